@@ -1,0 +1,178 @@
+// The drawing surface of every custom control: a small GDI+-like canvas.
+// CairoCanvas draws into a Bitmap (screen, PNG); RecordingCanvas keeps the
+// calls so tests can inspect what a control drew. Texts are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+struct Color {
+  uint8_t a = 255, r = 0, g = 0, b = 0;
+  static constexpr Color Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) { return {a, r, g, b}; }
+  static constexpr Color Rgb(uint8_t r, uint8_t g, uint8_t b) { return {255, r, g, b}; }
+  // A Windows COLORREF (0x00BBGGRR), as the skins and settings store colours.
+  static constexpr Color FromColorRef(uint32_t c) {
+    return {255, uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
+  }
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct PointF { float x = 0, y = 0; };
+struct SizeF { float w = 0, h = 0; };
+struct RectF {
+  float x = 0, y = 0, w = 0, h = 0;
+  float Right() const { return x + w; }
+  float Bottom() const { return y + h; }
+};
+
+enum class DashStyle { Solid, Dash, Dot, DashDot };
+
+struct Pen {
+  Color color;
+  float width = 1.0f;
+  DashStyle dash = DashStyle::Solid;
+};
+
+// Solid fill, a linear gradient from p1 (c1) to p2 (c2), or a four-corner
+// gradient over a quadrilateral (corner colours c1..c4 in the polygon's order).
+struct Brush {
+  enum class Kind { Solid, Linear, FourCorner } kind = Kind::Solid;
+  Color c1, c2, c3, c4;
+  PointF p1, p2;
+  static Brush Solid(Color c) { Brush b; b.c1 = c; return b; }
+  static Brush Linear(PointF p1, PointF p2, Color c1, Color c2) {
+    Brush b; b.kind = Kind::Linear; b.p1 = p1; b.p2 = p2; b.c1 = c1; b.c2 = c2; return b;
+  }
+  static Brush FourCorner(Color c1, Color c2, Color c3, Color c4) {
+    Brush b; b.kind = Kind::FourCorner; b.c1 = c1; b.c2 = c2; b.c3 = c3; b.c4 = c4; return b;
+  }
+};
+
+struct Font {
+  std::string face = "WenQuanYi Micro Hei";
+  float pixelSize = 12.0f;
+  bool bold = false;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextFormat {
+  HAlign h = HAlign::Left;
+  VAlign v = VAlign::Top;
+  bool wrap = false;      // break lines at the rectangle's width
+  bool ellipsis = false;  // end a cut line with "..."
+};
+
+// Decoded pixels (premultiplied ARGB32), shared and immutable once loaded.
+class Image {
+ public:
+  static std::shared_ptr<Image> Load(const std::string& path);  // PNG, BMP, JPEG; null on failure
+  static std::shared_ptr<Image> LoadFromMemory(const void* data, size_t size);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const uint32_t* Pixels() const { return pixels_.data(); }
+  Image(int w, int h, std::vector<uint32_t> px) : width_(w), height_(h), pixels_(std::move(px)) {}
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+// An offscreen ARGB32 surface.
+class Bitmap {
+ public:
+  Bitmap(int width, int height);
+  ~Bitmap();
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  int Width() const;
+  int Height() const;
+  Color PixelAt(int x, int y) const;  // un-premultiplied; transparent outside
+  bool SavePng(const std::string& path) const;
+  void* CairoSurface() const;  // cairo_surface_t*, for the toolkit's backends
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  virtual void Save() = 0;     // pushes clip and translation
+  virtual void Restore() = 0;
+  virtual void Translate(float dx, float dy) = 0;
+  virtual void IntersectClip(const RectF& r) = 0;
+
+  virtual void Clear(Color c) = 0;
+  virtual void DrawLine(const Pen& pen, PointF a, PointF b) = 0;
+  virtual void DrawPolyline(const Pen& pen, const std::vector<PointF>& pts) = 0;
+  virtual void DrawPolygon(const Pen& pen, const std::vector<PointF>& pts) = 0;
+  virtual void FillPolygon(const Brush& brush, const std::vector<PointF>& pts) = 0;
+  virtual void DrawRect(const Pen& pen, const RectF& r) = 0;
+  virtual void FillRect(const Brush& brush, const RectF& r) = 0;
+  virtual void DrawEllipse(const Pen& pen, const RectF& r) = 0;
+  virtual void FillEllipse(const Brush& brush, const RectF& r) = 0;
+
+  virtual void DrawText(std::string_view text, const Font& font, const RectF& r,
+                        const TextFormat& fmt, Color color) = 0;
+  virtual SizeF MeasureText(std::string_view text, const Font& font) = 0;
+
+  // Draws src (the whole image when empty) scaled into dst.
+  virtual void DrawImage(const Image& img, const RectF& dst, const RectF& src = {}) = 0;
+  virtual void DrawBitmap(const Bitmap& bmp, const RectF& dst, const RectF& src = {}) = 0;
+};
+
+// Draws into a Bitmap with cairo and pango, anti-aliased.
+std::unique_ptr<Canvas> MakeCairoCanvas(Bitmap& target);
+
+// Keeps every call as a record, for tests of what a control drew.
+class RecordingCanvas : public Canvas {
+ public:
+  struct Op {
+    std::string kind;          // "line", "polyline", "polygon", "fillpolygon", "rect", "fillrect",
+                               // "ellipse", "fillellipse", "text", "image", "bitmap", "clear", "clip"
+    std::vector<PointF> points;  // translated to canvas coordinates
+    RectF rect;                  // translated
+    Pen pen;
+    Brush brush;
+    Font font;
+    TextFormat format;
+    Color color;
+    std::string text;
+  };
+  const std::vector<Op>& Ops() const { return ops_; }
+  void ClearOps() { ops_.clear(); }
+
+  void Save() override;
+  void Restore() override;
+  void Translate(float dx, float dy) override;
+  void IntersectClip(const RectF& r) override;
+  void Clear(Color c) override;
+  void DrawLine(const Pen& pen, PointF a, PointF b) override;
+  void DrawPolyline(const Pen& pen, const std::vector<PointF>& pts) override;
+  void DrawPolygon(const Pen& pen, const std::vector<PointF>& pts) override;
+  void FillPolygon(const Brush& brush, const std::vector<PointF>& pts) override;
+  void DrawRect(const Pen& pen, const RectF& r) override;
+  void FillRect(const Brush& brush, const RectF& r) override;
+  void DrawEllipse(const Pen& pen, const RectF& r) override;
+  void FillEllipse(const Brush& brush, const RectF& r) override;
+  void DrawText(std::string_view text, const Font& font, const RectF& r, const TextFormat& fmt,
+                Color color) override;
+  SizeF MeasureText(std::string_view text, const Font& font) override;
+  void DrawImage(const Image& img, const RectF& dst, const RectF& src = {}) override;
+  void DrawBitmap(const Bitmap& bmp, const RectF& dst, const RectF& src = {}) override;
+
+ private:
+  std::vector<PointF> offsets_{{0, 0}};
+  std::vector<Op> ops_;
+};
+
+}  // namespace gfx
