@@ -8,13 +8,13 @@ secs=${1:-10}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 shopt -s nullglob
-targets=(build/fuzz/fuzz/*)
+targets=(build/fuzz/fuzzers/*)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz: no targets"
   exit 0
 fi
 for t in "${targets[@]}"; do
-  [ -x "$t" ] || continue
+  [ -f "$t" ] && [ -x "$t" ] || continue
   name=$(basename "$t")
   corpus=fuzz/corpus/$name
   work=$(mktemp -d)
