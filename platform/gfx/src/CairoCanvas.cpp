@@ -184,7 +184,7 @@ class CairoCanvas final : public Canvas {
   }
 
   void DrawImage(const Image& img, const RectF& dst, const RectF& src) override {
-    if (img.Width() <= 0 || img.Height() <= 0) return;
+    if (!img.Valid()) return;
     // cairo only reads a source surface, so wrapping the image's pixels is safe.
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels())),
