@@ -58,6 +58,26 @@ TEST(CairoCanvas, OnePixelLineOnWholeCoordinateFillsOneRow) {
   EXPECT_EQ(bmp.PixelAt(10, 5), kWhite);
 }
 
+TEST(CairoCanvas, HalfPixelPenStaysOnItsRowAndKeepsVisibleDashes) {
+  Bitmap bmp(40, 10);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->DrawLine(Pen{kBlue, 0.5f, DashStyle::Dash}, {0, 4}, {40, 4});
+  // Whole coordinates are pixel centres for a thin stroke, so the dashes (3 on,
+  // 1 off) run from x = 0.5: pixels 1, 2 and 5, 6 are inside dashes, 3 and 4
+  // each half in the gap.
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(bmp.PixelAt(x, 3), kWhite);
+    EXPECT_EQ(bmp.PixelAt(x, 5), kWhite);
+  }
+  auto ink = [&](int x) { return 255 - bmp.PixelAt(x, 4).r; };
+  EXPECT_GT(ink(1), 100);
+  EXPECT_EQ(ink(1), ink(2));
+  EXPECT_EQ(ink(5), ink(1));
+  EXPECT_LT(ink(3), ink(1) * 3 / 4);
+  EXPECT_LT(ink(4), ink(1) * 3 / 4);
+}
+
 TEST(CairoCanvas, DrawRectOutlinesBothEdgesInclusive) {
   Bitmap bmp(20, 20);
   auto c = MakeCairoCanvas(bmp);

@@ -1,7 +1,7 @@
 // The canvas over cairo. Shapes follow GDI+'s defaults where the controls'
 // drawing depends on them: flat line ends, mitred joins, even-odd filling,
-// dashes measured in pen widths, and 1-pixel strokes on whole coordinates
-// filling whole pixels.
+// dashes measured in pen widths, and thin strokes on whole coordinates
+// centred on pixels.
 #include <cairo.h>
 
 #include <algorithm>
@@ -215,10 +215,11 @@ class CairoCanvas final : public Canvas {
   static double StrokeWidth(const Pen& pen) {
     return pen.width > 0 && std::isfinite(pen.width) ? pen.width : 1.0;
   }
-  // Half a pixel for strokes of an odd whole width, so they cover whole pixels.
+  // Half a pixel when the stroke's nearest whole width (at least 1) is odd,
+  // so thin and odd strokes on whole coordinates fall on one pixel's centre,
+  // as in GDI+, while even ones keep their edges on pixel boundaries.
   static double StrokeOffset(const Pen& pen) {
-    double w = StrokeWidth(pen);
-    return std::fmod(std::round(w), 2.0) == 1.0 && std::fabs(w - std::round(w)) < 1e-3 ? 0.5 : 0;
+    return std::fmod(std::max(1.0, std::round(StrokeWidth(pen))), 2.0) == 1.0 ? 0.5 : 0;
   }
 
   void PolygonPath(const std::vector<PointF>& pts, double o) {
@@ -239,8 +240,9 @@ class CairoCanvas final : public Canvas {
   }
 
   void Stroke(const Pen& pen) {
-    double w = StrokeWidth(pen);
-    cairo_set_line_width(cr_, w);
+    cairo_set_line_width(cr_, StrokeWidth(pen));
+    // Dashes are measured in pen widths; a hairline's would vanish in the blur.
+    double w = std::max(1.0, StrokeWidth(pen));
     switch (pen.dash) {
       case DashStyle::Solid: cairo_set_dash(cr_, nullptr, 0, 0); break;
       case DashStyle::Dash: {

@@ -161,9 +161,11 @@ class Canvas {
 };
 
 // Draws into a Bitmap with cairo and pango, anti-aliased. Fills have their
-// edges on whole coordinates; strokes of an odd whole width are centred on the
-// pixel, so a 1-pixel line at y = 3 fills exactly row 3. The canvas must not
-// outlive the bitmap.
+// edges on whole coordinates; a stroke whose width rounds to an odd number (or
+// is under 1.5) is centred on the pixel, so a 1-pixel line at y = 3 fills
+// exactly row 3. Dashes are 3:1 (Dash), 1:1 (Dot) and 3:1:1:1 (DashDot) pen
+// widths, at least 1 pixel each; a width of 0 or less draws 1 pixel wide.
+// The canvas must not outlive the bitmap.
 std::unique_ptr<Canvas> MakeCairoCanvas(Bitmap& target);
 
 // The size of the text as a CairoCanvas would lay it out (one line per "\n"),
