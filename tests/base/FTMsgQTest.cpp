@@ -95,7 +95,7 @@ TEST(FTMsgQ, QuotaIsAtLeastTwoHundred) {
   q.Enter();
   // 101 channels: (2 x 10000 / 101) = 198, raised to 200.
   for (int ch = 0; ch < 101; ++ch)
-    for (int n = 0; n < 300; ++n) q.PostMsg(kMsg, "c" + std::to_string(1000 + ch), 1, ch);
+    for (int n = 0; n < 300; ++n) q.PostMsg(kMsg, std::to_string(1000 + ch), 1, ch);
   q.ProcessMessages(0);
   EXPECT_EQ(CountByA(q.Handled())[0], 200);
 }
