@@ -1,6 +1,7 @@
 // Shapes, fills, pens, clipping and translation on the cairo canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "PixelProbe.h"
@@ -167,6 +168,26 @@ TEST(CairoCanvas, UnmatchedRestoreIsIgnored) {
   c->Restore();
   c->Clear(kRed);
   EXPECT_EQ(bmp.PixelAt(5, 5), kRed);
+}
+
+TEST(CairoCanvas, NonFiniteCoordinatesDrawNothingAndSpoilNothing) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  Bitmap bmp(20, 20);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->Translate(nan, 0);
+  c->IntersectClip({0, 0, inf, 5});
+  c->DrawLine(Pen{kBlue}, {0, 0}, {nan, 10});
+  c->FillPolygon(Brush::Solid(kBlue), {{0, 0}, {inf, 0}, {5, 5}});
+  c->FillRect(Brush::Linear({0, 0}, {nan, 0}, kBlue, kBlue), {0, 0, 20, 20});
+  c->DrawEllipse(Pen{kBlue}, {0, 0, nan, 5});
+  c->FillEllipse(Brush::Solid(kBlue), {0, 0, 5, inf});
+  c->DrawText("x", Font{}, {nan, 0, 10, 10}, {}, kBlue);
+  Image img(1, 1, {0xFF0000FFu});
+  c->DrawImage(img, {0, 0, inf, 4});
+  EXPECT_EQ(bmp.PixelAt(1, 1), kWhite);
+  c->FillRect(Brush::Solid(kRed), {0, 0, 20, 20});
+  EXPECT_EQ(bmp.PixelAt(10, 10), kRed);
 }
 
 TEST(CairoCanvas, TranslateMovesDrawingAndRestoreUndoesIt) {
