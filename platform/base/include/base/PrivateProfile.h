@@ -11,7 +11,8 @@ namespace base {
 // Reads a value as into a buffer of `size` wide characters: at most size - 1
 // UTF-16 units come back (a character is never split). The default, less its
 // trailing blanks, when the file, section or key is absent; a null default is
-// empty. The result is the number of UTF-16 units in *out.
+// empty. The result is the number of UTF-16 units in *out. Listing the
+// sections or keys (a null section or key) is not offered: it gives the default.
 uint32_t GetPrivateProfileString(const char* section, const char* key, const char* def,
                                  std::string* out, uint32_t size, const std::string& path);
 
