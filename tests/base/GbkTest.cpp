@@ -37,8 +37,10 @@ TEST(Gbk, ConvertsOnManyThreads) {
   std::vector<int> ok(4, 0);
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&ok, t] {
-      for (int i = 0; i < 200; ++i)
-        ok[t] += base::GbkToUtf8(base::Utf8ToGbk("提示" + std::to_string(i))) == "提示" + std::to_string(i);
+      for (int i = 0; i < 200; ++i) {
+        std::string text = std::string("提示").append(std::to_string(i));
+        ok[t] += base::GbkToUtf8(base::Utf8ToGbk(text)) == text;
+      }
     });
   for (auto& th : threads) th.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(ok[t], 200);

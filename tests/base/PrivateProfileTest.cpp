@@ -70,10 +70,10 @@ TEST(PrivateProfile, IntegerReading) {
       {"\"5\"", 5},
   };
   std::string text = "[s]\nEmpty=\n";
-  for (size_t i = 0; i < std::size(cases); ++i) text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+  for (size_t i = 0; i < std::size(cases); ++i) text.append("k").append(std::to_string(i)).append("=").append(cases[i].text).append("\n");
   TempDir::Write(path, text);
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(GetPrivateProfileInt("s", ("k" + std::to_string(i)).c_str(), 99, path), cases[i].want)
+    EXPECT_EQ(GetPrivateProfileInt("s", std::string("k").append(std::to_string(i)).c_str(), 99, path), cases[i].want)
         << cases[i].text;
   EXPECT_EQ(GetPrivateProfileInt("s", "Empty", 99, path), 99u);
   EXPECT_EQ(GetPrivateProfileInt("s", "missing", -3, path), static_cast<uint32_t>(-3));
@@ -152,9 +152,9 @@ TEST(PrivateProfile, WritersOnManyThreadsLoseNothing) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&path, t] {
       for (int i = 0; i < 25; ++i)
-        WritePrivateProfileString("S", ("K" + std::to_string(t)).c_str(), std::to_string(i).c_str(), path);
+        WritePrivateProfileString("S", std::string("K").append(std::to_string(t)).c_str(), std::to_string(i).c_str(), path);
     });
   for (auto& th : threads) th.join();
   for (int t = 0; t < 4; ++t)
-    EXPECT_EQ(GetPrivateProfileInt("S", ("K" + std::to_string(t)).c_str(), -1, path), 24u);
+    EXPECT_EQ(GetPrivateProfileInt("S", std::string("K").append(std::to_string(t)).c_str(), -1, path), 24u);
 }

@@ -160,7 +160,9 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     Section fresh;
     fresh.name = std::string(Trim(section));
     fresh.hasHeader = true;
-    fresh.lines.push_back("[" + std::string(section) + "]");
+    std::string header(1, '[');
+    header.append(section).push_back(']');
+    fresh.lines.push_back(std::move(header));
     fresh.lines.push_back(std::move(line));
     m_sections.push_back(std::move(fresh));
     m_finalEol = true;

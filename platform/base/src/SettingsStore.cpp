@@ -88,7 +88,9 @@ std::optional<uint32_t> SettingsStore::GetDword(std::string_view key, std::strin
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view name, std::string_view text) {
-  return Write(key, name, "\"" + std::string(text) + "\"");
+  std::string quoted(1, '"');
+  quoted.append(text).push_back('"');
+  return Write(key, name, quoted);
 }
 
 bool SettingsStore::SetDword(std::string_view key, std::string_view name, uint32_t value) {
