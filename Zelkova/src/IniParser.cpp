@@ -73,23 +73,26 @@ void CIniParser::Parse(std::string_view text) {
   regions_.clear();
   current_ = nullptr;
   regionName_.clear();
-  newline_ = "\r\n";
+  // Lines keep their own CR, so a file comes back as it was; lines we add follow
+  // the first line's style (CR LF for a new file).
+  cr_ = "\r";
   size_t firstLf = text.find('\n');
-  if (firstLf != std::string_view::npos && (firstLf == 0 || text[firstLf - 1] != '\r')) newline_ = "\n";
+  if (firstLf != std::string_view::npos && (firstLf == 0 || text[firstLf - 1] != '\r')) cr_.clear();
 
   regions_.push_back(std::make_unique<Region>());
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    const std::string_view full = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view line = full;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     std::string_view t = Trim(line);
     if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
       auto r = std::make_unique<Region>();
       r->name = std::string(Trim(t.substr(1, t.find(']') - 1)));
-      r->header = std::string(line);
+      r->header = std::string(full);
       regions_.push_back(std::move(r));
       continue;
     }
@@ -100,9 +103,9 @@ void CIniParser::Parse(std::string_view text) {
       item.entry = std::make_unique<KeyVals>();
       item.entry->key_ = std::string(Trim(line.substr(0, eq)));
       item.entry->value_ = UnescapeIniValue(line.substr(eq + 1));
-      item.entry->raw_ = std::string(line);
+      item.entry->raw_ = std::string(full);
     } else {
-      item.raw = std::string(line);
+      item.raw = std::string(full);
     }
     regions_.back()->items.push_back(std::move(item));
   }
@@ -143,7 +146,7 @@ int CIniParser::operator<<=(const char* key) {
   if (!r) {
     auto fresh = std::make_unique<Region>();
     fresh->name = regionName_;
-    fresh->header = "[" + regionName_ + "]";
+    fresh->header = "[" + regionName_ + "]" + cr_;
     r = fresh.get();
     regions_.push_back(std::move(fresh));
   }
@@ -151,7 +154,8 @@ int CIniParser::operator<<=(const char* key) {
   if (!current_) {
     // After the region's last entry, so blank lines that separate regions stay last.
     size_t at = r->items.size();
-    while (at > 0 && !r->items[at - 1].entry && Trim(r->items[at - 1].raw).empty()) --at;
+    while (at > 0 && !r->items[at - 1].entry &&
+           r->items[at - 1].raw.find_first_not_of(" \t\r") == std::string::npos) --at;
     Item item;
     item.entry = std::make_unique<KeyVals>();
     item.entry->key_ = std::string(k);
@@ -171,15 +175,15 @@ KeyVals& CIniParser::operator[](int) {
 std::string CIniParser::Render() const {
   std::string out;
   for (const auto& r : regions_) {
-    if (!r->header.empty()) out += r->header + newline_;
+    if (r.get() != regions_.front().get()) out += r->header + "\n";
     for (const Item& item : r->items) {
       if (!item.entry)
         out += item.raw;
       else if (item.entry->changed_)
-        out += item.entry->key_ + "=" + EscapeIniValue(item.entry->value_);
+        out += item.entry->key_ + "=" + EscapeIniValue(item.entry->value_) + cr_;
       else
         out += item.entry->raw_;
-      out += newline_;
+      out += "\n";
     }
   }
   return out;

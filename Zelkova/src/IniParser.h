@@ -2,7 +2,7 @@
 // ParamsDesc.tch): regions ("[name]"), keys and values, in the calling style the
 // formula library expects (SetIniFile, LocateRegion, ValOf, <<=, [0] <<, DumpIniFile).
 //
-// File syntax: lines end with LF, a CR before it is dropped; "[name]" starts a
+// File syntax: lines end with LF (a CR before it is kept with the line); "[name]" starts a
 // region; "key=value" is an entry (key trimmed, value taken as it stands); lines
 // starting with ';' or '#' and anything else are kept untouched. Region names and
 // keys compare ignoring ASCII case. Values are bytes (GBK stays GBK). Inside a
@@ -79,7 +79,7 @@ class CIniParser {
   KeyVals* FindKey(Region& region, std::string_view key);
 
   std::string path_;
-  std::string newline_ = "\r\n";
+  std::string cr_ = "\r";  // ending of lines we add: "\r" before the LF, or nothing
   std::vector<std::unique_ptr<Region>> regions_;
   std::string regionName_;   // the located region's name, also when it is missing
   KeyVals* current_ = nullptr;
