@@ -55,7 +55,7 @@ def load_bars():
     with open(os.path.join(HERE, "bars.csv")) as f:
         r = list(csv.DictReader(f))
     col = lambda k: [float(x[k]) for x in r]
-    return col("open"), col("high"), col("low"), col("close"), col("volume")
+    return [x["time"] for x in r], col("open"), col("high"), col("low"), col("close"), col("volume")
 
 
 def valid(x):
@@ -232,13 +232,13 @@ def indicators(o, h, l, c, v):
 
 
 def write_golden():
-    o, h, l, c, v = load_bars()
+    t, o, h, l, c, v = load_bars()
     for name, lines in indicators(o, h, l, c, v).items():
         with open(os.path.join(HERE, name + ".csv"), "w", newline="") as f:
             w = csv.writer(f, lineterminator="\n")
-            w.writerow(["bar"] + [ln for ln, _ in lines])
+            w.writerow(["time"] + [ln for ln, _ in lines])
             for i in range(len(c)):
-                w.writerow([i] + ["" if not valid(s[i]) else "%.6f" % s[i] for _, s in lines])
+                w.writerow([t[i]] + ["" if not valid(s[i]) else "%.6f" % s[i] for _, s in lines])
 
 
 if __name__ == "__main__":
