@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#ifdef ZELKOVA_CALC
 namespace {
 
 using Table = std::vector<std::vector<std::string>>;
@@ -48,6 +49,7 @@ std::string ReadAll(FILE* f) {
 }
 
 }  // namespace
+#endif
 
 TEST(StoreGolden, ShippedIndicatorsFromTheStore) {
 #ifndef ZELKOVA_CALC
