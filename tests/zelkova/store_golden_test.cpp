@@ -2,6 +2,7 @@
 // it, against values computed independently (golden_store/make_golden.py).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +56,15 @@ TEST(StoreGolden, ShippedIndicatorsFromTheStore) {
 #ifndef ZELKOVA_CALC
   GTEST_SKIP() << "zelkova-calc is not part of this build";
 #else
-  const char* names[] = {"MA", "BOLL", "MACD", "KDJ", "RSI", "CCI", "PSY", "DMI", "DMA", "VOL"};
-  for (const char* name : names) {
+  // Relative tolerance of single-precision series against a double computation.
+  // CCI divides by a mean deviation that is tiny right after a flat stretch, which
+  // magnifies the rounding of its running sums.
+  const struct {
+    const char* name;
+    double relative;
+  } indicators[] = {{"MA", 2e-4},  {"BOLL", 2e-4}, {"MACD", 2e-4}, {"KDJ", 2e-4}, {"RSI", 2e-4},
+                    {"CCI", 2e-3}, {"PSY", 2e-4},  {"DMI", 2e-4},  {"DMA", 2e-4}, {"VOL", 2e-4}};
+  for (const auto& [name, relative] : indicators) {
     SCOPED_TRACE(name);
     const std::string cmd =
         std::string(ZELKOVA_CALC) + " run --store " + name + " --bars " + GoldenPath("bars.csv") + " 2>&1";
@@ -71,7 +79,12 @@ TEST(StoreGolden, ShippedIndicatorsFromTheStore) {
     const Table want = ParseCsv(want_text.str());
     ASSERT_EQ(want.size(), 241u);
     ASSERT_EQ(got.size(), want.size()) << out;
-    EXPECT_EQ(got[0], want[0]);
+    // Line names come back as written in the formula, in lower case.
+    std::vector<std::string> header = got[0];
+    for (auto& cell : header)
+      for (char& ch : cell) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    header[0] = got[0][0];
+    EXPECT_EQ(header, want[0]);
     int mismatches = 0;
     for (size_t r = 1; r < want.size() && mismatches < 10; ++r) {
       ASSERT_EQ(got[r].size(), want[r].size()) << "row " << r;
@@ -86,8 +99,7 @@ TEST(StoreGolden, ShippedIndicatorsFromTheStore) {
           continue;
         }
         const double g = std::atof(got[r][c].c_str()), w = std::atof(want[r][c].c_str());
-        // Single-precision series against a double computation.
-        if (std::fabs(g - w) > 1e-3 + 2e-4 * std::fabs(w)) {
+        if (std::fabs(g - w) > 1e-3 + relative * std::fabs(w)) {
           ADD_FAILURE() << where << ": got " << g << ", want " << w;
           ++mismatches;
         }

@@ -204,9 +204,9 @@ def indicators(o, h, l, c, v):
 
     typ = [(a + b + x) / 3 for a, b, x in zip(h, l, c)]
     dev = avedev(typ, 14)
-    out["CCI"] = [("CCI", guarded(zip_op(lambda t, m: t - m, typ, ma(typ, 14)), [0.015 * d if valid(d) else NA for d in dev]))]
-    # The guard looks at the deviation itself, not at 0.015 times it.
-    out["CCI"][0] = ("CCI", [x if valid(d) and not is_zero(d) else NA for x, d in zip(out["CCI"][0][1], dev)])
+    dist = zip_op(lambda t, m: t - m, typ, ma(typ, 14))
+    out["CCI"] = [("CCI", [x / (0.015 * d) if valid(x) and valid(d) and not is_zero(d) else NA
+                           for x, d in zip(dist, dev)])]
 
     rising = greater(c, lc)
     psy = [x / 12 * 100 if valid(x) else NA for x in count(rising, 12)]
