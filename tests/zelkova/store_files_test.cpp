@@ -99,7 +99,7 @@ TEST_F(StoreFiles, ShippedIndicatorsAreThoseTheChartAsksFor) {
   }
   stuFormula* ma = FindFormula(0, "ma");
   EXPECT_EQ(std::string(ma->title), G("均线"));
-  EXPECT_EQ(ma->groupHash, NameHash(G("均线型").c_str()));
+  EXPECT_EQ(int32_t{ma->groupHash}, NameHash(G("均线型").c_str()));
   EXPECT_NE(std::string(ma->paramText).find("M3:^P(1,250,60,1);"), std::string::npos);
   EXPECT_STREQ(FindFormula(0, "KDJ")->gridInfo, "20,80");
   ASSERT_EQ(KindLists(0).groups.size(), 7u);
@@ -132,8 +132,8 @@ TEST_F(StoreFiles, WrittenLayout) {
     const std::string file = ReadText(Path("JYFormu.dat"));
     EXPECT_EQ(file.size() % 8, 0u);
     EXPECT_EQ(file.size(), (kDatHeaderSize + sizeof(stuFormulaRecord) + c.bodyLen + c.noteLen + 7) / 8 * 8);
-    EXPECT_EQ(list[0]->bodyLen, c.bodyLen);
-    EXPECT_EQ(list[0]->noteLen, c.noteLen);
+    EXPECT_EQ(int32_t{list[0]->bodyLen}, c.bodyLen);
+    EXPECT_EQ(int32_t{list[0]->noteLen}, c.noteLen);
     LoadKind(2);
     ASSERT_EQ(FormulaCount(2), 1);
     EXPECT_EQ(KindLists(2).formulas[0]->body, c.body);
