@@ -45,8 +45,14 @@ bool MakeFolder(const std::string& folder) {
   return true;
 }
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 // Renames a file that failed to load to "<name>.bad" (or .bad1, .bad2, ...),
-// never replacing an earlier one.
+// never replacing an earlier one: a hard link claims the name atomically; where
+// links are refused (a folder, some file systems) a free name is renamed to.
 void MoveAside(const std::string& path) {
   for (int i = 0; i < 1000; ++i) {
     std::string target = path + ".bad" + (i ? std::to_string(i) : std::string());
@@ -54,7 +60,9 @@ void MoveAside(const std::string& path) {
       ::unlink(path.c_str());
       return;
     }
-    if (errno != EEXIST) break;
+    if (errno == EEXIST || Exists(target)) continue;
+    ::rename(path.c_str(), target.c_str());
+    return;
   }
 }
 
@@ -83,7 +91,8 @@ void LoadKind(int kind) {
   const std::string datPath = KindPath(kind, ".dat");
   std::vector<std::unique_ptr<stuFormula>> formulas;
   bool read = ReadWholeFile(datPath, bytes);
-  if (read && !DecodeFormulaFile(std::move(bytes), kind, formulas)) {
+  if (read ? !DecodeFormulaFile(std::move(bytes), kind, formulas) : Exists(datPath)) {
+    // There but unreadable or not a formula file: keep it out of the next save's way.
     MoveAside(datPath);
     read = false;
   }

@@ -197,6 +197,17 @@ TEST_F(StoreFiles, AbsurdCountsAndLengthsAreRefused) {
   EXPECT_TRUE(fs::exists(Dat() + ".bad1"));
 }
 
+TEST_F(StoreFiles, UnreadableFormulaFileIsMovedAsideToo) {
+  fs::create_directories(Dat());
+  LoadKind(0);
+  EXPECT_EQ(FormulaCount(0), 2);
+  EXPECT_TRUE(fs::is_directory(Dat() + ".bad"));
+  SaveKind(0);
+  LoadKind(0);
+  EXPECT_EQ(FormulaCount(0), 2);
+  EXPECT_TRUE(fs::is_regular_file(Dat()));
+}
+
 TEST_F(StoreFiles, FixedFieldsWithoutNulAreCut) {
   auto& list = KindLists(1).formulas;
   list.push_back(std::make_unique<stuFormula>());
