@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "GbkText.h"
@@ -99,8 +100,10 @@ std::unique_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name) {
   std::memset(s.get(), 0, sizeof *s);
   s->kind = static_cast<int16_t>(ClampKind(kind));
   CopyField(s->name, sizeof s->name, name);
-  for (auto& slot : s->values)
-    for (float& v : slot) v = EmptyValue();
+  // The packed record leaves its floats unaligned: write them as bytes.
+  const float empty = EmptyValue();
+  char* values = reinterpret_cast<char*>(s.get()) + offsetof(stuPeriodSet, values);
+  for (size_t i = 0; i < sizeof s->values / sizeof empty; ++i) std::memcpy(values + i * sizeof empty, &empty, sizeof empty);
   return s;
 }
 
