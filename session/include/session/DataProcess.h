@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/ClientConfig.h"
 #include "session/CodeInfo.h"
 #include "session/FundRecords.h"
 #include "session/OrderList.h"
@@ -78,6 +79,13 @@ class CDataProcess {
                                 const std::string& direction, const std::string& trade, double price,
                                 stuCodeInfo goods);
 
+  // --- Configuration ---
+  // Takes the session's switches from section "System" of "config.ini".
+  void LoadConfig(const stuSystemConfig& config);
+  // Store the switch and, when it changed, write it back as "1" or "0".
+  void SetOrderConfirmation(int flag);
+  void SetDeviation(int flag);
+
   // --- Goods ---
   // Enters a goods record; a later record of the same code replaces the earlier one.
   void AddCodeInfo(std::unique_ptr<stuCodeInfo> info);
@@ -118,8 +126,9 @@ class CDataProcess {
   // The codes quoted since the last call, each once, in arrival order.
   std::vector<std::string> TakeQuotedGoods();
 
-  // --- Services of the shell ---
+  // --- Services of the shell and the configuration file ---
   CSessionShell* m_pShell = nullptr;
+  std::shared_ptr<CClientConfig> m_pConfig;
 
   // --- State (see the lock notes above) ---
   std::string m_strAccount;
