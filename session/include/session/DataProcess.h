@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/CriticalSection.h"
 #include "session/ClientConfig.h"
 #include "session/CodeInfo.h"
 #include "session/FundRecords.h"
@@ -49,7 +50,7 @@ struct stuReply {
 
 class CDataProcess {
  public:
-  using CriticalSection = std::recursive_mutex;
+  using CriticalSection = base::CriticalSection;
 
   // The process-wide session, created on first call and never freed.
   static CDataProcess* GetInstance();
