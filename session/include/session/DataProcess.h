@@ -80,6 +80,14 @@ class CDataProcess {
                                 const std::string& direction, const std::string& trade, double price,
                                 stuCodeInfo goods);
 
+  // --- Log-in credentials ---
+  // Takes the typed account and passwords at log-in and keeps only their digests
+  // (chosen by m_iEncryptionMode, the user name being the typed account), so a
+  // re-login sends the same digests whatever the server later calls the user.
+  // The previous log-in digest moves to m_strOldPwdDigest.
+  void SetLoginCredentials(const std::string& account, const std::string& password,
+                           const std::string& proxyAccount, const std::string& proxyPassword);
+
   // --- Configuration ---
   // Takes the session's switches from section "System" of "config.ini".
   void LoadConfig(const stuSystemConfig& config);
