@@ -32,6 +32,16 @@
 class CDuiHandler;
 class CDuiGridCtrl;
 
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutGoods;
+class OutOrder;
+class OutUserFund;
+class OutUserFundFlow;
+class OutInOutFund;
+class OutUserChannel;
+class OutGoodsPosition;
+}  // namespace QX::TRADE::OUTSTRUCT_PROTO
+
 enum E_MarketRight { MARKET_RIGHT_OTC = 0x1, MARKET_RIGHT_GP = 0x10, MARKET_RIGHT_SL = 0x100 };
 enum E_OrderResult { ORDER_RESULT_NONE = 0, ORDER_RESULT_SENT = 1, ORDER_RESULT_ACCEPTED = 2, ORDER_RESULT_REFUSED = 3 };
 enum E_LoginStage {
@@ -124,6 +134,20 @@ class CDataProcess {
   void AddMemberPosition(const stuGoodsPosition& position);
   // Empties the four current order lists before a full order answer.
   void ClearCurrentOrders();
+
+  // --- The same, from the messages of the answers ---
+  // Builds a goods record from one goods of the goods answer, enters it and updates its OTC row.
+  void AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
+  void UpdateOtcQuote(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
+  int AddOrderRecord(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order, int history, int& closeSeen,
+                     int& closeByOther);
+  int RemovePendingOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
+  void ApplyUserFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, int customerLevels);
+  void AddFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow, int history);
+  int AddInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& row, int history, char& businessType,
+                   char& status, std::string& url);
+  void AddBankChannel(int market, const QX::TRADE::OUTSTRUCT_PROTO::OutUserChannel& channel);
+  void AddMemberPosition(const QX::TRADE::OUTSTRUCT_PROTO::OutGoodsPosition& position);
 
   // --- Quotes into goods records ---
   // Keeps a copy of the board payload and applies it at once when goods are known.
