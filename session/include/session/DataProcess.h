@@ -27,6 +27,7 @@
 #include "session/FundRecords.h"
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
+#include "session/OtcQuoteGrid.h"
 #include "session/ShellServices.h"
 
 class CDuiHandler;
@@ -113,6 +114,13 @@ class CDataProcess {
   void ClearCodeInfo();
   // Stores the row under its code with fresh grid row numbers, replacing an earlier row.
   void UpdateOtcQuoteRow(stuOtcQuote row);
+
+  // Fills the grid with a buy and a sell row per OTC goods, in order of goods code,
+  // and remembers each goods' two rows.
+  void FillOtcQuoteGrid(COtcGrid* grid);
+  // Sets the live cells of both rows of a goods whose rows have been filled.
+  void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
+                      const std::string& text3, int direction, COtcGrid* grid);
 
   // --- Funds ---
   // Replaces the fund snapshot; the floating profit/loss is kept only for a member
