@@ -36,8 +36,8 @@ stuGoodsPosition ConvertGoodsPosition(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods
 // The customer report: money × 0.01, prices ÷ 10^decimals of each order.
 stuReportFund ConvertReportFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund);
 stuReportOrder ConvertReportOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
-stuFundFlow ConvertReportFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow);
+void ConvertFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow, stuFundFlow& row);
 stuGoodsCollect ConvertGoodsCollect(const QX::TRADE::OUTSTRUCT_PROTO::OutGoodsCollect& collect);
 stuHisReport ConvertHisReport(const QX::TRADE::OUTSTRUCT_PROTO::OutGetHisReportRes& answer);
 // The report of a 50014 body; an empty report when the body does not parse.
-stuHisReport BuildHisReport(const void* body, int length);
+stuHisReport ParseHisReport(const void* body, int length);

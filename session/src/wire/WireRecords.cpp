@@ -353,8 +353,7 @@ stuReportOrder ConvertReportOrder(const OutOrder& o) {
   return r;
 }
 
-stuFundFlow ConvertReportFundFlow(const OutUserFundFlow& f) {
-  stuFundFlow r;
+void ConvertFundFlow(const OutUserFundFlow& f, stuFundFlow& r) {
   r.iUid = f.iuid();
   r.szUserAccount = FromWireText(f.szuseraccount());
   r.szChangeTime = FromWireText(f.szchangetime());
@@ -365,7 +364,6 @@ stuFundFlow ConvertReportFundFlow(const OutUserFundFlow& f) {
   r.iBalance = Money(f.ibalance());
   r.szRemark = FromWireText(f.szremark());
   r.iId = f.iid();
-  return r;
 }
 
 stuGoodsCollect ConvertGoodsCollect(const OutGoodsCollect& c) {
@@ -398,12 +396,12 @@ stuHisReport ConvertHisReport(const OutGetHisReportRes& answer) {
         ReportSectionFor(report, Code(o.etradetype()), Code(o.eorderstatus()));
     if (section != nullptr) section->push_back(ConvertReportOrder(o));
   }
-  for (const OutUserFundFlow& f : answer.outuserfundflows()) report.vecFundFlows.push_back(ConvertReportFundFlow(f));
+  for (const OutUserFundFlow& f : answer.outuserfundflows()) ConvertFundFlow(f, report.vecFundFlows.emplace_back());
   for (const OutGoodsCollect& c : answer.outgoodscollects()) report.vecGoodsCollects.push_back(ConvertGoodsCollect(c));
   return report;
 }
 
-stuHisReport BuildHisReport(const void* body, int length) {
+stuHisReport ParseHisReport(const void* body, int length) {
   OutGetHisReportRes answer;
   if (body == nullptr || length < 0 || !answer.ParseFromArray(body, length)) return stuHisReport();
   return ConvertHisReport(answer);

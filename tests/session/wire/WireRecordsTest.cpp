@@ -148,7 +148,7 @@ TEST(HisReport, ConversionToCurrencyUnitsAndSections) {
   std::string bytes;
   ASSERT_TRUE(answer.SerializeToString(&bytes));
 
-  const stuHisReport report = BuildHisReport(bytes.data(), int(bytes.size()));
+  const stuHisReport report = ParseHisReport(bytes.data(), int(bytes.size()));
   EXPECT_EQ(report.iShowTerm, 3);
   EXPECT_EQ(report.szAgentName, "代理");
   EXPECT_DOUBLE_EQ(report.fund.iBalance, 1500.00);
@@ -176,15 +176,15 @@ TEST(HisReport, ConversionToCurrencyUnitsAndSections) {
 
 TEST(HisReport, AnswerThatDoesNotParseGivesAnEmptyReport) {
   const std::string junk = "\xFF\xFF\xFF";
-  const stuHisReport report = BuildHisReport(junk.data(), int(junk.size()));
+  const stuHisReport report = ParseHisReport(junk.data(), int(junk.size()));
   EXPECT_EQ(report.iShowTerm, 0);
   EXPECT_TRUE(report.vecPositions.empty());
   EXPECT_EQ(report.fund.iBalance, 0);
   OutGetHisReportRes missingRequired;
   missingRequired.set_iuid(1);
   std::string partial = missingRequired.SerializePartialAsString();
-  EXPECT_EQ(BuildHisReport(partial.data(), int(partial.size())).szAgentCode, "");
-  EXPECT_TRUE(BuildHisReport(nullptr, 5).vecFundFlows.empty());
+  EXPECT_EQ(ParseHisReport(partial.data(), int(partial.size())).szAgentCode, "");
+  EXPECT_TRUE(ParseHisReport(nullptr, 5).vecFundFlows.empty());
 }
 
 }  // namespace
