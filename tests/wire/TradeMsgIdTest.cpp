@@ -57,7 +57,7 @@ TEST(TradeBodyDescriptor, NamesTheClassOfEachReceivedId) {
       {E_Msg_ProxyOrder_Res, "OutGetUserOrderRes"},
       {E_Msg_ModifyPwd_Res, nullptr},
       {E_Msg_Sl_CancelAllOrders_Res, nullptr},
-      {E_Msg_LoggedInElsewhere, nullptr},
+      {E_Msg_LoggedInElsewhere_Push, nullptr},
       {E_Msg_DataReload_Push, nullptr},
       {E_Msg_Lt_HisOrderQuery_Res, nullptr},
       {E_Msg_UserFund_Req, nullptr},  // a request id is never an answer

@@ -119,8 +119,8 @@ constexpr stuTradeMsgPair kPairs[] = {
 };
 
 constexpr stuTradePush kPushes[] = {
-    {E_Msg_LoggedInElsewhere, ""},
-    {E_Msg_MustRelogin, ""},
+    {E_Msg_LoggedInElsewhere_Push, ""},
+    {E_Msg_MustRelogin_Push, ""},
     {E_Msg_Notice_Push, "OutUserNotice"},
     {E_Msg_LimitOrderFilled_Push, "OutNewOrderRes"},
     {E_Msg_InOutFunds_Push, "OutInOutFundsNotice"},

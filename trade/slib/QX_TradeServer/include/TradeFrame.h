@@ -56,7 +56,8 @@ struct stuTradeFrame {
 };
 
 // Empty for a packet that is not a trade frame: shorter than both heads, of a
-// type other than '2', or whose body length disagrees with the bytes present.
+// type other than '2', or whose body length is below the trade head or claims
+// more bytes than are present. Bytes past the body length are no part of it.
 std::optional<stuTradeFrame> ReadTradeFrame(const uint8_t* pPacket, std::size_t nSize);
 
 // Parses the body of a successful frame into msg. False, with msg left

@@ -2,7 +2,6 @@
 // Message ids of the trade link: which request each frame carries, which answer
 // pairs with it, what the server sends unasked, and who receives each answer.
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -233,8 +232,8 @@ enum E_TradeMsgId : int32_t {
   E_Msg_Sl_HisHoldDetail_Res = 500020,
 
   // Sent by the server without a request of this client.
-  E_Msg_LoggedInElsewhere = 60004,
-  E_Msg_MustRelogin = 60008,
+  E_Msg_LoggedInElsewhere_Push = 60004,
+  E_Msg_MustRelogin_Push = 60008,
   E_Msg_Notice_Push = 80033,
   E_Msg_LimitOrderFilled_Push = 80034,
   E_Msg_InOutFunds_Push = 80035,
