@@ -84,6 +84,7 @@ float E() { return EmptyValue(); }
 
 bool Same(float a, float b, float tolerance) {
   if (IsEmpty(a) || IsEmpty(b)) return IsEmpty(a) && IsEmpty(b);
+  if (a == b) return true;
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
   return std::fabs(a - b) <= tolerance * std::max(1.0f, std::fabs(b));
 }
