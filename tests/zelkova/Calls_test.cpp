@@ -100,3 +100,10 @@ TEST_F(Calls, TradingSystemLinesAreRearranged) {
   EXPECT_EQ(o.lines[3], (std::vector<float>{0, 1, 1}));
   EXPECT_EQ(o.styles[1], 0);
 }
+
+// A text parameter written as a line has nothing to draw: every bar is empty.
+TEST_F(Calls, TextLinesBecomeEmptySeries) {
+  Outcome o = RunText("P:^T(1);X:P;", bars_);
+  ASSERT_TRUE(o.ok) << o.error;
+  for (float v : o.lines[0]) EXPECT_TRUE(Same(v, E()));
+}

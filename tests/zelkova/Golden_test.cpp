@@ -36,15 +36,20 @@ std::string Golden(const std::string& file) {
   return std::string(root ? root : ".") + "/tests/zelkova/golden/" + file;
 }
 
-Table RunCalc(const std::string& formula) {
-  std::string cmd = std::string(ZELKOVA_CALC) + " run --file " + Golden(formula) + " --bars " + Golden("bars2000.csv");
+std::string Output(const std::string& args, int* status = nullptr) {
+  std::string cmd = std::string(ZELKOVA_CALC) + " " + args;
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
   size_t n;
   while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  if (pipe) pclose(pipe);
-  std::stringstream s(out);
+  int rc = pipe ? pclose(pipe) : -1;
+  if (status) *status = rc;
+  return out;
+}
+
+Table RunCalc(const std::string& formula) {
+  std::stringstream s(Output("run --file " + Golden(formula) + " --bars " + Golden("bars2000.csv")));
   return Parse(s);
 }
 
@@ -75,3 +80,16 @@ void ExpectMatches(const std::string& formula, const std::string& golden, double
 TEST(Golden, MacdOver2000Bars) { ExpectMatches("macd.txt", "macd.golden.csv", 2e-4); }
 
 TEST(Golden, KdjOver2000Bars) { ExpectMatches("kdj.txt", "kdj.golden.csv", 1e-4); }
+
+TEST(Golden, CheckPrintsTheLogAndTheError) {
+  int status = 0;
+  std::string ok = Output("check --text 'A:=C;MA5:MA(A,5),COLORRED;'", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ok, "log: A:=......OK\r\nlog: MA5:......OK\r\nok\nline: ma5 style 270\n");
+  std::string bad = Output("check --text 'X:MA(C);'", &status);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(bad.find("[错误信息]：参数个不对，函数MA( 浮点数组, 浮点数 ) 有2个参数"), std::string::npos) << bad;
+  std::string store = Output("check --store zb2param", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(store.find("param: m 1 100 80 2"), std::string::npos) << store;
+}
