@@ -145,6 +145,8 @@ void CFTMtSockImpl::OnCloseLink(const std::string& key, int graceful) {
   }
   if (link->EndLink(LINKDOWN_CLOSED)) {
     SOCK_TRACE(m_pOwner, -1, "Link down with[%s]: I close it.\n", link->Link().peerIp.c_str());
+    // Wakes the receive thread from its wait at once.
+    link->ShutdownLink();
     link->Stop();
   }
 }

@@ -238,3 +238,94 @@ TEST(SockEngine, AcceptedConnectionBecomesALink) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener whose backlog is taken by one connection it never accepts, so
+// further connects to it stay pending.
+struct FullListener {
+  FullListener() {
+    lsock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr;
+    MakeSockAddr(&addr, 0, "127.0.0.1");
+    bind(lsock, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(lsock, 0);
+    GetSocketNames(lsock, nullptr, &port, nullptr, nullptr);
+    OpenTcpConnection(&filler, port, "127.0.0.1", nullptr, 0);
+    WaitWritable(filler, 5000);
+  }
+  ~FullListener() {
+    close(filler);
+    close(lsock);
+  }
+  int lsock = -1;
+  int filler = -1;
+  uint16_t port = 0;
+};
+
+TEST(SockEngine, ConnectThatNeverCompletesFailsOnceAfterTheTimeOut) {
+  FullListener full;
+  CTestSockIf sock;
+  sock.ConnectTimeoutS.Set(1);
+  ASSERT_TRUE(sock.Run());
+  const std::string key = sock.Connect(full.port);
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_CONNECT_FAILED, key, 1, 10000));
+  EXPECT_FALSE(sock.WaitCount(SOCKMSG_CONNECT_FAILED, key, 2, 500));
+  EXPECT_EQ(sock.Count(SOCKMSG_LINK_UP, key), 0);
+}
+
+TEST(SockEngine, CloseDuringTheConnectOrStopWithOnePendingFailsItOnce) {
+  FullListener full;
+  CTestSockIf sock;
+  ASSERT_TRUE(sock.Run());
+  const std::string closed = sock.Connect(full.port);
+  const std::string stopped = sock.Connect(full.port);
+  sock.CloseLink(closed, 0);
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_CONNECT_FAILED, closed, 1));
+  sock.Engine()->Stop();
+  sock.Engine()->Join();
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_CONNECT_FAILED, stopped, 1));
+  EXPECT_EQ(sock.Count(SOCKMSG_CONNECT_FAILED, closed), 1);
+  EXPECT_EQ(sock.Count(SOCKMSG_LINK_UP, closed) + sock.Count(SOCKMSG_LINK_UP, stopped), 0);
+}
+
+TEST(SockEngine, CloseForAKeyNoThreadHoldsDoesNothing) {
+  LinkedPair p;
+  ASSERT_TRUE(p.up);
+  p.sock.CloseLink("7F000000", 0);
+  const std::string pkg = MakePkg('2', "still here");
+  ASSERT_TRUE(p.peer.Send(pkg));
+  ASSERT_TRUE(p.sock.WaitCount(SOCKMSG_PACKET, p.key, 1));
+  EXPECT_EQ(p.sock.IsLinkUp(p.key), 1);
+  EXPECT_EQ(p.sock.Count(SOCKMSG_LINK_DOWN, p.key), 0);
+}
+
+TEST(SockEngine, EndedLinkRefusesAtOnceButStaysMappedUntilTheHandOver) {
+  stuSockTimes times = FastTimes();
+  times.handOverMs = 60000;
+  LinkedPair p(times);
+  ASSERT_TRUE(p.up);
+  p.peer.CloseConn();
+  ASSERT_TRUE(p.sock.WaitCount(SOCKMSG_LINK_DOWN, p.key, 1));
+  EXPECT_EQ(p.sock.IsLinkUp(p.key), 0);
+  EXPECT_EQ(p.sock.Send(p.key, MakePkg('2', "late")), -1);
+  EXPECT_EQ(p.sock.Engine()->LinkCount(), 1);
+}
+
+TEST(SockEngine, DirectDeliveryCallsTheInterfaceFromTheLinkThreads) {
+  CTestSockIf sock(FastTimes(), 0);
+  CRawPeer peer;
+  ASSERT_TRUE(sock.Run());
+  const std::string key = sock.Connect(peer.Port());
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_UP, key, 1));
+  const std::string pkg = MakePkg('2', "direct");
+  ASSERT_TRUE(peer.Send(pkg));
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_PACKET, key, 1));
+  EXPECT_EQ(sock.Packets(key)[0], pkg);
+  peer.CloseConn();
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_DOWN, key, 1));
+  EXPECT_EQ(DownReason(sock, key), LINKDOWN_READ);
+}
+
+}  // namespace

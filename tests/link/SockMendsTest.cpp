@@ -95,6 +95,9 @@ class CLateHeartbeatIf : public CTestSockIf {
   std::atomic<int> releaseAtThreads{-1};
   std::atomic<bool> entered{false};
 
+  // The thread calls into this class, so it ends before this class does.
+  ~CLateHeartbeatIf() override { Shutdown(); }
+
   CFTByteBuf* MakeHeartbeat(const stuLinkInfo* link, PFN_ReleaseBuf* release) override {
     const int target = releaseAtThreads.load();
     if (target >= 0) {
