@@ -26,8 +26,8 @@ struct Chunker {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
-    // Mostly small reads, sometimes large ones.
-    return (state & 0x100) ? 1 + state % 9000 : 1 + state % 16;
+    // One read in eight is tiny, the others up to a few packets long.
+    return (state & 0x700) == 0 ? 1 + state % 16 : 1 + state % 9000;
   }
 };
 
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (raw) {
     stream.assign(reinterpret_cast<const char*>(in), n);
   } else {
-    for (size_t i = 0; i + 3 <= n && !expectTooBig;) {
+    // A bounded stream keeps each run short.
+    for (size_t i = 0; i + 3 <= n && !expectTooBig && stream.size() < (1u << 16);) {
       const uint32_t bodyLen = uint32_t(in[i]) | uint32_t(in[i + 1] & 0x1F) << 8;
       const char type = char(in[i + 2]);
       i += 3;

@@ -76,6 +76,8 @@ TEST(SockEngine, DeliversWholePacketsInOrder) {
   ASSERT_TRUE(p.peer.SendByteByByte(d));
   ASSERT_TRUE(p.sock.WaitCount(SOCKMSG_PACKET, p.key, 4));
   EXPECT_EQ(p.sock.Packets(p.key), (std::vector<std::string>{a, b, c, d}));
+  // Every byte read was handed over.
+  EXPECT_TRUE(p.sock.WaitFor([&](const auto&) { return p.sock.Engine()->PendingRecv.Get() == 0; }));
 }
 
 TEST(SockEngine, LargestPacketPassesAndOneByteMoreEndsTheLinkWithReason5) {
@@ -127,6 +129,7 @@ TEST(SockEngine, GracefulCloseWritesEverythingQueuedThenEndsWithReason6) {
   ASSERT_TRUE(p.sock.WaitCount(SOCKMSG_LINK_DOWN, p.key, 1));
   EXPECT_EQ(DownReason(p.sock, p.key), LINKDOWN_CLOSED);
   EXPECT_TRUE(p.peer.WaitClosed());
+  EXPECT_EQ(p.sock.Engine()->PendingSend.Get(), 0);
 }
 
 TEST(SockEngine, WaitingPacketsAreWrittenInPriorityOrder) {
