@@ -7,7 +7,7 @@
 
 void ReapLinkThread(CFTMtSockOneLinkThrd* link) {
   link->Join();
-  link->Reaped.Set(1);
+  // Both threads of the link have ended: nothing uses the socket any more.
   link->CloseLinkSocket();
   delete link;
 }
@@ -57,23 +57,14 @@ void CFTMtSockWaitThrd::OnReapLink(CFTMtSockOneLinkThrd* link) {
 
 void CFTMtSockWaitThrd::ReapEndedLinks(int graceMs) {
   const stuTickTime now = GetTickTime();
-  for (auto& [key, link] : m_links) {
-    if (!link->HasEnded() || TickDiffMs(now, link->EndTime()) <= graceMs) continue;
-    link->Join();
-    link->Reaped.Set(1);
-    link->CloseLinkSocket();
-  }
-  DeleteReaped();
-}
-
-void CFTMtSockWaitThrd::DeleteReaped() {
   for (auto it = m_links.begin(); it != m_links.end();) {
-    if (it->second->Reaped.Get()) {
-      delete it->second;
-      it = m_links.erase(it);
-    } else {
+    CFTMtSockOneLinkThrd* link = it->second;
+    if (!link->HasEnded() || TickDiffMs(now, link->EndTime()) <= graceMs) {
       ++it;
+      continue;
     }
+    it = m_links.erase(it);
+    ReapLinkThread(link);
   }
 }
 

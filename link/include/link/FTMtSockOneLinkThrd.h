@@ -30,7 +30,6 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
 
   CFTLocked<int> Alive{1};
   CFTLocked<int> Reason{0};
-  CFTLocked<int> Reaped{0};
 
   // Marks the link down with a reason unless it is down already; true when
   // this call ended it.

@@ -38,9 +38,8 @@ class CFTMtSockWaitThrd : public CFTMtSockThread {
  private:
   CFTMtSockImpl* Engine() const;
   void OnReapLink(CFTMtSockOneLinkThrd* link);
-  // Joins and closes every ended link at least graceMs past its end.
+  // Joins, closes and deletes every ended link more than graceMs past its end.
   void ReapEndedLinks(int graceMs);
-  void DeleteReaped();
 
   std::map<std::string, CFTMtSockOneLinkThrd*> m_links;
 };
