@@ -41,7 +41,7 @@ std::unique_ptr<stuFormula> MakeFormula(const char* name, const char* utf8Title,
 
 void CopyField(char* field, size_t size, const char* text) {
   std::memset(field, 0, size);
-  if (text) std::strncpy(field, text, size - 1);
+  if (text) std::memcpy(field, text, strnlen(text, size - 1));
 }
 
 int ClampKind(int kind) { return kind < 0 ? 0 : (kind >= kFormulaKindCount ? kFormulaKindCount - 1 : kind); }

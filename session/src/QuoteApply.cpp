@@ -4,6 +4,7 @@
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 #include "session/QuoteBytes.h"
+#include "session/WireText.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void CDataProcess::ApplyBoardData() {
 }
 
 void CDataProcess::ApplyBoardEntry(const uint8_t* entry) {
-  auto it = m_mapCodeInfo.find(LoadCode(entry));
+  auto it = m_mapCodeInfo.find(FromWireText(LoadCode(entry)));
   if (it == m_mapCodeInfo.end()) return;
   const uint32_t last = LoadU32(entry + 22);
   if (last == 0) return;
@@ -96,7 +97,7 @@ void CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
 void CDataProcess::ApplyRealEntry(const uint8_t* entry) {
   const uint32_t last = LoadU32(entry + 10);
   if (last == 0) return;
-  std::string code = LoadCode(entry);
+  std::string code = FromWireText(LoadCode(entry));
   auto it = m_mapCodeInfo.find(code);
   if (it == m_mapCodeInfo.end()) return;
   stuCodeInfo& goods = *it->second;
