@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "GbkText.h"
 #include "Value.h"
@@ -94,13 +95,23 @@ void SetDefaultFormulas(stuKindLists& lists) {
                                        "T:N;\r\nS:M;"));
 }
 
+void* stuPeriodSet::operator new(size_t size) {
+  // `values` sits at offset 102: start the record 2 bytes past an aligned block.
+  auto* block = static_cast<char*>(::operator new(size + 2, std::align_val_t{alignof(float)}));
+  return block + 2;
+}
+
+void stuPeriodSet::operator delete(void* p) {
+  ::operator delete(static_cast<char*>(p) - 2, std::align_val_t{alignof(float)});
+}
+
 std::unique_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name) {
   auto s = std::make_unique<stuPeriodSet>();
   std::memset(s.get(), 0, sizeof *s);
   s->kind = static_cast<int16_t>(ClampKind(kind));
   CopyField(s->name, sizeof s->name, name);
-  for (auto& slot : s->values)
-    for (float& v : slot) v = EmptyValue();
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 12; ++j) s->values[i][j] = EmptyValue();
   return s;
 }
 
