@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,8 +37,26 @@ std::string Golden(const std::string& file) {
   return std::string(root ? root : ".") + "/tests/zelkova/golden/" + file;
 }
 
+// The engine's own checks run against an empty store of their own, so the
+// shipped indicators' names do not shadow the formulas' variables.
+struct EmptyStore {
+  std::string dir;
+  EmptyStore() {
+    char tmpl[] = "/tmp/zelkova-calc-XXXXXX";
+    if (mkdtemp(tmpl)) dir = tmpl;
+  }
+  ~EmptyStore() {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+};
+
+const std::string& EmptyStoreDir() {
+  static EmptyStore store;
+  return store.dir;
+}
+
 std::string Output(const std::string& args, int* status = nullptr) {
-  std::string cmd = std::string(ZELKOVA_CALC) + " " + args;
+  std::string cmd = std::string(ZELKOVA_CALC) + " " + args + " --store-dir " + EmptyStoreDir();
   FILE* pipe = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];

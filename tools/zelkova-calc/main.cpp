@@ -14,6 +14,7 @@
 #include "BarsCsv.h"
 #include "CalcFace.h"
 #include "FormulaLog.h"
+#include "FormulaFolder.h"
 #include "FormulaStore.h"
 #include "GbkText.h"
 #include "Parser.h"
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "  --file FILE      a file holding the formula text\n"
     "  --store NAME     a formula of the store\n"
     "options:\n"
+    "  --store-dir DIR  the folder of the formula store (default: beside the library)\n"
     "  --kind K         formula kind 0..4 (default 0)\n"
     "  --params TEXT    parameter declarations compiled ahead of the text\n"
     "  --set I=V        run with parameter I set to V (repeatable)\n";
@@ -64,6 +66,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.file = v;
     } else if (a == "--store") {
       o.store = v;
+    } else if (a == "--store-dir") {
+      zelkova::SetFormulaFolder(v.empty() || v.back() == '/' ? v : v + '/');
     } else if (a == "--params") {
       o.params = v;
     } else if (a == "--bars") {

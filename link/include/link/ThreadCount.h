@@ -1,0 +1,4 @@
+// How many toolkit threads were started and not yet joined, process-wide.
+#pragma once
+
+int ThreadCount();

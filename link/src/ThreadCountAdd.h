@@ -1,0 +1,4 @@
+// Kept by CMyThread::Start and CMyThread::Join only.
+#pragma once
+
+void ThreadCountAdd(int delta);

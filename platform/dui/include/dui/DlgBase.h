@@ -1,0 +1,90 @@
+// A toolkit window. Its modal run (DoModal) may happen on any thread: the
+// thread gets a message queue, delivers the window's control events and
+// message 1029 to the handlers there, and nested runs work.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dui/ControlBase.h"
+
+class CDuiMsgQueue;
+
+class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase> {
+ public:
+  CDlgBase(const std::string& layoutName, CDlgBase* pParent);
+  ~CDlgBase() override;
+
+  CDlgBase* GetOwnerDialog() const override { return const_cast<CDlgBase*>(this); }
+  CDuiObject* GetParentObject() const override { return nullptr; }
+  bool SetAttribute(const std::string& name, const std::string& value) override;
+
+  // The layout name the dialog was created from ("dlg_login").
+  const std::string& GetLayoutName() const { return m_strLayout; }
+  CDlgBase* GetParentDialog() const { return m_pParentDlg; }
+
+  // Runs the window modally on the calling thread: OnInit of its handlers,
+  // then their events until message 1029 ends it; returns that wParam.
+  int DoModal();
+  // Posts a message to the window; 1029 ends its modal run with wParam.
+  void PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Ends the modal run (on any thread), as message 1029 does.
+  void EndDialog(int nResult);
+  bool IsInModalLoop() const;
+
+  void SetTitle(const std::string& title);
+  std::string GetTitle() const;
+
+  // Placement: shown or hidden, maximised, topmost, position and size.
+  void ShowWindow(int nCmdShow);
+  bool IsWindowVisible() const;
+  bool IsZoomed() const;
+  void SetTopMost(bool bTopMost);
+  bool IsTopMost() const;
+  void MoveWindow(int x, int y, int width, int height);
+  void CenterWindow();
+  CRect GetWindowRect() const;
+  void SetForegroundWindow();
+  void BringWindowToTop();
+  // Z order stamp; the highest is in front.
+  uint64_t GetZOrder() const;
+
+  // The root of the window's control tree.
+  CControlBase* GetRoot() const { return m_root.get(); }
+  CControlBase* GetControl(const std::string& name) const;
+  CControlBase* GetControl(UINT uID) const;
+
+  // Lays out the control tree at the window's size and paints it.
+  void Paint(gfx::Canvas& canvas);
+  void LayoutControls();
+
+  // Loads the window's attributes and controls from its layout.
+  void LoadLayout(const DuiXmlNode& root);
+
+  // Internal to the toolkit: the queue the window's events go to now.
+  std::shared_ptr<CDuiMsgQueue> GetLoopQueue() const;
+  std::shared_ptr<CDuiMsgQueue> GetEventQueue() const;
+
+ private:
+  bool IsEndPending() const;
+
+  const std::string m_strLayout;
+  CDlgBase* const m_pParentDlg;
+  std::shared_ptr<CControlBase> m_root;
+  std::string m_strTitle;
+  CRect m_rcWindow{0, 0, 400, 300};
+  bool m_bVisible = false;
+  bool m_bZoomed = false;
+  bool m_bTopMost = false;
+  bool m_bEndPending = false;
+  int m_nEndResult = 0;
+  int m_nModalDepth = 0;
+  uint64_t m_nZOrder = 0;
+  Color m_clrBack = Color::Rgb(0xF0, 0xF0, 0xF0);
+  std::string m_strBackImage;
+  std::shared_ptr<CDuiMsgQueue> m_loopQueue;
+  // The queue of the creating thread when it was in a loop at creation.
+  std::weak_ptr<CDuiMsgQueue> m_creatorQueue;
+
+  friend class CDuiMsgQueue;
+};

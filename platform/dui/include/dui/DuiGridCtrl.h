@@ -1,0 +1,104 @@
+// "gridctrl": columns, rows and cells with text and colour, controls inside
+// cells, row selection. Program code that scans rows holds the row lock so
+// that no other thread inserts or deletes rows under the scan.
+#pragma once
+
+#include <mutex>
+
+#include "dui/ControlBase.h"
+
+// Horizontal alignment of a column.
+enum class DuiAlign { Default, Left, Center, Right };
+
+struct GridColumnInfo {
+  std::string title;
+  int width = 100;
+  Color color{0, 0, 0, 0};  // alpha 0 = the grid's text colour
+  DuiAlign align = DuiAlign::Default;
+};
+
+struct GridItemInfo {
+  std::string title;
+  std::string content;
+  Color color{0, 0, 0, 0};  // alpha 0 = the row's colour
+  CControlBase* pControl = nullptr;  // a control in the cell, owned by the grid
+};
+
+struct GridRowInfo {
+  std::string id;
+  Color color{0, 0, 0, 0};  // alpha 0 = the grid's text colour
+  std::vector<GridItemInfo> items;
+};
+
+class CDuiGridCtrl : public CControlBaseFont {
+ public:
+  using CControlBaseFont::CControlBaseFont;
+  bool SetAttribute(const std::string& name, const std::string& value) override;
+  void LoadChildNode(const DuiXmlNode& node) override;
+  bool IsClickable() const override { return true; }
+
+  // The recursive row lock. Row insertion, deletion and cell writes take it
+  // too; painting and reading never do.
+  void LockRows() { m_rowLock.lock(); }
+  void UnlockRows() { m_rowLock.unlock(); }
+  std::recursive_mutex& RowLock() { return m_rowLock; }
+
+  int InsertColumn(int nColumn, const std::string& strTitle, int nWidth = -1,
+                   Color clrText = Color{0, 0, 0, 0}, DuiAlign align = DuiAlign::Default,
+                   DuiAlign vAlign = DuiAlign::Default);
+  int GetColumnCount() const;
+  bool GetColumnInfo(int nColumn, GridColumnInfo& out) const;
+
+  // Inserts a row before nRow (-1 or past the end = append); returns its index.
+  int InsertRow(int nRow, const std::string& strId = "", int nImageIndex = -1,
+                Color clrText = Color{0, 0, 0, 0});
+  BOOL DeleteRow(int nRow);
+  void ClearItems();
+  int GetRowCount() const;
+  BOOL SetSubItem(int nRow, int nItem, const std::string& strTitle,
+                  Color clrText = Color{0, 0, 0, 0});
+  BOOL SetSubItemContent(int nRow, int nItem, const std::string& strContent);
+  // Puts a control (created by the factory) into a cell; the grid owns it.
+  BOOL SetSubItemControl(int nRow, int nItem, CControlBase* pControl);
+  BOOL SetRowTextColor(int nRow, Color clr);
+  // Copies of a row or a cell; false when out of range.
+  BOOL GetRowInfo(int nRow, GridRowInfo& out) const;
+  BOOL GetCellInfo(int nRow, int nItem, GridItemInfo& out) const;
+  std::string GetSubItemText(int nRow, int nItem) const;
+  int GetSelectRow() const;
+  void SetSelectRow(int nRow);
+  // The first row shown; the grid scrolls by rows.
+  void SetTopRow(int nRow);
+  int GetRowHeight() const;
+
+  // Platform side: selection, double-click and context menu on a row.
+  bool ApplySelect(int nRow, std::vector<DuiEvent>& events);
+  void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
+  int RowAtPoint(int y) const;
+  void Layout(const CRect& rcParent) override;
+
+ protected:
+  void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
+  std::vector<std::shared_ptr<CControlBase>> GetPaintChildren() const override;
+
+ private:
+  struct Row {
+    std::string id;
+    Color color{0, 0, 0, 0};
+    std::vector<GridItemInfo> items;
+    std::vector<std::shared_ptr<CControlBase>> controls;  // per cell, may be null
+  };
+  void DropCellControls(Row& row);
+  std::recursive_mutex m_rowLock;
+  std::vector<GridColumnInfo> m_columns;
+  std::vector<Row> m_rows;
+  int m_nSelect = -1;
+  int m_nTopRow = 0;
+  int m_nRowHeight = 24;
+  int m_nHeaderHeight = 26;
+  bool m_bShowHeader = true;
+  Color m_clrHeaderBack = Color::Rgb(0x30, 0x30, 0x38);
+  Color m_clrHeaderText = Color::Rgb(0xE0, 0xE0, 0xE0);
+  Color m_clrSelect = Color::Argb(0x60, 0x3A, 0x6E, 0xA5);
+  Color m_clrGrid = Color::Rgb(0x50, 0x50, 0x50);
+};

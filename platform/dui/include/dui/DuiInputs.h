@@ -1,0 +1,26 @@
+// Input as a person gives it, applied by the platform side: the control's
+// built-in behaviour runs at once (caret, check, selection, tab switching),
+// then its events go to the queue of the window's modal loop. Input on a
+// hidden or disabled control does nothing. Both the test driver and display
+// backends call these.
+#pragma once
+
+#include <string>
+
+#include "dui/DlgBase.h"
+
+namespace DuiInputs {
+// False when the control cannot take input (hidden, disabled, gone).
+bool Click(CControlBase* pControl, int x = -1, int y = -1);
+bool SelectItem(CControlBase* pControl, int nIndex);           // grid row, combobox item, tab
+bool SelectNode(CControlBase* pControl, const std::string& id);  // tree node
+bool DoubleClickRow(CControlBase* pControl, int nRow);
+bool RightClick(CControlBase* pControl, int nRow = -1, int x = 0, int y = 0);
+bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace = true);
+bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y);
+bool Char(CControlBase* pControl, UINT ch);
+// Keys that the window itself handles: Escape ends it with 2.
+constexpr UINT KEY_ESCAPE = 27;
+constexpr UINT KEY_RETURN = 13;
+bool KeyDown(CDlgBase* pDlg, UINT key);
+}  // namespace DuiInputs

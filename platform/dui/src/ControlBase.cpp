@@ -1,0 +1,380 @@
+#include "dui/ControlBase.h"
+
+#include <algorithm>
+
+#include "DuiInternal.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+
+int DuiPosItem::Resolve(int begin, int end) const {
+  switch (ref) {
+    case Ref::Begin: return begin + value;
+    case Ref::End: return end - value;
+    case Ref::Center: return (begin + end) / 2 + value;
+    case Ref::Percent: return begin + (end - begin) * value / 100;
+  }
+  return begin;
+}
+
+static bool ParsePosItem(std::string t, DuiPosItem& out) {
+  t = DuiAttr::Trim(t);
+  if (t.empty()) return false;
+  out.ref = DuiPosItem::Ref::Begin;
+  if (t[0] == '|') {
+    out.ref = DuiPosItem::Ref::Center;
+    t.erase(0, 1);
+  } else if (t[0] == '-') {
+    out.ref = DuiPosItem::Ref::End;
+    t.erase(0, 1);
+  } else if (t.back() == '%') {
+    out.ref = DuiPosItem::Ref::Percent;
+    t.pop_back();
+  }
+  t = DuiAttr::Trim(t);
+  if (t.empty() || t.find_first_not_of("-0123456789") != std::string::npos) return false;
+  out.value = DuiAttr::ParseInt(t);
+  return true;
+}
+
+bool DuiPosition::Parse(const std::string& text, DuiPosition& out) {
+  DuiPosition p;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (p.count == 4 || !ParsePosItem(part, p.item[p.count])) return false;
+    ++p.count;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (p.count != 2 && p.count != 4) return false;
+  p.width = out.width;
+  p.height = out.height;
+  out = p;
+  return true;
+}
+
+CRect DuiPosition::Resolve(const CRect& parent) const {
+  if (count == 0) return parent;
+  CRect rc;
+  rc.left = item[0].Resolve(parent.left, parent.right);
+  rc.top = item[1].Resolve(parent.top, parent.bottom);
+  if (count == 4) {
+    rc.right = item[2].Resolve(parent.left, parent.right);
+    rc.bottom = item[3].Resolve(parent.top, parent.bottom);
+  } else {
+    rc.right = rc.left + std::max(width, 0);
+    rc.bottom = rc.top + std::max(height, 0);
+  }
+  if (rc.right < rc.left) rc.right = rc.left;
+  if (rc.bottom < rc.top) rc.bottom = rc.top;
+  return rc;
+}
+
+CControlBase::CControlBase(CDlgBase* pParentDlg, CDuiObject* pParent)
+    : m_pParentDlg(pParentDlg), m_pParent(pParent) {}
+
+CControlBase::~CControlBase() = default;
+
+CDlgBase* CControlBase::GetOwnerDialog() const {
+  std::lock_guard lk(m_mutex);
+  return m_pParentDlg;
+}
+
+CDuiObject* CControlBase::GetParentObject() const {
+  std::lock_guard lk(m_mutex);
+  return m_pParent;
+}
+
+CControlBase* CControlBase::GetParentControl() const {
+  return dynamic_cast<CControlBase*>(GetParentObject());
+}
+
+void CControlBase::SetOwnerDialog(CDlgBase* pDlg) {
+  std::vector<std::shared_ptr<CControlBase>> children;
+  {
+    std::lock_guard lk(m_mutex);
+    m_pParentDlg = pDlg;
+    children = m_children;
+  }
+  for (auto& c : children) c->SetOwnerDialog(pDlg);
+}
+
+void CControlBase::SetParentObject(CDuiObject* pParent) {
+  std::lock_guard lk(m_mutex);
+  m_pParent = pParent;
+}
+
+bool CControlBase::SetAttribute(const std::string& name, const std::string& value) {
+  if (name == "pos") {
+    SetPositionText(value);
+  } else if (name == "width" || name == "height") {
+    std::lock_guard lk(m_mutex);
+    (name == "width" ? m_pos.width : m_pos.height) = DuiAttr::ParseInt(value, -1);
+  } else if (name == "visible" || name == "show") {
+    SetVisible(DuiAttr::ParseBool(value));
+  } else if (name == "disable") {
+    SetDisable(DuiAttr::ParseBool(value));
+  } else if (name == "crbk" || name == "crback") {
+    std::lock_guard lk(m_mutex);
+    DuiAttr::ParseColor(value, m_clrBack);
+  } else if (name == "crframe") {
+    std::lock_guard lk(m_mutex);
+    DuiAttr::ParseColor(value, m_clrFrame);
+  } else if (name == "image" || name == "skin" || name == "img") {
+    std::lock_guard lk(m_mutex);
+    m_strImage = DuiAttr::Trim(value);
+  } else {
+    return CDuiObject::SetAttribute(name, value);
+  }
+  UpdateControl();
+  return true;
+}
+
+void CControlBase::SetVisible(BOOL bVisible) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_bVisible = bVisible != 0;
+  }
+  UpdateControl();
+}
+
+BOOL CControlBase::GetVisible() const {
+  std::lock_guard lk(m_mutex);
+  return m_bVisible;
+}
+
+void CControlBase::SetDisable(BOOL bDisable) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_bDisable = bDisable != 0;
+  }
+  UpdateControl();
+}
+
+BOOL CControlBase::GetDisable() const {
+  std::lock_guard lk(m_mutex);
+  return m_bDisable;
+}
+
+bool CControlBase::IsShownOnScreen() const {
+  for (const CControlBase* c = this; c; c = c->GetParentControl())
+    if (!c->GetVisible()) return false;
+  CDlgBase* dlg = GetOwnerDialog();
+  return dlg && dlg->IsWindowVisible();
+}
+
+bool CControlBase::IsEnabledForInput() const {
+  for (const CControlBase* c = this; c; c = c->GetParentControl())
+    if (c->GetDisable()) return false;
+  return true;
+}
+
+void CControlBase::SetPositionText(const std::string& pos) {
+  std::lock_guard lk(m_mutex);
+  m_strPos = pos;
+  DuiPosition::Parse(pos, m_pos);
+}
+
+std::string CControlBase::GetPositionText() const {
+  std::lock_guard lk(m_mutex);
+  return m_strPos;
+}
+
+CRect CControlBase::GetRect() const {
+  std::lock_guard lk(m_mutex);
+  return m_rc;
+}
+
+void CControlBase::SetRect(const CRect& rc) {
+  std::lock_guard lk(m_mutex);
+  m_rc = rc;
+}
+
+void CControlBase::UpdateControl(BOOL) {
+  if (CDlgBase* dlg = GetOwnerDialog()) DuiInternal::Invalidate(dlg);
+}
+
+void CControlBase::AddControl(CControlBase* pControl) {
+  if (!pControl || pControl == this) return;
+  std::shared_ptr<CControlBase> sp = pControl->weak_from_this().lock();
+  if (!sp) sp.reset(pControl);
+  pControl->SetParentObject(this);
+  pControl->SetOwnerDialog(GetOwnerDialog());
+  {
+    std::lock_guard lk(m_mutex);
+    if (std::find(m_children.begin(), m_children.end(), sp) == m_children.end()) m_children.push_back(sp);
+  }
+  UpdateControl();
+}
+
+BOOL CControlBase::RemoveControl(CControlBase* pControl) {
+  std::shared_ptr<CControlBase> removed;
+  {
+    std::lock_guard lk(m_mutex);
+    auto it = std::find_if(m_children.begin(), m_children.end(),
+                           [&](const auto& c) { return c.get() == pControl; });
+    if (it == m_children.end()) return FALSE;
+    removed = *it;
+    m_children.erase(it);
+  }
+  UpdateControl();
+  return TRUE;
+}
+
+void CControlBase::RemoveAllControls() {
+  std::vector<std::shared_ptr<CControlBase>> removed;
+  {
+    std::lock_guard lk(m_mutex);
+    removed.swap(m_children);
+  }
+  UpdateControl();
+}
+
+std::vector<std::shared_ptr<CControlBase>> CControlBase::GetChildren() const {
+  std::lock_guard lk(m_mutex);
+  return m_children;
+}
+
+std::vector<std::shared_ptr<CControlBase>> CControlBase::GetPaintChildren() const { return GetChildren(); }
+
+CControlBase* CControlBase::GetControl(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  auto children = GetChildren();
+  for (auto& c : children)
+    if (c->GetName() == name) return c.get();
+  for (auto& c : children)
+    if (CControlBase* found = c->GetControl(name)) return found;
+  return nullptr;
+}
+
+CControlBase* CControlBase::GetControl(UINT uID) const {
+  auto children = GetChildren();
+  for (auto& c : children) {
+    if (c->GetID() == uID) return c.get();
+    if (CControlBase* found = c->GetControl(uID)) return found;
+  }
+  return nullptr;
+}
+
+void CControlBase::LoadChildNode(const DuiXmlNode& node) {
+  if (node.tag == "base" || node.tag == "body") {
+    for (const auto& child : node.children) LoadChildNode(child);
+    return;
+  }
+  CControlBase* c = DuiSystem::CreateControlByName(node.tag, GetOwnerDialog(), this);
+  if (!c) return;
+  for (const auto& [k, v] : node.attrs) c->SetAttribute(k, DuiSystem::ExpandStringRefs(v));
+  AddControl(c);
+  for (const auto& child : node.children) c->LoadChildNode(child);
+}
+
+void CControlBase::Layout(const CRect& rcParent) {
+  CRect rc;
+  {
+    std::lock_guard lk(m_mutex);
+    m_rc = m_pos.Resolve(rcParent);
+    rc = m_rc;
+  }
+  CRect area = GetChildArea(rc);
+  for (auto& c : GetChildren()) c->Layout(area);
+}
+
+void CControlBase::Paint(gfx::Canvas& canvas) {
+  if (!GetVisible()) return;
+  CRect rc = GetRect();
+  canvas.Save();
+  canvas.IntersectClip(gfx::RectF{float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height())});
+  DrawControl(canvas, rc);
+  for (auto& c : GetPaintChildren()) c->Paint(canvas);
+  canvas.Restore();
+}
+
+void CControlBase::OnPlatformClick(int, int, std::vector<DuiEvent>& events) {
+  if (IsClickable()) events.push_back({MSG_BUTTON_UP, 0, 0});
+}
+
+void CControlBase::OnInput(const DuiInput&) {}
+
+// ---- CControlBaseFont
+
+bool CControlBaseFont::SetAttribute(const std::string& name, const std::string& value) {
+  if (name == "title" || name == "text") {
+    SetTitle(value);
+    return true;
+  }
+  bool known = true;
+  {
+    std::lock_guard lk(m_mutex);
+    std::string v = DuiAttr::Trim(value);
+    if (name == "crtext") {
+      DuiAttr::ParseColor(v, m_clrText);
+    } else if (name == "font") {
+      m_strFont = v;
+    } else if (name == "align" || name == "halign") {
+      m_hAlign = v == "center" ? gfx::HAlign::Center : v == "right" ? gfx::HAlign::Right : gfx::HAlign::Left;
+    } else if (name == "valign") {
+      m_vAlign = v == "top" ? gfx::VAlign::Top : v == "bottom" ? gfx::VAlign::Bottom : gfx::VAlign::Middle;
+    } else {
+      known = false;
+    }
+  }
+  if (!known) return CControlBase::SetAttribute(name, value);
+  UpdateControl();
+  return true;
+}
+
+void CControlBaseFont::SetTitle(const std::string& title) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_strTitle = title;
+  }
+  UpdateControl();
+}
+
+std::string CControlBaseFont::GetTitle() const {
+  std::lock_guard lk(m_mutex);
+  return m_strTitle;
+}
+
+void CControlBaseFont::SetTextColor(Color clr) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_clrText = clr;
+  }
+  UpdateControl();
+}
+
+Color CControlBaseFont::GetTextColor() const {
+  std::lock_guard lk(m_mutex);
+  return m_clrText;
+}
+
+void CControlBaseFont::SetFont(const std::string& fontName) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_strFont = fontName;
+  }
+  UpdateControl();
+}
+
+std::string CControlBaseFont::GetFontName() const {
+  std::lock_guard lk(m_mutex);
+  return m_strFont;
+}
+
+CControlBaseFont::TextSnapshot CControlBaseFont::SnapshotText() const {
+  TextSnapshot s;
+  std::string fontName;
+  {
+    std::lock_guard lk(m_mutex);
+    s.title = m_strTitle;
+    s.color = m_clrText;
+    s.format.h = m_hAlign;
+    s.format.v = m_vAlign;
+    s.format.ellipsis = true;
+    fontName = m_strFont;
+  }
+  s.font = DuiInternal::ResolveFont(fontName);
+  return s;
+}

@@ -1,0 +1,256 @@
+#include "dui/DlgBase.h"
+
+#include "DuiInternal.h"
+#include "dui/DuiPanel.h"
+#include "dui/DuiSystem.h"
+
+CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
+    : m_strLayout(layoutName),
+      m_pParentDlg(pParent),
+      m_root(std::make_shared<CDuiPanel>(this, this)),
+      m_creatorQueue(CDuiMsgQueue::CurrentIfLooping()) {
+  SetName(layoutName);
+  CRect screen = DuiInternal::ScreenRect();
+  m_rcWindow = {(screen.Width() - 400) / 2, (screen.Height() - 300) / 2, 0, 0};
+  m_rcWindow.right = m_rcWindow.left + 400;
+  m_rcWindow.bottom = m_rcWindow.top + 300;
+}
+
+CDlgBase::~CDlgBase() = default;
+
+bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
+  CRect rc = GetWindowRect();
+  if (name == "title") {
+    SetTitle(value);
+  } else if (name == "width") {
+    int w = DuiAttr::ParseInt(value, rc.Width());
+    MoveWindow(rc.left, rc.top, w, rc.Height());
+    CenterWindow();
+  } else if (name == "height") {
+    int h = DuiAttr::ParseInt(value, rc.Height());
+    MoveWindow(rc.left, rc.top, rc.Width(), h);
+    CenterWindow();
+  } else if (name == "topmost") {
+    SetTopMost(DuiAttr::ParseBool(value));
+  } else if (name == "crbk") {
+    std::lock_guard lk(m_mutex);
+    DuiAttr::ParseColor(value, m_clrBack);
+  } else if (name == "bkimg" || name == "image") {
+    std::lock_guard lk(m_mutex);
+    m_strBackImage = DuiAttr::Trim(value);
+  } else if (name == "maximize") {
+    if (DuiAttr::ParseBool(value)) {
+      std::lock_guard lk(m_mutex);
+      m_bZoomed = true;
+    }
+  } else {
+    return CDuiObject::SetAttribute(name, value);
+  }
+  DuiInternal::Invalidate(this);
+  return true;
+}
+
+void CDlgBase::LoadLayout(const DuiXmlNode& root) {
+  for (const auto& [k, v] : root.attrs)
+    if (k != "name") SetAttribute(k, DuiSystem::ExpandStringRefs(v));
+  for (const auto& child : root.children) m_root->LoadChildNode(child);
+}
+
+bool CDlgBase::IsEndPending() const {
+  std::lock_guard lk(m_mutex);
+  return m_bEndPending;
+}
+
+std::shared_ptr<CDuiMsgQueue> CDlgBase::GetLoopQueue() const {
+  std::lock_guard lk(m_mutex);
+  return m_loopQueue;
+}
+
+std::shared_ptr<CDuiMsgQueue> CDlgBase::GetEventQueue() const {
+  if (auto q = GetLoopQueue()) return q;
+  std::shared_ptr<CDuiMsgQueue> creator;
+  {
+    std::lock_guard lk(m_mutex);
+    creator = m_creatorQueue.lock();
+  }
+  if (creator && creator->loopDepth.load() > 0) return creator;
+  return DuiInternal::UiQueue();
+}
+
+bool CDlgBase::IsInModalLoop() const {
+  std::lock_guard lk(m_mutex);
+  return m_nModalDepth > 0;
+}
+
+int CDlgBase::DoModal() {
+  // Keeps the window alive for the whole run even if it is removed meanwhile.
+  std::shared_ptr<CDlgBase> self = weak_from_this().lock();
+  std::shared_ptr<CDuiMsgQueue> queue = CDuiMsgQueue::ForThisThread();
+  std::shared_ptr<CDuiMsgQueue> outer;
+  {
+    std::lock_guard lk(m_mutex);
+    outer = m_loopQueue;
+    m_loopQueue = queue;
+    ++m_nModalDepth;
+    m_bVisible = true;
+    m_nZOrder = DuiInternal::NextZOrder();
+  }
+  queue->loopDepth.fetch_add(1);
+  DuiInternal::NotifyShown(this, true);
+  DuiInternal::InitHandlersOf(this);
+
+  DuiQueuedMsg msg;
+  while (queue->WaitNext(this, msg)) {
+    CDuiMsgQueue::Deliver(msg);
+    msg = DuiQueuedMsg{};
+  }
+
+  queue->loopDepth.fetch_sub(1);
+  int result;
+  bool hide;
+  {
+    std::lock_guard lk(m_mutex);
+    result = m_nEndResult;
+    m_bEndPending = false;
+    m_loopQueue = outer;
+    hide = --m_nModalDepth == 0;
+    if (hide) m_bVisible = false;
+  }
+  if (hide) DuiInternal::NotifyShown(this, false);
+  return result;
+}
+
+void CDlgBase::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<CDuiMsgQueue> queue = GetLoopQueue();
+  if (msg != WM_DUI_ENDDIALOG) {
+    // Plain messages reach the handlers as events of the window itself.
+    if (auto events = GetEventQueue()) {
+      DuiQueuedMsg m;
+      m.dlg = weak_from_this().lock();
+      m.chain = {m_root.get(), this};
+      m.uID = GetID();
+      m.name = GetName();
+      m.msg = msg;
+      m.wParam = wParam;
+      m.lParam = lParam;
+      events->Post(std::move(m));
+    }
+    return;
+  }
+  if (!queue) {
+    // Not running yet: the request waits for the modal run, as a posted
+    // message waits in the window's queue.
+    EndDialog(int(wParam));
+    return;
+  }
+  DuiQueuedMsg m;
+  m.kind = DuiQueuedMsg::Kind::EndDialog;
+  m.dlg = weak_from_this().lock();
+  m.wParam = wParam;
+  m.lParam = lParam;
+  if (!m.dlg) {
+    EndDialog(int(wParam));
+    return;
+  }
+  queue->Post(std::move(m));
+}
+
+void CDlgBase::EndDialog(int nResult) {
+  std::shared_ptr<CDuiMsgQueue> queue;
+  {
+    std::lock_guard lk(m_mutex);
+    m_bEndPending = true;
+    m_nEndResult = nResult;
+    queue = m_loopQueue;
+  }
+  if (queue) queue->Wake();
+}
+
+void CDlgBase::SetTitle(const std::string& title) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_strTitle = title;
+  }
+  DuiInternal::Invalidate(this);
+}
+
+std::string CDlgBase::GetTitle() const {
+  std::lock_guard lk(m_mutex);
+  return m_strTitle;
+}
+
+void CDlgBase::ShowWindow(int nCmdShow) {
+  bool shown = nCmdShow != SW_HIDE;
+  {
+    std::lock_guard lk(m_mutex);
+    m_bVisible = shown;
+    if (nCmdShow == SW_MAXIMIZE) m_bZoomed = true;
+    if (nCmdShow == SW_RESTORE) m_bZoomed = false;
+    if (shown) m_nZOrder = DuiInternal::NextZOrder();
+  }
+  DuiInternal::NotifyShown(this, shown);
+}
+
+bool CDlgBase::IsWindowVisible() const {
+  std::lock_guard lk(m_mutex);
+  return m_bVisible;
+}
+
+bool CDlgBase::IsZoomed() const {
+  std::lock_guard lk(m_mutex);
+  return m_bZoomed;
+}
+
+void CDlgBase::SetTopMost(bool bTopMost) {
+  std::lock_guard lk(m_mutex);
+  m_bTopMost = bTopMost;
+}
+
+bool CDlgBase::IsTopMost() const {
+  std::lock_guard lk(m_mutex);
+  return m_bTopMost;
+}
+
+void CDlgBase::MoveWindow(int x, int y, int width, int height) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_rcWindow = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  }
+  DuiInternal::Invalidate(this);
+}
+
+void CDlgBase::CenterWindow() {
+  CRect screen = DuiInternal::ScreenRect();
+  std::lock_guard lk(m_mutex);
+  int w = m_rcWindow.Width(), h = m_rcWindow.Height();
+  m_rcWindow.left = screen.left + (screen.Width() - w) / 2;
+  m_rcWindow.top = screen.top + (screen.Height() - h) / 2;
+  m_rcWindow.right = m_rcWindow.left + w;
+  m_rcWindow.bottom = m_rcWindow.top + h;
+}
+
+CRect CDlgBase::GetWindowRect() const {
+  CRect screen = DuiInternal::ScreenRect();
+  std::lock_guard lk(m_mutex);
+  return m_bZoomed ? screen : m_rcWindow;
+}
+
+void CDlgBase::SetForegroundWindow() {
+  std::lock_guard lk(m_mutex);
+  m_nZOrder = DuiInternal::NextZOrder();
+}
+
+void CDlgBase::BringWindowToTop() { SetForegroundWindow(); }
+
+uint64_t CDlgBase::GetZOrder() const {
+  std::lock_guard lk(m_mutex);
+  return m_nZOrder;
+}
+
+CControlBase* CDlgBase::GetControl(const std::string& name) const { return m_root->GetControl(name); }
+CControlBase* CDlgBase::GetControl(UINT uID) const { return m_root->GetControl(uID); }
+
+void CDlgBase::LayoutControls() {
+  CRect rc = GetWindowRect();
+  m_root->Layout(CRect{0, 0, rc.Width(), rc.Height()});
+}

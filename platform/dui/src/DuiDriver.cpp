@@ -1,0 +1,169 @@
+#include "dui/DuiDriver.h"
+
+#include <thread>
+
+#include "dui/DuiBackend.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiInputs.h"
+#include "dui/DuiMenu.h"
+
+namespace {
+
+const char* AnswerButton(int answer) {
+  switch (answer) {
+    case IDOK: return "msgbox.ok";
+    case IDCANCEL: return "msgbox.cancel";
+    case IDYES: return "msgbox.yes";
+    case IDNO: return "msgbox.no";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout(timeoutMs));
+  for (;;) {
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+CDlgBase* CDuiDriver::FindDialog(const std::string& layoutName) const {
+  CDlgBase* best = nullptr;
+  uint64_t bestZ = 0;
+  for (CDlgBase* d : DuiSystem::GetAllDialogs()) {
+    if (d->GetLayoutName() != layoutName) continue;
+    uint64_t z = d->GetZOrder();
+    if (!best || z >= bestZ) {
+      best = d;
+      bestZ = z;
+    }
+  }
+  return best;
+}
+
+CDlgBase* CDuiDriver::WaitForDialog(const std::string& layoutName, bool bVisible, int timeoutMs) const {
+  CDlgBase* found = nullptr;
+  WaitFor(
+      [&] {
+        for (CDlgBase* d : DuiSystem::GetAllDialogs())
+          if (d->GetLayoutName() == layoutName && (!bVisible || d->IsWindowVisible())) {
+            found = d;
+            return true;
+          }
+        return false;
+      },
+      timeoutMs);
+  return found;
+}
+
+bool CDuiDriver::WaitForDialogGone(CDlgBase* pDlg, int timeoutMs) const {
+  return WaitFor([&] { return DuiSystem::LockDialog(pDlg) == nullptr; }, timeoutMs);
+}
+
+bool CDuiDriver::WaitForModal(CDlgBase* pDlg, int timeoutMs) const {
+  return WaitFor(
+      [&] {
+        auto d = DuiSystem::LockDialog(pDlg);
+        return d && d->IsInModalLoop();
+      },
+      timeoutMs);
+}
+
+CControlBase* CDuiDriver::FindControl(CDlgBase* pDlg, const std::string& name) const {
+  auto d = DuiSystem::LockDialog(pDlg);
+  return d ? d->GetControl(name) : nullptr;
+}
+
+bool CDuiDriver::Click(CDlgBase* pDlg, const std::string& controlName) const {
+  return DuiInputs::Click(FindControl(pDlg, controlName));
+}
+
+bool CDuiDriver::RightClick(CDlgBase* pDlg, const std::string& controlName, int nRow) const {
+  return DuiInputs::RightClick(FindControl(pDlg, controlName), nRow);
+}
+
+bool CDuiDriver::TypeText(CDlgBase* pDlg, const std::string& controlName, const std::string& text) const {
+  return DuiInputs::TypeText(FindControl(pDlg, controlName), text, true);
+}
+
+bool CDuiDriver::Select(CDlgBase* pDlg, const std::string& controlName, int nIndex) const {
+  return DuiInputs::SelectItem(FindControl(pDlg, controlName), nIndex);
+}
+
+bool CDuiDriver::SelectNode(CDlgBase* pDlg, const std::string& controlName, const std::string& nodeId) const {
+  return DuiInputs::SelectNode(FindControl(pDlg, controlName), nodeId);
+}
+
+bool CDuiDriver::DoubleClickRow(CDlgBase* pDlg, const std::string& controlName, int nRow) const {
+  return DuiInputs::DoubleClickRow(FindControl(pDlg, controlName), nRow);
+}
+
+bool CDuiDriver::PressKey(CDlgBase* pDlg, UINT key) const { return DuiInputs::KeyDown(pDlg, key); }
+
+bool CDuiDriver::ClickMenuItem(const std::string& itemName) const {
+  // Menus are the top windows that hold item buttons; the newest shown wins.
+  CDlgBase* best = nullptr;
+  for (CDlgBase* d : DuiSystem::GetAllDialogs()) {
+    if (!d->IsWindowVisible() || !d->IsTopMost() || !d->GetControl(itemName)) continue;
+    if (!best || d->GetZOrder() > best->GetZOrder()) best = d;
+  }
+  return best && Click(best, itemName);
+}
+
+bool CDuiDriver::AnswerMessageBox(int nAnswer, std::string* pText, int timeoutMs) const {
+  const char* button = AnswerButton(nAnswer);
+  if (!button) return false;
+  CDlgBase* box = nullptr;
+  WaitFor(
+      [&] {
+        for (CDlgBase* d : DuiSystem::GetAllDialogs()) {
+          const std::string& n = d->GetLayoutName();
+          if ((n == "dlg_msgbox" || n == "dlg_msgbox1") && d->IsInModalLoop()) {
+            box = d;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  auto keep = DuiSystem::LockDialog(box);
+  if (!keep) return false;
+  if (pText) *pText = GetControlTitle(box, "msgbox.text");
+  // The button rows share names; press the one in the row that is shown.
+  for (int i = 0; i <= 9; ++i) {
+    CControlBase* row = box->GetControl("msgbox.type." + std::to_string(i));
+    if (!row || !row->GetVisible()) continue;
+    if (CControlBase* b = row->GetControl(button)) return DuiInputs::Click(b);
+  }
+  return false;
+}
+
+std::string CDuiDriver::GetTitle(CDlgBase* pDlg) const {
+  auto d = DuiSystem::LockDialog(pDlg);
+  return d ? d->GetTitle() : "";
+}
+
+std::string CDuiDriver::GetControlTitle(CDlgBase* pDlg, const std::string& controlName) const {
+  auto* c = dynamic_cast<CControlBaseFont*>(FindControl(pDlg, controlName));
+  return c ? c->GetTitle() : "";
+}
+
+std::string CDuiDriver::GetCellText(CDlgBase* pDlg, const std::string& gridName, int nRow, int nColumn) const {
+  auto* g = dynamic_cast<CDuiGridCtrl*>(FindControl(pDlg, gridName));
+  return g ? g->GetSubItemText(nRow, nColumn) : "";
+}
+
+int CDuiDriver::GetRowCount(CDlgBase* pDlg, const std::string& gridName) const {
+  auto* g = dynamic_cast<CDuiGridCtrl*>(FindControl(pDlg, gridName));
+  return g ? g->GetRowCount() : -1;
+}
+
+bool CDuiDriver::SaveWindowPng(CDlgBase* pDlg, const std::string& path) const {
+  auto d = DuiSystem::LockDialog(pDlg);
+  if (!d) return false;
+  auto bmp = CHeadlessBackend::RenderWindow(d.get());
+  return bmp && bmp->SavePng(path);
+}

@@ -1,0 +1,86 @@
+#include "dui/DuiMenu.h"
+
+#include "DuiInternal.h"
+#include "dui/DuiButton.h"
+#include "dui/DuiSystem.h"
+
+namespace {
+
+// Routes a chosen item to the owner's window and closes the menu.
+class CMenuHandler : public CDuiHandler {
+ public:
+  CMenuHandler(CDlgBase* menu, CControlBase* owner) : m_menu(menu), m_owner(owner) {}
+  LRESULT OnDuiMessage(UINT uID, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg != MSG_BUTTON_UP) return 0;
+    m_menu->ShowWindow(SW_HIDE);
+    if (m_owner) {
+      auto chain = DuiInternal::ChainOf(m_owner);
+      DuiInternal::DeliverToChain(chain, uID, name, msg, wParam, lParam);
+    }
+    // A chosen menu is done: its window and this handler go (the handler
+    // once this call returns).
+    DuiSystem::RemoveDialog(m_menu);
+    DuiSystem::RemoveHandler(this);
+    return 1;
+  }
+
+ private:
+  CDlgBase* m_menu;
+  CControlBase* m_owner;
+};
+
+}  // namespace
+
+CDuiMenu::CDuiMenu() = default;
+
+CDuiMenu::~CDuiMenu() = default;
+
+void CDuiMenu::SetItemDisable(const std::string& itemName, BOOL bDisable) { m_disabled[itemName] = bDisable != 0; }
+
+BOOL CDuiMenu::LoadXmlFile(const std::string& layoutName, CDlgBase* pParentDlg, CPoint point, UINT) {
+  DuiXmlNode root;
+  if (!DuiSystem::LoadLayout(layoutName, root)) return FALSE;
+  // The menu is a window of its own, listed with the dialogs by its layout name.
+  DuiXmlNode dlgNode;
+  dlgNode.tag = "dlg";
+  dlgNode.attrs = root.attrs;
+  int y = 2, width = DuiAttr::ParseInt(root.Attr("width"), 140), itemHeight = DuiAttr::ParseInt(root.Attr("item-height"), 26);
+  for (const auto& item : root.children) {
+    if (item.tag != "item" && item.tag != "separator") continue;
+    DuiXmlNode b;
+    bool sep = item.tag == "separator" || item.Attr("type") == "separator";
+    b.tag = sep ? "text" : "textbtn";
+    b.attrs = item.attrs;
+    int h = sep ? 6 : itemHeight;
+    b.attrs.emplace_back("pos", "2," + std::to_string(y) + ",-2," + std::to_string(y + h));
+    auto it = m_disabled.find(item.Attr("name"));
+    if (it != m_disabled.end()) b.attrs.emplace_back("disable", it->second ? "1" : "0");
+    dlgNode.children.push_back(b);
+    y += h;
+  }
+  CDlgBase* wnd = DuiSystem::CreateDialogByName(layoutName, pParentDlg);
+  if (!wnd) return FALSE;
+  // The generic load kept the menu's own element; rebuild it as buttons.
+  wnd->GetRoot()->RemoveAllControls();
+  for (const auto& child : dlgNode.children) wnd->GetRoot()->LoadChildNode(child);
+  wnd->MoveWindow(point.x, point.y, width, y + 2);
+  wnd->SetTopMost(true);
+  DuiSystem::AddHandler(wnd, new CMenuHandler(wnd, m_pOwner), "", TRUE);
+  m_pWnd = wnd;
+  return TRUE;
+}
+
+void CDuiMenu::ShowWindow(int nCmdShow) {
+  if (m_pWnd) m_pWnd->ShowWindow(nCmdShow);
+}
+
+std::vector<DuiMenuItem> CDuiMenu::GetItems() const {
+  std::vector<DuiMenuItem> out;
+  if (!m_pWnd) return out;
+  for (auto& c : m_pWnd->GetRoot()->GetChildren()) {
+    auto* f = dynamic_cast<CControlBaseFont*>(c.get());
+    if (!f) continue;
+    out.push_back({c->GetName(), f->GetTitle(), c->GetDisable() != 0, dynamic_cast<CDuiButton*>(c.get()) == nullptr});
+  }
+  return out;
+}

@@ -1,0 +1,37 @@
+// The state behind the DuiSystem singleton.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "DuiInternal.h"
+#include "HandlerRegistry.h"
+#include "SkinResource.h"
+#include "TaskThread.h"
+#include "TimerThread.h"
+#include "dui/DuiBackend.h"
+#include "dui/DuiSystem.h"
+
+struct DuiSystem::Impl {
+  Impl();
+  CSkinResource skin;
+  std::shared_ptr<CDuiMsgQueue> uiQueue;
+  std::mutex dlgMutex;
+  std::vector<std::shared_ptr<CDlgBase>> dialogs;
+  std::mutex factoryMutex;
+  std::vector<std::pair<DuiGetTagFn, DuiCreateByTagFn>> factory;
+  CHandlerRegistry handlers;
+  std::mutex backendMutex;
+  std::shared_ptr<CDuiBackend> backend;
+  std::unique_ptr<CTaskThread> tasks;
+  std::unique_ptr<CTimerThread> timers;
+  std::mutex logMutex;
+};
+
+namespace DuiInternal {
+// The singleton's state, or null when the toolkit does not exist.
+DuiSystem::Impl* Sys();
+void RegisterBuiltinControls(std::vector<std::pair<DuiGetTagFn, DuiCreateByTagFn>>& factory);
+}  // namespace DuiInternal

@@ -1,0 +1,11 @@
+#include "dui/DuiBackend.h"
+
+CHeadlessBackend::CHeadlessBackend(int screenWidth, int screenHeight) : m_width(screenWidth), m_height(screenHeight) {}
+
+CRect CHeadlessBackend::GetScreenRect() const { return {0, 0, m_width, m_height}; }
+
+// Nothing is on a screen: windows are painted only when a picture is asked for.
+void CHeadlessBackend::OnWindowShown(CDlgBase*) {}
+void CHeadlessBackend::OnWindowHidden(CDlgBase*) {}
+void CHeadlessBackend::OnWindowRemoved(CDlgBase*) {}
+void CHeadlessBackend::Invalidate(CDlgBase*) {}

@@ -1,0 +1,113 @@
+#include "dui/DuiInputs.h"
+
+#include "DuiInternal.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiEdit.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiSystem.h"
+#include "dui/DuiTabCtrl.h"
+#include "dui/DuiTreeCtrl.h"
+
+namespace {
+
+bool CanTakeInput(CControlBase* c) {
+  if (!c || !c->IsShownOnScreen() || !c->IsEnabledForInput()) return false;
+  CDlgBase* dlg = c->GetOwnerDialog();
+  return DuiSystem::LockDialog(dlg) != nullptr;
+}
+
+bool PostAll(CControlBase* c, const std::vector<DuiEvent>& events) {
+  for (const auto& ev : events)
+    if (!DuiInternal::PostControlEvent(c, ev)) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace DuiInputs {
+
+bool Click(CControlBase* pControl, int x, int y) {
+  if (!CanTakeInput(pControl)) return false;
+  CRect rc = pControl->GetRect();
+  if (x < 0) x = (rc.left + rc.right) / 2;
+  if (y < 0) y = (rc.top + rc.bottom) / 2;
+  std::vector<DuiEvent> events;
+  pControl->OnPlatformClick(x, y, events);
+  return PostAll(pControl, events);
+}
+
+bool SelectItem(CControlBase* pControl, int nIndex) {
+  if (!CanTakeInput(pControl)) return false;
+  std::vector<DuiEvent> events;
+  bool ok = false;
+  if (auto* g = dynamic_cast<CDuiGridCtrl*>(pControl))
+    ok = g->ApplySelect(nIndex, events);
+  else if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl))
+    ok = cb->ApplySelect(nIndex, events);
+  else if (auto* t = dynamic_cast<CDuiTabCtrl*>(pControl))
+    ok = t->ApplySelect(nIndex, events);
+  return ok && PostAll(pControl, events);
+}
+
+bool SelectNode(CControlBase* pControl, const std::string& id) {
+  auto* t = dynamic_cast<CDuiTreeCtrl*>(pControl);
+  if (!t || !CanTakeInput(pControl)) return false;
+  std::vector<DuiEvent> events;
+  return t->ApplySelect(id, events) && PostAll(pControl, events);
+}
+
+bool DoubleClickRow(CControlBase* pControl, int nRow) {
+  auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
+  if (!g || !CanTakeInput(pControl)) return false;
+  std::vector<DuiEvent> events;
+  if (!g->ApplySelect(nRow, events)) return false;
+  events.push_back({MSG_BUTTON_DBLCLK, WPARAM(nRow), 0});
+  return PostAll(pControl, events);
+}
+
+bool RightClick(CControlBase* pControl, int nRow, int x, int y) {
+  if (!CanTakeInput(pControl)) return false;
+  std::vector<DuiEvent> events;
+  if (auto* g = dynamic_cast<CDuiGridCtrl*>(pControl); g && nRow >= 0) g->ApplySelect(nRow, events);
+  events.push_back({MSG_MOUSE_RUP, WPARAM(nRow), MakePointParam(x, y)});
+  return PostAll(pControl, events);
+}
+
+bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace) {
+  if (!CanTakeInput(pControl)) return false;
+  if (auto* e = dynamic_cast<CDuiEdit*>(pControl)) return e->ApplyTyping(text, bReplace);
+  if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl)) return cb->ApplyTyping(text, bReplace);
+  return false;
+}
+
+bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y) {
+  if (!CanTakeInput(pControl)) return false;
+  DuiInput in;
+  in.kind = kind;
+  in.x = x;
+  in.y = y;
+  return DuiInternal::PostControlInput(pControl, in);
+}
+
+bool Char(CControlBase* pControl, UINT ch) {
+  if (!CanTakeInput(pControl)) return false;
+  DuiInput in;
+  in.kind = DuiInput::Kind::Char;
+  in.key = ch;
+  return DuiInternal::PostControlInput(pControl, in);
+}
+
+bool KeyDown(CDlgBase* pDlg, UINT key) {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  if (!dlg || !dlg->IsWindowVisible()) return false;
+  auto queue = dlg->GetEventQueue();
+  if (!queue) return false;
+  DuiQueuedMsg m;
+  m.kind = DuiQueuedMsg::Kind::Key;
+  m.dlg = dlg;
+  m.msg = key;
+  queue->Post(std::move(m));
+  return true;
+}
+
+}  // namespace DuiInputs

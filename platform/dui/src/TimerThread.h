@@ -1,0 +1,44 @@
+// The timer thread: periodic timers whose ticks call every handler's
+// OnTimer, and the deadlines of passing notices.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dui/DuiDefs.h"
+
+class CTimerThread {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // fire(id, name) runs on the timer thread for every tick.
+  explicit CTimerThread(std::function<void(UINT, const std::string&)> fire);
+  ~CTimerThread();
+  UINT Add(UINT intervalMs, const std::string& name);
+  void Remove(UINT id);
+  void Remove(const std::string& name);
+  // Runs fn once on the timer thread after delayMs.
+  void After(int delayMs, std::function<void()> fn);
+  void Stop();
+
+ private:
+  struct Timer {
+    UINT interval;
+    std::string name;
+    Clock::time_point next;
+  };
+  void Run();
+  std::function<void(UINT, const std::string&)> m_fire;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::map<UINT, Timer> m_timers;
+  std::multimap<Clock::time_point, std::function<void()>> m_once;
+  UINT m_nextId = 1;
+  bool m_stop = false;
+  std::thread m_thread;
+};

@@ -1,0 +1,345 @@
+// The canvas over cairo. Shapes follow GDI+'s defaults where the controls'
+// drawing depends on them: flat line ends, mitred joins, even-odd filling,
+// dashes measured in pen widths, and thin strokes on whole coordinates
+// centred on pixels.
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "TextLayout.h"
+#include "gfx/Canvas.h"
+
+namespace gfx {
+
+namespace {
+
+void SetSource(cairo_t* cr, Color c) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+void AddStop(cairo_pattern_t* p, double offset, Color c) {
+  cairo_pattern_add_color_stop_rgba(p, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0,
+                                    c.a / 255.0);
+}
+
+void SetCornerColor(cairo_pattern_t* p, unsigned corner, Color c) {
+  cairo_mesh_pattern_set_corner_color_rgba(p, corner, c.r / 255.0, c.g / 255.0, c.b / 255.0,
+                                           c.a / 255.0);
+}
+
+Color Average(const std::array<Color, 4>& cs) {
+  int a = 0, r = 0, g = 0, b = 0;
+  for (const Color& c : cs) {
+    a += c.a;
+    r += c.r;
+    g += c.g;
+    b += c.b;
+  }
+  return Color::Argb(uint8_t((a + 2) / 4), uint8_t((r + 2) / 4), uint8_t((g + 2) / 4),
+                     uint8_t((b + 2) / 4));
+}
+
+// A fan of four triangles from the centroid, each blending two neighbouring
+// corners with the centre colour. The corners are pushed out by a pixel so that
+// anti-aliased edge pixels, sampled just outside the shape, still get colour.
+cairo_pattern_t* FourCornerPattern(const Brush& b, const std::array<PointF, 4>& quad) {
+  double cx = 0, cy = 0;
+  for (const PointF& p : quad) {
+    cx += p.x / 4.0;
+    cy += p.y / 4.0;
+  }
+  std::array<Color, 4> colors = {b.c1, b.c2, b.c3, b.c4};
+  Color center = b.hasCenter ? b.center : Average(colors);
+  std::array<std::array<double, 2>, 4> pts;
+  for (size_t i = 0; i < 4; ++i) {
+    double dx = quad[i].x - cx, dy = quad[i].y - cy, len = std::hypot(dx, dy);
+    double grow = len > 0 ? (len + 1.0) / len : 1.0;
+    pts[i] = {cx + dx * grow, cy + dy * grow};
+  }
+  cairo_pattern_t* p = cairo_pattern_create_mesh();
+  for (size_t i = 0; i < 4; ++i) {
+    size_t j = (i + 1) % 4;
+    cairo_mesh_pattern_begin_patch(p);
+    cairo_mesh_pattern_move_to(p, cx, cy);
+    cairo_mesh_pattern_line_to(p, pts[i][0], pts[i][1]);
+    cairo_mesh_pattern_line_to(p, pts[j][0], pts[j][1]);
+    SetCornerColor(p, 0, center);
+    SetCornerColor(p, 1, colors[i]);
+    SetCornerColor(p, 2, colors[j]);
+    SetCornerColor(p, 3, center);
+    cairo_mesh_pattern_end_patch(p);
+  }
+  return p;
+}
+
+// cairo turns a non-finite transform or pattern matrix into an error state of
+// the whole context, after which nothing more draws: one NaN from a chart's
+// arithmetic would blank the rest of the window. Such calls draw nothing.
+bool Finite(PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const RectF& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+bool Finite(const std::vector<PointF>& pts) {
+  return std::all_of(pts.begin(), pts.end(), [](PointF p) { return Finite(p); });
+}
+bool Finite(const Brush& b) {
+  return b.kind != Brush::Kind::Linear || (Finite(b.p1) && Finite(b.p2));
+}
+
+std::array<PointF, 4> BoxCorners(const RectF& r) {
+  return {PointF{r.x, r.y}, PointF{r.Right(), r.y}, PointF{r.Right(), r.Bottom()},
+          PointF{r.x, r.Bottom()}};
+}
+
+std::array<PointF, 4> BoundingCorners(const std::vector<PointF>& pts) {
+  if (pts.size() == 4) return {pts[0], pts[1], pts[2], pts[3]};
+  float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
+  for (const PointF& p : pts) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  return BoxCorners({x0, y0, x1 - x0, y1 - y0});
+}
+
+class CairoCanvas final : public Canvas {
+ public:
+  explicit CairoCanvas(Bitmap& target)
+      : target_(target), cr_(cairo_create(static_cast<cairo_surface_t*>(target.CairoSurface()))) {
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+  }
+  ~CairoCanvas() override { cairo_destroy(cr_); }
+
+  void Save() override {
+    cairo_save(cr_);
+    ++depth_;
+  }
+  void Restore() override {
+    // cairo puts the whole context into an error state on an unmatched restore,
+    // after which nothing draws; a stray Restore in a control must not blank the window.
+    if (depth_ == 0) return;
+    cairo_restore(cr_);
+    --depth_;
+  }
+  void Translate(float dx, float dy) override {
+    if (std::isfinite(dx) && std::isfinite(dy)) cairo_translate(cr_, dx, dy);
+  }
+  void IntersectClip(const RectF& r) override {
+    if (!Finite(r)) return;
+    cairo_rectangle(cr_, r.x, r.y, std::max(r.w, 0.0f), std::max(r.h, 0.0f));
+    cairo_clip(cr_);
+  }
+  void SetAntialias(bool on) override {
+    cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  }
+
+  void Clear(Color c) override {
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    SetSource(cr_, c);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+  }
+
+  void DrawLine(const Pen& pen, PointF a, PointF b) override {
+    DrawPolyline(pen, {a, b});
+  }
+  void DrawPolyline(const Pen& pen, const std::vector<PointF>& pts) override {
+    if (pts.size() < 2 || !Finite(pts)) return;
+    double o = StrokeOffset(pen);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, pts[0].x + o, pts[0].y + o);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr_, pts[i].x + o, pts[i].y + o);
+    Stroke(pen);
+  }
+  void DrawPolygon(const Pen& pen, const std::vector<PointF>& pts) override {
+    if (pts.size() < 2 || !Finite(pts)) return;
+    double o = StrokeOffset(pen);
+    PolygonPath(pts, o);
+    Stroke(pen);
+  }
+  void FillPolygon(const Brush& brush, const std::vector<PointF>& pts) override {
+    if (pts.size() < 3 || !Finite(pts) || !Finite(brush)) return;
+    PolygonPath(pts, 0);
+    Fill(brush, BoundingCorners(pts));
+  }
+  void DrawRect(const Pen& pen, const RectF& r) override {
+    if (!Finite(r)) return;
+    double o = StrokeOffset(pen);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.x + o, r.y + o, r.w, r.h);
+    Stroke(pen);
+  }
+  void FillRect(const Brush& brush, const RectF& r) override {
+    if (!Finite(r) || !Finite(brush) || r.w <= 0 || r.h <= 0) return;
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    Fill(brush, BoxCorners(r));
+  }
+  void DrawEllipse(const Pen& pen, const RectF& r) override {
+    if (!Finite(r) || r.w <= 0 || r.h <= 0) return;
+    double o = StrokeOffset(pen);
+    EllipsePath({r.x + float(o), r.y + float(o), r.w, r.h});
+    Stroke(pen);
+  }
+  void FillEllipse(const Brush& brush, const RectF& r) override {
+    if (!Finite(r) || !Finite(brush) || r.w <= 0 || r.h <= 0) return;
+    EllipsePath(r);
+    Fill(brush, BoxCorners(r));
+  }
+
+  void DrawText(std::string_view text, const Font& font, const RectF& r, const TextFormat& fmt,
+                Color color) override {
+    if (Finite(r)) DrawTextLayout(cr_, text, font, r, fmt, color);
+  }
+  SizeF MeasureText(std::string_view text, const Font& font) override {
+    return MeasureTextOn(cr_, text, font);
+  }
+
+  void DrawImage(const Image& img, const RectF& dst, const RectF& src) override {
+    if (!img.Valid()) return;
+    // cairo only reads a source surface, so wrapping the image's pixels is safe.
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels())),
+        CAIRO_FORMAT_ARGB32, img.Width(), img.Height(), img.Width() * 4);
+    DrawSurface(s, img.Width(), img.Height(), dst, src);
+    cairo_surface_destroy(s);
+  }
+  void DrawBitmap(const Bitmap& bmp, const RectF& dst, const RectF& src) override {
+    auto* s = static_cast<cairo_surface_t*>(bmp.CairoSurface());
+    if (&bmp != &target_) {
+      cairo_surface_flush(s);
+      DrawSurface(s, bmp.Width(), bmp.Height(), dst, src);
+      return;
+    }
+    // Copying a bitmap onto itself reads what it writes; copy the source first.
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bmp.Width(), bmp.Height());
+    cairo_t* c = cairo_create(copy);
+    cairo_set_source_surface(c, s, 0, 0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+    DrawSurface(copy, bmp.Width(), bmp.Height(), dst, src);
+    cairo_surface_destroy(copy);
+  }
+
+ private:
+  static double StrokeWidth(const Pen& pen) {
+    return pen.width > 0 && std::isfinite(pen.width) ? pen.width : 1.0;
+  }
+  // Half a pixel when the stroke's nearest whole width (at least 1) is odd,
+  // so thin and odd strokes on whole coordinates fall on one pixel's centre,
+  // as in GDI+, while even ones keep their edges on pixel boundaries.
+  static double StrokeOffset(const Pen& pen) {
+    return std::fmod(std::max(1.0, std::round(StrokeWidth(pen))), 2.0) == 1.0 ? 0.5 : 0;
+  }
+
+  void PolygonPath(const std::vector<PointF>& pts, double o) {
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, pts[0].x + o, pts[0].y + o);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr_, pts[i].x + o, pts[i].y + o);
+    cairo_close_path(cr_);
+  }
+
+  void EllipsePath(const RectF& r) {
+    cairo_new_path(cr_);
+    cairo_save(cr_);
+    cairo_translate(cr_, r.x + r.w / 2.0, r.y + r.h / 2.0);
+    cairo_scale(cr_, r.w / 2.0, r.h / 2.0);
+    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr_);
+    cairo_restore(cr_);
+  }
+
+  void Stroke(const Pen& pen) {
+    cairo_set_line_width(cr_, StrokeWidth(pen));
+    // Dashes are measured in pen widths; a hairline's would vanish in the blur.
+    double w = std::max(1.0, StrokeWidth(pen));
+    switch (pen.dash) {
+      case DashStyle::Solid: cairo_set_dash(cr_, nullptr, 0, 0); break;
+      case DashStyle::Dash: {
+        const double d[] = {3 * w, w};
+        cairo_set_dash(cr_, d, 2, 0);
+        break;
+      }
+      case DashStyle::Dot: {
+        const double d[] = {w, w};
+        cairo_set_dash(cr_, d, 2, 0);
+        break;
+      }
+      case DashStyle::DashDot: {
+        const double d[] = {3 * w, w, w, w};
+        cairo_set_dash(cr_, d, 4, 0);
+        break;
+      }
+    }
+    SetSource(cr_, pen.color);
+    cairo_stroke(cr_);
+  }
+
+  // Fills the current path; quad gives the four-corner brush its corners.
+  void Fill(const Brush& b, const std::array<PointF, 4>& quad) {
+    cairo_pattern_t* p = nullptr;
+    if (b.kind == Brush::Kind::Linear && (b.p1.x != b.p2.x || b.p1.y != b.p2.y)) {
+      p = cairo_pattern_create_linear(b.p1.x, b.p1.y, b.p2.x, b.p2.y);
+      AddStop(p, 0, b.c1);
+      AddStop(p, 1, b.c2);
+      cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    } else if (b.kind == Brush::Kind::FourCorner) {
+      p = FourCornerPattern(b, quad);
+    }
+    if (p != nullptr) {
+      cairo_set_source(cr_, p);
+      cairo_pattern_destroy(p);
+    } else {
+      SetSource(cr_, b.c1);
+    }
+    cairo_fill(cr_);
+  }
+
+  void DrawSurface(cairo_surface_t* s, int w, int h, const RectF& dst, RectF src) {
+    if (!Finite(dst) || !Finite(src)) return;
+    if (src.w <= 0 || src.h <= 0) src = {0, 0, float(w), float(h)};
+    // Only the part of src inside the picture can be shown.
+    float x0 = std::clamp(src.x, 0.0f, float(w)), y0 = std::clamp(src.y, 0.0f, float(h));
+    float x1 = std::clamp(src.Right(), 0.0f, float(w)), y1 = std::clamp(src.Bottom(), 0.0f, float(h));
+    if (x1 <= x0 || y1 <= y0 || dst.w <= 0 || dst.h <= 0) return;
+    double sx = dst.w / src.w, sy = dst.h / src.h;
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(s, x0, y0, x1 - x0, y1 - y0);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(part);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    if (sx == 1.0 && sy == 1.0) cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    // Pattern space is the sub-surface: device point (dst.x + (u + x0 - src.x) * sx, ...).
+    cairo_matrix_init_scale(&m, 1 / sx, 1 / sy);
+    cairo_matrix_translate(&m, -(dst.x + (x0 - src.x) * sx), -(dst.y + (y0 - src.y) * sy));
+    cairo_pattern_set_matrix(p, &m);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, dst.x + (x0 - src.x) * sx, dst.y + (y0 - src.y) * sy, (x1 - x0) * sx,
+                    (y1 - y0) * sy);
+    cairo_set_source(cr_, p);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(p);
+    cairo_surface_destroy(part);
+  }
+
+  Bitmap& target_;
+  cairo_t* cr_;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> MakeCairoCanvas(Bitmap& target) {
+  return std::make_unique<CairoCanvas>(target);
+}
+
+}  // namespace gfx

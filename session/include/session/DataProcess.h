@@ -1,0 +1,294 @@
+// The trade session: one process-wide object holding who is logged in, the
+// state of the log-in and the links, the spot market's goods, funds and order
+// records, the answers and messages the dialogs wait for, the configuration
+// switches and the registry of dialog handlers that receive refresh messages.
+//
+// Locks: m_csData guards every member another thread reads, unless stated;
+// m_csMsgList guards m_lstMsg and is never held together with m_csData;
+// m_csQuoteApply guards applying quotes to the goods records and the pending
+// board snapshot, and is taken before m_csData; m_csTick guards the two request
+// ticks. No lock is held while a task is queued or a box is shown.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "base/CriticalSection.h"
+#include "session/ClientConfig.h"
+#include "session/CodeInfo.h"
+#include "session/FundRecords.h"
+#include "session/OrderList.h"
+#include "session/OrderRecords.h"
+#include "session/OtcQuoteGrid.h"
+#include "session/ShellServices.h"
+
+class CDuiHandler;
+class CDuiGridCtrl;
+
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutGoods;
+class OutOrder;
+class OutUserFund;
+class OutUserFundFlow;
+class OutInOutFund;
+class OutUserChannel;
+class OutGoodsPosition;
+}  // namespace QX::TRADE::OUTSTRUCT_PROTO
+
+enum E_MarketRight { MARKET_RIGHT_OTC = 0x1, MARKET_RIGHT_GP = 0x10, MARKET_RIGHT_SL = 0x100 };
+enum E_OrderResult { ORDER_RESULT_NONE = 0, ORDER_RESULT_SENT = 1, ORDER_RESULT_ACCEPTED = 2, ORDER_RESULT_REFUSED = 3 };
+enum E_LoginStage {
+  LOGIN_STAGE_NONE = 0,
+  LOGIN_STAGE_LISTS = 1,
+  LOGIN_STAGE_SL_PENDING = 2,
+  LOGIN_STAGE_LOGGED_IN = 3,
+  LOGIN_STAGE_NO_QUOTE = 4
+};
+
+// An answer note: the answer's message id and the numbers its handler collected.
+struct stuReply {
+  int iMsgId = 0;
+  std::vector<int64_t> vecNumbers;
+};
+
+class CDataProcess {
+ public:
+  using CriticalSection = base::CriticalSection;
+
+  // The process-wide session, created on first call and never freed.
+  static CDataProcess* GetInstance();
+
+  // Tests build private sessions; the program uses GetInstance.
+  CDataProcess();
+  CDataProcess(const CDataProcess&) = delete;
+  CDataProcess& operator=(const CDataProcess&) = delete;
+  ~CDataProcess();
+
+  // --- Messages for boxes and the order result ---
+  // Appends the text under m_csMsgList, then queues "msgboxmsg" for the receiver.
+  void QueueMessage(const std::string& text, CDuiHandler* receiver);
+  // Takes every pending message text out of the list (the receiver of "msgboxmsg").
+  std::vector<std::string> TakeMessages();
+  void SetOrderResult(int result, const std::string& text);
+
+  // --- Error texts and order prompts ---
+  // The order-result text of a server error code; also stored as m_strOrderResult
+  // with "提示:" in front.
+  std::string FormatErrorText(int code);
+  // 1 when m_strOrderResult names an order-input error the user may correct.
+  // The caller holds m_csData.
+  int IsOrderInputError() const;
+  // The stop-loss and take-profit text of an order dialog; sets the three bound texts.
+  std::string FormatOrderPrompt(const std::string& kind, const std::string& operation, int mode,
+                                const std::string& direction, const std::string& trade, double price,
+                                stuCodeInfo goods);
+
+  // --- Log-in credentials ---
+  // Takes the typed account and passwords at log-in and keeps only their digests
+  // (chosen by m_iEncryptionMode, the user name being the typed account), so a
+  // re-login sends the same digests whatever the server later calls the user.
+  // The previous log-in digest moves to m_strOldPwdDigest.
+  void SetLoginCredentials(const std::string& account, const std::string& password,
+                           const std::string& proxyAccount, const std::string& proxyPassword);
+
+  // --- Configuration ---
+  // Takes the session's switches from section "System" of "config.ini".
+  void LoadConfig(const stuSystemConfig& config);
+  // Store the switch and, when it changed, write it back as "1" or "0".
+  void SetOrderConfirmation(int flag);
+  void SetDeviation(int flag);
+
+  // --- Goods ---
+  // Enters a goods record; a later record of the same code replaces the earlier one.
+  void AddCodeInfo(std::unique_ptr<stuCodeInfo> info);
+  // The record of a code or null; valid until the next goods answer empties the map.
+  stuCodeInfo* FindCodeInfo(const std::string& code);
+  void ClearCodeInfo();
+  // Stores the row under its code with fresh grid row numbers, replacing an earlier row.
+  void UpdateOtcQuoteRow(stuOtcQuote row);
+
+  // Fills the grid with a buy and a sell row per OTC goods, in order of goods code,
+  // and remembers each goods' two rows.
+  void FillOtcQuoteGrid(COtcGrid* grid);
+  // Sets the live cells of both rows of a goods whose rows have been filled.
+  void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
+                      const std::string& text3, int direction, COtcGrid* grid);
+
+  // --- Funds ---
+  // Replaces the fund snapshot; the floating profit/loss is kept only for a member
+  // client, the customer levels only when customerLevels is 1.
+  void ApplyUserFund(const stuUserFund& fund, int customerLevels);
+  void AddFundFlow(const stuUserFundFlow& flow, int history);
+  // Stores a bank row; a current row replaces the row with its serial. Returns the serial.
+  int AddInOutFund(const stuUserInOutFund& row, int history, char& businessType, char& status, std::string& url);
+  void ClearBankChannels(int market);
+  void AddBankChannel(int market, const stuUserChannel& channel);
+
+  // --- Orders and positions ---
+  // Files one order row into the lists; returns its order number. The two out
+  // flags are only ever set to 1.
+  int FileOrder(const stuOrder& row, int history, int& closeSeen, int& closeByOther);
+  int RemovePendingOrder(int orderNumber);
+  stuOrder FindHoldOrder(int64_t orderNumber);
+  void SummarizePositions();
+  void AddMemberPosition(const stuGoodsPosition& position);
+  // Empties the four current order lists before a full order answer.
+  void ClearCurrentOrders();
+
+  // --- The same, from the messages of the answers ---
+  // Builds a goods record from one goods of the goods answer, enters it and updates its OTC row.
+  void AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
+  void UpdateOtcQuote(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
+  int AddOrderRecord(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order, int history, int& closeSeen,
+                     int& closeByOther);
+  int RemovePendingOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
+  void ApplyUserFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, int customerLevels);
+  void AddFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow, int history);
+  int AddInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& row, int history, char& businessType,
+                   char& status, std::string& url);
+  void AddBankChannel(int market, const QX::TRADE::OUTSTRUCT_PROTO::OutUserChannel& channel);
+  void AddMemberPosition(const QX::TRADE::OUTSTRUCT_PROTO::OutGoodsPosition& position);
+
+  // --- Quotes into goods records ---
+  // Keeps a copy of the board payload and applies it at once when goods are known.
+  void OnLastData(int length, const uint8_t* payload);
+  // Applies the pending board snapshot, if any, and releases it.
+  void ApplyBoardData();
+  // Applies every entry of a real-time packet (head included).
+  void ApplyRealQuote(const uint8_t* packet, int length);
+  // The codes quoted since the last call, each once, in arrival order.
+  std::vector<std::string> TakeQuotedGoods();
+
+  // --- Services of the shell and the configuration file ---
+  CSessionShell* m_pShell = nullptr;
+  std::shared_ptr<CClientConfig> m_pConfig;
+
+  // --- State (see the lock notes above) ---
+  std::string m_strAccount;
+  std::string m_strUserName;
+  std::string m_strOldPwdDigest;  // digest of the previous or the pending new password
+  std::string m_strPwdDigest;     // digest of the log-in password, computed once at log-in
+  std::string m_strProxyAccount;
+  std::string m_strProxyPwdDigest;
+  std::string m_strRuleGroupName;
+  std::string m_strUserId;
+  int m_iMarketRight = MARKET_RIGHT_OTC;
+  int64_t m_iDefAddrId = 0;
+  int m_iResetLoginPwd = 0;
+  int m_iResetPhonePwd = 0;
+  int m_iLogined = 0;
+  int64_t m_iMemberId = 0;
+  int64_t m_iLoginTm = 0;
+  int64_t m_iLocalTmBg = 0;
+  int m_iShowHisTDate = 0;
+  int m_iShowMultTDate = 0;
+  int m_iSLTradeBkclr = 0;
+  int m_iEncryptionMode = 0;
+  int m_iUserType = 0;
+  int m_iMoneyPower = 0;
+  std::map<std::string, stuOtcQuote> m_mapOtcQuote;
+  std::unordered_map<std::string, std::unique_ptr<stuCodeInfo>> m_mapCodeInfo;
+  stuUserFund m_stUserFund;
+  COrderList m_vecHoldOrders{COrderList::Key::OpenSn};
+  COrderList m_vecPendingOrders{COrderList::Key::OpenSn};
+  COrderList m_vecDeliveryOrders{COrderList::Key::CloseSn};
+  std::vector<stuUserFundFlow> m_vecFundFlows;
+  COrderList m_vecClosedOrders{COrderList::Key::CloseSn};
+  std::vector<stuUserInOutFund> m_vecInOutFunds;
+  std::vector<stuGoodsPosition> m_vecMemberPositions;
+  std::vector<stuOrder> m_vecHisOrders;
+  std::vector<stuUserFundFlow> m_vecHisFundFlows;
+  std::vector<stuUserInOutFund> m_vecHisInOutFunds;
+  std::map<int, std::vector<stuUserChannel>> m_mapBankChannels;
+  std::map<std::string, stuPositionSum> m_mapPositionSum;
+
+  CDuiHandler* m_pMainRecv = nullptr;
+  CDuiHandler* m_pOrderRecv = nullptr;
+  CDuiHandler* m_pLimitRecv = nullptr;
+  CDuiHandler* m_pChangeOrderRecv = nullptr;
+  CDuiHandler* m_pChangeLimitRecv = nullptr;
+  CDuiHandler* m_pCloseRecv = nullptr;
+  CDuiHandler* m_pLoginRecv = nullptr;
+  CDuiHandler* m_pHistoryRecv = nullptr;
+
+  mutable CriticalSection m_csData;
+  CriticalSection m_csMsgList;
+  CriticalSection m_csQuoteApply;
+  CriticalSection m_csTick;
+
+  int m_iOrderConfirm = 0;
+  std::string m_strOrderCode;
+  int m_iOrderCodeQuoted = 0;
+  int m_iQuoteLogined = 0;
+  int m_iOrderResult = ORDER_RESULT_NONE;
+  std::string m_strOrderResult;
+  int m_iLoginStage = LOGIN_STAGE_NONE;
+  int m_iDeviation = 0;
+  std::string m_strStopText1;
+  std::string m_strStopText2;
+  std::string m_strStopText3;
+  std::string m_strType;
+  std::string m_strTypeD;
+  int m_iCalcRiskMode = 0;
+  int m_iIsDisplayDelivery = 0;
+  int m_iFundDisplayMode = 0;
+  int m_iDisplayPos = 0;
+  std::string m_strWarnWav;
+  std::string m_strWarnIni;
+  std::string m_strServerName;
+  int m_iTradeLinkDown = 1;
+  int m_iQuoteLinkDown = 1;
+  int m_iBoardApplied = 0;
+  std::list<stuReply> m_lstReply;
+  int m_iForcedOut = 0;
+  int m_iHisKind = 0;
+  int m_iPollSlices = 5;
+  int64_t m_iAllowFunds = 0;
+  int m_iAllowFundsRecv = 0;
+  int m_iRefresh = 1;
+  int m_iFundFlowDirty = 1;
+  int m_iInOutDirty = 1;
+  int m_iNoticeDirty = 1;
+  int m_iLoginError = 0;
+  int m_iMustRelogin = 0;
+  int m_iBoardRecv = 0;
+  int m_iOrderDlg = 1;
+  int m_iLimitStop = 0;
+  std::list<std::string> m_lstMsg;  // under m_csMsgList
+  uint32_t m_dwTradeReqTick = 0;    // under m_csTick
+  uint32_t m_dwQuoteReqTick = 0;    // under m_csTick
+  uint32_t m_dwLinkTick = 0;
+  int m_iUnLinkWaitTm = 60000;
+  int m_iDeliveryCustom = 0;
+  int m_iDisplayCharegM = 0;
+  int m_iIsShowXy = 0;
+  std::string m_strSymbolUrl;
+  int m_iDispChart = 0;
+  CDuiGridCtrl* m_pHisCloseGrid = nullptr;
+  CDuiGridCtrl* m_pHisFundsGrid = nullptr;
+  CDuiGridCtrl* m_pHisInOutGrid = nullptr;
+  int m_iManagePhase = 0;
+  void* m_pMainDlg = nullptr;
+  CDuiHandler* m_pMainHandler = nullptr;
+  std::string m_strBankMsg;
+  std::vector<uint8_t> m_vecBoard;  // the pending board snapshot, under m_csQuoteApply
+  bool m_bBoardPending = false;     // under m_csQuoteApply
+  CEventHandlerY* m_pEventHandler = nullptr;
+
+ private:
+  // The changed-goods list: codes in arrival order, each once (under m_csData).
+  std::vector<std::string> m_lstQuotedGoods;
+  std::unordered_set<std::string> m_setQuotedGoods;
+  int m_iNextOtcRowNo = 200;  // under m_csData
+
+  void ApplyBoardEntry(const uint8_t* entry);
+  void ApplyRealEntry(const uint8_t* entry);
+};

@@ -1,0 +1,31 @@
+// Reading fields of quote-link records straight from the received bytes:
+// explicit little-endian loads, codes bounded by their 9-byte field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+inline uint32_t LoadU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+inline int64_t LoadI64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  return static_cast<int64_t>(v);
+}
+
+inline int8_t LoadI8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
+
+// A goods code field: the bytes up to the first NUL, never beyond the 9 of the field.
+inline std::string LoadCode(const uint8_t* p) {
+  size_t n = 0;
+  while (n < 9 && p[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+// Sizes of the spot-market quote records.
+inline constexpr size_t kPkgHeadSize = 5;
+inline constexpr size_t kBoardItemSize = 30;
+inline constexpr size_t kRealItemSize = 22;

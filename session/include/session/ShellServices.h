@@ -1,0 +1,40 @@
+// What the session needs of the application shell, the main window and the
+// toolkit. The shell implements these; the session only holds pointers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CDuiHandler;
+struct stuLinkEvent;
+
+// Task queuing and skin texts of the toolkit, as the session uses them.
+class CSessionShell {
+ public:
+  virtual ~CSessionShell() = default;
+  // Queues one message-box task that the toolkit's task thread delivers to the
+  // handler's message entry ("msgboxmsg": message 57, wParam 7, lParam 7).
+  virtual void AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
+                                 const std::string& controlName, CDuiHandler* handler) = 0;
+  // The same for the history dialog ("hismsg": 56, 7, 7).
+  virtual void AddHistoryTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
+                              const std::string& controlName, CDuiHandler* handler) = 0;
+  // The skin string table's text of a key; empty when the key has none.
+  virtual std::string GetString(const std::string& key) = 0;
+  // The text with every key in square brackets replaced by its skin string.
+  virtual std::string ExpandSkinText(const std::string& text) = 0;
+};
+
+// The main window's event sink. A non-zero result of a Pre operation consumes
+// the event: the link callback then does nothing else with it.
+class CEventHandlerY {
+ public:
+  virtual ~CEventHandlerY() = default;
+  virtual int PreQuoteEvent(stuLinkEvent* ev) = 0;
+  virtual int PreTradeEvent(stuLinkEvent* ev) = 0;
+  virtual void OnQuoteEvent(stuLinkEvent* ev) = 0;
+  virtual void OnTradeEvent(stuLinkEvent* ev) = 0;
+  virtual void OnChartData(int type, const void* data, int len) = 0;
+  virtual void OnChartReady() = 0;
+  virtual void OnChartSelect(int64_t labelId) = 0;
+};

@@ -1,0 +1,104 @@
+#include "session/PriceFunctions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace {
+
+// 10^n for any n, in extended precision; negative n gives the reciprocal.
+long double Pow10L(int n) {
+  long double p = 1.0L;
+  for (int i = 0; i < (n < 0 ? -n : n) && i < 400; ++i) p *= 10.0L;
+  return n < 0 ? 1.0L / p : p;
+}
+
+// An integer part that fits int64; values beyond it saturate instead of being undefined.
+int64_t TruncToInt64(long double v) {
+  if (std::isnan(v)) return 0;
+  constexpr long double kMax = 9223372036854775807.0L;
+  if (v >= kMax) return std::numeric_limits<int64_t>::max();
+  if (v <= -kMax) return std::numeric_limits<int64_t>::min() + 1;
+  return static_cast<int64_t>(v);
+}
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
+std::string Printf(const char* format, double value) {
+  char buf[512];
+  int n = std::snprintf(buf, sizeof buf, format, value);
+  if (n < 0) return std::string();
+  std::string text(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
+  if (!text.empty() && text[0] == '.') text.insert(text.begin(), '0');
+  return text;
+}
+
+const char* DecimalFormat(int decimals) {
+  static const char* const kFormats[] = {"%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f"};
+  return decimals >= 1 && decimals <= 6 ? kFormats[decimals - 1] : "%.f";
+}
+
+constexpr double kNoValue = 1e-8;
+
+}  // namespace
+
+int64_t RoundToTicks(int decimals, double value) {
+  const int s = value >= 0 ? 1 : -1;
+  const long double p = Pow10L(decimals + 1);
+  const int64_t t = TruncToInt64(static_cast<long double>(value) * s * p + 5.0L);
+  return s * (t / 10);
+}
+
+double Round2(double value) {
+  const int s = value >= 0 ? 1 : -1;
+  const int64_t t = TruncToInt64(1000.0L * s * static_cast<long double>(value) + 5.0L);
+  return static_cast<double>(s * (static_cast<long double>(t / 10) / 100.0L));
+}
+
+int64_t ParsePriceTicks(const std::string& text, int decimals) {
+  const double value = strtod_l(text.c_str(), nullptr, CLocale());
+  return RoundToTicks(decimals, value);
+}
+
+double InversePow10(int n) { return 1.0 / std::pow(10.0, n); }
+
+std::string FormatDecimal(bool blankZero, double value, int decimals) {
+  if (blankZero && value >= -kNoValue && value <= kNoValue) return std::string();
+  return Printf(DecimalFormat(decimals), value + kNoValue);
+}
+
+std::string FormatTicks(const std::string& placeholder, double ticks, int decimals) {
+  if (ticks >= -kNoValue && ticks <= kNoValue) return placeholder;
+  static const double kScales[] = {0.1, 0.01, 0.001, 0.0001, 0.00001, 0.000001};
+  const double c = ticks + kNoValue;
+  if (decimals >= 1 && decimals <= 6) return Printf(DecimalFormat(decimals), c * kScales[decimals - 1]);
+  return Printf("%.f", c);
+}
+
+std::optional<std::time_t> DateNumberToTime(int64_t n) {
+  int64_t year = n / 10000000000LL;
+  int64_t month = (n % 10000000000LL) / 100000000LL;
+  int64_t day = (n - (n / 100000000LL) * 100000000LL) / 1000000LL;
+  if (year <= 0) year = 1;
+  if (month <= 0) month = 1;
+  if (day <= 0) day = 1;
+  if (year < 1900 || month > 12 || day > 31) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(year - 1900);
+  tm.tm_mon = static_cast<int>(month - 1);
+  tm.tm_mday = static_cast<int>(day);
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return t;
+}
+
+double TicksToPrice(uint32_t ticks, int decimals) {
+  if (decimals == 0) return ticks;
+  return ticks / std::pow(10.0, decimals);
+}

@@ -1,0 +1,167 @@
+#include <future>
+
+#include "DuiFixture.h"
+#include "dui/DuiButton.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiMenu.h"
+
+using DriverTest = DuiFixture;
+
+namespace {
+
+// Runs a window modally on its own thread for the length of a test.
+struct ModalRun {
+  ModalRun(CDlgBase* d, CDuiDriver& drv) : dlg(d) {
+    result = std::async(std::launch::async, [this] { return dlg->DoModal(); });
+    EXPECT_TRUE(drv.WaitForModal(dlg));
+  }
+  int End(int r = 1) {
+    dlg->EndDialog(r);
+    return result.get();
+  }
+  CDlgBase* dlg;
+  std::future<int> result;
+};
+
+}  // namespace
+
+TEST_F(DriverTest, ClicksOnDisabledOrHiddenControlsSendNothing) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
+  auto* h = new RecordingHandler;
+  DuiSystem::AddHandler(dlg, h);
+  ModalRun run(dlg, driver);
+  EXPECT_FALSE(driver.Click(dlg, "btn.disabled"));
+  EXPECT_FALSE(driver.Click(dlg, "btn.hidden"));  // its parent is hidden
+  EXPECT_FALSE(driver.Click(dlg, "no.such.control"));
+  EXPECT_FALSE(driver.TypeText(dlg, "edit.ro", "x"));
+  // A control enabled again takes clicks; the marker proves delivery order.
+  dlg->GetControl("btn.disabled")->SetDisable(FALSE);
+  ASSERT_TRUE(driver.Click(dlg, "btn.disabled"));
+  ASSERT_TRUE(driver.WaitFor([&] { return h->Count("btn.disabled", MSG_BUTTON_UP) == 1; }));
+  auto msgs = h->Messages();
+  ASSERT_EQ(msgs.size(), 1u);
+  EXPECT_EQ(msgs[0].name, "btn.disabled");
+  run.End();
+}
+
+TEST_F(DriverTest, MessageBoxAnsweredThroughTheDriver) {
+  struct Case {
+    UINT type;
+    int answer;
+  } cases[] = {{MB_YESNO, IDYES}, {MB_YESNO, IDNO}, {MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL, IDCANCEL}};
+  for (const auto& c : cases) {
+    auto box = std::async(std::launch::async,
+                          [&] { return DuiSystem::MessageBox(nullptr, "你确认退出吗？", "提示", c.type, 370, 200); });
+    std::string text;
+    ASSERT_TRUE(driver.AnswerMessageBox(c.answer, &text)) << c.type;
+    EXPECT_EQ(box.get(), c.answer);
+    EXPECT_EQ(text, "你确认退出吗？");
+  }
+  // The buttons of a row that is not shown cannot be pressed.
+  auto box = std::async(std::launch::async, [&] { return DuiSystem::MessageBox(nullptr, "x", "", MB_OK); });
+  EXPECT_FALSE(driver.AnswerMessageBox(IDYES, nullptr, 2000));
+  ASSERT_TRUE(driver.AnswerMessageBox(IDOK));
+  EXPECT_EQ(box.get(), IDOK);
+  EXPECT_EQ(driver.FindDialog("dlg_msgbox"), nullptr);
+}
+
+TEST_F(DriverTest, MessageBoxMaskUsesTheSecondLayoutAndSetsTheBox) {
+  auto box = std::async(std::launch::async, [&] {
+    return DuiSystem::MessageBoxMask(nullptr, "委托成功 单号123", "结果", MB_OK | MB_ICONINFORMATION, 420, 0, " 123 ", 1);
+  });
+  CDlgBase* dlg = driver.WaitForDialog("dlg_msgbox1");
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(driver.WaitForModal(dlg));
+  EXPECT_EQ(driver.GetControlTitle(dlg, "msgbox.title"), "结果");
+  EXPECT_EQ(dlg->GetWindowRect().Width(), 420);
+  EXPECT_EQ(dlg->GetWindowRect().Height(), 200);
+  auto* icon = dynamic_cast<CControlBase*>(dlg->GetControl("msgbox.icon"));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(driver.AnswerMessageBox(IDOK));
+  EXPECT_EQ(box.get(), IDOK);
+  // An empty mask with the first layout is the ordinary box.
+  auto plain = std::async(std::launch::async,
+                          [&] { return DuiSystem::MessageBoxMask(nullptr, "t", "", MB_YESNO, 0, 0, "  ", 0); });
+  ASSERT_NE(driver.WaitForDialog("dlg_msgbox"), nullptr);
+  ASSERT_TRUE(driver.AnswerMessageBox(IDYES));
+  EXPECT_EQ(plain.get(), IDYES);
+}
+
+TEST_F(DriverTest, MessageBoxFromAHandlerNestsInItsLoop) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
+  std::atomic<int> answer{0};
+  auto* h = new RecordingHandler;
+  h->react = [&](const RecordingHandler::Msg& m) -> LRESULT {
+    if (m.name != "btn.ok") return 0;
+    answer = DuiSystem::MessageBox(dlg, "你确认退出吗？", "提示", MB_YESNO, 370, 200);
+    if (answer == IDYES) dlg->PostMessage(WM_DUI_ENDDIALOG, 2, 0);
+    return 1;
+  };
+  DuiSystem::AddHandler(dlg, h);
+  ModalRun run(dlg, driver);
+  ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
+  ASSERT_TRUE(driver.AnswerMessageBox(IDYES));
+  EXPECT_EQ(run.result.get(), 2);
+  EXPECT_EQ(answer.load(), IDYES);
+}
+
+TEST_F(DriverTest, SelectTypeRightClickAndReadCells) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_all");
+  auto* h = new RecordingHandler;
+  DuiSystem::AddHandler(dlg, h);
+  ModalRun run(dlg, driver);
+  EXPECT_EQ(driver.GetTitle(dlg), "全部控件");
+  EXPECT_EQ(driver.GetCellText(dlg, "gridctrl_order", 1, 0), "CU200");
+  EXPECT_EQ(driver.GetRowCount(dlg, "gridctrl_order"), 2);
+
+  ASSERT_TRUE(driver.Select(dlg, "combo.a", 1));
+  ASSERT_TRUE(driver.TypeText(dlg, "edit.a", "5123"));
+  ASSERT_TRUE(driver.RightClick(dlg, "gridctrl_order", 1));
+  ASSERT_TRUE(driver.DoubleClickRow(dlg, "gridctrl_order", 0));
+  ASSERT_TRUE(driver.Select(dlg, "tab.a", 1));
+  ASSERT_TRUE(driver.Click(dlg, "radio.b"));
+  ASSERT_TRUE(driver.SelectNode(dlg, "tree.a", "jy.sell"));
+  ASSERT_TRUE(driver.WaitFor([&] { return h->Count("tree.a", MSG_BUTTON_SELECT) == 1; }));
+
+  EXPECT_EQ(h->Count("combo.a", MSG_COMBO_SELECT), 1u);
+  EXPECT_EQ(driver.GetControlTitle(dlg, "combo.a"), "挂牌市场");
+  EXPECT_EQ(driver.GetControlTitle(dlg, "edit.a"), "5123");
+  EXPECT_EQ(h->Count("gridctrl_order", MSG_MOUSE_RUP), 1u);
+  EXPECT_EQ(h->Count("gridctrl_order", MSG_BUTTON_DBLCLK), 1u);
+  EXPECT_EQ(h->Count("tab.a", MSG_BUTTON_SELECT), 1u);
+  EXPECT_EQ(h->Count("radio.b", MSG_BUTTON_UP), 1u);
+  for (const auto& m : h->Messages()) {
+    if (m.msg == MSG_MOUSE_RUP) {
+      EXPECT_EQ(m.wParam, 1u);
+    }
+  }
+  EXPECT_TRUE(dynamic_cast<CDuiRadioButton*>(dlg->GetControl("radio.b"))->GetCheck());
+  // Controls on a page that is no longer shown take no clicks.
+  EXPECT_FALSE(driver.Click(dlg, "page.btn"));
+  run.End();
+}
+
+TEST_F(DriverTest, PopupMenuChoiceReachesTheOwnersWindow) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_all");
+  auto* h = new RecordingHandler;
+  h->react = [&](const RecordingHandler::Msg& m) -> LRESULT {
+    if (m.msg != MSG_MOUSE_RUP) return 0;
+    // The program shows its context menu from the right click.
+    auto* menu = new CDuiMenu;
+    menu->SetParent(dlg->GetControl("gridctrl_order"));
+    menu->SetItemDisable("item_detail", TRUE);
+    if (menu->LoadXmlFile("menu_TgCHD", dlg, {100, 100})) menu->ShowWindow(SW_SHOW);
+    delete menu;
+    return 1;
+  };
+  DuiSystem::AddHandler(dlg, h);
+  ModalRun run(dlg, driver);
+  ASSERT_TRUE(driver.RightClick(dlg, "gridctrl_order", 0));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("menu_TgCHD") != nullptr; }));
+  EXPECT_FALSE(driver.ClickMenuItem("item_detail"));
+  ASSERT_TRUE(driver.ClickMenuItem("item_cancel"));
+  ASSERT_TRUE(driver.WaitFor([&] { return h->Count("item_cancel", MSG_BUTTON_UP) == 1; }));
+  EXPECT_TRUE(driver.WaitForDialogGone(driver.FindDialog("menu_TgCHD")));
+  run.End();
+}

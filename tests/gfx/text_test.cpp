@@ -1,0 +1,143 @@
+// Text through pango: placement inside its rectangle, alignment, wrapping,
+// ellipsis, Chinese glyphs and measurement.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "PixelProbe.h"
+#include "gfx/Canvas.h"
+
+namespace gfx {
+namespace {
+
+using test::InkIn;
+
+const Color kWhite = Color::Rgb(255, 255, 255);
+const Color kBlack = Color::Rgb(0, 0, 0);
+
+struct Box {
+  int x0, y0, x1, y1;  // bounding box of the ink, x1/y1 exclusive; x0 > x1 when none
+};
+
+Box InkBox(const Bitmap& bmp) {
+  Box b{bmp.Width(), bmp.Height(), 0, 0};
+  for (int y = 0; y < bmp.Height(); ++y)
+    for (int x = 0; x < bmp.Width(); ++x)
+      if (!test::Near(bmp.PixelAt(x, y), kWhite, 8)) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x + 1);
+        b.y1 = std::max(b.y1, y + 1);
+      }
+  return b;
+}
+
+Box DrawAndFind(std::string_view text, const RectF& r, TextFormat fmt, Font font = {}) {
+  Bitmap bmp(200, 100);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->DrawText(text, font, r, fmt, kBlack);
+  return InkBox(bmp);
+}
+
+TEST(Text, InkStaysInsideItsRectangle) {
+  Bitmap bmp(200, 60);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  RectF r{20, 10, 60, 20};
+  c->DrawText("Settlement price 12345.67 and more text", Font{}, r, TextFormat{}, kBlack);
+  EXPECT_GT(InkIn(bmp, 20, 10, 80, 30, kWhite), 30);
+  EXPECT_EQ(InkIn(bmp, 0, 0, 200, 10, kWhite), 0);
+  EXPECT_EQ(InkIn(bmp, 0, 30, 200, 60, kWhite), 0);
+  EXPECT_EQ(InkIn(bmp, 0, 0, 20, 60, kWhite), 0);
+  EXPECT_EQ(InkIn(bmp, 80, 0, 200, 60, kWhite), 0);
+}
+
+TEST(Text, ChineseGlyphsHaveInk) {
+  Bitmap bmp(100, 40);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->DrawText("提示", Font{kDefaultFontFace, 16, false}, {0, 0, 100, 40}, {}, kBlack);
+  EXPECT_GT(InkIn(bmp, 0, 0, 100, 40, kWhite), 40);
+  // Two full-width glyphs at 16 px are about 32 pixels wide.
+  Box b = InkBox(bmp);
+  EXPECT_GE(b.x1 - b.x0, 24);
+  EXPECT_LE(b.x1 - b.x0, 34);
+}
+
+TEST(Text, MissingFaceFallsBackToAFontWithChineseGlyphs) {
+  Bitmap bmp(100, 40);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->DrawText("委托", Font{"微软雅黑", 16, true}, {0, 0, 100, 40}, {}, kBlack);
+  EXPECT_GT(InkIn(bmp, 0, 0, 100, 40, kWhite), 40);
+}
+
+TEST(Text, AlignmentPlacesTheInk) {
+  const RectF r{0, 0, 200, 100};
+  Box left = DrawAndFind("Buy", r, {HAlign::Left, VAlign::Top});
+  Box centre = DrawAndFind("Buy", r, {HAlign::Center, VAlign::Middle});
+  Box right = DrawAndFind("Buy", r, {HAlign::Right, VAlign::Bottom});
+  EXPECT_LT(left.x0, 4);
+  EXPECT_LT(left.y1, 20);
+  EXPECT_NEAR((centre.x0 + centre.x1) / 2.0, 100, 3);
+  EXPECT_NEAR((centre.y0 + centre.y1) / 2.0, 50, 5);
+  EXPECT_GT(right.x1, 195);
+  EXPECT_GT(right.y0, 80);
+}
+
+TEST(Text, WrapBreaksLinesAtTheWidth) {
+  const RectF r{0, 0, 60, 100};
+  const char* text = "one two three four five six";
+  Box flat = DrawAndFind(text, r, {});
+  Box wrapped = DrawAndFind(text, r, {HAlign::Left, VAlign::Top, true, false});
+  EXPECT_LE(wrapped.x1, 60);
+  EXPECT_GT(wrapped.y1 - wrapped.y0, 2 * (flat.y1 - flat.y0));
+}
+
+TEST(Text, EllipsisEndsACutLine) {
+  // With an ellipsis the cut line ends before the edge with three dots; the
+  // clipped plain line runs right up to the edge.
+  const RectF r{0, 0, 80, 30};
+  const char* text = "an order text that is much too long";
+  Box plain = DrawAndFind(text, r, {});
+  Box cut = DrawAndFind(text, r, {HAlign::Left, VAlign::Top, false, true});
+  EXPECT_GE(plain.x1, 78);
+  EXPECT_LE(cut.x1, 80);
+  EXPECT_LT(cut.y1 - cut.y0, 20);  // still one line
+}
+
+TEST(Text, ZeroSizeRectangleMeansNoLimit) {
+  Box b = DrawAndFind("No limit here", {10, 10, 0, 0}, {});
+  EXPECT_GE(b.x0, 10);
+  EXPECT_GT(b.x1 - b.x0, 50);
+}
+
+TEST(Text, MeasureGrowsWithTextAndSize) {
+  Font small{kDefaultFontFace, 12, false}, big{kDefaultFontFace, 24, false};
+  SizeF a = MeasureTextLayout("12345", small);
+  SizeF b = MeasureTextLayout("1234567890", small);
+  SizeF c = MeasureTextLayout("12345", big);
+  EXPECT_GT(a.w, 0);
+  EXPECT_GT(a.h, 10);
+  EXPECT_GT(b.w, a.w * 1.8f);
+  EXPECT_GT(c.h, a.h * 1.6f);
+  EXPECT_EQ(MeasureTextLayout("", small).w, 0);
+  Bitmap bmp(1, 1);
+  auto canvas = MakeCairoCanvas(bmp);
+  SizeF viaCanvas = canvas->MeasureText("12345", small);
+  EXPECT_EQ(viaCanvas.w, a.w);
+  EXPECT_EQ(viaCanvas.h, a.h);
+  SizeF two = MeasureTextLayout("12345\n12345", small);
+  EXPECT_GT(two.h, a.h * 1.8f);
+}
+
+TEST(Text, InvalidUtf8AndNulAreHandled) {
+  Box b = DrawAndFind(std::string_view("ab\xff\xfe" "cd", 6), {0, 0, 200, 100}, {});
+  EXPECT_GT(b.x1, b.x0);
+  Box nul = DrawAndFind(std::string_view("\0hidden", 7), {0, 0, 200, 100}, {});
+  EXPECT_GT(nul.x0, nul.x1);  // nothing drawn
+}
+
+}  // namespace
+}  // namespace gfx

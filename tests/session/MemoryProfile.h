@@ -1,0 +1,24 @@
+// A profile held in memory: what a private-profile file holds, without the file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "session/ClientConfig.h"
+
+class MemoryProfile : public CProfileStore {
+ public:
+  std::map<std::pair<std::string, std::string>, std::string> values;
+  int writes = 0;
+
+  std::string Read(const std::string& section, const std::string& key, const std::string& def) override {
+    auto it = values.find({section, key});
+    return it == values.end() ? def : it->second;
+  }
+  bool Write(const std::string& section, const std::string& key, const std::string& value) override {
+    values[{section, key}] = value;
+    ++writes;
+    return true;
+  }
+};
