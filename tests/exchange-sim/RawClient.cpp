@@ -67,6 +67,17 @@ bool RawClient::ConnectTls(uint16_t port, const RawTlsOptions& o, int timeoutMs)
   }
   if (o.maxTls12) SSL_CTX_set_max_proto_version(m_ctx, TLS1_2_VERSION);
   if (!o.ciphers.empty() && SSL_CTX_set_cipher_list(m_ctx, o.ciphers.c_str()) != 1) return false;
+  return Handshake(timeoutMs);
+}
+
+bool RawClient::ConnectTlsWith(uint16_t port, SSL_CTX* ctx, int timeoutMs) {
+  if (!Connect(port)) return false;
+  SSL_CTX_up_ref(ctx);
+  m_ctx = ctx;
+  return Handshake(timeoutMs);
+}
+
+bool RawClient::Handshake(int timeoutMs) {
   timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
   setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   m_ssl = SSL_new(m_ctx);

@@ -29,6 +29,8 @@ class RawClient {
   bool Connect(uint16_t port);
   // TCP connect, then the handshake; false when either fails.
   bool ConnectTls(uint16_t port, const RawTlsOptions& options, int timeoutMs = 5000);
+  // The same with a context the caller made (the client takes a reference).
+  bool ConnectTlsWith(uint16_t port, SSL_CTX* ctx, int timeoutMs = 5000);
   bool Send(std::string_view bytes);
   // One whole packet, or nothing after the time-out or when the peer closed.
   std::optional<std::string> ReadPacket(int timeoutMs = 5000);
@@ -38,6 +40,7 @@ class RawClient {
   SSL* Ssl() const { return m_ssl; }
 
  private:
+  bool Handshake(int timeoutMs);
   int ReadSome(char* buf, int n, int timeoutMs);
 
   int m_fd = -1;
