@@ -3,17 +3,43 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/PrivateProfile.h"
+#include "base/ProgramFolder.h"
+
 namespace {
 
 const char kSystem[] = "System";
 const char kServer[] = "Server";
 const char kSet[] = "Set";
+// The "Set" keys are read into 300 characters; the watch list gets room for any
+// realistic list, because what is cut off here would be lost at the next save.
+constexpr uint32_t kSetBuffer = 300;
+constexpr uint32_t kWatchListBuffer = 65536;
 
 int ToInt(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 }  // namespace
 
 int64_t ConfigNumber(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+std::string CIniProfileStore::Read(const std::string& section, const std::string& key, const std::string& def,
+                                   uint32_t size) {
+  std::string value;
+  base::GetPrivateProfileString(section.c_str(), key.c_str(), def.c_str(), &value, size, m_path);
+  return value;
+}
+
+int CIniProfileStore::ReadInt(const std::string& section, const std::string& key, int def) {
+  return static_cast<int>(base::GetPrivateProfileInt(section.c_str(), key.c_str(), def, m_path));
+}
+
+bool CIniProfileStore::Write(const std::string& section, const std::string& key, const std::string& value) {
+  return base::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), m_path);
+}
+
+std::shared_ptr<CClientConfig> CClientConfig::OpenDefault() {
+  return std::make_shared<CClientConfig>(std::make_shared<CIniProfileStore>(base::ProgramFilePath("config.ini")));
+}
 
 stuSystemConfig CClientConfig::LoadSystem() {
   auto text = [&](const char* key, const char* def = "") { return m_store->Read(kSystem, key, def); };
@@ -49,12 +75,12 @@ stuSystemConfig CClientConfig::LoadSystem() {
   c.iQuoteGoods = number("QuoteGoods", "1") == 1 ? 1 : 0;
   c.iLimitStop = number("LimitStop", "1") == 1 ? 1 : 0;
   c.iDispChart = number("DispChart", "0") == 1 ? 1 : 0;
-  c.iCalcRiskMode = number("CalcRiskMode", "0");
-  c.iIsDisplayDelivery = number("IsDisplayDelivery", "0");
-  c.iFundDisplayMode = number("FundDisplayMode", "0");
-  c.iDisplayPos = number("DisplayPos", "0");
+  c.iCalcRiskMode = m_store->ReadInt(kSystem, "CalcRiskMode", 0);
+  c.iIsDisplayDelivery = m_store->ReadInt(kSystem, "IsDisplayDelivery", 0);
+  c.iFundDisplayMode = m_store->ReadInt(kSystem, "FundDisplayMode", 0);
+  c.iDisplayPos = m_store->ReadInt(kSystem, "DisplayPos", 0);
   c.iDefAddrId = ConfigNumber(text("DefAddrId", "1"));
-  c.strCustomGoods = text("CustomGoods");
+  c.strCustomGoods = m_store->Read(kSystem, "CustomGoods", "", kWatchListBuffer);
   return c;
 }
 
@@ -76,7 +102,9 @@ std::vector<stuServerConfig> CClientConfig::LoadServers() {
 }
 
 stuOrderSettings CClientConfig::LoadOrderSettings() {
-  auto number = [&](const char* key, const char* def) { return ToInt(ConfigNumber(m_store->Read(kSet, key, def))); };
+  auto number = [&](const char* key, const char* def) {
+    return ToInt(ConfigNumber(m_store->Read(kSet, key, def, kSetBuffer)));
+  };
   stuOrderSettings s;
   s.iEntrustAfterClear = number("EntrustAfterClear", "0");
   s.iEntrustBeforTip = number("EntrustBeforTip", "1");
@@ -131,7 +159,9 @@ std::string CClientConfig::JoinCustomGoods(const std::vector<std::string>& codes
   return text;
 }
 
-std::vector<std::string> CClientConfig::LoadCustomGoods() { return SplitCustomGoods(ReadSystemText("CustomGoods")); }
+std::vector<std::string> CClientConfig::LoadCustomGoods() {
+  return SplitCustomGoods(m_store->Read(kSystem, "CustomGoods", "", kWatchListBuffer));
+}
 
 void CClientConfig::SaveCustomGoods(const std::vector<std::string>& codes) {
   WriteSystemText("CustomGoods", JoinCustomGoods(codes));

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "session/WireText.h"
+#include "base/Gbk.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string PasswordBytes(const std::string& utf8) {
   size_t characters = 0;
   for (unsigned char c : utf8)
     if ((c & 0xC0) != 0x80) ++characters;
-  std::string bytes = ToWireText(utf8);
+  std::string bytes = base::Utf8ToGbk(utf8);
   if (bytes.size() > characters) bytes.resize(characters);
   return bytes;
 }

@@ -74,6 +74,8 @@ TEST(ClientConfig, ValueRules) {
       {"X", "-120", [](const stuSystemConfig& c) { return c.iX; }, -120},
       {"DY", "768px", [](const stuSystemConfig& c) { return c.iDY; }, 768},
       {"CalcRiskMode", "3", [](const stuSystemConfig& c) { return c.iCalcRiskMode; }, 3},
+      {"CalcRiskMode", "0x10", [](const stuSystemConfig& c) { return c.iCalcRiskMode; }, 16},
+      {"FundDisplayMode", "", [](const stuSystemConfig& c) { return c.iFundDisplayMode; }, 0},
       {"DisplayPos", "x", [](const stuSystemConfig& c) { return c.iDisplayPos; }, 0},
   };
   for (const Case& c : cases) {

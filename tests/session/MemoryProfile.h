@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/PrivateProfile.h"
 #include "session/ClientConfig.h"
 
 class MemoryProfile : public CProfileStore {
@@ -12,9 +13,13 @@ class MemoryProfile : public CProfileStore {
   std::map<std::pair<std::string, std::string>, std::string> values;
   int writes = 0;
 
-  std::string Read(const std::string& section, const std::string& key, const std::string& def) override {
+  std::string Read(const std::string& section, const std::string& key, const std::string& def, uint32_t = 100) override {
     auto it = values.find({section, key});
     return it == values.end() ? def : it->second;
+  }
+  int ReadInt(const std::string& section, const std::string& key, int def) override {
+    auto it = values.find({section, key});
+    return it == values.end() || it->second.empty() ? def : static_cast<int>(base::ParseProfileInt(it->second));
   }
   bool Write(const std::string& section, const std::string& key, const std::string& value) override {
     values[{section, key}] = value;

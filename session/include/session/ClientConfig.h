@@ -6,15 +6,34 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Key-by-key access to one private-profile file.
 class CProfileStore {
  public:
   virtual ~CProfileStore() = default;
-  // The value of the key, or the default when the key (or the file) is absent.
-  virtual std::string Read(const std::string& section, const std::string& key, const std::string& def) = 0;
+  // The value of the key, or the default when the key (or the file) is absent;
+  // at most size - 1 characters come back.
+  virtual std::string Read(const std::string& section, const std::string& key, const std::string& def,
+                           uint32_t size = 100) = 0;
+  // The value read as an integer, the default when absent or empty.
+  virtual int ReadInt(const std::string& section, const std::string& key, int def) = 0;
   virtual bool Write(const std::string& section, const std::string& key, const std::string& value) = 0;
+};
+
+// The store over an ini file on disk.
+class CIniProfileStore : public CProfileStore {
+ public:
+  explicit CIniProfileStore(std::string path) : m_path(std::move(path)) {}
+  std::string Read(const std::string& section, const std::string& key, const std::string& def,
+                   uint32_t size = 100) override;
+  int ReadInt(const std::string& section, const std::string& key, int def) override;
+  bool Write(const std::string& section, const std::string& key, const std::string& value) override;
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
 };
 
 // The values of section "System" as read, with their defaults.
@@ -72,6 +91,8 @@ struct stuOrderSettings {
 class CClientConfig {
  public:
   explicit CClientConfig(std::shared_ptr<CProfileStore> store) : m_store(std::move(store)) {}
+  // "config.ini" in the program folder.
+  static std::shared_ptr<CClientConfig> OpenDefault();
 
   stuSystemConfig LoadSystem();
   std::vector<stuServerConfig> LoadServers();

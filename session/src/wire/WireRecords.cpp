@@ -4,7 +4,7 @@
 
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/PriceFunctions.h"
-#include "session/WireText.h"
+#include "base/Gbk.h"
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -26,8 +26,8 @@ double Pow10(int64_t d) {
 template <typename Row>
 void CopyGoodsRules(const OutGoods& g, Row& r) {
   r.iGoodsID = Low32(g.igoodsid());
-  r.strCode = FromWireText(g.ssgoodscode());
-  r.strName = FromWireText(g.ssgoodsname());
+  r.strCode = base::GbkToUtf8(g.ssgoodscode());
+  r.strName = base::GbkToUtf8(g.ssgoodsname());
   r.dbAgreeUnit = g.dbagreeunit();
   r.iMinDecimal = Low32(g.imindecimal());
   r.iMaxTimeOut = Low32(g.imaxtimeout());
@@ -84,36 +84,36 @@ stuOtcQuote ConvertOtcQuote(const OutGoods& goods) {
   row.dbMinUnitStep = goods.dbminunitstep();
   row.iGraceTime = Low32(goods.ijssgracetime());
   row.iPlanTime = Low32(goods.ijssplantime());
-  row.strGrace = FromWireText(goods.ssgoodsgrace());
+  row.strGrace = base::GbkToUtf8(goods.ssgoodsgrace());
   return row;
 }
 
 stuOrder ConvertOrder(const OutOrder& o) {
   stuOrder r;
   r.iUid = Low32(o.iuid());
-  r.szUserAccount = FromWireText(o.szuseraccount());
-  r.szGoodsCode = FromWireText(o.szgoodscode());
+  r.szUserAccount = base::GbkToUtf8(o.szuseraccount());
+  r.szGoodsCode = base::GbkToUtf8(o.szgoodscode());
   r.eDirection = Code(o.edirection());
   r.iBail = static_cast<double>(o.ibail());
   r.eOrderMode = Code(o.eordermode());
   r.eFillPollcy = Code(o.efillpollcy());
   r.eValidType = Code(o.evalidtype());
   r.eTradeType = Code(o.etradetype());
-  r.szEndDate = FromWireText(o.szenddate());
+  r.szEndDate = base::GbkToUtf8(o.szenddate());
   r.eOrderStatus = Code(o.eorderstatus());
-  r.szStatusContent = FromWireText(o.szstatuscontent());
+  r.szStatusContent = base::GbkToUtf8(o.szstatuscontent());
   r.iQuotePt = Low32(o.iquotept());
   r.iMinDecimal = Low32(o.imindecimal());
   r.dbOrderAmount = o.dborderamount();
-  r.szOrderTime = FromWireText(o.szordertime());
+  r.szOrderTime = base::GbkToUtf8(o.szordertime());
   r.iOrderPrice = static_cast<double>(o.iorderprice());
   r.iTpPrice = static_cast<double>(o.itpprice());
   r.iSlPrice = static_cast<double>(o.islprice());
   r.iCurrentPrice = static_cast<double>(o.icurrentprice());
   r.iDifferpt = Low32(o.idifferpt());
-  r.szOpenRemarkets = FromWireText(o.szopenremarkets());
+  r.szOpenRemarkets = base::GbkToUtf8(o.szopenremarkets());
   r.iOpensn = Low32(o.iopensn());
-  r.szOpenTime = FromWireText(o.szopentime());
+  r.szOpenTime = base::GbkToUtf8(o.szopentime());
   r.dbOpenAmount = o.dbopenamount();
   r.iOpenPrice = static_cast<double>(o.iopenprice());
   r.iHolderPrice = static_cast<double>(o.iholderprice());
@@ -121,19 +121,19 @@ stuOrder ConvertOrder(const OutOrder& o) {
   r.iOpenCharge = static_cast<double>(o.iopencharge());
   r.eOpenOperatorType = Code(o.eopenoperatortype());
   r.iOpenOperatorId = Low32(o.iopenoperatorid());
-  r.szRemarkets = FromWireText(o.szremarkets());
+  r.szRemarkets = base::GbkToUtf8(o.szremarkets());
   r.iCloseSn = Low32(o.iclosesn());
   r.dbCloseAmount = o.dbcloseamount();
   r.iClosePrice = static_cast<double>(o.icloseprice());
-  r.szCloseTime = FromWireText(o.szclosetime());
+  r.szCloseTime = base::GbkToUtf8(o.szclosetime());
   r.iCloseCharge = static_cast<double>(o.iclosecharge());
   r.iCloseOperatorid = Low32(o.icloseoperatorid());
   r.eCloseOperatorType = Code(o.ecloseoperatortype());
-  r.szCloseRemarks = FromWireText(o.szcloseremarks());
+  r.szCloseRemarks = base::GbkToUtf8(o.szcloseremarks());
   r.iPl = static_cast<double>(o.ipl());
   r.iOpenClosePl = static_cast<double>(o.iopenclosepl());
   r.eDeliveryStatus = Code(o.edeliverystatus());
-  r.szDeliveryConfirmtime = FromWireText(o.szdeliveryconfirmtime());
+  r.szDeliveryConfirmtime = base::GbkToUtf8(o.szdeliveryconfirmtime());
   r.iDeliveryFunds = static_cast<double>(o.ideliveryfunds());
   r.iDeliveryCharge = static_cast<double>(o.ideliverycharge());
   r.iDayCharge = static_cast<double>(o.idaycharge());
@@ -143,10 +143,10 @@ stuOrder ConvertOrder(const OutOrder& o) {
   r.iSwapDays = Low32(o.iswapdays());
   r.iClearPl = static_cast<double>(o.iclearpl());
   r.iClearPrice = static_cast<double>(o.iclearprice());
-  r.szMacCodeOpen = FromWireText(o.szmaccodeopen());
-  r.szMacCodeClose = FromWireText(o.szmaccodeclose());
+  r.szMacCodeOpen = base::GbkToUtf8(o.szmaccodeopen());
+  r.szMacCodeClose = base::GbkToUtf8(o.szmaccodeclose());
   r.iClientPrice = static_cast<double>(o.iclientprice());
-  r.szCounterPartyAccount = FromWireText(o.szcounterpartyaccount());
+  r.szCounterPartyAccount = base::GbkToUtf8(o.szcounterpartyaccount());
   return r;
 }
 
@@ -190,41 +190,41 @@ stuUserFund ConvertUserFund(const OutUserFund& f) {
 stuUserFundFlow ConvertUserFundFlow(const OutUserFundFlow& f) {
   stuUserFundFlow r;
   r.iUid = Low32(f.iuid());
-  r.szUserAccount = FromWireText(f.szuseraccount());
-  r.szChangeTime = FromWireText(f.szchangetime());
+  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
+  r.szChangeTime = base::GbkToUtf8(f.szchangetime());
   r.eFundFlowType = Code(f.efundflowtype());
   r.iChangeFund = static_cast<double>(f.ichangefund());
   r.iChangeSn = Low32(f.ichangesn());
   r.iOperatorId = Low32(f.ioperatorid());
   r.iBalance = static_cast<double>(f.ibalance());
-  r.szRemark = FromWireText(f.szremark());
+  r.szRemark = base::GbkToUtf8(f.szremark());
   return r;
 }
 
 stuUserInOutFund ConvertInOutFund(const OutInOutFund& f) {
   stuUserInOutFund r;
-  r.szMda = FromWireText(f.szmda());
+  r.szMda = base::GbkToUtf8(f.szmda());
   r.iUid = Low32(f.iuid());
-  r.ssUserAccount = FromWireText(f.ssuseraccount());
+  r.ssUserAccount = base::GbkToUtf8(f.ssuseraccount());
   r.eInoutType = Code(f.einouttype());
   r.eChannelId = Code(f.echannelid());
   r.iAmount = f.iamount();
-  r.ssBankId = FromWireText(f.ssbankid());
-  r.ssBankAccount = FromWireText(f.ssbankaccount());
-  r.ssBankAccountName = FromWireText(f.ssbankaccountname());
-  r.ssIdCode = FromWireText(f.ssidcode());
+  r.ssBankId = base::GbkToUtf8(f.ssbankid());
+  r.ssBankAccount = base::GbkToUtf8(f.ssbankaccount());
+  r.ssBankAccountName = base::GbkToUtf8(f.ssbankaccountname());
+  r.ssIdCode = base::GbkToUtf8(f.ssidcode());
   r.eExchStatus = Code(f.eexchstatus());
-  r.ssApplyRemark = FromWireText(f.ssapplyremark());
+  r.ssApplyRemark = base::GbkToUtf8(f.ssapplyremark());
   r.iExchSn = Low32(f.iexchsn());
-  r.ssApplyTime = FromWireText(f.ssapplytime());
-  r.ssAuditTime = FromWireText(f.ssaudittime());
+  r.ssApplyTime = base::GbkToUtf8(f.ssapplytime());
+  r.ssAuditTime = base::GbkToUtf8(f.ssaudittime());
   r.ssAuditResult = std::string(1, Code(f.eauditresult()));
   r.iInOutCharge = Low32(f.iinoutcharge());
-  r.ssAuditRemark = FromWireText(f.ssauditremark());
-  r.ssBankSn = FromWireText(f.ssbanksn());
-  r.ssBankMsg = FromWireText(f.ssbankmsg());
-  r.ssSignNo = FromWireText(f.sssignno());
-  r.ssUrlContent = FromWireText(f.ssurlcontent());
+  r.ssAuditRemark = base::GbkToUtf8(f.ssauditremark());
+  r.ssBankSn = base::GbkToUtf8(f.ssbanksn());
+  r.ssBankMsg = base::GbkToUtf8(f.ssbankmsg());
+  r.ssSignNo = base::GbkToUtf8(f.sssignno());
+  r.ssUrlContent = base::GbkToUtf8(f.ssurlcontent());
   return r;
 }
 
@@ -232,23 +232,23 @@ stuUserChannel ConvertUserChannel(const OutUserChannel& c) {
   stuUserChannel r;
   r.iUid = c.iuid();
   r.eSignStatus = Code(c.esignstatus());
-  r.ssBankId = FromWireText(c.ssbankid());
-  r.ssBankAccount = FromWireText(c.ssbankaccount());
-  r.ssBankAccountName = FromWireText(c.ssbankaccountname());
-  r.ssSignNo = FromWireText(c.sssignno());
+  r.ssBankId = base::GbkToUtf8(c.ssbankid());
+  r.ssBankAccount = base::GbkToUtf8(c.ssbankaccount());
+  r.ssBankAccountName = base::GbkToUtf8(c.ssbankaccountname());
+  r.ssSignNo = base::GbkToUtf8(c.sssignno());
   r.eChannelId = Code(c.echannelid());
   r.eBankDepositType = Code(c.ebankdeposittype());
-  r.ssChannelName = FromWireText(c.sschannelname());
-  r.szBankChildAccount = FromWireText(c.szbankchildaccount());
+  r.ssChannelName = base::GbkToUtf8(c.sschannelname());
+  r.szBankChildAccount = base::GbkToUtf8(c.szbankchildaccount());
   return r;
 }
 
 stuGoodsPosition ConvertGoodsPosition(const OutGoodsPosition& p) {
   stuGoodsPosition r;
   r.iUid = p.iuid();
-  r.szUserAccount = FromWireText(p.szuseraccount());
-  r.szUserName = FromWireText(p.szusername());
-  r.szGoodsCode = FromWireText(p.szgoodscode());
+  r.szUserAccount = base::GbkToUtf8(p.szuseraccount());
+  r.szUserName = base::GbkToUtf8(p.szusername());
+  r.szGoodsCode = base::GbkToUtf8(p.szgoodscode());
   r.dbBuyAmount = p.dbbuyamount();
   r.iBuyAvgPrice = p.ibuyavgprice();
   r.dbBuySumAmountPrice = p.dbbuysumamountprice();
@@ -298,8 +298,8 @@ stuReportFund ConvertReportFund(const OutUserFund& f) {
   r.iInOutCharge = Money(f.iinoutcharge());
   r.iFpl = Money(f.ifpl());
   r.dbRiskRate = f.dbriskrate() * 0.01;
-  r.szUserAccount = FromWireText(f.szuseraccount());
-  r.szUserName = FromWireText(f.szusername());
+  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
+  r.szUserName = base::GbkToUtf8(f.szusername());
   r.iSwap = Money(f.iswap());
   r.iInterest = Money(f.iinterest());
   r.iOpenBalance = Money(f.iopenbalance());
@@ -340,12 +340,12 @@ stuReportOrder ConvertReportOrder(const OutOrder& o) {
   r.iClosePrice = price(o.icloseprice());
   r.iClearPrice = price(o.iclearprice());
   r.iClientPrice = price(o.iclientprice());
-  r.szUserName = FromWireText(o.szusername());
+  r.szUserName = base::GbkToUtf8(o.szusername());
   r.eTpSlType = Code(o.etpsltype());
   r.dbTpPercent = o.dbtppercent();
   r.dbSlPercent = o.dbslpercent();
-  r.szCounterPartyName = FromWireText(o.szcounterpartyname());
-  r.szGoodsName = FromWireText(o.szgoodsname());
+  r.szCounterPartyName = base::GbkToUtf8(o.szcounterpartyname());
+  r.szGoodsName = base::GbkToUtf8(o.szgoodsname());
   r.eUserCoupon = Code(o.eusercoupon());
   r.iPeriodClearPl = Money(o.iperiodclearpl());
   r.iPeriodSwap = Money(o.iperiodswap());
@@ -355,22 +355,22 @@ stuReportOrder ConvertReportOrder(const OutOrder& o) {
 
 void ConvertFundFlow(const OutUserFundFlow& f, stuFundFlow& r) {
   r.iUid = f.iuid();
-  r.szUserAccount = FromWireText(f.szuseraccount());
-  r.szChangeTime = FromWireText(f.szchangetime());
+  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
+  r.szChangeTime = base::GbkToUtf8(f.szchangetime());
   r.eFundFlowType = f.efundflowtype();
   r.iChangeFund = Money(f.ichangefund());
   r.iChangeSn = f.ichangesn();
   r.iOperatorId = f.ioperatorid();
   r.iBalance = Money(f.ibalance());
-  r.szRemark = FromWireText(f.szremark());
+  r.szRemark = base::GbkToUtf8(f.szremark());
   r.iId = f.iid();
 }
 
 stuGoodsCollect ConvertGoodsCollect(const OutGoodsCollect& c) {
   stuGoodsCollect r;
   r.iGoodsID = c.igoodsid();
-  r.ssGoodsCode = FromWireText(c.ssgoodscode());
-  r.ssGoodsName = FromWireText(c.ssgoodsname());
+  r.ssGoodsCode = base::GbkToUtf8(c.ssgoodscode());
+  r.ssGoodsName = base::GbkToUtf8(c.ssgoodsname());
   r.dbBuyPosition = c.dbbuyposition();
   r.dbSellPosition = c.dbsellposition();
   r.iClearPl = Money(c.iclearpl());
@@ -388,8 +388,8 @@ stuHisReport ConvertHisReport(const OutGetHisReportRes& answer) {
   stuHisReport report;
   report.iShowTerm = answer.ishowterm();
   report.iAgentId = answer.iagentid();
-  report.szAgentCode = FromWireText(answer.szagentcode());
-  report.szAgentName = FromWireText(answer.szagentname());
+  report.szAgentCode = base::GbkToUtf8(answer.szagentcode());
+  report.szAgentName = base::GbkToUtf8(answer.szagentname());
   report.fund = ConvertReportFund(answer.outuserfund());
   for (const OutOrder& o : answer.outorders()) {
     std::vector<stuReportOrder>* section =

@@ -2,22 +2,8 @@
 
 #include "session/DataProcess.h"
 #include "session/Digests.h"
-#include "session/WireText.h"
 
 namespace {
-
-TEST(WireText, GbkRoundTrip) {
-  EXPECT_EQ(ToWireText("密码"), "\xC3\xDC\xC2\xEB");
-  EXPECT_EQ(FromWireText("\xC3\xDC\xC2\xEB"), "密码");
-  EXPECT_EQ(FromWireText("AG9999"), "AG9999");
-  EXPECT_EQ(ToWireText(""), "");
-}
-
-TEST(WireText, BadBytesAreReplacedNotDropped) {
-  EXPECT_EQ(FromWireText("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
-  EXPECT_EQ(FromWireText("A\xC3"), "A\xEF\xBF\xBD");  // a lead byte cut off at the end
-  EXPECT_EQ(ToWireText("a😀b"), "a?b");               // no GBK form
-}
 
 TEST(LoginCredentials, PasswordBytesKeepOneBytePerCharacter) {
   EXPECT_EQ(PasswordBytes("abc123"), "abc123");
