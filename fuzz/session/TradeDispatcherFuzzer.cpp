@@ -14,7 +14,7 @@
 namespace {
 class NullPort : public CLinkPort {
  public:
-  int InitNet(uint32_t, int, CClientComm*) override { return 1; }
+  int InitNet(uint32_t, int, CDateTrans*) override { return 1; }
   void AddNetAddr(uint32_t, const char*, int) override {}
   int LinkNet(uint32_t) override { return 1; }
   int UnLink(uint32_t) override { return 1; }

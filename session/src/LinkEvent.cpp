@@ -7,7 +7,7 @@ stuLinkEvent* NewLinkEvent(int32_t kind, const uint8_t* packet, uint32_t length)
   std::memset(ev, 0, sizeof(*ev));
   ev->kind = kind;
   if (packet != nullptr && length > 0) {
-    ev->data = new uint8_t[length];
+    ev->data = new char[length];
     std::memcpy(ev->data, packet, length);
     ev->length = length;
   }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "session/WireText.h"
+#include "base/Gbk.h"
 
 std::vector<uint8_t> BuildServerListRequest() { return {2, 0, 0, 0, '2', 0, 0}; }
 
@@ -14,7 +14,7 @@ stuServerLists ParseServerList(const uint8_t* packet, std::size_t length) {
     const uint8_t* entry = packet + 5 + i * kServerEntrySize;
     const char* ip = reinterpret_cast<const char*>(entry + 1);
     SServerEntry server;
-    server.Ip = FromWireText(std::string(ip, strnlen(ip, 16)));
+    server.Ip = base::GbkToUtf8(std::string(ip, strnlen(ip, 16)));
     server.Port = static_cast<int32_t>(uint32_t(entry[17]) | uint32_t(entry[18]) << 8 | uint32_t(entry[19]) << 16 |
                                        uint32_t(entry[20]) << 24);
     (entry[0] == 0 ? lists.vecTrade : lists.vecQuote).push_back(std::move(server));

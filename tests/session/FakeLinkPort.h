@@ -15,7 +15,7 @@ class FakeLinkPort : public CLinkPort {
  public:
   int initResult = 1;
 
-  int InitNet(uint32_t linkId, int useSsl, CClientComm*) override {
+  int InitNet(uint32_t linkId, int useSsl, CDateTrans*) override {
     Record("InitNet " + std::to_string(linkId) + " " + std::to_string(useSsl));
     return initResult;
   }

@@ -17,7 +17,7 @@
 
 class CDataProcess;
 
-class CClientComm {
+class CClientComm : public CDateTrans {
  public:
   // The process-wide hub over the session singleton and the installed link
   // facade, created on first call and never freed.
@@ -30,10 +30,10 @@ class CClientComm {
   CClientComm(const CClientComm&) = delete;
   CClientComm& operator=(const CClientComm&) = delete;
   // Stops the links and the hand-off threads (only tests destroy a hub).
-  ~CClientComm();
+  ~CClientComm() override;
 
   // Called on a link's own thread; the hub owns the event from here on.
-  void OnNetEvent(stuLinkEvent* ev, int size, uint32_t linkId);
+  void OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) override;
 
   // The normal log-in road: all three hand-off threads, then the management
   // link to the named server first and every other server of group 0.

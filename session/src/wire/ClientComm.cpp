@@ -8,7 +8,7 @@
 #include "base/Trace.h"
 #include "session/DataProcess.h"
 #include "session/MarketStores.h"
-#include "session/WireText.h"
+#include "base/Gbk.h"
 
 namespace {
 std::unique_ptr<CLinkPort>& InstalledPort() {
@@ -25,8 +25,10 @@ std::string LocalTimeText() {
   return buffer;
 }
 
+const uint8_t* Packet(const stuLinkEvent* ev) { return reinterpret_cast<const uint8_t*>(ev->data); }
+
 uint32_t BodyLength(const stuLinkEvent* ev) {
-  const uint8_t* p = ev->data;
+  const uint8_t* p = Packet(ev);
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -61,7 +63,7 @@ CClientComm::~CClientComm() {
   if (m_pSession->m_pComm == this) m_pSession->m_pComm = nullptr;
 }
 
-void CClientComm::OnNetEvent(stuLinkEvent* ev, int, uint32_t linkId) {
+void CClientComm::OnNetEvent(stuLinkEvent* ev, int, unsigned linkId) {
   std::lock_guard<base::CriticalSection> lock(m_csThreads);
   if (m_pQuoteThread && linkId == E_LinkId_Quote) {
     if (HasPacket(ev)) {
@@ -115,7 +117,7 @@ void CClientComm::ConnectServer(const std::string& name) {
   m_net->InitNet(E_LinkId_Manage, 0, this);
   m_bAutoLogin = 1;
   for (const SServerEntry& server : ManageAddresses(m_vecServers, name))
-    m_net->AddNetAddr(E_LinkId_Manage, ToWireText(server.Ip.substr(0, 16)).c_str(), server.Port);
+    m_net->AddNetAddr(E_LinkId_Manage, base::Utf8ToGbk(server.Ip.substr(0, 16)).c_str(), server.Port);
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     m_pSession->m_iManagePhase = 1;
@@ -134,7 +136,7 @@ void CClientComm::ConnectForRegistration(const std::string&, int) {
   m_net->InitNet(E_LinkId_Manage, 0, this);
   m_bAutoLogin = 0;
   for (const SServerEntry& server : RegistrationAddresses(m_vecServers))
-    m_net->AddNetAddr(E_LinkId_Manage, ToWireText(server.Ip.substr(0, 16)).c_str(), server.Port);
+    m_net->AddNetAddr(E_LinkId_Manage, base::Utf8ToGbk(server.Ip.substr(0, 16)).c_str(), server.Port);
   m_net->LinkNet(E_LinkId_Manage);
 }
 
@@ -144,7 +146,7 @@ int CClientComm::ConnectTradeLink() {
   // Without its TLS context the trade link could never connect; say so.
   if (m_net->InitNet(E_LinkId_Trade, 1, this) == 0) return 0;
   for (const SServerEntry& server : lists.vecTrade)
-    m_net->AddNetAddr(E_LinkId_Trade, ToWireText(server.Ip).c_str(), server.Port);
+    m_net->AddNetAddr(E_LinkId_Trade, base::Utf8ToGbk(server.Ip).c_str(), server.Port);
   m_net->LinkNet(E_LinkId_Trade);
   return 1;
 }
@@ -154,7 +156,7 @@ int CClientComm::ConnectQuoteLink() {
   if (lists.vecQuote.empty() || !m_net) return 1;
   m_net->InitNet(E_LinkId_Quote, 0, this);
   for (const SServerEntry& server : lists.vecQuote)
-    m_net->AddNetAddr(E_LinkId_Quote, ToWireText(server.Ip).c_str(), server.Port);
+    m_net->AddNetAddr(E_LinkId_Quote, base::Utf8ToGbk(server.Ip).c_str(), server.Port);
   m_net->LinkNet(E_LinkId_Quote);
   return 1;
 }
@@ -233,7 +235,7 @@ void CClientComm::OnManageEvent(stuLinkEvent* ev) {
     case EReadMessage:
       line += "EReadMessage";
       if (!HasPacket(ev) || BodyLength(ev) < 1) return;
-      if (ev->data[4] == '2') OnServerListAnswer(ev->data, ev->length);
+      if (ev->data[4] == '2') OnServerListAnswer(Packet(ev), ev->length);
       break;
     default:
       line += "default";
@@ -259,13 +261,13 @@ void CClientComm::OnTradeEvent(stuLinkEvent* ev) {
       break;
     }
     case EReadMessage: {
-      const std::optional<stuTradeFrame> frame = ReadTradeFrame(ev->data, ev->length);
+      const std::optional<stuTradeFrame> frame = ReadTradeFrame(Packet(ev), ev->length);
       base::OutputDebugString(line + "EReadMessage:" + std::to_string(frame ? frame->iMsgId : 0) + "\r\n");
       {
         std::lock_guard<base::CriticalSection> lock(m_pSession->m_csTick);
         m_pSession->m_dwTradeReqTick = 0;
       }
-      m_pSession->TradeMessage(ev->data, ev->length);
+      m_pSession->TradeMessage(Packet(ev), ev->length);
       break;
     }
     default:
@@ -303,7 +305,7 @@ void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
         break;
       }
       if (type == '7' || type == '8') {
-        m_pSession->OnQuoteLoginAnswer(ev->data, ev->length);
+        m_pSession->OnQuoteLoginAnswer(Packet(ev), ev->length);
         line += std::string(1, type) + ",行情验证通过，发送请求商品行情信息，返回盘面数据";
         break;
       }
@@ -313,7 +315,7 @@ void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
       }
       if (type == 'b') {
         const std::size_t body = std::min<std::size_t>(BodyLength(ev), ev->length - 5);
-        m_pSession->OnLastData(static_cast<int>(body), ev->data + 5);
+        m_pSession->OnLastData(static_cast<int>(body), Packet(ev) + 5);
         std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
         m_pSession->m_iBoardRecv = 1;
         line += "LASTDATA,行情应答,盘面数据";

@@ -8,7 +8,7 @@
 #include "session/DataProcess.h"
 #include "session/MarketStores.h"
 #include "session/QuoteLogin.h"
-#include "session/WireText.h"
+#include "base/Gbk.h"
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -24,11 +24,11 @@ void CDataProcess::SendLogin() {
   OutLoginReq request;
   {
     std::lock_guard<CriticalSection> lock(m_csData);
-    request.set_szuseraccount(ToWireText(m_strAccount));
+    request.set_szuseraccount(base::Utf8ToGbk(m_strAccount));
     request.set_szloginpwd(m_strPwdDigest);
     const bool member = IsMemberLogin(m_strType, m_strTypeD);
     if (member) {
-      request.set_szproxyuseraccount(ToWireText(m_strProxyAccount));
+      request.set_szproxyuseraccount(base::Utf8ToGbk(m_strProxyAccount));
       request.set_szproxyloginpwd(m_strProxyPwdDigest);
     }
     request.set_eusertype(member ? E_UserType_Manger : E_UserType_Customer);
@@ -58,16 +58,16 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
     return;
   }
   if (m_pStores != nullptr) m_pStores->SetQuoteMode(false);
-  const std::string rightText = FromWireText(answer.szmarketright());
+  const std::string rightText = base::GbkToUtf8(answer.szmarketright());
   base::OutputDebugString("权限:" + rightText + "\r\n");
   int rights;
   {
     std::lock_guard<CriticalSection> lock(m_csData);
     m_strUserId = std::to_string(static_cast<int32_t>(static_cast<uint32_t>(answer.iuid())));
     m_iMemberId = answer.imemberid();
-    m_strAccount = FromWireText(answer.szuseraccount());
-    m_strUserName = FromWireText(answer.szusername());
-    m_strRuleGroupName = FromWireText(answer.szrulegroupname());
+    m_strAccount = base::GbkToUtf8(answer.szuseraccount());
+    m_strUserName = base::GbkToUtf8(answer.szusername());
+    m_strRuleGroupName = base::GbkToUtf8(answer.szrulegroupname());
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     m_iLoginTm = answer.ilogintime() > 0 ? answer.ilogintime() : now;
     m_iLocalTmBg = now;

@@ -7,7 +7,7 @@
 #include "session/DataProcess.h"
 #include "session/MarketStores.h"
 #include "session/WireRecords.h"
-#include "session/WireText.h"
+#include "base/Gbk.h"
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -15,13 +15,13 @@ namespace {
 stuUserNotice ConvertNotice(const OutUserNotice& notice) {
   stuUserNotice row;
   row.iNoticeId = static_cast<int32_t>(static_cast<uint32_t>(notice.inoticeid()));
-  row.ssCda = FromWireText(notice.sscda());
+  row.ssCda = base::GbkToUtf8(notice.sscda());
   row.eNoticetype = static_cast<char>(notice.enoticetype());
-  row.ssTitle = FromWireText(notice.sstitle());
+  row.ssTitle = base::GbkToUtf8(notice.sstitle());
   row.ssContent = notice.sscontent();
-  row.ssValidate = FromWireText(notice.ssvalidate());
+  row.ssValidate = base::GbkToUtf8(notice.ssvalidate());
   row.iCreatorid = static_cast<int32_t>(static_cast<uint32_t>(notice.icreatorid()));
-  row.ssPublisher = FromWireText(notice.sspublisher());
+  row.ssPublisher = base::GbkToUtf8(notice.sspublisher());
   row.eEssystem = static_cast<char>(notice.eessystem());
   row.eNoticeStatus = static_cast<char>(notice.enoticestatus());
   return row;
@@ -232,7 +232,7 @@ void CDataProcess::HandleOwnAnswer(const stuTradeFrame& frame, std::string& text
         m_iAllowFunds = answer.ifunds();
         m_iAllowFundsRecv = 1;
       }
-      if (!answer.szurl().empty()) OpenUrl(FromWireText(answer.szurl()));
+      if (!answer.szurl().empty()) OpenUrl(base::GbkToUtf8(answer.szurl()));
       return;
     }
     case E_Msg_ShortMessage_Res:
