@@ -81,6 +81,11 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r); });
 }
 
+void SimMarket::SetOrderError(int32_t code) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_data.orderError = code;
+}
+
 std::string SimMarket::LoggedIn() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_account;
@@ -162,10 +167,10 @@ std::vector<std::string> SimMarket::OnOrders(const TradeFrame& request, int32_t 
 std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request) {
   proto::OutNewOrderReq order;
   if (!order.ParseFromString(request.body)) return {};
-  if (m_data.orderError != 0) return {MakeTradeFrame(80006, request.userId, m_data.orderError, {}, request.serial)};
   MarketOrder filled;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_data.orderError != 0) return {MakeTradeFrame(80006, request.userId, m_data.orderError, {}, request.serial)};
     filled.opensn = m_nextOrder++;
   }
   filled.code = order.szgoodscode();

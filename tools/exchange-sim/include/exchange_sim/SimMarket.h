@@ -83,6 +83,9 @@ class SimMarket {
   // Pushes a real-time quote of a goods to every quote connection.
   int PushQuote(const std::string& code, uint32_t last);
 
+  // Refuse (non-zero) or accept (0) the new orders that follow.
+  void SetOrderError(int32_t code);
+
   // The account of the last accepted log-in, empty before one.
   std::string LoggedIn();
 
