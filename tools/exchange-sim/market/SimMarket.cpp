@@ -1,6 +1,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "base/Gbk.h"
@@ -79,6 +80,19 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80021, [this](const TradeFrame& r) { return OnOrders(r, 80022); });
   m_sim.SetTradeHandler(80040, [this](const TradeFrame& r) { return OnOrders(r, 80041); });
   m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r); });
+}
+
+int SimMarket::PushQuoteTick() {
+  int reached = 0;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_tick;
+  for (size_t i = 0; i < m_data.goods.size(); ++i) {
+    MarketGoods& g = m_data.goods[i];
+    const uint32_t step = std::max<uint32_t>(1, g.last / 1000);
+    g.last = ((m_tick + i) % 3 == 0 && g.last > step) ? g.last - step : g.last + step;
+    reached = m_sim.Push(Role::Quote, MakeRealTimePacket(g, g.last, std::time(nullptr)));
+  }
+  return reached;
 }
 
 void SimMarket::SetOrderError(int32_t code) {

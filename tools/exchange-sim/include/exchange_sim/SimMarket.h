@@ -83,6 +83,10 @@ class SimMarket {
   // Pushes a real-time quote of a goods to every quote connection.
   int PushQuote(const std::string& code, uint32_t last);
 
+  // Moves every goods' last price by a step up or down in turn and pushes
+  // it; the count of quote connections reached.
+  int PushQuoteTick();
+
   // Refuse (non-zero) or accept (0) the new orders that follow.
   void SetOrderError(int32_t code);
 
@@ -102,6 +106,7 @@ class SimMarket {
   int64_t m_uid = 0;
   std::string m_account;
   int64_t m_nextOrder = 5001;
+  int m_tick = 0;
 };
 
 }  // namespace exsim
