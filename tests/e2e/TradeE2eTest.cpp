@@ -1,6 +1,7 @@
 // After the log-in: pushes, orders, the fund push and its query, and a trade
 // link that drops and comes back with a new log-in and a fresh quote link.
 #include "SessionE2e.h"
+#include "wire/RequiredFields.h"
 #include "TradeFrame.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
@@ -24,6 +25,7 @@ class LoggedInE2e : public SessionE2e {
     order.set_szgoodscode(code);
     order.set_etradetype(QX::TRADE::OUTSTRUCT_PROTO::E_TradeType_Open);
     order.set_dborderamount(1);
+    FillRequired(order);
     {
       std::lock_guard<base::CriticalSection> lock(session.m_csData);
       session.m_iOrderResult = ORDER_RESULT_SENT;

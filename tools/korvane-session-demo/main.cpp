@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/TickCount.h"
+#include "base/Trace.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/LinkNetPort.h"
@@ -81,7 +82,7 @@ void PrintSession(CDataProcess& session) {
   for (const auto& [code, info] : session.m_mapCodeInfo) goods[code] = info.get();
   for (const auto& [code, info] : goods)
     std::printf("goods    %-8s %s  decimals %d  last %s\n", code.c_str(), info->strName.c_str(), info->iMinDecimal,
-                FormatDecimal(false, info->dbLast, info->iMinDecimal).c_str());
+                info->uLastRaw == 0 ? "-" : FormatDecimal(false, info->dbLast, info->iMinDecimal).c_str());
   std::fflush(stdout);
 }
 
@@ -89,6 +90,9 @@ void PrintSession(CDataProcess& session) {
 
 int main(int argc, char** argv) {
   if (argc != 7 && argc != 8) return Usage();
+  // The session's traces are for a debugger; KORVANE_TRACE=1 shows them.
+  const char* trace = std::getenv("KORVANE_TRACE");
+  if (trace == nullptr || std::strcmp(trace, "1") != 0) base::SetTraceSink([](std::string_view) {});
   const int seconds = argc == 8 ? std::atoi(argv[7]) : 0;
   sigset_t stop;
   sigemptyset(&stop);
