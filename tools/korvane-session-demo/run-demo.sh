@@ -7,6 +7,10 @@ build=${1:-build/release}
 seconds=${2:-15}
 sim="$build/bin/korvane-exchange-sim"
 demo="$build/bin/korvane-session-demo"
+if [ ! -x "$sim" ] || [ ! -x "$demo" ]; then
+  echo "Korvane: the session demo is not built in $build (it needs the link facade)"
+  exit 0
+fi
 work=$(mktemp -d)
 trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
