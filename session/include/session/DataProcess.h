@@ -121,6 +121,10 @@ class CDataProcess {
   // Sets the live cells of both rows of a goods whose rows have been filled.
   void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
                       const std::string& text3, int direction, COtcGrid* grid);
+  // The same on the main window's toolkit grid.
+  void FillOtcQuoteGrid(CDuiGridCtrl* grid);
+  void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
+                      const std::string& text3, int direction, CDuiGridCtrl* grid);
 
   // --- Funds ---
   // Replaces the fund snapshot; the floating profit/loss is kept only for a member
