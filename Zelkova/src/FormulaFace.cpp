@@ -3,6 +3,7 @@
 #include "zelkova/FormulaFace.h"
 
 #include <cstring>
+#include <string>
 
 #include "CalcFace.h"
 #include "FormulaStore.h"
@@ -124,7 +125,8 @@ const char* CFormulaFace::FormuEnumName(int i) {
   int hash = zelkova::KindLists(0).formulas[i]->groupHash;
   for (int k = 0; k < zelkova::kFormulaKindCount; ++k)
     for (const auto& group : zelkova::KindLists(k).groups)
-      if (zelkova::NameHash(group->name) == hash) return group->name;
+      if (zelkova::NameHash(std::string(group->name, strnlen(group->name, sizeof group->name)).c_str()) == hash)
+        return group->name;
   return nullptr;
 }
 

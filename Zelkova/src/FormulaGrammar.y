@@ -113,10 +113,10 @@ assignment
   ;
 
 output
-  : VARNAME COLON expr { if (!p->Output($1.var, $3.value, 287, 0)) YYABORT; }
+  : VARNAME COLON expr { if (!p->Output($1.var, $3.value, zelkova::kStyleDefault, 0)) YYABORT; }
   | VARNAME COLON expr ',' style { if (!p->Output($1.var, $3.value, $5.style, 1)) YYABORT; }
-  | signal COLON expr { if (!p->Output($1.var, $3.value, 287, 2)) YYABORT; }
-  | result COLON expr { if (!p->Output($1.var, $3.value, 287, 3)) YYABORT; }
+  | signal COLON expr { if (!p->Output($1.var, $3.value, zelkova::kStyleDefault, 2)) YYABORT; }
+  | result COLON expr { if (!p->Output($1.var, $3.value, zelkova::kStyleDefault, 3)) YYABORT; }
   ;
 
 expr

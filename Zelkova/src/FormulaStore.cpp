@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include <array>
-#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "GbkText.h"
 #include "Value.h"
@@ -95,15 +95,23 @@ void SetDefaultFormulas(stuKindLists& lists) {
                                        "T:N;\r\nS:M;"));
 }
 
+void* stuPeriodSet::operator new(size_t size) {
+  // `values` sits at offset 102: start the record 2 bytes past an aligned block.
+  auto* block = static_cast<char*>(::operator new(size + 2, std::align_val_t{alignof(float)}));
+  return block + 2;
+}
+
+void stuPeriodSet::operator delete(void* p) {
+  ::operator delete(static_cast<char*>(p) - 2, std::align_val_t{alignof(float)});
+}
+
 std::unique_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name) {
   auto s = std::make_unique<stuPeriodSet>();
   std::memset(s.get(), 0, sizeof *s);
   s->kind = static_cast<int16_t>(ClampKind(kind));
   CopyField(s->name, sizeof s->name, name);
-  // The packed record leaves its floats unaligned: write them as bytes.
-  const float empty = EmptyValue();
-  char* values = reinterpret_cast<char*>(s.get()) + offsetof(stuPeriodSet, values);
-  for (size_t i = 0; i < sizeof s->values / sizeof empty; ++i) std::memcpy(values + i * sizeof empty, &empty, sizeof empty);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 12; ++j) s->values[i][j] = EmptyValue();
   return s;
 }
 

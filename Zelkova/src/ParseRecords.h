@@ -13,8 +13,6 @@ struct stuFormula;
 
 // Drawing property of an output line without a style word.
 constexpr int kStyleDefault = 287;
-constexpr int kStyleFirst = 270;
-constexpr int kStyleLast = 291;
 // Signal-line indexes of trading-system formulas.
 constexpr int kSignalEnterLong = 265;
 constexpr int kSignalExitShort = 268;

@@ -17,7 +17,7 @@ constexpr int kExitLong = 266;
 constexpr int kEnterShort = 267;
 constexpr int kExitShort = 268;
 constexpr int kReturn = 269;
-constexpr int kStyleFirst = 270;  // colorred .. nodraw: 270 .. 291
+// 270 .. 291: the style words, colorred .. nodraw
 constexpr int kLe = 292;
 constexpr int kGe = 293;
 constexpr int kEq = 294;

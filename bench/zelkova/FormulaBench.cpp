@@ -1,6 +1,6 @@
 // Compile time of indicator texts, and the cost per bar of a whole calculation
 // (select, check and run, as the chart calls it) for common indicators.
-// ns_per_bar is reported in seconds per bar by the counter; multiply by 1e9.
+// The ns_per_bar counter is the time of one calculation divided by its bars.
 #include <benchmark/benchmark.h>
 
 #include <memory>

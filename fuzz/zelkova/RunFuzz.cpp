@@ -50,7 +50,7 @@ std::vector<std::vector<uint32_t>> Lines(CFormulaFace& face, int count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<SHistoryUnit> bars = [] {
-    CFormulaFace::InitDefineTech();
+    zelkova::SetDefaultFormulas(zelkova::KindLists(0));  // no store files: the same store on every run
     Add(0, "MACD", "SHORT:^P(2,200,12,1);LONG:^P(2,200,26,1);MID:^P(2,200,9,1);",
         "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;");
     Add(0, "KDJ", "N:^P(1,100,9,1);M1:^P(2,40,3,1);",

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = [] {
-    zelkova::LoadKind(0);
+    zelkova::SetDefaultFormulas(zelkova::KindLists(0));
     return true;
   }();
   (void)once;

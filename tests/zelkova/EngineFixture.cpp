@@ -43,7 +43,7 @@ Outcome Collect(CQTParBase& p, bool ok) {
   o.error = U(p.ErrorText());
   for (const stuOutVar& v : p.OutVars()) {
     o.names.push_back(v.name ? v.name : "");
-    o.styles.push_back(v.property);
+    o.styles.push_back(static_cast<int>(v.property));
     std::vector<float> line;
     if (v.value.series) line.assign(v.value.series, v.value.series + p.BarCount());
     o.lines.push_back(line);

@@ -100,11 +100,11 @@ TEST(Grammar, ParameterRedefinitionReplacesAtItsIndex) {
   ASSERT_EQ(p.RegPars().size(), 2u);
   const zelkova::stuRegPar& n = p.RegPars()[1];
   EXPECT_STREQ(n.name, "n");
-  EXPECT_EQ(n.maximum, 50);
-  EXPECT_EQ(n.fallback, 10);
-  EXPECT_EQ(n.further[0], 7);
-  EXPECT_EQ(n.further[1], 8);
-  EXPECT_EQ(n.further[2], 0);
+  EXPECT_EQ(static_cast<float>(n.maximum), 50);
+  EXPECT_EQ(static_cast<float>(n.fallback), 10);
+  EXPECT_EQ(static_cast<float>(n.further[0]), 7);
+  EXPECT_EQ(static_cast<float>(n.further[1]), 8);
+  EXPECT_EQ(static_cast<float>(n.further[2]), 0);
 }
 
 TEST(Grammar, StylesAndNames) {

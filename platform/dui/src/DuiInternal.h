@@ -70,5 +70,10 @@ std::vector<const CDuiObject*> ChainOf(CControlBase* pControl);
 std::shared_ptr<CDuiMsgQueue> UiQueue();
 void NotifyShown(CDlgBase* pDlg, bool bShown);
 CRect ScreenRect();
+inline gfx::RectF ToRectF(const CRect& rc) {
+  return {float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height())};
+}
+// Draws a skin image ("skin:NAME" or an archive path) scaled into the rectangle.
+void DrawSkinImage(gfx::Canvas& canvas, const std::string& image, const CRect& rc);
 uint64_t NextZOrder();
 }  // namespace DuiInternal

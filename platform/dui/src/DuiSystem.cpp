@@ -166,7 +166,12 @@ std::string DuiSystem::GetSkin(const std::string& name) {
 }
 
 void DuiSystem::SetSkinAlias(const std::string& name, const std::string& aliasName) {
-  if (auto* s = Sys()) s->skin.SetSkinAlias(name, aliasName);
+  auto* s = Sys();
+  if (!s) return;
+  s->skin.SetSkinAlias(name, aliasName);
+  // Pictures decoded under the old name must not outlive the alias.
+  std::lock_guard lk(s->imageMutex);
+  s->images.clear();
 }
 
 void DuiSystem::SetStringAlias(const std::string& name, const std::string& aliasName) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -28,6 +29,8 @@ struct DuiSystem::Impl {
   std::unique_ptr<CTaskThread> tasks;
   std::unique_ptr<CTimerThread> timers;
   std::mutex logMutex;
+  std::mutex imageMutex;
+  std::map<std::string, std::shared_ptr<gfx::Image>> images;  // null = unreadable
 };
 
 namespace DuiInternal {
