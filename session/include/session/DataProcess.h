@@ -84,7 +84,7 @@ class CDataProcess {
   // with "提示:" in front.
   std::string FormatErrorText(int code);
   // 1 when m_strOrderResult names an order-input error the user may correct.
-  // The caller holds m_csData.
+  // Takes m_csData, which the order dialogs may already hold.
   int IsOrderInputError() const;
   // The stop-loss and take-profit text of an order dialog; sets the three bound texts.
   std::string FormatOrderPrompt(const std::string& kind, const std::string& operation, int mode,
