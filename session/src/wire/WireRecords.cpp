@@ -218,7 +218,7 @@ stuUserInOutFund ConvertInOutFund(const OutInOutFund& f) {
   r.iExchSn = Low32(f.iexchsn());
   r.ssApplyTime = base::GbkToUtf8(f.ssapplytime());
   r.ssAuditTime = base::GbkToUtf8(f.ssaudittime());
-  r.ssAuditResult = std::string(1, Code(f.eauditresult()));
+  if (f.eauditresult() != 0) r.ssAuditResult = std::string(1, Code(f.eauditresult()));
   r.iInOutCharge = Low32(f.iinoutcharge());
   r.ssAuditRemark = base::GbkToUtf8(f.ssauditremark());
   r.ssBankSn = base::GbkToUtf8(f.ssbanksn());
