@@ -154,12 +154,19 @@ TEST(SockEngine, WaitingPacketsAreWrittenInPriorityOrder) {
 }
 
 TEST(SockEngine, HeartbeatAfterTheIdleInterval) {
-  LinkedPair p;
-  ASSERT_TRUE(p.up);
-  p.sock.HeartbeatIdleS.Set(1);
-  std::string got;
-  ASSERT_TRUE(p.peer.Recv(kPkgHeadSize, &got, 5000));
-  EXPECT_EQ(got, std::string("\0\0\0\0" "1", 5));
+  // Built on the link's send thread (flag 0) or on the interface's (flag 1).
+  for (int heartbeatFlag : {0, 1}) {
+    CTestSockIf sock(FastTimes(), 1, heartbeatFlag);
+    CRawPeer peer;
+    ASSERT_TRUE(sock.Run());
+    const std::string key = sock.Connect(peer.Port());
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_UP, key, 1));
+    sock.HeartbeatIdleS.Set(1);
+    std::string got;
+    ASSERT_TRUE(peer.Recv(kPkgHeadSize, &got, 5000)) << heartbeatFlag;
+    EXPECT_EQ(got, std::string("\0\0\0\0" "1", 5)) << heartbeatFlag;
+  }
 }
 
 TEST(SockEngine, RefusedConnectIsReportedExactlyOnce) {
