@@ -57,7 +57,8 @@ int64_t RoundToTicks(int decimals, double value) {
 double Round2(double value) {
   const int s = value >= 0 ? 1 : -1;
   const int64_t t = TruncToInt64(1000.0L * s * static_cast<long double>(value) + 5.0L);
-  return static_cast<double>(s * (static_cast<long double>(t / 10) / 100.0L));
+  // The hundredths are exact integers, so one double division gives the nearest double.
+  return s * (static_cast<double>(t / 10) / 100.0);
 }
 
 int64_t ParsePriceTicks(const std::string& text, int decimals) {

@@ -30,7 +30,7 @@ TEST(PriceFunctions, Round2Table) {
   } cases[] = {
       {2.005, 2.00}, {-1.126, -1.13}, {1.125, 1.13}, {0.0, 0.0}, {-0.004, 0.0}, {99.999, 100.0}, {1.994, 1.99},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Round2(c.value), c.rounded) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(Round2(c.value), c.rounded) << c.value;
 }
 
 TEST(PriceFunctions, ParsePriceTicks) {
