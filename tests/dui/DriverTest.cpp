@@ -20,6 +20,10 @@ struct ModalRun {
     dlg->EndDialog(r);
     return result.get();
   }
+  // A failed assertion must not leave the window's thread waiting forever.
+  ~ModalRun() {
+    if (result.valid()) End();
+  }
   CDlgBase* dlg;
   std::future<int> result;
 };
@@ -158,7 +162,7 @@ TEST_F(DriverTest, PopupMenuChoiceReachesTheOwnersWindow) {
   DuiSystem::AddHandler(dlg, h);
   ModalRun run(dlg, driver);
   ASSERT_TRUE(driver.RightClick(dlg, "gridctrl_order", 0));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("menu_TgCHD") != nullptr; }));
+  ASSERT_NE(driver.WaitForDialog("menu_TgCHD"), nullptr);
   EXPECT_FALSE(driver.ClickMenuItem("item_detail"));
   ASSERT_TRUE(driver.ClickMenuItem("item_cancel"));
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("item_cancel", MSG_BUTTON_UP) == 1; }));

@@ -252,13 +252,11 @@ CDlgBase* DuiSystem::GetDuiDialog(const std::string& name) {
   return nullptr;
 }
 
-std::vector<CDlgBase*> DuiSystem::GetAllDialogs() {
-  std::vector<CDlgBase*> out;
+std::vector<std::shared_ptr<CDlgBase>> DuiSystem::GetAllDialogs() {
   auto* s = Sys();
-  if (!s) return out;
+  if (!s) return {};
   std::lock_guard lk(s->dlgMutex);
-  for (auto& d : s->dialogs) out.push_back(d.get());
-  return out;
+  return s->dialogs;
 }
 
 std::shared_ptr<CDlgBase> DuiSystem::LockDialog(CDlgBase* pDlg) {
