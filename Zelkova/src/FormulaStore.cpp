@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "GbkText.h"
 #include "Value.h"
@@ -40,7 +41,7 @@ std::unique_ptr<stuFormula> MakeFormula(const char* name, const char* utf8Title,
 
 void CopyField(char* field, size_t size, const char* text) {
   std::memset(field, 0, size);
-  if (text) std::strncpy(field, text, size - 1);
+  if (text) std::memcpy(field, text, strnlen(text, size - 1));
 }
 
 int ClampKind(int kind) { return kind < 0 ? 0 : (kind >= kFormulaKindCount ? kFormulaKindCount - 1 : kind); }
@@ -94,13 +95,23 @@ void SetDefaultFormulas(stuKindLists& lists) {
                                        "T:N;\r\nS:M;"));
 }
 
+void* stuPeriodSet::operator new(size_t size) {
+  // `values` sits at offset 102: start the record 2 bytes past an aligned block.
+  auto* block = static_cast<char*>(::operator new(size + 2, std::align_val_t{alignof(float)}));
+  return block + 2;
+}
+
+void stuPeriodSet::operator delete(void* p) {
+  ::operator delete(static_cast<char*>(p) - 2, std::align_val_t{alignof(float)});
+}
+
 std::unique_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name) {
   auto s = std::make_unique<stuPeriodSet>();
   std::memset(s.get(), 0, sizeof *s);
   s->kind = static_cast<int16_t>(ClampKind(kind));
   CopyField(s->name, sizeof s->name, name);
-  for (auto& slot : s->values)
-    for (float& v : slot) v = EmptyValue();
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 12; ++j) s->values[i][j] = EmptyValue();
   return s;
 }
 

@@ -55,6 +55,11 @@ struct stuPeriodSet {
   char name[100];
   float values[8][12];  // one slot per parameter; the empty value marks an unfilled slot
   char reserved[556];
+
+  // Tables live on the heap placed so that `values` is 4-byte aligned: callers
+  // get references to a slot's floats.
+  static void* operator new(size_t size);
+  static void operator delete(void* p);
 };
 #pragma pack(pop)
 

@@ -1,18 +1,128 @@
-// Reading and writing a kind's .dat/.grp/.set files. Until the files are read,
-// every kind behaves as if its files were missing: kind 0 gets its default groups
-// and formulas, the other kinds keep their lists; saving writes nothing.
+// Reading and writing a kind's .dat/.grp/.set files in the formula folder.
+//
+// Loading opens the files read-only and checks every count and length before use.
+// A formula file that does not read back is moved aside (never written over) and
+// the kind is treated as having no formula file: kind 0 gets its default formulas,
+// the other kinds keep their lists. Saving writes each file through "<key>.tmp",
+// flushed and renamed over the old file, so an interrupted save leaves the old one.
+//
+// Records replaced by a load are retired, not freed: the calculator and callers of
+// the period tables may still hold their addresses.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+
+#include "AtomicFile.h"
+#include "FormulaFileFormat.h"
+#include "FormulaFolder.h"
 #include "FormulaStore.h"
+#include "FormulaStoreFiles.h"
 
 namespace zelkova {
+namespace {
+
+stuKindLists& Retired() {
+  static stuKindLists retired;
+  return retired;
+}
+
+template <typename T>
+void RetireAll(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to) {
+  for (auto& p : from) to.push_back(std::move(p));
+  from.clear();
+}
+
+bool MakeFolder(const std::string& folder) {
+  std::string path;
+  for (size_t i = 0; i < folder.size(); ++i) {
+    path += folder[i];
+    if ((folder[i] == '/' && i > 0) || i + 1 == folder.size())
+      if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Renames a file that failed to load to "<name>.bad" (or .bad1, .bad2, ...),
+// never replacing an earlier one: a hard link claims the name atomically; where
+// links are refused (a folder, some file systems) a free name is renamed to.
+void MoveAside(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    std::string target = path + ".bad" + (i ? std::to_string(i) : std::string());
+    if (::link(path.c_str(), target.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return;
+    }
+    if (errno == EEXIST || Exists(target)) continue;
+    ::rename(path.c_str(), target.c_str());
+    return;
+  }
+}
+
+std::string KindPath(int kind, const char* ext) { return FormulaFolder() + FormulaKind(kind).key + ext; }
+
+}  // namespace
+
+void RetireFormula(std::unique_ptr<stuFormula> formula) {
+  if (formula) Retired().formulas.push_back(std::move(formula));
+}
 
 void LoadKind(int kind) {
   kind = ClampKind(kind);
-  if (kind != kKindIndicator) return;
   stuKindLists& lists = KindLists(kind);
-  SetDefaultGroups(lists);
-  SetDefaultFormulas(lists);
+  MakeFolder(FormulaFolder());
+
+  std::string bytes;
+  if (ReadWholeFile(KindPath(kind, ".grp"), bytes)) {
+    RetireAll(lists.groups, Retired().groups);
+    DecodeGroupFile(bytes, lists.groups);
+  } else if (kind == kKindIndicator) {
+    RetireAll(lists.groups, Retired().groups);
+    SetDefaultGroups(lists);
+  }
+
+  const std::string datPath = KindPath(kind, ".dat");
+  std::vector<std::unique_ptr<stuFormula>> formulas;
+  bool read = ReadWholeFile(datPath, bytes);
+  if (read ? !DecodeFormulaFile(std::move(bytes), kind, formulas) : Exists(datPath)) {
+    // There but unreadable or not a formula file: keep it out of the next save's way.
+    MoveAside(datPath);
+    read = false;
+  }
+  if (!read) {
+    if (kind == kKindIndicator) {
+      RetireAll(lists.formulas, Retired().formulas);
+      SetDefaultFormulas(lists);
+    }
+    return;
+  }
+  RetireAll(lists.formulas, Retired().formulas);
+  lists.formulas = std::move(formulas);
+
+  if (ReadWholeFile(KindPath(kind, ".set"), bytes)) {
+    RetireAll(lists.periods, Retired().periods);
+    DecodePeriodFile(bytes, lists.periods);
+  }
+  LinkPeriodSets(kind);
 }
 
-void SaveKind(int) {}
+void SaveKind(int kind) {
+  kind = ClampKind(kind);
+  stuKindLists& lists = KindLists(kind);
+  if (!MakeFolder(FormulaFolder())) return;
+  const std::string tmp = KindPath(kind, ".tmp");
+  // An empty list is written as an empty file, so groups or tables deleted in
+  // the editor do not come back from an older file.
+  WriteFileAtomic(KindPath(kind, ".grp"), EncodeGroupFile(lists.groups), tmp);
+  WriteFileAtomic(KindPath(kind, ".dat"), EncodeFormulaFile(lists.formulas), tmp);
+  WriteFileAtomic(KindPath(kind, ".set"), EncodePeriodFile(lists.periods), tmp);
+}
 
 }  // namespace zelkova

@@ -1,7 +1,5 @@
 #include "Value.h"
 
-#include <cctype>
-
 namespace zelkova {
 
 void FillFloats(float* a, int n, float v) {
@@ -17,11 +15,6 @@ int LeadingEqual(const float* a, int n, float v) {
 bool TypesMatch(char a, char b) {
   if (a == b) return true;
   return (a == kTypeNumber && b == kTypeSeries) || (a == kTypeSeries && b == kTypeNumber);
-}
-
-void LowerAscii(char* text) {
-  for (char* p = text; p && *p; ++p)
-    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
 }
 
 }  // namespace zelkova

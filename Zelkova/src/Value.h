@@ -45,7 +45,5 @@ void FillFloats(float* a, int n, float v);
 int LeadingEqual(const float* a, int n, float v);
 // Two type letters match when equal; a number and a series match each other.
 bool TypesMatch(char a, char b);
-// Lower-cases ASCII letters of a NUL-terminated text in place.
-void LowerAscii(char* text);
 
 }  // namespace zelkova

@@ -28,7 +28,7 @@ void BM_PostToHandle(benchmark::State& state) {
   CountingQueue q;
   q.Start(0);
   std::vector<std::string> channels;
-  for (int s = 0; s < senders; ++s) channels.push_back("sender" + std::to_string(s));
+  for (int s = 0; s < senders; ++s) channels.push_back(std::string("sender").append(std::to_string(s)));
   long target = 0;
   for (auto _ : state) {
     target += static_cast<long>(each) * senders;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/Gbk.h"
+
 namespace {
 
 constexpr size_t kMaxDigestInput = 199;
@@ -37,6 +39,15 @@ void Md5Hex(const char* text, char* out, int len) {
   if (out == nullptr) return;
   if (text == nullptr || len < 0) len = 0;
   if (!EvpHex(EVP_md5(), text == nullptr ? "" : text, static_cast<size_t>(len), out)) out[0] = '\0';
+}
+
+std::string PasswordBytes(const std::string& utf8) {
+  size_t characters = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++characters;
+  std::string bytes = base::Utf8ToGbk(utf8);
+  if (bytes.size() > characters) bytes.resize(characters);
+  return bytes;
 }
 
 std::string PasswordDigest(int encryptionMode, const std::string& userNameAnsi, const std::string& passwordAnsi) {

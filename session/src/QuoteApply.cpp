@@ -65,7 +65,7 @@ void CDataProcess::ApplyBoardData() {
 }
 
 void CDataProcess::ApplyBoardEntry(const uint8_t* entry) {
-  auto it = m_mapCodeInfo.find(LoadCode(entry));
+  auto it = m_mapCodeInfo.find(LoadCodeText(entry));
   if (it == m_mapCodeInfo.end()) return;
   const uint32_t last = LoadU32(entry + 22);
   if (last == 0) return;
@@ -96,7 +96,7 @@ void CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
 void CDataProcess::ApplyRealEntry(const uint8_t* entry) {
   const uint32_t last = LoadU32(entry + 10);
   if (last == 0) return;
-  std::string code = LoadCode(entry);
+  std::string code = LoadCodeText(entry);
   auto it = m_mapCodeInfo.find(code);
   if (it == m_mapCodeInfo.end()) return;
   stuCodeInfo& goods = *it->second;

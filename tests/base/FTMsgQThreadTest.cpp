@@ -38,7 +38,7 @@ TEST(FTMsgQThread, SendersOnManyThreadsKeepPerChannelOrder) {
   std::vector<std::thread> senders;
   for (int s = 0; s < kSenders; ++s)
     senders.emplace_back([&q, s] {
-      for (int i = 0; i < kEach; ++i) q.PostMsg(kMsg, "sender" + std::to_string(s), s + 1, s, i);
+      for (int i = 0; i < kEach; ++i) q.PostMsg(kMsg, std::string("sender").append(std::to_string(s)), s + 1, s, i);
     });
   for (auto& t : senders) t.join();
   EXPECT_TRUE(WaitFor([&] { return q.Handled().size() == size_t(kSenders * kEach); }));

@@ -1,6 +1,7 @@
 // Shapes, fills, pens, clipping and translation on the cairo canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "PixelProbe.h"
@@ -56,6 +57,26 @@ TEST(CairoCanvas, OnePixelLineOnWholeCoordinateFillsOneRow) {
   EXPECT_EQ(bmp.PixelAt(10, 4), kBlue);
   EXPECT_EQ(bmp.PixelAt(10, 3), kWhite);
   EXPECT_EQ(bmp.PixelAt(10, 5), kWhite);
+}
+
+TEST(CairoCanvas, HalfPixelPenStaysOnItsRowAndKeepsVisibleDashes) {
+  Bitmap bmp(40, 10);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->DrawLine(Pen{kBlue, 0.5f, DashStyle::Dash}, {0, 4}, {40, 4});
+  // Whole coordinates are pixel centres for a thin stroke, so the dashes (3 on,
+  // 1 off) run from x = 0.5: pixels 1, 2 and 5, 6 are inside dashes, 3 and 4
+  // each half in the gap.
+  for (int x = 0; x < 40; ++x) {
+    EXPECT_EQ(bmp.PixelAt(x, 3), kWhite);
+    EXPECT_EQ(bmp.PixelAt(x, 5), kWhite);
+  }
+  auto ink = [&](int x) { return 255 - bmp.PixelAt(x, 4).r; };
+  EXPECT_GT(ink(1), 100);
+  EXPECT_EQ(ink(1), ink(2));
+  EXPECT_EQ(ink(5), ink(1));
+  EXPECT_LT(ink(3), ink(1) * 3 / 4);
+  EXPECT_LT(ink(4), ink(1) * 3 / 4);
 }
 
 TEST(CairoCanvas, DrawRectOutlinesBothEdgesInclusive) {
@@ -147,6 +168,26 @@ TEST(CairoCanvas, UnmatchedRestoreIsIgnored) {
   c->Restore();
   c->Clear(kRed);
   EXPECT_EQ(bmp.PixelAt(5, 5), kRed);
+}
+
+TEST(CairoCanvas, NonFiniteCoordinatesDrawNothingAndSpoilNothing) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  Bitmap bmp(20, 20);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  c->Translate(nan, 0);
+  c->IntersectClip({0, 0, inf, 5});
+  c->DrawLine(Pen{kBlue}, {0, 0}, {nan, 10});
+  c->FillPolygon(Brush::Solid(kBlue), {{0, 0}, {inf, 0}, {5, 5}});
+  c->FillRect(Brush::Linear({0, 0}, {nan, 0}, kBlue, kBlue), {0, 0, 20, 20});
+  c->DrawEllipse(Pen{kBlue}, {0, 0, nan, 5});
+  c->FillEllipse(Brush::Solid(kBlue), {0, 0, 5, inf});
+  c->DrawText("x", Font{}, {nan, 0, 10, 10}, {}, kBlue);
+  Image img(1, 1, {0xFF0000FFu});
+  c->DrawImage(img, {0, 0, inf, 4});
+  EXPECT_EQ(bmp.PixelAt(1, 1), kWhite);
+  c->FillRect(Brush::Solid(kRed), {0, 0, 20, 20});
+  EXPECT_EQ(bmp.PixelAt(10, 10), kRed);
 }
 
 TEST(CairoCanvas, TranslateMovesDrawingAndRestoreUndoesIt) {

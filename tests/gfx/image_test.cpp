@@ -98,5 +98,36 @@ TEST(Png, DamagedFilesAreRefused) {
   EXPECT_EQ(Image::LoadFromMemory("GIF89a", 6), nullptr);
 }
 
+TEST(Bmp, SaveAndLoadRoundTrip) {
+  TempDir dir;
+  Bitmap bmp(5, 3);  // odd width: no row padding at 32 bits, rows bottom-up
+  {
+    auto c = MakeCairoCanvas(bmp);
+    c->Clear(Color::Rgb(255, 255, 255));
+    c->FillRect(Brush::Solid(kRed), {0, 0, 2, 1});
+    c->FillRect(Brush::Solid(kBlue), {4, 2, 1, 1});
+  }
+  std::string path = dir.File("out.bmp");
+  ASSERT_TRUE(bmp.SaveBmp(path));
+  auto img = Image::Load(path);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->Width(), 5);
+  EXPECT_EQ(img->Height(), 3);
+  EXPECT_EQ(ImagePixel(*img, 1, 0), kRed);
+  EXPECT_EQ(ImagePixel(*img, 4, 2), kBlue);
+  EXPECT_EQ(ImagePixel(*img, 2, 1), Color::Rgb(255, 255, 255));
+  EXPECT_FALSE(Bitmap(0, 4).SaveBmp(dir.File("empty.bmp")));
+}
+
+TEST(Image, ABuiltImageWithTooFewPixelsIsNotDrawn) {
+  Image lying(100, 100, std::vector<uint32_t>(10, 0xFFFF0000u));
+  EXPECT_FALSE(lying.Valid());
+  Bitmap bmp(10, 10);
+  MakeCairoCanvas(bmp)->DrawImage(lying, {0, 0, 10, 10});
+  EXPECT_EQ(bmp.PixelAt(5, 5).a, 0);
+  Image honest(2, 1, {0xFFFF0000u, 0xFF0000FFu});
+  EXPECT_TRUE(honest.Valid());
+}
+
 }  // namespace
 }  // namespace gfx

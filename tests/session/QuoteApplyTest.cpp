@@ -150,6 +150,15 @@ TEST(RealQuote, CodeFieldIsReadToItsNulAndNeverPastNineBytes) {
   EXPECT_EQ(session.FindCodeInfo("AB")->uLastRaw, 200u);
 }
 
+TEST(RealQuote, GbkCodesFindTheirUtf8Records) {
+  CDataProcess session;
+  session.AddCodeInfo(Goods("银A"));
+  const auto packet = RealPacket({{"\xD2\xF8" "A", 2, 100, 0}});
+  session.ApplyRealQuote(packet.data(), int(packet.size()));
+  EXPECT_EQ(session.FindCodeInfo("银A")->uLastRaw, 100u);
+  EXPECT_EQ(session.TakeQuotedGoods(), std::vector<std::string>{"银A"});
+}
+
 TEST(RealQuote, ChangedGoodsListsEachCodeOnceInArrivalOrder) {
   CDataProcess session;
   for (const char* code : {"A", "B", "C"}) session.AddCodeInfo(Goods(code));

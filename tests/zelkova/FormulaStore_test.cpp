@@ -55,7 +55,7 @@ TEST(FormulaStore, LoadWithoutFilesGivesKindZeroDefaultsOnce) {
   ASSERT_NE(f, nullptr);
   EXPECT_STREQ(f->name, "ZB2Param");
   EXPECT_EQ(f->body, "T:N;\r\nS:M;");
-  EXPECT_EQ(f->groupHash, 0);
+  EXPECT_EQ(static_cast<int>(f->groupHash), 0);
   EXPECT_EQ(f->periods, nullptr);
   EXPECT_EQ(FindFormula(1, "TestZB"), nullptr);
   EXPECT_EQ(FindFormula(0, "nothere"), nullptr);

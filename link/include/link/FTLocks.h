@@ -79,8 +79,8 @@ class CFTAutoLock {
 class CFTEvent {
  public:
   void Set() { m_event.Set(); }
-  // Leaves `lock`, waits up to ms milliseconds (negative: no limit), enters
-  // `lock` again. 1 when the wait timed out, else 0.
+  // Leaves `lock` (held once by the caller), waits up to ms milliseconds
+  // (negative: no limit), enters `lock` again. 1 when the wait timed out, else 0.
   int WaitUnlocked(CFTLock& lock, int ms) {
     lock.Leave();
     bool signaled = m_event.Wait(ms);

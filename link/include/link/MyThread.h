@@ -1,6 +1,7 @@
 // The base of every toolkit thread: a run flag, a name, a leveled logger and
 // three hooks (enter, one pass of the loop, exit). The owner starts the thread
-// and joins it before deleting the object; the destructor never stops it.
+// and joins it before deleting the object; the destructor never stops it, and
+// deleting a started thread that was not joined ends the process.
 #pragma once
 
 #include <cstdarg>

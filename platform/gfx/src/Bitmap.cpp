@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "gfx/Canvas.h"
 
@@ -44,15 +45,27 @@ Color Bitmap::PixelAt(int x, int y) const {
 }
 
 namespace {
+
 cairo_status_t WriteChunk(void* closure, const unsigned char* data, unsigned int length) {
   return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length
              ? CAIRO_STATUS_SUCCESS
              : CAIRO_STATUS_WRITE_ERROR;
 }
-}  // namespace
 
-bool Bitmap::SavePng(const std::string& path) const {
-  if (path.empty() || Width() == 0 || Height() == 0) return false;
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// Writes through write(FILE*) into a temporary file beside path, then renames
+// it over path, so a reader never sees a half-written picture.
+template <typename Write>
+bool WriteAtomically(const std::string& path, Write write) {
+  if (path.empty()) return false;
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
@@ -64,15 +77,54 @@ bool Bitmap::SavePng(const std::string& path) const {
     unlink(temp.c_str());
     return false;
   }
-  cairo_surface_flush(impl_->surface);
-  bool ok = cairo_surface_write_to_png_stream(impl_->surface, WriteChunk, f) ==
-            CAIRO_STATUS_SUCCESS;
+  bool ok = write(f);
   ok = std::fflush(f) == 0 && ok;
   ok = fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
   ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool Bitmap::SavePng(const std::string& path) const {
+  if (Width() == 0 || Height() == 0) return false;
+  cairo_surface_flush(impl_->surface);
+  return WriteAtomically(path, [this](FILE* f) {
+    return cairo_surface_write_to_png_stream(impl_->surface, WriteChunk, f) ==
+           CAIRO_STATUS_SUCCESS;
+  });
+}
+
+bool Bitmap::SaveBmp(const std::string& path) const {
+  const int w = Width(), h = Height();
+  if (w == 0 || h == 0) return false;
+  std::vector<uint8_t> b = {'B', 'M'};
+  const uint32_t pixelBytes = uint32_t(w) * uint32_t(h) * 4;
+  Put32(b, 14 + 40 + pixelBytes);
+  Put32(b, 0);
+  Put32(b, 14 + 40);
+  Put32(b, 40);
+  Put32(b, uint32_t(w));
+  Put32(b, uint32_t(h));  // bottom-up
+  Put16(b, 1);
+  Put16(b, 32);
+  Put32(b, 0);  // uncompressed
+  Put32(b, pixelBytes);
+  Put32(b, 2835);  // 72 dpi
+  Put32(b, 2835);
+  Put32(b, 0);
+  Put32(b, 0);
+  b.reserve(b.size() + pixelBytes);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      Color c = PixelAt(x, y);
+      b.insert(b.end(), {c.b, c.g, c.r, c.a});
+    }
+  return WriteAtomically(path, [&b](FILE* f) {
+    return std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  });
 }
 
 }  // namespace gfx

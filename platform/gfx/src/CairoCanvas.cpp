@@ -1,7 +1,7 @@
 // The canvas over cairo. Shapes follow GDI+'s defaults where the controls'
 // drawing depends on them: flat line ends, mitred joins, even-odd filling,
-// dashes measured in pen widths, and 1-pixel strokes on whole coordinates
-// filling whole pixels.
+// dashes measured in pen widths, and thin strokes on whole coordinates
+// centred on pixels.
 #include <cairo.h>
 
 #include <algorithm>
@@ -74,6 +74,20 @@ cairo_pattern_t* FourCornerPattern(const Brush& b, const std::array<PointF, 4>& 
   return p;
 }
 
+// cairo turns a non-finite transform or pattern matrix into an error state of
+// the whole context, after which nothing more draws: one NaN from a chart's
+// arithmetic would blank the rest of the window. Such calls draw nothing.
+bool Finite(PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const RectF& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+bool Finite(const std::vector<PointF>& pts) {
+  return std::all_of(pts.begin(), pts.end(), [](PointF p) { return Finite(p); });
+}
+bool Finite(const Brush& b) {
+  return b.kind != Brush::Kind::Linear || (Finite(b.p1) && Finite(b.p2));
+}
+
 std::array<PointF, 4> BoxCorners(const RectF& r) {
   return {PointF{r.x, r.y}, PointF{r.Right(), r.y}, PointF{r.Right(), r.Bottom()},
           PointF{r.x, r.Bottom()}};
@@ -112,8 +126,11 @@ class CairoCanvas final : public Canvas {
     cairo_restore(cr_);
     --depth_;
   }
-  void Translate(float dx, float dy) override { cairo_translate(cr_, dx, dy); }
+  void Translate(float dx, float dy) override {
+    if (std::isfinite(dx) && std::isfinite(dy)) cairo_translate(cr_, dx, dy);
+  }
   void IntersectClip(const RectF& r) override {
+    if (!Finite(r)) return;
     cairo_rectangle(cr_, r.x, r.y, std::max(r.w, 0.0f), std::max(r.h, 0.0f));
     cairo_clip(cr_);
   }
@@ -133,7 +150,7 @@ class CairoCanvas final : public Canvas {
     DrawPolyline(pen, {a, b});
   }
   void DrawPolyline(const Pen& pen, const std::vector<PointF>& pts) override {
-    if (pts.size() < 2) return;
+    if (pts.size() < 2 || !Finite(pts)) return;
     double o = StrokeOffset(pen);
     cairo_new_path(cr_);
     cairo_move_to(cr_, pts[0].x + o, pts[0].y + o);
@@ -141,50 +158,51 @@ class CairoCanvas final : public Canvas {
     Stroke(pen);
   }
   void DrawPolygon(const Pen& pen, const std::vector<PointF>& pts) override {
-    if (pts.size() < 2) return;
+    if (pts.size() < 2 || !Finite(pts)) return;
     double o = StrokeOffset(pen);
     PolygonPath(pts, o);
     Stroke(pen);
   }
   void FillPolygon(const Brush& brush, const std::vector<PointF>& pts) override {
-    if (pts.size() < 3) return;
+    if (pts.size() < 3 || !Finite(pts) || !Finite(brush)) return;
     PolygonPath(pts, 0);
     Fill(brush, BoundingCorners(pts));
   }
   void DrawRect(const Pen& pen, const RectF& r) override {
+    if (!Finite(r)) return;
     double o = StrokeOffset(pen);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x + o, r.y + o, r.w, r.h);
     Stroke(pen);
   }
   void FillRect(const Brush& brush, const RectF& r) override {
-    if (r.w <= 0 || r.h <= 0) return;
+    if (!Finite(r) || !Finite(brush) || r.w <= 0 || r.h <= 0) return;
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     Fill(brush, BoxCorners(r));
   }
   void DrawEllipse(const Pen& pen, const RectF& r) override {
-    if (r.w <= 0 || r.h <= 0) return;
+    if (!Finite(r) || r.w <= 0 || r.h <= 0) return;
     double o = StrokeOffset(pen);
     EllipsePath({r.x + float(o), r.y + float(o), r.w, r.h});
     Stroke(pen);
   }
   void FillEllipse(const Brush& brush, const RectF& r) override {
-    if (r.w <= 0 || r.h <= 0) return;
+    if (!Finite(r) || !Finite(brush) || r.w <= 0 || r.h <= 0) return;
     EllipsePath(r);
     Fill(brush, BoxCorners(r));
   }
 
   void DrawText(std::string_view text, const Font& font, const RectF& r, const TextFormat& fmt,
                 Color color) override {
-    DrawTextLayout(cr_, text, font, r, fmt, color);
+    if (Finite(r)) DrawTextLayout(cr_, text, font, r, fmt, color);
   }
   SizeF MeasureText(std::string_view text, const Font& font) override {
     return MeasureTextOn(cr_, text, font);
   }
 
   void DrawImage(const Image& img, const RectF& dst, const RectF& src) override {
-    if (img.Width() <= 0 || img.Height() <= 0) return;
+    if (!img.Valid()) return;
     // cairo only reads a source surface, so wrapping the image's pixels is safe.
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels())),
@@ -215,10 +233,11 @@ class CairoCanvas final : public Canvas {
   static double StrokeWidth(const Pen& pen) {
     return pen.width > 0 && std::isfinite(pen.width) ? pen.width : 1.0;
   }
-  // Half a pixel for strokes of an odd whole width, so they cover whole pixels.
+  // Half a pixel when the stroke's nearest whole width (at least 1) is odd,
+  // so thin and odd strokes on whole coordinates fall on one pixel's centre,
+  // as in GDI+, while even ones keep their edges on pixel boundaries.
   static double StrokeOffset(const Pen& pen) {
-    double w = StrokeWidth(pen);
-    return std::fmod(std::round(w), 2.0) == 1.0 && std::fabs(w - std::round(w)) < 1e-3 ? 0.5 : 0;
+    return std::fmod(std::max(1.0, std::round(StrokeWidth(pen))), 2.0) == 1.0 ? 0.5 : 0;
   }
 
   void PolygonPath(const std::vector<PointF>& pts, double o) {
@@ -239,8 +258,9 @@ class CairoCanvas final : public Canvas {
   }
 
   void Stroke(const Pen& pen) {
-    double w = StrokeWidth(pen);
-    cairo_set_line_width(cr_, w);
+    cairo_set_line_width(cr_, StrokeWidth(pen));
+    // Dashes are measured in pen widths; a hairline's would vanish in the blur.
+    double w = std::max(1.0, StrokeWidth(pen));
     switch (pen.dash) {
       case DashStyle::Solid: cairo_set_dash(cr_, nullptr, 0, 0); break;
       case DashStyle::Dash: {
@@ -284,6 +304,7 @@ class CairoCanvas final : public Canvas {
   }
 
   void DrawSurface(cairo_surface_t* s, int w, int h, const RectF& dst, RectF src) {
+    if (!Finite(dst) || !Finite(src)) return;
     if (src.w <= 0 || src.h <= 0) src = {0, 0, float(w), float(h)};
     // Only the part of src inside the picture can be shown.
     float x0 = std::clamp(src.x, 0.0f, float(w)), y0 = std::clamp(src.y, 0.0f, float(h));

@@ -19,6 +19,8 @@ struct Decoder {
   std::jmp_buf jump;
   std::vector<uint32_t> pixels;
   std::vector<uint8_t> row;
+  int width = 0, height = 0;
+  bool done = false;
 };
 
 [[noreturn]] void OnFatal(j_common_ptr cinfo) {
@@ -37,7 +39,6 @@ std::shared_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size) {
   d->err.error_exit = OnFatal;
   d->err.output_message = OnMessage;
   d->info.client_data = d;
-  std::shared_ptr<Image> img;
   if (setjmp(d->jump) == 0) {
     jpeg_create_decompress(&d->info);
     jpeg_mem_src(&d->info, data, static_cast<unsigned long>(size));
@@ -59,12 +60,16 @@ std::shared_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size) {
         }
         if (d->info.output_scanline == h) {
           jpeg_finish_decompress(&d->info);
-          img = std::make_shared<Image>(int(w), int(h), std::move(d->pixels));
+          d->width = int(w);
+          d->height = int(h);
+          d->done = true;
         }
       }
     }
   }
   jpeg_destroy_decompress(&d->info);
+  std::shared_ptr<Image> img;
+  if (d->done) img = std::make_shared<Image>(d->width, d->height, std::move(d->pixels));
   delete d;
   return img;
 }

@@ -21,14 +21,27 @@
 #include <utility>
 #include <vector>
 
+#include "base/CriticalSection.h"
+#include "session/ClientConfig.h"
 #include "session/CodeInfo.h"
 #include "session/FundRecords.h"
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
+#include "session/OtcQuoteGrid.h"
 #include "session/ShellServices.h"
 
 class CDuiHandler;
 class CDuiGridCtrl;
+
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutGoods;
+class OutOrder;
+class OutUserFund;
+class OutUserFundFlow;
+class OutInOutFund;
+class OutUserChannel;
+class OutGoodsPosition;
+}  // namespace QX::TRADE::OUTSTRUCT_PROTO
 
 enum E_MarketRight { MARKET_RIGHT_OTC = 0x1, MARKET_RIGHT_GP = 0x10, MARKET_RIGHT_SL = 0x100 };
 enum E_OrderResult { ORDER_RESULT_NONE = 0, ORDER_RESULT_SENT = 1, ORDER_RESULT_ACCEPTED = 2, ORDER_RESULT_REFUSED = 3 };
@@ -48,7 +61,7 @@ struct stuReply {
 
 class CDataProcess {
  public:
-  using CriticalSection = std::recursive_mutex;
+  using CriticalSection = base::CriticalSection;
 
   // The process-wide session, created on first call and never freed.
   static CDataProcess* GetInstance();
@@ -78,6 +91,21 @@ class CDataProcess {
                                 const std::string& direction, const std::string& trade, double price,
                                 stuCodeInfo goods);
 
+  // --- Log-in credentials ---
+  // Takes the typed account and passwords at log-in and keeps only their digests
+  // (chosen by m_iEncryptionMode, the user name being the typed account), so a
+  // re-login sends the same digests whatever the server later calls the user.
+  // The previous log-in digest moves to m_strOldPwdDigest.
+  void SetLoginCredentials(const std::string& account, const std::string& password,
+                           const std::string& proxyAccount, const std::string& proxyPassword);
+
+  // --- Configuration ---
+  // Takes the session's switches from section "System" of "config.ini".
+  void LoadConfig(const stuSystemConfig& config);
+  // Store the switch and, when it changed, write it back as "1" or "0".
+  void SetOrderConfirmation(int flag);
+  void SetDeviation(int flag);
+
   // --- Goods ---
   // Enters a goods record; a later record of the same code replaces the earlier one.
   void AddCodeInfo(std::unique_ptr<stuCodeInfo> info);
@@ -86,6 +114,13 @@ class CDataProcess {
   void ClearCodeInfo();
   // Stores the row under its code with fresh grid row numbers, replacing an earlier row.
   void UpdateOtcQuoteRow(stuOtcQuote row);
+
+  // Fills the grid with a buy and a sell row per OTC goods, in order of goods code,
+  // and remembers each goods' two rows.
+  void FillOtcQuoteGrid(COtcGrid* grid);
+  // Sets the live cells of both rows of a goods whose rows have been filled.
+  void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
+                      const std::string& text3, int direction, COtcGrid* grid);
 
   // --- Funds ---
   // Replaces the fund snapshot; the floating profit/loss is kept only for a member
@@ -108,6 +143,20 @@ class CDataProcess {
   // Empties the four current order lists before a full order answer.
   void ClearCurrentOrders();
 
+  // --- The same, from the messages of the answers ---
+  // Builds a goods record from one goods of the goods answer, enters it and updates its OTC row.
+  void AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
+  void UpdateOtcQuote(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
+  int AddOrderRecord(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order, int history, int& closeSeen,
+                     int& closeByOther);
+  int RemovePendingOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
+  void ApplyUserFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, int customerLevels);
+  void AddFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow, int history);
+  int AddInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& row, int history, char& businessType,
+                   char& status, std::string& url);
+  void AddBankChannel(int market, const QX::TRADE::OUTSTRUCT_PROTO::OutUserChannel& channel);
+  void AddMemberPosition(const QX::TRADE::OUTSTRUCT_PROTO::OutGoodsPosition& position);
+
   // --- Quotes into goods records ---
   // Keeps a copy of the board payload and applies it at once when goods are known.
   void OnLastData(int length, const uint8_t* payload);
@@ -118,8 +167,9 @@ class CDataProcess {
   // The codes quoted since the last call, each once, in arrival order.
   std::vector<std::string> TakeQuotedGoods();
 
-  // --- Services of the shell ---
+  // --- Services of the shell and the configuration file ---
   CSessionShell* m_pShell = nullptr;
+  std::shared_ptr<CClientConfig> m_pConfig;
 
   // --- State (see the lock notes above) ---
   std::string m_strAccount;

@@ -16,6 +16,11 @@ class SHA1 {
 // nothing happens when out is null.
 void Md5Hex(const char* text, char* out, int len);
 
+// The bytes of a password or user name that a digest covers: the text in the
+// wire's code page, cut to as many bytes as the text has characters (the server
+// keeps digests made by that rule).
+std::string PasswordBytes(const std::string& utf8);
+
 // The digest the log-in sends for a password, both texts already in the wire's
 // code page: mode 1 is MD5 of user name + password, any other mode SHA-1 of the
 // password. The input is cut at 199 bytes.

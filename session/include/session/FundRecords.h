@@ -94,3 +94,17 @@ struct stuUserChannel {
   std::string ssChannelName;
   std::string szBankChildAccount;
 };
+
+// A fund-flow row in currency units, as the customer report and both market stores show it.
+struct stuFundFlow {
+  int64_t iUid = 0;
+  std::string szUserAccount;
+  std::string szChangeTime;
+  int eFundFlowType = 0;
+  double iChangeFund = 0;
+  int64_t iChangeSn = 0;
+  int64_t iOperatorId = 0;
+  double iBalance = 0;
+  std::string szRemark;
+  int64_t iId = 0;
+};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "session/FundRecords.h"
 #include "session/OrderRecords.h"
 
 struct stuReportFund {
@@ -50,20 +51,6 @@ struct stuReportOrder : stuOrder {
   double iPeriodClearPl = 0;
   double iPeriodSwap = 0;
   double iPeriodPlCharge = 0;
-};
-
-// A fund-flow row of a report (both stores show the same rows).
-struct stuFundFlow {
-  int64_t iUid = 0;
-  std::string szUserAccount;
-  std::string szChangeTime;
-  int eFundFlowType = 0;
-  double iChangeFund = 0;
-  int64_t iChangeSn = 0;
-  int64_t iOperatorId = 0;
-  double iBalance = 0;
-  std::string szRemark;
-  int64_t iId = 0;
 };
 
 struct stuGoodsCollect {

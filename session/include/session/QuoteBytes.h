@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Gbk.h"
+
 inline uint32_t LoadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -23,6 +25,14 @@ inline std::string LoadCode(const uint8_t* p) {
   size_t n = 0;
   while (n < 9 && p[n] != 0) ++n;
   return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+// A goods code field as program text; codes are mostly ASCII, which needs no conversion.
+inline std::string LoadCodeText(const uint8_t* p) {
+  std::string code = LoadCode(p);
+  for (unsigned char c : code)
+    if (c >= 0x80) return base::GbkToUtf8(code);
+  return code;
 }
 
 // Sizes of the spot-market quote records.

@@ -92,6 +92,11 @@ class Image {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const uint32_t* Pixels() const { return pixels_.data(); }
+  // Width x height pixels are present (an image built by hand may lie); the
+  // canvas draws nothing of an image that fails this.
+  bool Valid() const {
+    return width_ > 0 && height_ > 0 && pixels_.size() == size_t(width_) * size_t(height_);
+  }
   Image(int w, int h, std::vector<uint32_t> px) : width_(w), height_(h), pixels_(std::move(px)) {}
 
  private:
@@ -113,6 +118,8 @@ class Bitmap {
   Color PixelAt(int x, int y) const;  // un-premultiplied; transparent outside
   // Written to a temporary file beside path and renamed over it.
   bool SavePng(const std::string& path) const;
+  // 32 bits per pixel, uncompressed, the alpha in the fourth byte of each pixel.
+  bool SaveBmp(const std::string& path) const;
   void* CairoSurface() const;  // cairo_surface_t*, for the toolkit's backends
 
  private:
@@ -154,9 +161,11 @@ class Canvas {
 };
 
 // Draws into a Bitmap with cairo and pango, anti-aliased. Fills have their
-// edges on whole coordinates; strokes of an odd whole width are centred on the
-// pixel, so a 1-pixel line at y = 3 fills exactly row 3. The canvas must not
-// outlive the bitmap.
+// edges on whole coordinates; a stroke whose width rounds to an odd number (or
+// is under 1.5) is centred on the pixel, so a 1-pixel line at y = 3 fills
+// exactly row 3. Dashes are 3:1 (Dash), 1:1 (Dot) and 3:1:1:1 (DashDot) pen
+// widths, at least 1 pixel each; a width of 0 or less draws 1 pixel wide.
+// The canvas must not outlive the bitmap.
 std::unique_ptr<Canvas> MakeCairoCanvas(Bitmap& target);
 
 // The size of the text as a CairoCanvas would lay it out (one line per "\n"),

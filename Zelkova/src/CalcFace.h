@@ -1,0 +1,35 @@
+// The process-wide calculator behind every CFormulaFace, and the lock that
+// serialises every call into the library.
+#pragma once
+
+#include <mutex>
+
+#include "Parser.h"
+#include "zelkova/FormulaFace.h"
+
+namespace zelkova {
+
+class CCalcFace : public CQTPar_NoPrint {
+ public:
+  ~CCalcFace() override;
+
+  int SelectFormular(int kind, const char* name);
+  // Calc without the 16-bit limit on the number of bars.
+  int CalcBars(int kind, const char* name, const SHistoryUnit* bars, int count);
+  void ResetIt();
+  float* Line(int i);
+  float (&PeriodsPar(int i))[12];
+  const char* LastErr() const { return ErrorText(); }
+  void SetLastErr(const char* utf8);
+
+  PDataIO dataIO = nullptr;
+  stuFormula* current = nullptr;
+};
+
+CCalcFace& Calculator();
+
+// Every exported member holds this lock for its duration; the library's dialogs
+// take it too before they touch the store or the calculator.
+std::recursive_mutex& LibraryLock();
+
+}  // namespace zelkova

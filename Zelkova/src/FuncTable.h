@@ -1,0 +1,69 @@
+// The fixed table of built-in functions: what the scanner looks names up in,
+// what calls are checked against and what the function browser lists.
+#pragma once
+
+namespace zelkova {
+
+// A whole-series routine: fills result[0..n-1] from its arguments. Every argument
+// is a float array of n values; a number parameter is read from its first value.
+using SeriesRoutine = void (*)(float* result, const float* const* args, int n);
+using NumberRoutine1 = double (*)(double);
+using NumberRoutine2 = double (*)(double, double);
+
+struct stuFuncEntry {
+  int category;        // index into the category list
+  char name[100];      // upper case
+  char title[255];     // GBK
+  char signature[10];  // result letter, then one letter per parameter
+  char help[500];      // GBK
+  SeriesRoutine series;     // whole-series routine, or
+  NumberRoutine1 number1;   // per-bar routine of one argument, or
+  NumberRoutine2 number2;   // per-bar routine of two arguments
+  bool emptyOnNaN;          // a NaN from the per-bar routine is stored as the empty value
+};
+
+// The rows in table order, ended by a row whose name is empty.
+const stuFuncEntry* FuncTable();
+int FuncCount();
+// The GBK name of a category 0..15.
+const char* FuncCategoryName(int category);
+// First row whose name equals `name` ignoring ASCII case; null when none.
+const stuFuncEntry* FindFunc(const char* name);
+
+// Routines, by the file that holds them.
+namespace quote {
+void Open(float*, const float* const*, int);
+void High(float*, const float* const*, int);
+void Low(float*, const float* const*, int);
+void Close(float*, const float* const*, int);
+void Vol(float*, const float* const*, int);
+void Amount(float*, const float* const*, int);
+}  // namespace quote
+
+namespace series {
+void Nothing(float*, const float* const*, int);
+void SMA(float*, const float* const*, int);
+void MA(float*, const float* const*, int);
+void EXPMA(float*, const float* const*, int);
+void EMA(float*, const float* const*, int);
+void MEMA(float*, const float* const*, int);
+void EXPMEMA(float*, const float* const*, int);
+void DMA(float*, const float* const*, int);
+void BACKSET(float*, const float* const*, int);
+void BARSCOUNT(float*, const float* const*, int);
+void BARSLAST(float*, const float* const*, int);
+void BARSSINCE(float*, const float* const*, int);
+void COUNT(float*, const float* const*, int);
+void HHV(float*, const float* const*, int);
+void HHVBARS(float*, const float* const*, int);
+void LLV(float*, const float* const*, int);
+void LLVBARS(float*, const float* const*, int);
+void REF(float*, const float* const*, int);
+void SUM(float*, const float* const*, int);
+void SUMBARS(float*, const float* const*, int);
+void CROSS(float*, const float* const*, int);
+void AVEDEV(float*, const float* const*, int);
+void STD(float*, const float* const*, int);
+}  // namespace series
+
+}  // namespace zelkova

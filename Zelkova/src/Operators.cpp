@@ -1,0 +1,122 @@
+// The two-operand operators, the conditional and negation over numbers and series.
+#include <cmath>
+#include <cstdint>
+
+#include "Parser.h"
+
+namespace zelkova {
+namespace {
+
+bool True(float v) { return std::fabs(v) > 0.001; }
+
+// Truncates toward zero to a 32-bit integer; false when the value has none.
+bool ToInt32(float v, int64_t& out) {
+  if (std::isnan(v) || v >= 2147483648.0f || v < -2147483648.0f) return false;
+  out = static_cast<int64_t>(v);
+  return true;
+}
+
+template <char Op>
+float Apply(float a, float b) {
+  if constexpr (Op == '+' || Op == '-' || Op == '*' || Op == '/') {
+    if (IsEmpty(a) || IsEmpty(b)) return EmptyValue();
+    if constexpr (Op == '+') return a + b;
+    if constexpr (Op == '-') return a - b;
+    if constexpr (Op == '*') return a * b;
+    if constexpr (Op == '/') return a / b;
+  } else if constexpr (Op == '%') {
+    int64_t x, y;
+    if (!ToInt32(a, x) || !ToInt32(b, y) || y == 0) return EmptyValue();
+    return static_cast<float>(x % y);
+  } else if constexpr (Op == '<') {
+    return static_cast<double>(a) - b < 0.001 ? 1.0f : 0.0f;
+  } else if constexpr (Op == 'l') {
+    return static_cast<double>(a) - b <= 0.001 ? 1.0f : 0.0f;
+  } else if constexpr (Op == '>') {
+    return static_cast<double>(a) - b > 0.001 ? 1.0f : 0.0f;
+  } else if constexpr (Op == 'g') {
+    return static_cast<double>(a) - b >= 0.001 ? 1.0f : 0.0f;
+  } else if constexpr (Op == '=') {
+    return std::fabs(a - b) < 0.001 ? 1.0f : 0.0f;
+  } else if constexpr (Op == 'n') {
+    return std::fabs(a - b) > 0.001 ? 1.0f : 0.0f;
+  } else if constexpr (Op == '&') {
+    return True(a) && True(b) ? 1.0f : 0.0f;
+  } else {
+    return True(a) || True(b) ? 1.0f : 0.0f;
+  }
+}
+
+template <char Op>
+void ApplyAll(float* r, const stuValue& a, const stuValue& b, int n) {
+  const bool as = a.type == kTypeSeries, bs = b.type == kTypeSeries;
+  for (int i = 0; i < n; ++i) r[i] = Apply<Op>(as ? a.series[i] : a.number, bs ? b.series[i] : b.number);
+}
+
+using Kernel = void (*)(float*, const stuValue&, const stuValue&, int);
+using Scalar = float (*)(float, float);
+
+bool Lookup(char op, Kernel& kernel, Scalar& scalar) {
+  switch (op) {
+#define ZK_OP(c)          \
+  case c:                 \
+    kernel = ApplyAll<c>; \
+    scalar = Apply<c>;    \
+    return true;
+    ZK_OP('+') ZK_OP('-') ZK_OP('*') ZK_OP('/') ZK_OP('%') ZK_OP('<') ZK_OP('l') ZK_OP('>') ZK_OP('g') ZK_OP('=')
+    ZK_OP('n') ZK_OP('&') ZK_OP('|')
+#undef ZK_OP
+    default:
+      return false;
+  }
+}
+
+float At(const stuValue& v, int i) { return v.type == kTypeSeries ? v.series[i] : v.number; }
+
+}  // namespace
+
+stuValue CQTParBase::Binary(char op, const stuValue& a, const stuValue& b) {
+  stuValue result = NumberValue(0);
+  Kernel kernel = nullptr;
+  Scalar scalar = nullptr;
+  bool known = Lookup(op, kernel, scalar);
+  if (a.type == kTypeSeries || b.type == kTypeSeries) {
+    result.type = kTypeSeries;
+    if (!evalFlag_) return result;
+    result.series = NewSeries();
+    FillFloats(result.series, barCount_, EmptyValue());
+    if (known) kernel(result.series, a, b, barCount_);
+    return result;
+  }
+  if (known) result.number = scalar(a.number, b.number);
+  return result;
+}
+
+stuValue CQTParBase::Conditional(const stuValue& c, const stuValue& t, const stuValue& f) {
+  stuValue result{kTypeSeries, 0, nullptr, nullptr};
+  if (!evalFlag_) return result;
+  if (c.type == kTypeSeries) {
+    result.series = NewSeries();
+    for (int i = 0; i < barCount_; ++i) result.series[i] = True(c.series[i]) ? At(t, i) : At(f, i);
+    return result;
+  }
+  const stuValue& chosen = True(c.number) ? t : f;
+  if (chosen.type == kTypeSeries) return chosen;
+  result.series = Broadcast(chosen.number);
+  return result;
+}
+
+stuValue CQTParBase::Negate(const stuValue& v) {
+  if (!evalFlag_) return v;
+  if (v.type == kTypeSeries) {
+    stuValue result{kTypeSeries, 0, NewSeries(), nullptr};
+    // An empty bar stays empty: flipping its sign would make it an ordinary NaN.
+    for (int i = 0; i < barCount_; ++i) result.series[i] = IsEmpty(v.series[i]) ? v.series[i] : -v.series[i];
+    return result;
+  }
+  stuValue result = v;
+  result.number = -v.number;
+  return result;
+}
+
+}  // namespace zelkova

@@ -1,0 +1,153 @@
+#include "Parser.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "FormulaLog.h"
+#include "FormulaStore.h"
+#include "GbkText.h"
+
+namespace zelkova {
+
+bool ParseFormula(CQTParBase* p);
+
+CQTParBase::CQTParBase() = default;
+CQTParBase::~CQTParBase() = default;
+
+void CQTParBase::ClearCompile() {
+  scanner_.Reset();
+  runArrays_.clear();
+  compileText_.clear();
+  regPars_.clear();
+  outVars_.clear();
+  numbers_.clear();
+  frames_.clear();
+  barCount_ = 0;
+  formula_ = nullptr;
+  scanner_.SetFormula(nullptr);
+}
+
+bool CQTParBase::Prepare(stuFormula* f) {
+  ClearCompile();
+  if (Logs()) {
+    label_[0] = '\0';
+    errorText_[0] = '\0';
+  }
+  if (!f) {
+    ErrorReport(Gbk("公式内容空，无法分析!"));
+    return false;
+  }
+  formula_ = f;
+  scanner_.SetFormula(f);
+  compileText_.assign(f->paramText, strnlen(f->paramText, sizeof f->paramText));
+  compileText_ += f->body.c_str();  // a body is a C text: it ends at its first NUL
+  for (char& c : compileText_)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  scanner_.SetInput(compileText_.c_str());
+  return true;
+}
+
+void CQTParBase::Reset() {
+  ClearCompile();
+  label_[0] = '\0';
+  errorText_[0] = '\0';
+  overrides_.clear();
+  overrideSet_.clear();
+}
+
+void CQTParBase::SetOverride(int i, const stuValue& v) {
+  if (i < 0) return;
+  if (overrides_.size() <= static_cast<size_t>(i)) {
+    overrides_.resize(i + 1, stuValue{});
+    overrideSet_.resize(i + 1, false);
+  }
+  overrides_[i] = v;
+  overrideSet_[i] = true;
+}
+
+bool CQTParBase::Parse() { return ParseFormula(this); }
+
+bool CQTParBase::Check() {
+  evalFlag_ = 0;
+  errorText_[0] = '\0';
+  if (!Parse()) return false;
+  if (outVars_.empty()) {
+    CopyField(errorText_, sizeof errorText_, Gbk("公式没有输出"));
+    Log("%s", errorText_);
+    return false;
+  }
+  return true;
+}
+
+bool CQTParBase::Run(int count) {
+  evalFlag_ = 1;
+  barCount_ = count < 0 ? 0 : count;
+  errorText_[0] = '\0';
+  if (!Parse()) return false;
+  if (outVars_.empty()) {
+    CopyField(errorText_, sizeof errorText_, Gbk("公式没有输出"));
+    Log("%s", errorText_);
+    return false;
+  }
+  if (formula_ && formula_->kind == kKindTrading) RearrangeSignals();
+  return true;
+}
+
+void CQTParBase::SetErrorText(const char* gbk) { CopyField(errorText_, sizeof errorText_, gbk); }
+
+void CQTParBase::SyntaxError(const char* message) { ErrorReport(message); }
+
+void CQTParBase::ErrorReport(const char* message) {
+  const std::string& word = scanner_.TokenText();
+  const char* input = scanner_.Input();
+  size_t inputLength = std::strlen(input);
+  size_t start = std::min(scanner_.TokenStart(), inputLength);
+  std::string follow(input + start, GbkPrefix(input + start, inputLength - start, 499));
+  if (!word.empty())
+    for (const auto& f : KindLists(kKindIndicator).formulas)
+      if (strcasecmp(f->name, word.c_str()) == 0)
+        follow += std::string(Gbk("\r\n【推断】可能错误原因在于，用指标名")) + "\"" + word + "\"" + Gbk("作为变量");
+  FormatGbk(errorText_, sizeof errorText_, Gbk("[错误行号]：%d\r\n[错误单词]：%s\r\n[错误信息]：%s\r\n[参考下文]：%s\r\n"),
+            scanner_.Line(), word.c_str(), message, follow.c_str());
+}
+
+void CQTPar::ErrorReport(const char* message) {
+  CQTParBase::ErrorReport(message);
+  Log("%s", ErrorText());
+}
+
+void CQTParBase::Report(const char* fmt, ...) {
+  char message[512];
+  va_list args;
+  va_start(args, fmt);
+  VFormatGbk(message, sizeof message, fmt, args);
+  va_end(args);
+  ErrorReport(message);
+}
+
+void CQTParBase::Log(const char* fmt, ...) {
+  if (!Logs()) return;
+  va_list args;
+  va_start(args, fmt);
+  FormulaLogV(fmt, args);
+  va_end(args);
+}
+
+void CQTParBase::SetLabel(const char* utf8) { CopyField(label_, sizeof label_, Gbk(utf8)); }
+
+float* CQTParBase::NewSeries(int extra) {
+  runArrays_.push_back(std::make_unique<float[]>(static_cast<size_t>(barCount_) + extra));
+  return runArrays_.back().get();
+}
+
+float* CQTParBase::Broadcast(float v) {
+  float* s = NewSeries();
+  FillFloats(s, barCount_, v);
+  return s;
+}
+
+const char* CQTParBase::KindName(int kind) const { return FormulaKind(kind).name; }
+
+}  // namespace zelkova

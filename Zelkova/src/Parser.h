@@ -1,0 +1,116 @@
+// The formula compiler: one parser object compiles one formula at a time, checking
+// it (evaluation flag 0) or running it over the bars (flag 1) in the same pass.
+// CQTPar_NoPrint is the calculator's; CQTPar, the editor's, also writes the compile log.
+#pragma once
+
+#include <cstdarg>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParseRecords.h"
+#include "Scanner.h"
+
+namespace zelkova {
+
+struct stuFormula;
+
+class CQTParBase {
+ public:
+  CQTParBase();
+  virtual ~CQTParBase();
+  CQTParBase(const CQTParBase&) = delete;
+  CQTParBase& operator=(const CQTParBase&) = delete;
+
+  bool Prepare(stuFormula* f);
+  bool Check();
+  bool Run(int count);
+  void Reset();
+  void SetOverride(int i, const stuValue& v);
+
+  const char* ErrorText() const { return errorText_; }
+  void SetErrorText(const char* gbk);
+  const std::vector<stuOutVar>& OutVars() const { return outVars_; }
+  const std::vector<stuRegPar>& RegPars() const { return regPars_; }
+  stuFormula* Formula() const { return formula_; }
+  int BarCount() const { return barCount_; }
+
+  // --- used by the grammar's actions -----------------------------------------
+  int Lex(stuParseValue& value) { return scanner_.Next(value); }
+  void SyntaxError(const char* message);
+  bool ParamDefine(const stuVarItem& var);
+  bool ParamType(const stuVarItem& var, float digit);
+  void AddNumber(float v) { numbers_.push_back(v); }
+  bool Assign(const stuVarItem& var, const stuValue& v);
+  // kind: 0 plain, 1 with style, 2 signal, 3 return
+  bool Output(stuVarItem var, const stuValue& v, int style, int statement);
+  bool UseVariable(const stuVarItem& var, stuValue& out);
+  stuValue Binary(char op, const stuValue& a, const stuValue& b);
+  stuValue Conditional(const stuValue& c, const stuValue& t, const stuValue& f);
+  stuValue Negate(const stuValue& v);
+  void OpenFrame() { frames_.emplace_back(); }
+  void AddArgument(const stuValue& v);
+  bool CallFunction(stuParseValue& call);
+  bool CallFormula(stuParseValue& call);
+  void SetLabel(const char* utf8);
+
+ protected:
+  // A parser of the same class, for a formula this one calls.
+  virtual std::unique_ptr<CQTParBase> NewSibling() const = 0;
+  virtual bool Logs() const { return false; }
+  // The error text in the report format, written to the log by the logging class.
+  virtual void ErrorReport(const char* message);
+  void Log(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+ private:
+  bool Parse();
+  void Report(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  bool CheckRedefinition(const stuVarItem& var);
+  void ApplyOverride(size_t index);
+  float* NewSeries(int extra = 1);
+  float* Broadcast(float v);
+  const char* KindName(int kind) const;
+  bool InCallChain(const stuFormula* f) const;
+  void RearrangeSignals();
+  void ClearCompile();
+
+  uint8_t evalFlag_ = 0;
+  char label_[255] = {};
+  char errorText_[255] = {};
+  CQTFX scanner_;
+  int barCount_ = 0;
+  std::vector<std::unique_ptr<float[]>> runArrays_;
+  std::string compileText_;
+  stuFormula* formula_ = nullptr;
+  std::deque<std::vector<stuValue>> frames_;
+  std::vector<stuValue> overrides_;
+  std::vector<bool> overrideSet_;
+  std::vector<float> numbers_;
+  std::vector<stuOutVar> outVars_;
+  std::vector<stuRegPar> regPars_;
+  const CQTParBase* caller_ = nullptr;
+  int depth_ = 0;
+};
+
+class CQTPar_NoPrint : public CQTParBase {
+ protected:
+  std::unique_ptr<CQTParBase> NewSibling() const override { return std::make_unique<CQTPar_NoPrint>(); }
+};
+
+class CQTPar : public CQTParBase {
+ protected:
+  std::unique_ptr<CQTParBase> NewSibling() const override { return std::make_unique<CQTPar>(); }
+  bool Logs() const override { return true; }
+  void ErrorReport(const char* message) override;
+};
+
+// Formats into a fixed buffer of `size` bytes, cut so that no GBK character is
+// split; always NUL-terminated.
+void FormatGbk(char* out, size_t size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+void VFormatGbk(char* out, size_t size, const char* fmt, va_list args);
+// The length of the longest prefix of `text` of at most `limit` bytes that ends on
+// a character boundary.
+size_t GbkPrefix(const char* text, size_t length, size_t limit);
+
+}  // namespace zelkova

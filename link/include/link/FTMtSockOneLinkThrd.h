@@ -1,0 +1,75 @@
+#pragma once
+// The thread that owns one live connection: it starts the link's send
+// thread, announces the link, reads the socket, cuts the stream into packets
+// and hands them up in order, and when the link ends reports why and stamps
+// its end time so that the engine hands it to the wait thread.
+
+#include <map>
+#include <string>
+
+#include "link/FTMtSockThread.h"
+#include "link/LinkInfo.h"
+#include "link/PacketCutter.h"
+
+class CFTMtSockImpl;
+class CFTMtSockSendThrd;
+
+class CFTMtSockOneLinkThrd : public CFTMtSockThread {
+ public:
+  // Takes the set-up's socket and TLS session.
+  CFTMtSockOneLinkThrd(CFTBaseSockIf* owner, const stuLinkSetup& setup);
+  // Neither stops nor closes: whoever deletes the thread joined it and closed
+  // the link first (CloseLinkSocket).
+  ~CFTMtSockOneLinkThrd() override;
+
+  const stuLinkInfo& Link() const { return m_link; }
+  CFTMtSockSendThrd* SendThread() const { return m_pSend; }
+  int Sock() const { return m_link.sock; }
+  SSL* Ssl() const { return m_pSsl; }
+  CFTLock* TlsLock() { return &m_tlsLock; }
+
+  CFTLocked<int> Alive{1};
+  CFTLocked<int> Reason{0};
+
+  // Marks the link down with a reason unless it is down already; true when
+  // this call ended it.
+  bool EndLink(int reason);
+  // Zero until the thread has ended.
+  stuTickTime EndTime();
+  bool HasEnded();
+
+  // Says goodbye on the connection without giving up the descriptor, so the
+  // other thread of the link can still fail on it safely.
+  void ShutdownLink();
+  // Frees the TLS session and closes the socket, once; only after both
+  // threads of the link have ended.
+  void CloseLinkSocket();
+
+ protected:
+  int OnEnterThread() override;
+  void OnExitThread() override;
+  void OnMsg(stuQueueMsg* msg) override;
+  void OnIdle() override;
+
+ private:
+  CFTMtSockImpl* Engine() const;
+  int ReceivePackets();
+  void DeliverPacket(std::unique_ptr<CFTByteBuf> pkg);
+  void OnWatchdog();
+  void StopBoth();
+  void SetEndTime();
+
+  stuLinkInfo m_link;
+  stuLinkInfo m_listener;
+  std::map<std::string, std::string> m_peerCert;
+  CFTLock m_tlsLock;
+  SSL* m_pSsl;
+  int m_nReadable = 1;
+  int m_nSendStarted = 0;
+  CFTPacketCutter m_cutter;
+  CFTPacketCutter::PkgLenFn m_pkgLen;
+  CFTMtSockSendThrd* m_pSend;
+
+  CFTLock m_endLock;
+  stuTickTime m_endTime{};
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The send thread of one link: it owns the link's send queue, writes packets
+// in priority order in chunks without ever blocking, sends a heartbeat when
+// the link has been idle, closes the link when asked to once the queue has
+// drained, and tells the interface when the queue has room.
+
+#include <list>
+#include <map>
+
+#include "link/FTMtSockThread.h"
+#include "link/mytoolkit.h"
+
+class CFTMtSockImpl;
+class CFTMtSockOneLinkThrd;
+
+struct stuSendItem {
+  CFTByteBuf* buf;         // its read position advances as bytes are written
+  PFN_ReleaseBuf release;  // null when the caller keeps the buffer
+  stuTickTime enqueued;
+};
+
+class CFTMtSockSendThrd : public CFTMtSockThread {
+ public:
+  static constexpr int kDefaultCap = 200000000;
+  static constexpr int kBatchBytes = 12500000;
+  static constexpr int kChunkBytes = 10240;
+  static constexpr int kPriorityCount = 5;
+
+  CFTMtSockSendThrd(CFTBaseSockIf* owner, CFTMtSockOneLinkThrd* link);
+  // Releases every packet still queued.
+  ~CFTMtSockSendThrd() override;
+
+  // 0 queued; 1 refused (not forced, over the cap). The caller releases a
+  // refused buffer.
+  int QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
+
+  CFTLocked<int> Cap{kDefaultCap};
+  CFTLocked<int> HeartbeatEnabled{1};
+  CFTLocked<int> CloseWhenDrained{0};
+
+  // Also wakes a pass that waits for packets.
+  void Stop() override;
+
+ protected:
+  void OnMsg(stuQueueMsg* msg) override;
+  void OnIdle() override;
+
+ private:
+  CFTMtSockImpl* Engine() const;
+  // Called with the queue lock held.
+  bool IsQueueEmpty() const;
+  void FillBatch();
+  void SendBatch();
+  void CheckHeartbeat();
+  void SendHeartbeat();
+  void CloseDrained();
+  void NotifyRoom();
+  void ReleaseItem(stuSendItem* item);
+
+  CFTMtSockOneLinkThrd* const m_pLink;
+  int m_nWouldBlock = 0;
+  CFTLock m_queueLock;
+  CFTEvent m_queueEvent;
+  std::map<int, std::list<stuSendItem*>> m_lists;
+  int m_nQueuedBytes = 0;
+  // Items being written; only this thread changes it, under the queue lock,
+  // because SendPkg asks whether the queue is empty.
+  std::list<stuSendItem*> m_batch;
+  stuTickTime m_lastActivity;
+};

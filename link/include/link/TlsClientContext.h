@@ -1,0 +1,49 @@
+// The trade link's TLS client context: the client certificate and its key
+// from "client.pem", the CA that the server must chain to, peer verification
+// and a cipher list without anonymous suites. Built once per trade link.
+#pragma once
+
+#include <string>
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+inline constexpr const char* kClientCertFile = "client.pem";
+// Without anonymous (aNULL, ADH, AECDH) and unencrypted suites.
+inline constexpr const char* kTlsCipherList = "ALL:!aNULL:!eNULL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
+inline constexpr int kTlsVerifyDepth = 4;
+
+// Configuration of the trade link's TLS, from "config.ini" section "Tls":
+// "CaFile" (default "ca.cer") and "KeyPass" (default empty). Relative file
+// names are taken in the program folder.
+inline constexpr const char* kTlsSection = "Tls";
+inline constexpr const char* kTlsCaFileKey = "CaFile";
+inline constexpr const char* kTlsKeyPassKey = "KeyPass";
+inline constexpr const char* kTlsDefaultCaFile = "ca.cer";
+
+struct stuTlsSettings {
+  std::string certFile;    // certificate, and the key when keyFile is empty
+  std::string caFile;
+  std::string keyFile;
+  std::string passPhrase;  // wiped by BuildTlsClientContext and on destruction
+
+  stuTlsSettings() = default;
+  stuTlsSettings(const stuTlsSettings&) = delete;
+  stuTlsSettings& operator=(const stuTlsSettings&) = delete;
+  ~stuTlsSettings();
+};
+
+// Overwrites the text's bytes before it is emptied, so the secret does not
+// linger in freed memory.
+void WipeSecret(std::string* secret);
+
+// Reads the settings from the program folder's "config.ini".
+void LoadTlsSettings(stuTlsSettings* settings);
+
+// Copies the pass phrase behind userdata (a std::string) with its terminator
+// when it fits in size bytes; its length, or 0 when it does not fit.
+int TlsPassPhraseCallback(char* buf, int size, int rwflag, void* userdata);
+
+// A complete client context, or null: a context is never handed out half
+// built. The pass phrase is wiped either way. *error (optional) gets the
+// step that failed, never the pass phrase.
+SSL_CTX* BuildTlsClientContext(stuTlsSettings* settings, std::string* error);

@@ -1,0 +1,146 @@
+#include "link/FTBaseSockIf.h"
+
+#include <cstdio>
+
+#include "link/FTMtSockConn.h"
+#include "link/FTMtSockImpl.h"
+#include "link/FTMtSockListen.h"
+#include "link/SockFuncs.h"
+#include "link/SockMsg.h"
+
+CFTBaseSockIf::CFTBaseSockIf(int deliveryMode, int heartbeatFlag, const stuSockTimes& times) {
+  Name.Set("CFTBaseSockIf");
+  StartSocketLibraries();
+  m_pEngine = new CFTMtSockImpl(this, deliveryMode, heartbeatFlag, times);
+}
+
+CFTBaseSockIf::~CFTBaseSockIf() { delete m_pEngine; }
+
+int CFTBaseSockIf::OnEnterThread() {
+  CFTMsgQ::OnEnterThread();
+  m_pEngine->Start(0);
+  return 0;
+}
+
+void CFTBaseSockIf::OnExitThread() {
+  m_pEngine->Stop();
+  m_pEngine->Join();
+  CFTMsgQ::OnExitThread();
+}
+
+std::string CFTBaseSockIf::NewLinkKey() {
+  const uint32_t n = m_linkKeyCounter.PreIncrement();
+  char key[9];
+  std::snprintf(key, sizeof key, "%2.2X%2.2X%2.2X%2.2X", n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF,
+                (n >> 24) & 0xFF);
+  return key;
+}
+
+std::string CFTBaseSockIf::BeginConnect(std::string& key, SSL_CTX* sslCtx, const char* ip, int port,
+                                        int b, int c, const char* localIp, int localPort,
+                                        int delaySeconds) {
+  key.clear();
+  if (!IsRunning()) return key;
+  key = NewLinkKey();
+  auto link = std::make_unique<stuLinkInfo>();
+  link->key = key;
+  link->direction = 1;
+  link->peerIp = ip ? ip : "";
+  link->peerPort = uint16_t(port);
+  if (localIp) link->localIp = localIp;
+  link->localPort = uint16_t(localPort);
+  link->priority = 1;
+  link->value1 = b;
+  link->value2 = c;
+  link->sslCtx = sslCtx;
+  if (delaySeconds < 1)
+    m_pEngine->ConnThread()->PostMsg(SOCKMSG_CONNECT, "", 1, 0, 0, 0, 0,
+                                     CQueuePayload::Own(std::move(link)));
+  else
+    m_pEngine->ScheduleConnect(std::move(link), delaySeconds);
+  return key;
+}
+
+int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force,
+                           int owns, int priority) {
+  if (buf == nullptr) return -1;
+  // Releases the buffer on every path that does not queue it, and only there.
+  stuReleaseGuard guard(owns, buf, release);
+  if (buf->Size() <= 0) return -1;
+  if (!IsRunning()) return -10;
+  if (force == 0 && m_pEngine->PendingSend.Get() >= m_pEngine->SendLimit.Get() * 1000000) return 1;
+  if (priority < 1) priority = 1;
+  if (priority > 5) priority = 5;
+  const int r = m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, priority);
+  if (r == 0) {
+    guard.owns = 0;  // the send side owns it now
+    guard.Reset();
+  }
+  return r;
+}
+
+void CFTBaseSockIf::CloseLink(const std::string& key, int graceful) {
+  if (!IsRunning()) return;
+  m_pEngine->ListenThread()->PostMsg(SOCKMSG_CLOSE_LINK, "", 1, 0, graceful, 0, 0, MakePayload(key));
+}
+
+int CFTBaseSockIf::IsLinkUp(const std::string& key) { return m_pEngine->IsLinkUp(key); }
+
+CFTByteBuf* CFTBaseSockIf::MakeHeartbeat(const stuLinkInfo*, PFN_ReleaseBuf*) { return nullptr; }
+void CFTBaseSockIf::OnLinkDown(const stuLinkInfo*, int) {}
+void CFTBaseSockIf::OnRecvPkg(const stuLinkInfo*, CFTByteBuf*, int*) {}
+void CFTBaseSockIf::OnConnectFail(const stuLinkInfo*) {}
+void CFTBaseSockIf::OnConnected(const stuLinkInfo*) {}
+void CFTBaseSockIf::OnAccepted(const stuLinkInfo*, const stuLinkInfo*) {}
+void CFTBaseSockIf::OnSslFail(const stuLinkSetup*, const stuLinkInfo*) {}
+void CFTBaseSockIf::OnLinkNotify(const stuLinkInfo*, int, int) {}
+
+void CFTBaseSockIf::OnPacketMsg(stuQueueMsg* msg) {
+  std::unique_ptr<CFTByteBuf> pkg = msg->pb.Take<CFTByteBuf>();
+  const stuLinkInfo* link = msg->pa.Get<stuLinkInfo>();
+  if (!pkg || !link) return;
+  const int size = pkg->Size();
+  int keep = 0;
+  OnRecvPkg(link, pkg.get(), &keep);
+  if (keep)
+    pkg.release();  // the handler took it
+  else
+    FreeByteBuf(pkg.release());
+  m_pEngine->PendingRecv.Add(-size);
+}
+
+void CFTBaseSockIf::OnMsg(stuQueueMsg* msg) {
+  const stuLinkInfo* link = msg->pa.Get<stuLinkInfo>();
+  switch (msg->kind) {
+    case SOCKMSG_HEARTBEAT_DUE:
+      if (link) {
+        PFN_ReleaseBuf release = nullptr;
+        if (CFTByteBuf* hb = MakeHeartbeat(link, &release)) SendPkg(link->key, hb, release, 1, 1, 3);
+      }
+      break;
+    case SOCKMSG_LINK_DOWN:
+      if (link) OnLinkDown(link, msg->b);
+      break;
+    case SOCKMSG_PACKET:
+      OnPacketMsg(msg);
+      break;
+    case SOCKMSG_CONNECT_FAILED:
+      if (link) OnConnectFail(link);
+      break;
+    case SOCKMSG_LINK_UP:
+      if (!link) break;
+      if (link->direction == 1)
+        OnConnected(link);
+      else
+        OnAccepted(link, msg->pb.Get<stuLinkInfo>());
+      break;
+    case SOCKMSG_TLS_FAILED:
+      if (const stuLinkSetup* setup = msg->pa.Get<stuLinkSetup>()) OnSslFail(setup, &setup->listener);
+      break;
+    case SOCKMSG_NOTIFY:
+      if (link) OnLinkNotify(link, msg->b, msg->c);
+      break;
+    default:
+      CFTMsgQ::OnMsg(msg);
+  }
+}

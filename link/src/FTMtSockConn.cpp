@@ -1,0 +1,175 @@
+#include "link/FTMtSockConn.h"
+
+#include "link/FTBaseSockIf.h"
+#include "link/FTMtSockImpl.h"
+#include "link/SockFuncs.h"
+#include "link/SockMsg.h"
+
+CFTMtSockConn::CFTMtSockConn(CFTBaseSockIf* owner) : CFTMtSockThread(owner) {
+  Name.Set("CFTMtSockConn");
+  SetIdleWait(0);
+}
+
+CFTMtSockConn::~CFTMtSockConn() {
+  for (stuLinkSetup* setup : m_setups) {
+    CloseSocketAndTls(&setup->link.sock, &setup->ssl);
+    delete setup;
+  }
+}
+
+CFTMtSockImpl* CFTMtSockConn::Engine() const { return m_pOwner->Engine(); }
+
+int CFTMtSockConn::OnEnterThread() {
+  // The engine's times are known only once the engine exists, after this
+  // thread was constructed.
+  SetTimer(TIMER_SETUP_STEP, Engine()->Times().setupStepMs);
+  return CFTMsgQ::OnEnterThread();
+}
+
+void CFTMtSockConn::OnMsg(stuQueueMsg* msg) {
+  switch (msg->kind) {
+    case SOCKMSG_CONNECT:
+      if (const stuLinkInfo* link = msg->pa.Get<stuLinkInfo>()) BeginConnect(*link);
+      return;
+    case SOCKMSG_TLS_ACCEPT:
+      if (auto handOver = msg->pa.Take<stuLinkHandOver>()) OnTlsAccept(std::move(handOver));
+      return;
+    case SOCKMSG_CLOSE_LINK:
+      if (auto key = msg->pa.Take<std::string>()) OnCloseLink(std::move(key), msg->b);
+      return;
+    case QUEUEMSG_TIMER:
+      if (msg->id == TIMER_SETUP_STEP) {
+        StepSetups();
+        SetTimer(TIMER_SETUP_STEP, Engine()->Times().setupStepMs);
+        return;
+      }
+      break;
+  }
+  OnUnhandledMsg(msg->kind, msg->id);
+}
+
+void CFTMtSockConn::BeginConnect(const stuLinkInfo& link) {
+  auto* setup = new stuLinkSetup;
+  setup->link = link;
+  setup->link.sock = -1;
+  setup->setupClock = GetTickTime();
+  setup->state = SETUP_TCP;
+  const char* localIp = setup->link.localIp.size() >= 7 ? setup->link.localIp.c_str() : nullptr;
+  const int r = OpenTcpConnection(&setup->link.sock, setup->link.peerPort, setup->link.peerIp.c_str(), localIp,
+                                  setup->link.localPort);
+  if (r == 2) {
+    SOCK_TRACE(m_pOwner, -1, "BeginConnect failed, socket fd maybe not enough.");
+    m_pOwner->PostMsg(SOCKMSG_CONNECT_FAILED, "", 1, 0, 0, 0, 0, MakePayload(setup->link));
+    delete setup;
+    return;
+  }
+  m_setups.push_back(setup);
+  if (r == 0) {
+    OnConnectDone(setup);
+    RemoveDoneSetups();
+  }
+}
+
+void CFTMtSockConn::OnConnectDone(stuLinkSetup* setup) {
+  stuLinkInfo& link = setup->link;
+  // A refused or unreachable connect also makes the socket writable; the
+  // socket error tells the two apart, so it is reported now and only once.
+  if (ConnectResult(link.sock) != 0) {
+    FailSetup(setup);
+    return;
+  }
+  GetSocketNames(link.sock, &link.localIp, &link.localPort, &link.peerIp, &link.peerPort);
+  if (link.sslCtx != nullptr) {
+    // The TLS client handshake is not built yet: a link that asks for TLS
+    // must never fall back to plain TCP, so it fails.
+    SOCK_TRACE(m_pOwner, -1, "TrySSLConnect[%s,%u] failed: %s\n", link.peerIp.c_str(), unsigned(link.peerPort),
+               "TLS not available");
+    FailSetup(setup);
+    return;
+  }
+  setup->done = 1;
+  Engine()->PostMsg(SOCKMSG_ADD_LINK, "", 1, 0, 0, 0, 0, CQueuePayload::Own(std::make_unique<stuLinkHandOver>(*setup)));
+  // The hand-over owns the connection now.
+  setup->link.sock = -1;
+  setup->ssl = nullptr;
+}
+
+void CFTMtSockConn::FailSetup(stuLinkSetup* setup) {
+  if (setup->link.direction == 1)
+    m_pOwner->PostMsg(SOCKMSG_CONNECT_FAILED, "", 1, 0, 0, 0, 0, MakePayload(setup->link));
+  CloseSocketAndTls(&setup->link.sock, &setup->ssl);
+  setup->done = 1;
+}
+
+void CFTMtSockConn::OnIdle() {
+  const int waitMs = Engine()->Times().connectWaitMs;
+  std::vector<pollfd> fds;
+  std::vector<stuLinkSetup*> polled;
+  for (stuLinkSetup* setup : m_setups) {
+    if (setup->state != SETUP_TCP || setup->done) continue;
+    fds.push_back(pollfd{setup->link.sock, POLLOUT, 0});
+    polled.push_back(setup);
+  }
+  if (fds.empty()) {
+    SetIdleWait(waitMs);
+    return;
+  }
+  SetIdleWait(0);
+  int ready = SelectSockets(fds, waitMs);
+  for (size_t i = 0; i < fds.size() && ready > 0; ++i) {
+    if (fds[i].revents == 0) continue;
+    --ready;
+    OnConnectDone(polled[i]);
+  }
+  RemoveDoneSetups();
+}
+
+void CFTMtSockConn::StepSetups() {
+  for (stuLinkSetup* setup : m_setups) StepSetup(setup);
+  RemoveDoneSetups();
+}
+
+void CFTMtSockConn::StepSetup(stuLinkSetup* setup) {
+  if (setup->done) return;
+  const int timeoutMs = m_pOwner->ConnectTimeoutS.Get() * 1000;
+  if (TickDiffMs(GetTickTime(), setup->setupClock) <= timeoutMs) return;
+  if (setup->state != SETUP_TCP)
+    m_pOwner->PostMsg(SOCKMSG_TLS_FAILED, "", 1, 0, 0, 0, 0, MakePayload(*setup));
+  FailSetup(setup);
+}
+
+void CFTMtSockConn::RemoveDoneSetups() {
+  for (auto it = m_setups.begin(); it != m_setups.end();) {
+    if ((*it)->done) {
+      delete *it;
+      it = m_setups.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CFTMtSockConn::OnTlsAccept(std::unique_ptr<stuLinkHandOver> handOver) {
+  // The TLS server handshake is not built yet: the connection fails as a
+  // failed handshake does. Dropping the hand-over closes its socket.
+  m_pOwner->PostMsg(SOCKMSG_TLS_FAILED, "", 1, 0, 0, 0, 0, MakePayload(handOver->setup));
+}
+
+void CFTMtSockConn::OnCloseLink(std::unique_ptr<std::string> key, int graceful) {
+  for (auto it = m_setups.begin(); it != m_setups.end(); ++it) {
+    stuLinkSetup* setup = *it;
+    if (setup->done || setup->link.key != *key) continue;
+    FailSetup(setup);
+    delete setup;
+    m_setups.erase(it);
+    return;
+  }
+  Engine()->PostMsg(SOCKMSG_CLOSE_LINK, "", 1, 0, graceful, 0, 0, CQueuePayload::Own(std::move(key)));
+}
+
+void CFTMtSockConn::OnExitThread() {
+  for (stuLinkSetup* setup : m_setups)
+    if (setup->link.direction == 1 && !setup->done)
+      m_pOwner->PostMsg(SOCKMSG_CONNECT_FAILED, "", 1, 0, 0, 0, 0, MakePayload(setup->link));
+  CFTMsgQ::OnExitThread();
+}

@@ -1,0 +1,16 @@
+// Conversion between the program's UTF-8 and the GBK (code page 936) bytes
+// that the wire and the formula store carry. The code page is fixed; the
+// process locale plays no part.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// A character GBK cannot express becomes '?', as the Windows conversion's default character.
+std::string Utf8ToGbk(std::string_view utf8);
+// A byte sequence that is not GBK becomes U+FFFD.
+std::string GbkToUtf8(std::string_view gbk);
+
+}  // namespace base

@@ -1,0 +1,408 @@
+#include "session/WireRecords.h"
+
+#include <cstdint>
+
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/PriceFunctions.h"
+#include "base/Gbk.h"
+
+using namespace QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+
+// A 64-bit integer of the message kept in 32 bits: its low 32 bits.
+int Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+char Code(int v) { return static_cast<char>(v); }
+double Money(int64_t v) { return static_cast<double>(v) * 0.01; }
+
+double Pow10(int64_t d) {
+  double p = 1;
+  for (int64_t i = 0; i < d && i < 400; ++i) p *= 10;
+  for (int64_t i = 0; i > d && i > -400; --i) p /= 10;
+  return p;
+}
+
+// The trading-rule fields that goods records and OTC rows share.
+template <typename Row>
+void CopyGoodsRules(const OutGoods& g, Row& r) {
+  r.iGoodsID = Low32(g.igoodsid());
+  r.strCode = base::GbkToUtf8(g.ssgoodscode());
+  r.strName = base::GbkToUtf8(g.ssgoodsname());
+  r.dbAgreeUnit = g.dbagreeunit();
+  r.iMinDecimal = Low32(g.imindecimal());
+  r.iMaxTimeOut = Low32(g.imaxtimeout());
+  r.dbMinPerAmount = g.dbminperamount();
+  r.dbMaxPerAmount = g.dbmaxperamount();
+  r.dbPendingMinPerAmount = g.dbpendingminperamount();
+  r.dbStepAmount = g.dbstepamount();
+  r.dbMaxBuyPosition = g.dbmaxbuyposition();
+  r.dbMaxSellPosition = g.dbmaxsellposition();
+  r.iTpPt = Low32(g.itppt());
+  r.iSlPt = Low32(g.islpt());
+  r.iMaxDeviationPt = Low32(g.imaxdeviationpt());
+  r.iFreezePt = Low32(g.ifreezept());
+  r.iLimitorStopPt = Low32(g.ilimitorstoppt());
+  r.iBuyPt = Low32(g.ibuypt());
+  r.iSellPt = Low32(g.isellpt());
+  r.iQuotePt = Low32(g.iquotept());
+  r.iBuySellPtSub = Low32(g.ibuysellptsub());
+  r.iThreeDaySwap = Low32(g.ithreedayswap());
+  r.cDaySwapType = Code(g.edayswaptype());
+  r.dbSellSwap = g.dbsellswap();
+  r.dbBuySwap = g.dbbuyswap();
+  r.cBailType = Code(g.ebailtype());
+  r.dbInitBail = g.dbinitbail();
+  r.iTradeRight = Low32(g.itraderight());
+  r.cFillPollcy = Code(g.efillpollcy());
+  r.cChargeType = Code(g.echargetype());
+  r.dbOpenCharge = g.dbopencharge();
+  r.dbCloseCharge = g.dbclosecharge();
+  r.cDeliveryChargeType = Code(g.edeliverychargetype());
+  r.dbDeliveryCharge = g.dbdeliverycharge();
+  r.dbOpenChargeExchPart = g.dbopenchargeexchpart();
+  r.dbCloseChargeExchPart = g.dbclosechargeexchpart();
+  r.iLastReckonPrice = Low32(g.ilastreckonprice());
+  r.dbBellowPercent = g.dbbellowpercent();
+  r.dbAbovePercent = g.dbabovepercent();
+  r.iShowOrder = Low32(g.ishoworder());
+  r.iStartTime = g.istarttime();
+  r.iEndTime = g.iendtime();
+}
+
+}  // namespace
+
+std::unique_ptr<stuCodeInfo> ConvertCodeInfo(const OutGoods& goods) {
+  auto info = std::make_unique<stuCodeInfo>();
+  CopyGoodsRules(goods, *info);
+  info->dbPriceStep = InversePow10(info->iMinDecimal);
+  return info;
+}
+
+stuOtcQuote ConvertOtcQuote(const OutGoods& goods) {
+  stuOtcQuote row;
+  CopyGoodsRules(goods, row);
+  row.dbMinUnitStep = goods.dbminunitstep();
+  row.iGraceTime = Low32(goods.ijssgracetime());
+  row.iPlanTime = Low32(goods.ijssplantime());
+  row.strGrace = base::GbkToUtf8(goods.ssgoodsgrace());
+  return row;
+}
+
+stuOrder ConvertOrder(const OutOrder& o) {
+  stuOrder r;
+  r.iUid = Low32(o.iuid());
+  r.szUserAccount = base::GbkToUtf8(o.szuseraccount());
+  r.szGoodsCode = base::GbkToUtf8(o.szgoodscode());
+  r.eDirection = Code(o.edirection());
+  r.iBail = static_cast<double>(o.ibail());
+  r.eOrderMode = Code(o.eordermode());
+  r.eFillPollcy = Code(o.efillpollcy());
+  r.eValidType = Code(o.evalidtype());
+  r.eTradeType = Code(o.etradetype());
+  r.szEndDate = base::GbkToUtf8(o.szenddate());
+  r.eOrderStatus = Code(o.eorderstatus());
+  r.szStatusContent = base::GbkToUtf8(o.szstatuscontent());
+  r.iQuotePt = Low32(o.iquotept());
+  r.iMinDecimal = Low32(o.imindecimal());
+  r.dbOrderAmount = o.dborderamount();
+  r.szOrderTime = base::GbkToUtf8(o.szordertime());
+  r.iOrderPrice = static_cast<double>(o.iorderprice());
+  r.iTpPrice = static_cast<double>(o.itpprice());
+  r.iSlPrice = static_cast<double>(o.islprice());
+  r.iCurrentPrice = static_cast<double>(o.icurrentprice());
+  r.iDifferpt = Low32(o.idifferpt());
+  r.szOpenRemarkets = base::GbkToUtf8(o.szopenremarkets());
+  r.iOpensn = Low32(o.iopensn());
+  r.szOpenTime = base::GbkToUtf8(o.szopentime());
+  r.dbOpenAmount = o.dbopenamount();
+  r.iOpenPrice = static_cast<double>(o.iopenprice());
+  r.iHolderPrice = static_cast<double>(o.iholderprice());
+  r.iAcrossPrice = static_cast<double>(o.iacrossprice());
+  r.iOpenCharge = static_cast<double>(o.iopencharge());
+  r.eOpenOperatorType = Code(o.eopenoperatortype());
+  r.iOpenOperatorId = Low32(o.iopenoperatorid());
+  r.szRemarkets = base::GbkToUtf8(o.szremarkets());
+  r.iCloseSn = Low32(o.iclosesn());
+  r.dbCloseAmount = o.dbcloseamount();
+  r.iClosePrice = static_cast<double>(o.icloseprice());
+  r.szCloseTime = base::GbkToUtf8(o.szclosetime());
+  r.iCloseCharge = static_cast<double>(o.iclosecharge());
+  r.iCloseOperatorid = Low32(o.icloseoperatorid());
+  r.eCloseOperatorType = Code(o.ecloseoperatortype());
+  r.szCloseRemarks = base::GbkToUtf8(o.szcloseremarks());
+  r.iPl = static_cast<double>(o.ipl());
+  r.iOpenClosePl = static_cast<double>(o.iopenclosepl());
+  r.eDeliveryStatus = Code(o.edeliverystatus());
+  r.szDeliveryConfirmtime = base::GbkToUtf8(o.szdeliveryconfirmtime());
+  r.iDeliveryFunds = static_cast<double>(o.ideliveryfunds());
+  r.iDeliveryCharge = static_cast<double>(o.ideliverycharge());
+  r.iDayCharge = static_cast<double>(o.idaycharge());
+  r.iCounterPartyId = Low32(o.icounterpartyid());
+  r.iDaySwap = static_cast<double>(o.idayswap());
+  r.iSumSwap = static_cast<double>(o.isumswap());
+  r.iSwapDays = Low32(o.iswapdays());
+  r.iClearPl = static_cast<double>(o.iclearpl());
+  r.iClearPrice = static_cast<double>(o.iclearprice());
+  r.szMacCodeOpen = base::GbkToUtf8(o.szmaccodeopen());
+  r.szMacCodeClose = base::GbkToUtf8(o.szmaccodeclose());
+  r.iClientPrice = static_cast<double>(o.iclientprice());
+  r.szCounterPartyAccount = base::GbkToUtf8(o.szcounterpartyaccount());
+  return r;
+}
+
+stuUserFund ConvertUserFund(const OutUserFund& f) {
+  stuUserFund r;
+  r.iUid = Low32(f.iuid());
+  r.iBalance = static_cast<double>(f.ibalance());
+  r.iFreeze = static_cast<double>(f.ifreeze());
+  r.iUsed = static_cast<double>(f.iused());
+  r.iNetWorth = static_cast<double>(f.inetworth());
+  r.iCharge = static_cast<double>(f.icharge());
+  r.iPl = static_cast<double>(f.ipl());
+  r.iOutFunds = static_cast<double>(f.ioutfunds());
+  r.iInFunds = static_cast<double>(f.iinfunds());
+  r.iOutFundsFreeze = static_cast<double>(f.ioutfundsfreeze());
+  r.iInOutCharge = static_cast<double>(f.iinoutcharge());
+  r.iFpl = static_cast<double>(f.ifpl());
+  r.dbRiskRate = f.dbriskrate();
+  r.iSwap = static_cast<double>(f.iswap());
+  r.iInterest = static_cast<double>(f.iinterest());
+  r.iOpenBalance = static_cast<double>(f.iopenbalance());
+  r.iDeliveryFunds = static_cast<double>(f.ideliveryfunds());
+  r.iDeliveryCharge = static_cast<double>(f.ideliverycharge());
+  r.iOtherFreezeFee = static_cast<double>(f.iotherfreezefee());
+  r.iOpponentPl = static_cast<double>(f.iopponentpl());
+  r.iOpponentFpl = static_cast<double>(f.iopponentfpl());
+  r.iOpponentSwap = static_cast<double>(f.iopponentswap());
+  r.iOpponentCharge = static_cast<double>(f.iopponentcharge());
+  r.iOpponentDeliveryFunds = static_cast<double>(f.iopponentdeliveryfunds());
+  r.iOpponentInOutCharge = static_cast<double>(f.iopponentinoutcharge());
+  r.iOpponentInterest = static_cast<double>(f.iopponentinterest());
+  r.eUserStatus = Code(f.euserstatus());
+  r.dbMemberstopoutlevel = f.dbmemberstopoutlevel();
+  r.dbMemberStopOutNetPosition = f.dbmemberstopoutnetposition();
+  r.iAdjustment = static_cast<double>(f.iadjustment());
+  r.dbCustomerBailCallLevel = f.dbcustomerbailcalllevel();
+  r.dbCustomerStopOutLevel = f.dbcustomerstopoutlevel();
+  return r;
+}
+
+stuUserFundFlow ConvertUserFundFlow(const OutUserFundFlow& f) {
+  stuUserFundFlow r;
+  r.iUid = Low32(f.iuid());
+  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
+  r.szChangeTime = base::GbkToUtf8(f.szchangetime());
+  r.eFundFlowType = Code(f.efundflowtype());
+  r.iChangeFund = static_cast<double>(f.ichangefund());
+  r.iChangeSn = Low32(f.ichangesn());
+  r.iOperatorId = Low32(f.ioperatorid());
+  r.iBalance = static_cast<double>(f.ibalance());
+  r.szRemark = base::GbkToUtf8(f.szremark());
+  return r;
+}
+
+stuUserInOutFund ConvertInOutFund(const OutInOutFund& f) {
+  stuUserInOutFund r;
+  r.szMda = base::GbkToUtf8(f.szmda());
+  r.iUid = Low32(f.iuid());
+  r.ssUserAccount = base::GbkToUtf8(f.ssuseraccount());
+  r.eInoutType = Code(f.einouttype());
+  r.eChannelId = Code(f.echannelid());
+  r.iAmount = f.iamount();
+  r.ssBankId = base::GbkToUtf8(f.ssbankid());
+  r.ssBankAccount = base::GbkToUtf8(f.ssbankaccount());
+  r.ssBankAccountName = base::GbkToUtf8(f.ssbankaccountname());
+  r.ssIdCode = base::GbkToUtf8(f.ssidcode());
+  r.eExchStatus = Code(f.eexchstatus());
+  r.ssApplyRemark = base::GbkToUtf8(f.ssapplyremark());
+  r.iExchSn = Low32(f.iexchsn());
+  r.ssApplyTime = base::GbkToUtf8(f.ssapplytime());
+  r.ssAuditTime = base::GbkToUtf8(f.ssaudittime());
+  r.ssAuditResult = std::string(1, Code(f.eauditresult()));
+  r.iInOutCharge = Low32(f.iinoutcharge());
+  r.ssAuditRemark = base::GbkToUtf8(f.ssauditremark());
+  r.ssBankSn = base::GbkToUtf8(f.ssbanksn());
+  r.ssBankMsg = base::GbkToUtf8(f.ssbankmsg());
+  r.ssSignNo = base::GbkToUtf8(f.sssignno());
+  r.ssUrlContent = base::GbkToUtf8(f.ssurlcontent());
+  return r;
+}
+
+stuUserChannel ConvertUserChannel(const OutUserChannel& c) {
+  stuUserChannel r;
+  r.iUid = c.iuid();
+  r.eSignStatus = Code(c.esignstatus());
+  r.ssBankId = base::GbkToUtf8(c.ssbankid());
+  r.ssBankAccount = base::GbkToUtf8(c.ssbankaccount());
+  r.ssBankAccountName = base::GbkToUtf8(c.ssbankaccountname());
+  r.ssSignNo = base::GbkToUtf8(c.sssignno());
+  r.eChannelId = Code(c.echannelid());
+  r.eBankDepositType = Code(c.ebankdeposittype());
+  r.ssChannelName = base::GbkToUtf8(c.sschannelname());
+  r.szBankChildAccount = base::GbkToUtf8(c.szbankchildaccount());
+  return r;
+}
+
+stuGoodsPosition ConvertGoodsPosition(const OutGoodsPosition& p) {
+  stuGoodsPosition r;
+  r.iUid = p.iuid();
+  r.szUserAccount = base::GbkToUtf8(p.szuseraccount());
+  r.szUserName = base::GbkToUtf8(p.szusername());
+  r.szGoodsCode = base::GbkToUtf8(p.szgoodscode());
+  r.dbBuyAmount = p.dbbuyamount();
+  r.iBuyAvgPrice = p.ibuyavgprice();
+  r.dbBuySumAmountPrice = p.dbbuysumamountprice();
+  r.dbSellAmount = p.dbsellamount();
+  r.iSellAvgPrice = p.isellavgprice();
+  r.dbSellSumAmountPrice = p.dbsellsumamountprice();
+  r.iAvgPrice = p.iavgprice();
+  r.dbSumAmountPrice = p.dbsumamountprice();
+  r.dbHedgeAmount = p.dbhedgeamount();
+  r.iUsed = p.iused();
+  r.iChangeUsed = p.ichangeused();
+  r.iMinDecimal = p.imindecimal();
+  r.iCurBuyPrice = p.icurbuyprice();
+  r.iCurSellPrice = p.icursellprice();
+  r.iCurBuyFPl = p.icurbuyfpl();
+  r.iCurSellFPl = p.icursellfpl();
+  r.iPl = p.ipl();
+  r.dbCloseAmount = p.dbcloseamount();
+  r.dbCounterPartyBuyAmount = p.dbcounterpartybuyamount();
+  r.dbCounterPartySellAmount = p.dbcounterpartysellamount();
+  r.iCounterPartyBuyAvgPrice = p.icounterpartybuyavgprice();
+  r.dbCounterPartyBuySumAmountPrice = p.dbcounterpartybuysumamountprice();
+  r.iCounterPartySellAvgPrice = p.icounterpartysellavgprice();
+  r.dbCounterPartySellSumAmountPrice = p.dbcounterpartysellsumamountprice();
+  r.iCounterPartyCurBuyFPl = p.icounterpartycurbuyfpl();
+  r.iCounterPartyCurSellFPl = p.icounterpartycursellfpl();
+  r.iCounterPartyPl = p.icounterpartypl();
+  r.dbCounterPartyCloseAmount = p.dbcounterpartycloseamount();
+  r.dbNetPosition = p.dbnetposition();
+  r.dbMaxLimitPosition = p.dbmaxlimitposition();
+  r.dbMemberStopOutNetPosition = p.dbmemberstopoutnetposition();
+  return r;
+}
+
+stuReportFund ConvertReportFund(const OutUserFund& f) {
+  stuReportFund r;
+  r.iUid = f.iuid();
+  r.iBalance = Money(f.ibalance());
+  r.iFreeze = Money(f.ifreeze());
+  r.iUsed = Money(f.iused());
+  r.iNetWorth = Money(f.inetworth());
+  r.iCharge = Money(f.icharge());
+  r.iPl = Money(f.ipl());
+  r.iOutFunds = Money(f.ioutfunds());
+  r.iInFunds = Money(f.iinfunds());
+  r.iOutFundsFreeze = Money(f.ioutfundsfreeze());
+  r.iInOutCharge = Money(f.iinoutcharge());
+  r.iFpl = Money(f.ifpl());
+  r.dbRiskRate = f.dbriskrate() * 0.01;
+  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
+  r.szUserName = base::GbkToUtf8(f.szusername());
+  r.iSwap = Money(f.iswap());
+  r.iInterest = Money(f.iinterest());
+  r.iOpenBalance = Money(f.iopenbalance());
+  r.iDeliveryFunds = Money(f.ideliveryfunds());
+  r.iDeliveryCharge = Money(f.ideliverycharge());
+  r.iOtherFreezeFee = Money(f.iotherfreezefee());
+  r.eUserStatus = Code(f.euserstatus());
+  r.iAdjustment = Money(f.iadjustment());
+  r.dbCustomerBailCallLevel = f.dbcustomerbailcalllevel();
+  r.dbCustomerStopOutLevel = f.dbcustomerstopoutlevel();
+  r.iTodaybalance = Money(f.itodaybalance());
+  return r;
+}
+
+stuReportOrder ConvertReportOrder(const OutOrder& o) {
+  stuReportOrder r;
+  static_cast<stuOrder&>(r) = ConvertOrder(o);
+  const double k = Pow10(o.imindecimal());
+  auto price = [k](int64_t v) { return static_cast<double>(v) / k; };
+  r.iBail = Money(o.ibail());
+  r.iOpenCharge = Money(o.iopencharge());
+  r.iCloseCharge = Money(o.iclosecharge());
+  r.iPl = Money(o.ipl());
+  r.iOpenClosePl = Money(o.iopenclosepl());
+  r.iDeliveryFunds = Money(o.ideliveryfunds());
+  r.iDeliveryCharge = Money(o.ideliverycharge());
+  r.iDayCharge = Money(o.idaycharge());
+  r.iDaySwap = Money(o.idayswap());
+  r.iSumSwap = Money(o.isumswap());
+  r.iClearPl = Money(o.iclearpl());
+  r.iOrderPrice = price(o.iorderprice());
+  r.iTpPrice = price(o.itpprice());
+  r.iSlPrice = price(o.islprice());
+  r.iCurrentPrice = price(o.icurrentprice());
+  r.iOpenPrice = price(o.iopenprice());
+  r.iHolderPrice = price(o.iholderprice());
+  r.iAcrossPrice = price(o.iacrossprice());
+  r.iClosePrice = price(o.icloseprice());
+  r.iClearPrice = price(o.iclearprice());
+  r.iClientPrice = price(o.iclientprice());
+  r.szUserName = base::GbkToUtf8(o.szusername());
+  r.eTpSlType = Code(o.etpsltype());
+  r.dbTpPercent = o.dbtppercent();
+  r.dbSlPercent = o.dbslpercent();
+  r.szCounterPartyName = base::GbkToUtf8(o.szcounterpartyname());
+  r.szGoodsName = base::GbkToUtf8(o.szgoodsname());
+  r.eUserCoupon = Code(o.eusercoupon());
+  r.iPeriodClearPl = Money(o.iperiodclearpl());
+  r.iPeriodSwap = Money(o.iperiodswap());
+  r.iPeriodPlCharge = Money(o.iperiodplcharge());
+  return r;
+}
+
+void ConvertFundFlow(const OutUserFundFlow& f, stuFundFlow& r) {
+  r.iUid = f.iuid();
+  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
+  r.szChangeTime = base::GbkToUtf8(f.szchangetime());
+  r.eFundFlowType = f.efundflowtype();
+  r.iChangeFund = Money(f.ichangefund());
+  r.iChangeSn = f.ichangesn();
+  r.iOperatorId = f.ioperatorid();
+  r.iBalance = Money(f.ibalance());
+  r.szRemark = base::GbkToUtf8(f.szremark());
+  r.iId = f.iid();
+}
+
+stuGoodsCollect ConvertGoodsCollect(const OutGoodsCollect& c) {
+  stuGoodsCollect r;
+  r.iGoodsID = c.igoodsid();
+  r.ssGoodsCode = base::GbkToUtf8(c.ssgoodscode());
+  r.ssGoodsName = base::GbkToUtf8(c.ssgoodsname());
+  r.dbBuyPosition = c.dbbuyposition();
+  r.dbSellPosition = c.dbsellposition();
+  r.iClearPl = Money(c.iclearpl());
+  r.dbCloseAmount = c.dbcloseamount();
+  r.iPl = Money(c.ipl());
+  r.iCharge = Money(c.icharge());
+  r.dbDeliveryAmount = c.dbdeliveryamount();
+  r.iDeliveryFunds = Money(c.ideliveryfunds());
+  r.iDeliveryCharge = Money(c.ideliverycharge());
+  r.iSwap = Money(c.iswap());
+  return r;
+}
+
+stuHisReport ConvertHisReport(const OutGetHisReportRes& answer) {
+  stuHisReport report;
+  report.iShowTerm = answer.ishowterm();
+  report.iAgentId = answer.iagentid();
+  report.szAgentCode = base::GbkToUtf8(answer.szagentcode());
+  report.szAgentName = base::GbkToUtf8(answer.szagentname());
+  report.fund = ConvertReportFund(answer.outuserfund());
+  for (const OutOrder& o : answer.outorders()) {
+    std::vector<stuReportOrder>* section =
+        ReportSectionFor(report, Code(o.etradetype()), Code(o.eorderstatus()));
+    if (section != nullptr) section->push_back(ConvertReportOrder(o));
+  }
+  for (const OutUserFundFlow& f : answer.outuserfundflows()) ConvertFundFlow(f, report.vecFundFlows.emplace_back());
+  for (const OutGoodsCollect& c : answer.outgoodscollects()) report.vecGoodsCollects.push_back(ConvertGoodsCollect(c));
+  return report;
+}
+
+stuHisReport ParseHisReport(const void* body, int length) {
+  OutGetHisReportRes answer;
+  if (body == nullptr || length < 0 || !answer.ParseFromArray(body, length)) return stuHisReport();
+  return ConvertHisReport(answer);
+}

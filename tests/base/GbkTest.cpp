@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Gbk.h"
+
+TEST(Gbk, PromptRoundTrip) {
+  EXPECT_EQ(base::Utf8ToGbk("提示"), "\xCC\xE1\xCA\xBE");
+  EXPECT_EQ(base::GbkToUtf8("\xCC\xE1\xCA\xBE"), "提示");
+}
+
+TEST(Gbk, MixedTextAndEmpty) {
+  std::string text = "现货 order 挂牌/发售 123";
+  EXPECT_EQ(base::GbkToUtf8(base::Utf8ToGbk(text)), text);
+  EXPECT_EQ(base::Utf8ToGbk(""), "");
+  EXPECT_EQ(base::GbkToUtf8(""), "");
+}
+
+TEST(Gbk, BadInputIsReplacedNotDropped) {
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+  } toGbk[] = {
+      {"a\xF0\x9F\x98\x80" "b", "a?b"},   // an emoji GBK lacks
+      {"a\xE6" "b", "a?b"},               // a lead byte without its tail
+      {"\xE6\x8F", "?"},                  // cut short at the end
+  };
+  for (const Case& c : toGbk) EXPECT_EQ(base::Utf8ToGbk(c.utf8), c.gbk);
+  EXPECT_EQ(base::GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(base::GbkToUtf8("\xCC"), "\xEF\xBF\xBD");
+}
+
+TEST(Gbk, ConvertsOnManyThreads) {
+  std::vector<std::thread> threads;
+  std::vector<int> ok(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&ok, t] {
+      for (int i = 0; i < 200; ++i) {
+        std::string text = std::string("提示").append(std::to_string(i));
+        ok[t] += base::GbkToUtf8(base::Utf8ToGbk(text)) == text;
+      }
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(ok[t], 200);
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "TempDir.h"
+#include "base/Process.h"
+
+namespace {
+bool WaitForFile(const std::string& path) {
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+}  // namespace
+
+TEST(Process, ArgumentsReachTheProgramUninterpreted) {
+  TempDir dir;
+  // A shell would split at the semicolon and blanks and run the substitution.
+  std::string name = dir.File("a; b $(id) `id` | c & *");
+  ASSERT_TRUE(base::StartProgram("/usr/bin/touch", {name}));
+  ASSERT_TRUE(WaitForFile(name));
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(Process, ProgramIsFoundInPath) {
+  TempDir dir;
+  std::string file = dir.File("made");
+  ASSERT_TRUE(base::StartProgram("touch", {file}));
+  EXPECT_TRUE(WaitForFile(file));
+}
+
+TEST(Process, MissingProgramIsReported) {
+  EXPECT_FALSE(base::StartProgram("/nonexistent/korvane-updater", {}));
+  EXPECT_FALSE(base::StartProgram("korvane-no-such-program", {}));
+  TempDir dir;
+  std::string plain = dir.File("not-executable");
+  TempDir::Write(plain, "x");
+  EXPECT_FALSE(base::StartProgram(plain, {}));
+}

@@ -1,0 +1,98 @@
+// What the engine asks of the system for one link, seen by wrapping send()
+// and close() in this test program: writes of at most 10,240 bytes, and one
+// close of the link's socket, after both of its threads have ended.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "RawPeer.h"
+#include "TestSockIf.h"
+#include "link/FTMtSockImpl.h"
+#include "link/SockMsg.h"
+#include "link/ThreadCount.h"
+
+namespace {
+
+std::atomic<int> g_watchFd{-1};
+std::mutex g_mutex;
+std::vector<size_t> g_offered;
+size_t g_written = 0;
+std::atomic<int> g_closes{0};
+std::atomic<int> g_threadsAtClose{-1};
+
+}  // namespace
+
+extern "C" ssize_t send(int fd, const void* buf, size_t n, int flags) {
+  using Fn = ssize_t (*)(int, const void*, size_t, int);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "send"));
+  const ssize_t r = real(fd, buf, n, flags);
+  if (fd == g_watchFd.load()) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_offered.push_back(n);
+    if (r > 0) g_written += size_t(r);
+  }
+  return r;
+}
+
+extern "C" int close(int fd) {
+  using Fn = int (*)(int);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "close"));
+  if (fd >= 0 && fd == g_watchFd.load()) {
+    ++g_closes;
+    g_threadsAtClose = ThreadCount();
+  }
+  return real(fd);
+}
+
+namespace {
+
+TEST(SockSyscalls, LargePacketIsWrittenIn10240BytePieces) {
+  CTestSockIf sock;
+  CRawPeer peer;
+  ASSERT_TRUE(sock.Run());
+  const std::string key = sock.Connect(peer.Port());
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_UP, key, 1));
+  g_watchFd = sock.Events()[0].sock;
+  const std::string pkg = MakePkg('2', 1 << 20, 'p');
+  ASSERT_EQ(sock.Send(key, pkg), 0);
+  std::string got;
+  ASSERT_TRUE(peer.Recv(pkg.size(), &got));
+  EXPECT_EQ(got, pkg);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  EXPECT_EQ(g_written, pkg.size());
+  ASSERT_FALSE(g_offered.empty());
+  EXPECT_EQ(g_offered.front(), 10240u);
+  for (size_t n : g_offered) EXPECT_LE(n, 10240u);
+  g_watchFd = -1;
+}
+
+TEST(SockSyscalls, SocketIsClosedOnceAfterBothLinkThreadsEnded) {
+  CTestSockIf sock;
+  CRawPeer peer;
+  ASSERT_TRUE(sock.Run());
+  const std::string key = sock.Connect(peer.Port());
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_UP, key, 1));
+  const int threads = ThreadCount();
+  g_closes = 0;
+  g_watchFd = sock.Events()[0].sock;
+  // Ended while its send thread is busy writing.
+  ASSERT_EQ(sock.Send(key, MakePkg('2', 4 << 20, 'w')), 0);
+  sock.CloseLink(key, 0);
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_DOWN, key, 1));
+  ASSERT_TRUE(sock.WaitFor([](const auto&) { return g_closes.load() > 0; }));
+  ASSERT_TRUE(sock.WaitFor([&](const auto&) { return sock.Engine()->LinkCount() == 0; }));
+  EXPECT_EQ(g_threadsAtClose.load(), threads - 2);
+  sock.Shutdown();
+  EXPECT_EQ(g_closes.load(), 1);
+  g_watchFd = -1;
+}
+
+}  // namespace
