@@ -1,7 +1,5 @@
 #include "dui/DuiSystem.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <base/ProgramFolder.h>
 
 #include "DuiSystemImpl.h"
 
@@ -133,17 +133,7 @@ void DuiSystem::RegisterEmbeddedSkin(int nResourceId, const void* pData, size_t 
 
 bool DuiSystem::IsSkinLoaded() const { return m_impl->skin.IsLoaded(); }
 
-std::string DuiSystem::GetExePath() {
-  if (const char* home = std::getenv("KORVANE_HOME"); home && *home) {
-    std::string p = home;
-    if (p.back() != '/') p += '/';
-    return p;
-  }
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "./";
-  return exe.parent_path().string() + "/";
-}
+std::string DuiSystem::GetExePath() { return base::GetProgramFolder() + "/"; }
 
 std::string DuiSystem::GetConfig(const std::string& name) {
   auto* s = Sys();
