@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cerrno>
 #include <cstddef>
 
 #include "LinkTestSupport.h"
+#include "base/Trace.h"
 #include "link/ClientCommThread.h"
 #include "link/FTByteBuf.h"
 #include "link/LinkNet.h"
@@ -110,4 +112,76 @@ TEST(LinkNetFacade, LinkWithoutAddressesEndsAtOnce) {
   EXPECT_EQ(net.SendData(1581, "x", 1), -1);
   EXPECT_EQ(net.UnLink(1581), 1);
   EXPECT_EQ(net.IsValideNet(net.GetNet(1581)), 0);
+}
+
+namespace {
+
+// Reaches the link's event handlers without a running engine.
+class ProbeLink : public CClientCommThread {
+ public:
+  using CClientCommThread::OnConnected;
+  using CClientCommThread::OnConnectFail;
+  using CClientCommThread::OnLinkDown;
+  using CClientCommThread::OnRecvPkg;
+};
+
+}  // namespace
+
+TEST(LinkNetFacade, EventsAndTracesOfEachLinkKind) {
+  struct Case {
+    unsigned id;
+    std::string traces;
+  };
+  const Case cases[] = {
+      {E_LinkId_Manage, "==>>连接失败\r\n"},
+      {E_LinkId_Quote, "==>>行情连接成功\r\n==>>行情连接失败\r\n==>>行情断开:2-0\r\n==>>行情断开:7-0\r\n"},
+      {E_LinkId_Trade, "==>>交易连接成功\r\n==>>交易连接失败\r\n==>>交易断开:2-0\r\n==>>交易断开:7-0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::string traces;
+    base::SetTraceSink([&](std::string_view text) { traces += text; });
+    EventSink sink;
+    ProbeLink link;
+    link.SetSink(&sink);
+    link.SetLinkId(c.id);
+    errno = 0;
+    link.OnConnected(nullptr);
+    link.OnConnectFail(nullptr);
+    errno = 0;
+    link.OnLinkDown(nullptr, 2);
+    errno = 0;
+    link.OnLinkDown(nullptr, 7);  // the engine itself is stopping: nothing to report
+    base::SetTraceSink(nullptr);
+    EXPECT_EQ(traces, c.traces);
+    auto events = sink.Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, EConnect);
+    EXPECT_EQ(events[1].kind, EClose);
+    EXPECT_EQ(events[2].kind, EClose);
+    for (const auto& e : events) EXPECT_EQ(e.linkId, c.id);
+  }
+}
+
+TEST(LinkNetFacade, HeartbeatAnswerIsDroppedOtherPacketsGoUpWhole) {
+  EventSink sink;
+  ProbeLink link;
+  link.SetSink(&sink);
+  link.SetLinkId(E_LinkId_Quote);
+  auto deliver = [&](const std::string& bytes) {
+    CFTByteBuf buf;
+    buf.Append(bytes.data(), static_cast<int>(bytes.size()));
+    int keep = 1;
+    link.OnRecvPkg(nullptr, &buf, &keep);
+    EXPECT_EQ(keep, 0);
+  };
+  deliver(std::string("\x00\x00\x00\x00" "1", 5));
+  EXPECT_TRUE(sink.Events().empty());
+  const std::string packet = std::string("\x03\x00\x00\x00" "2", 5) + "abc";
+  deliver(packet);
+  auto events = sink.Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, EReadMessage);
+  EXPECT_EQ(events[0].data, packet);
+  EXPECT_EQ(events[0].length, 8u);
 }
