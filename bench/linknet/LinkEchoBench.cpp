@@ -119,6 +119,7 @@ void BM_LinkEchoLatency(benchmark::State& state) {
   if (!us.empty()) {
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters["max_us"] = us.back();
   }
   state.SetLabel(state.range(0) ? "TLS" : "plain TCP");
 }
