@@ -55,8 +55,8 @@ class PrintingSink : public CEventHandlerY {
     return 0;
   }
   int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  void OnQuoteEvent(stuLinkEvent*) override {}
-  void OnTradeEvent(stuLinkEvent*) override {}
+  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return 0; }
   void OnChartData(int, const void*, int) override {}
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}

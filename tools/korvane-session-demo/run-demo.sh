@@ -8,8 +8,8 @@ seconds=${2:-15}
 sim="$build/bin/korvane-exchange-sim"
 demo="$build/bin/korvane-session-demo"
 if [ ! -x "$sim" ] || [ ! -x "$demo" ]; then
-  echo "Korvane: the session demo is not built in $build (it needs the link facade)"
-  exit 0
+  echo "Korvane: the simulated exchange or the session demo is not built in $build" >&2
+  exit 1
 fi
 work=$(mktemp -d)
 trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT

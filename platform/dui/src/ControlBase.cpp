@@ -195,6 +195,19 @@ void CControlBase::UpdateControl(BOOL) {
   if (CDlgBase* dlg = GetOwnerDialog()) DuiInternal::Invalidate(dlg);
 }
 
+CControlBase* CControlBase::HitTest(int x, int y) {
+  if (!GetVisible() || !GetRect().PtInRect(x, y)) return nullptr;
+  auto children = GetChildren();
+  // Later children are painted over earlier ones.
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (CControlBase* hit = (*it)->HitTest(x, y)) return hit;
+  return this;
+}
+
+void CControlBase::SetFocus() {
+  if (CDlgBase* dlg = GetOwnerDialog()) dlg->SetFocusControl(this);
+}
+
 void CControlBase::AddControl(CControlBase* pControl) {
   if (!pControl || pControl == this) return;
   std::shared_ptr<CControlBase> sp = pControl->weak_from_this().lock();

@@ -250,6 +250,23 @@ uint64_t CDlgBase::GetZOrder() const {
 CControlBase* CDlgBase::GetControl(const std::string& name) const { return m_root->GetControl(name); }
 CControlBase* CDlgBase::GetControl(UINT uID) const { return m_root->GetControl(uID); }
 
+CControlBase* CDlgBase::HitTest(int x, int y) const {
+  CControlBase* hit = m_root->HitTest(x, y);
+  return hit == m_root.get() ? nullptr : hit;
+}
+
+void CDlgBase::SetFocusControl(CControlBase* pControl) {
+  std::weak_ptr<CControlBase> focus;
+  if (pControl) focus = pControl->weak_from_this();
+  std::lock_guard lk(m_mutex);
+  m_focus = focus;
+}
+
+CControlBase* CDlgBase::GetFocusControl() const {
+  std::lock_guard lk(m_mutex);
+  return m_focus.lock().get();
+}
+
 void CDlgBase::LayoutControls() {
   CRect rc = GetWindowRect();
   m_root->Layout(CRect{0, 0, rc.Width(), rc.Height()});

@@ -70,7 +70,8 @@ class DuiSystem {
                                       UINT nIDTemplate = 0, BOOL bAdd = TRUE);
   static void RemoveDialog(CDlgBase* pDlg);
   static CDlgBase* GetDuiDialog(const std::string& name);
-  static std::vector<CDlgBase*> GetAllDialogs();
+  // The open dialogs, each held alive while the caller keeps the list.
+  static std::vector<std::shared_ptr<CDlgBase>> GetAllDialogs();
   static std::shared_ptr<CDlgBase> LockDialog(CDlgBase* pDlg);
 
   // Controls.
