@@ -14,7 +14,9 @@ fi
 work=$(mktemp -d)
 trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-pass=$("$sim" --make-pki "$work" | sed -n 's/.*pass phrase is //p')
+# The PKI folder doubles as the client's program folder: client.pem, ca.cer
+# and the TLS settings of config.ini are there.
+"$sim" --make-pki "$work" >/dev/null
 cat >>"$work/scenario.ini" <<INI
 [quote]
 user.demo = demo-quote-pw
@@ -37,10 +39,5 @@ for _ in $(seq 100); do grep -q '^manage ' "$work/sim.out" 2>/dev/null && break;
 port=$(sed -n 's/^manage 127.0.0.1://p' "$work/sim.out" | head -1)
 [ -n "$port" ] || { echo "the simulated exchange did not start" >&2; cat "$work/sim.out" >&2; exit 1; }
 
-home="$work/home"
-mkdir -p "$home"
-cp "$work/client.pem" "$home/client.pem"
-printf '[Tls]\nCaFile=%s\nKeyPass=%s\n' "$work/ca.cer" "$pass" >"$home/config.ini"
-chmod 600 "$home/config.ini"
 echo "simulated exchange: management 127.0.0.1:$port; logging in as demo for $seconds s"
-KORVANE_HOME="$home" "$demo" 127.0.0.1 "$port" demo demo demo demo-quote-pw "$seconds"
+KORVANE_HOME="$work" "$demo" 127.0.0.1 "$port" demo demo demo demo-quote-pw "$seconds"
