@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,7 @@ CDataProcess& Session() {
     auto* s = new CDataProcess;
     s->m_strOpener.clear();
     s->m_strBrowser.clear();
-    char folder[] = "/tmp/korvane-fuzz-XXXXXX";
-    if (mkdtemp(folder) != nullptr) s->m_strNoticeFolder = folder;
+    s->m_strNoticeFolder = std::filesystem::temp_directory_path().string();
     new CClientComm(s, std::make_unique<NullPort>());
     return s;
   }();

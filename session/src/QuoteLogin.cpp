@@ -36,3 +36,26 @@ int ParseMarketRight(const std::string& text) {
 }
 
 int IsTextOne(const std::string& text) { return strcasecmp(Trim(text).c_str(), "1") == 0 ? 1 : 0; }
+
+std::vector<uint8_t> BuildSlQuoteRequest(char type, const uint8_t* payload, uint32_t length, bool compressed) {
+  if (compressed) {
+    switch (type) {
+      case 'h': type = 'H'; break;
+      case 'i': type = 'I'; break;
+      case 'p': type = 'z'; break;
+      case 't': type = 'T'; break;
+      case 'l': type = 'L'; break;
+      default: type = 'S'; break;
+    }
+  }
+  std::vector<uint8_t> packet = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                                 static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24),
+                                 static_cast<uint8_t>(type)};
+  if (payload != nullptr && length != 0) packet.insert(packet.end(), payload, payload + length);
+  else packet[0] = packet[1] = packet[2] = packet[3] = 0;
+  return packet;
+}
+
+bool MarksQuotePending(char type) {
+  return type == 'h' || type == 'i' || type == 'l' || type == 'p' || type == 's' || type == 't';
+}

@@ -114,3 +114,22 @@ TEST(ServerList, ManagementAddressesPutTheChosenServerFirstThenGroupZero) {
   for (const auto& server : RegistrationAddresses(configured)) ports.push_back(server.Port);
   EXPECT_EQ(ports, (std::vector<int>{3, 5}));
 }
+
+TEST(QuoteRequests, CompressedModeRenamesTheTypes) {
+  const uint8_t payload[10] = {'A', 'G'};
+  const struct {
+    char type;
+    bool compressed;
+    char sent;
+  } cases[] = {{'y', true, 'S'}, {'s', true, 'S'}, {'i', true, 'I'}, {'p', true, 'z'}, {'h', true, 'H'},
+               {'t', true, 'T'}, {'l', true, 'L'}, {'y', false, 'y'}, {'i', false, 'i'}};
+  for (const auto& c : cases) {
+    const auto packet = BuildSlQuoteRequest(c.type, payload, sizeof(payload), c.compressed);
+    ASSERT_EQ(packet.size(), 15u);
+    EXPECT_EQ(packet[0], 10);
+    EXPECT_EQ(static_cast<char>(packet[4]), c.sent) << c.type;
+  }
+  EXPECT_EQ(BuildSlQuoteRequest('p', nullptr, 0, false), (std::vector<uint8_t>{0, 0, 0, 0, 'p'}));
+  EXPECT_TRUE(MarksQuotePending('s'));
+  EXPECT_FALSE(MarksQuotePending('y'));
+}

@@ -22,3 +22,10 @@ int ParseMarketRight(const std::string& text);
 
 // A reset flag of the log-in answer: 1 for "1" after trimming, else 0.
 int IsTextOne(const std::string& text);
+
+// A request of the issue-market store on the quote link: {payload length,
+// type, payload}. In compressed mode 'h', 'i', 'l', 'p' and 't' go out as
+// 'H', 'I', 'L', 'z' and 'T', every other type as 'S'.
+std::vector<uint8_t> BuildSlQuoteRequest(char type, const uint8_t* payload, uint32_t length, bool compressed);
+// Whether a request of the type waits for its answer before real-time lists apply.
+bool MarksQuotePending(char type);
