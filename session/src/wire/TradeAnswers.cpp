@@ -28,7 +28,7 @@ stuUserNotice ConvertNotice(const OutUserNotice& notice) {
 }
 
 std::string Format(const char* format, long long value) {
-  char buffer[64];
+  char buffer[128];
   std::snprintf(buffer, sizeof(buffer), format, value);
   return buffer;
 }
