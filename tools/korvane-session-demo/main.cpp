@@ -16,7 +16,6 @@
 #include "base/Trace.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
-#include "session/LinkNetPort.h"
 #include "session/LoginProgress.h"
 #include "session/PriceFunctions.h"
 
@@ -107,7 +106,6 @@ int main(int argc, char** argv) {
   session.m_pEventHandler = &sink;
   session.m_strQuoteUser = argv[5];
   session.m_strQuotePwd = argv[6];
-  CClientComm::InstallLinkPort(MakeLinkNetPort());
   CClientComm* comm = CClientComm::GetInstance();
   comm->m_vecServers.push_back({"demo", argv[1], std::atoi(argv[2]), 0, 0});
   session.SetLoginCredentials(argv[3], argv[4], "", "");

@@ -19,10 +19,10 @@ class CDataProcess;
 
 class CClientComm : public CDateTrans {
  public:
-  // The process-wide hub over the session singleton and the installed link
-  // facade, created on first call and never freed.
+  // The process-wide hub over the session singleton and the program's link
+  // facade (or the installed one), created on first call and never freed.
   static CClientComm* GetInstance();
-  // The facade the singleton will own; set once before the first GetInstance.
+  // Another facade for the singleton to own; set before the first GetInstance.
   static void InstallLinkPort(std::unique_ptr<CLinkPort> port);
 
   // Tests build private hubs over their own session and link port.

@@ -7,6 +7,7 @@
 #include "base/TickCount.h"
 #include "base/Trace.h"
 #include "session/DataProcess.h"
+#include "session/LinkNetPort.h"
 #include "session/MarketStores.h"
 #include "base/Gbk.h"
 
@@ -36,7 +37,8 @@ bool HasPacket(const stuLinkEvent* ev) { return ev->data != nullptr && ev->lengt
 }  // namespace
 
 CClientComm* CClientComm::GetInstance() {
-  static CClientComm* instance = new CClientComm(CDataProcess::GetInstance(), std::move(InstalledPort()));
+  static CClientComm* instance = new CClientComm(
+      CDataProcess::GetInstance(), InstalledPort() ? std::move(InstalledPort()) : MakeLinkNetPort());
   return instance;
 }
 
