@@ -113,3 +113,14 @@ TEST_F(SessionE2e, TheSecondTradeServerTakesOverWhenTheFirstRefuses) {
   EXPECT_EQ(sim->AcceptedOn(exsim::Role::Trade, 1), 1);
   EXPECT_EQ(TradeIds().front(), 60001);
 }
+
+TEST_F(SessionE2e, TheMdFiveDigestModeLogsInWhereTheServerExpectsIt) {
+  std::string marketText = kE2eMarket;
+  marketText.replace(marketText.find("digest = sha1"), 13, "digest = md5");
+  StartExchange("", marketText);
+  StartClient();
+  session.m_iEncryptionMode = 1;
+  LogIn("trader", "secret");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  EXPECT_EQ(market->LoggedIn(), "trader");
+}
