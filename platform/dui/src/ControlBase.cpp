@@ -277,7 +277,10 @@ void CControlBase::LoadChildNode(const DuiXmlNode& node) {
   }
   CControlBase* c = DuiSystem::CreateControlByName(node.tag, GetOwnerDialog(), this);
   if (!c) return;
-  for (const auto& [k, v] : node.attrs) c->SetAttribute(k, DuiSystem::ExpandStringRefs(v));
+  // A check state goes last: a radio button needs its group to clear the others.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [k, v] : node.attrs)
+      if ((k == "check" || k == "checked") == (pass == 1)) c->SetAttribute(k, DuiSystem::ExpandStringRefs(v));
   AddControl(c);
   for (const auto& child : node.children) c->LoadChildNode(child);
 }

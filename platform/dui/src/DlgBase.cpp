@@ -1,5 +1,7 @@
 #include "dui/DlgBase.h"
 
+#include <algorithm>
+
 #include "DuiInternal.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
@@ -212,9 +214,13 @@ bool CDlgBase::IsTopMost() const {
 }
 
 void CDlgBase::MoveWindow(int x, int y, int width, int height) {
+  // Windows larger than any screen are cut to a size a bitmap can hold.
+  constexpr int kMaxSide = 16384;
+  width = std::clamp(width, 0, kMaxSide);
+  height = std::clamp(height, 0, kMaxSide);
   {
     std::lock_guard lk(m_mutex);
-    m_rcWindow = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    m_rcWindow = {x, y, x + width, y + height};
   }
   DuiInternal::Invalidate(this);
 }

@@ -119,6 +119,8 @@ DuiSystem::~DuiSystem() {
     dialogs.swap(m_impl->dialogs);
   }
   for (auto& d : dialogs) d->EndDialog(IDCANCEL);
+  // Events for windows that no loop ran must not reach a later toolkit's loops.
+  m_impl->uiQueue->Clear();
   m_impl->handlers.Clear();
 }
 
@@ -280,10 +282,20 @@ CControlBase* DuiSystem::CreateControlByName(const std::string& tag, CDlgBase* p
 
 void DuiSystem::AddHandler(CDuiObject* pDuiObj, CDuiHandler* pHandler, const std::string& strControlName,
                            BOOL bInit) {
-  if (auto* s = Sys())
-    s->handlers.Add(pDuiObj, pHandler, strControlName, bInit != 0);
-  else
+  auto* s = Sys();
+  if (!s) {
     delete pHandler;
+    return;
+  }
+  // A control name attaches the handler to that control of the object.
+  CDuiObject* target = pDuiObj;
+  if (!strControlName.empty()) {
+    CControlBase* c = nullptr;
+    if (auto* dlg = dynamic_cast<CDlgBase*>(pDuiObj)) c = dlg->GetControl(strControlName);
+    if (auto* ctl = dynamic_cast<CControlBase*>(pDuiObj)) c = ctl->GetControl(strControlName);
+    if (c) target = c;
+  }
+  s->handlers.Add(target, pHandler, strControlName, bInit != 0);
 }
 
 void DuiSystem::RemoveHandler(CDuiHandler* pHandler) {

@@ -98,6 +98,13 @@ bool Char(CControlBase* pControl, UINT ch) {
   return DuiInternal::PostControlInput(pControl, in);
 }
 
+bool Scroll(CControlBase* pControl, int nRows) {
+  auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
+  if (!g || !CanTakeInput(pControl)) return false;
+  g->SetTopRow(g->GetTopRow() + nRows);
+  return true;
+}
+
 bool ClickAt(CDlgBase* pDlg, int x, int y) {
   auto dlg = DuiSystem::LockDialog(pDlg);
   if (!dlg) return false;

@@ -79,6 +79,7 @@ class DuiSystem {
   static CControlBase* CreateControlByName(const std::string& tag, CDlgBase* pParentDlg, CDuiObject* pParent);
 
   // Handlers. The toolkit owns an attached handler and deletes it on removal.
+  // A control name attaches it to that control of the object, when there is one.
   static void AddHandler(CDuiObject* pDuiObj, CDuiHandler* pHandler, const std::string& strControlName = "",
                          BOOL bInit = FALSE);
   // Waits for calls into the handler in flight on other threads, then deletes it.
