@@ -28,10 +28,18 @@
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
 #include "session/OtcQuoteGrid.h"
+#include "session/Notices.h"
 #include "session/ShellServices.h"
 
 class CDuiHandler;
 class CDuiGridCtrl;
+class CClientComm;
+class CMarketStores;
+struct stuTradeFrame;
+
+namespace google::protobuf {
+class MessageLite;
+}
 
 namespace QX::TRADE::OUTSTRUCT_PROTO {
 class OutGoods;
@@ -171,8 +179,54 @@ class CDataProcess {
   // The codes quoted since the last call, each once, in arrival order.
   std::vector<std::string> TakeQuotedGoods();
 
+  // --- Log-in and the request senders (LoginRoad.cpp, Senders.cpp) ---
+  // The log-in request 60001 with the digests taken at log-in.
+  void SendLogin();
+  void RequestGoods();
+  void RequestFund();
+  void RequestFundFlow();
+  void RequestNoticeTitles();
+  void RequestInOutFunds();
+  // Goods, then member positions or fund, then proxy orders or orders.
+  void RequestAfterLogin();
+  // The board request on the quote link, only when goods are known.
+  void RequestBoardData();
+  // A frame of the session's own senders: user id as a signed 32-bit number.
+  void SendSessionRequest(int msgId, const google::protobuf::MessageLite* body = nullptr);
+  // The user id of the session's own senders, widened from 32 bits.
+  int64_t SessionUserId();
+  void StampTradeTick();
+  void StampQuoteTick();
+  // The quote link is up: sends the quote log-in packets for the rights.
+  void OnQuoteConnect();
+  // The quote log-in answers '7' and '8' (packet with its head).
+  void OnQuoteLoginAnswer(const uint8_t* packet, std::size_t length);
+
+  // --- The trade dispatcher (TradeMessage.cpp) ---
+  // One received frame of the trade link, head included.
+  void TradeMessage(const uint8_t* packet, std::size_t length);
+  // The log-in answer 60002 without error code.
+  void OnLoginAnswer(const stuTradeFrame& frame);
+  // Appends the text and queues "msgboxmsg" for the main window, or for the
+  // log-in dialog while no main window exists.
+  void QueueText(const std::string& text);
+
+  // --- Notices (Notices.cpp) ---
+  void AddNoticeTitle(const stuUserNotice& notice);
+  int AllNoticesRead();
+  // Writes the page to a fresh private file and shows it in the web dialog.
+  void ShowNotice(const stuUserNotice& notice);
+
+  // --- Browser launcher (OpenUrl.cpp) ---
+  // Opens an http or https address in the browser, started directly; any other
+  // address, or no browser, queues the address for the user to copy. 1 when a
+  // browser was started.
+  int OpenUrl(const std::string& address);
+
   // --- Services of the shell and the configuration file ---
   CSessionShell* m_pShell = nullptr;
+  CClientComm* m_pComm = nullptr;      // the hub that sends this session's requests
+  CMarketStores* m_pStores = nullptr;  // the two market stores, when installed
   std::shared_ptr<CClientConfig> m_pConfig;
 
   // --- State (see the lock notes above) ---
@@ -286,6 +340,15 @@ class CDataProcess {
   std::vector<uint8_t> m_vecBoard;  // the pending board snapshot, under m_csQuoteApply
   bool m_bBoardPending = false;     // under m_csQuoteApply
   CEventHandlerY* m_pEventHandler = nullptr;
+  std::vector<stuUserNotice> m_vecNoticeTitles;  // under m_csData
+  // The programs that open a web address: the desktop's opener, then the browser.
+  std::string m_strOpener = "xdg-open";
+  std::string m_strBrowser = "x-www-browser";
+  // The quote log-in's user name and password (wire bytes, at most 20 each).
+  std::string m_strQuoteUser;
+  std::string m_strQuotePwd;
+  // The folder of the notice pages; the program folder when empty.
+  std::string m_strNoticeFolder;
 
  private:
   // The changed-goods list: codes in arrival order, each once (under m_csData).
@@ -294,5 +357,13 @@ class CDataProcess {
   int m_iNextOtcRowNo = 200;  // under m_csData
 
   void ApplyBoardEntry(const uint8_t* entry);
+
+  // The dispatcher's own cases; text is the working text, numbers the order
+  // numbers for the reply entry.
+  void HandleOwnAnswer(const stuTradeFrame& frame, std::string& text, std::vector<int64_t>& numbers);
+  void OnOrderAnswer(const stuTradeFrame& frame, std::vector<int64_t>& numbers);
+  void OnBankAnswer(const stuTradeFrame& frame, std::string& text);
+  // A modal box "提示" of 370 × 200 over the main window.
+  void ShowBox(const std::string& text);
   void ApplyRealEntry(const uint8_t* entry);
 };

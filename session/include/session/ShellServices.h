@@ -23,6 +23,16 @@ class CSessionShell {
   virtual std::string GetString(const std::string& key) = 0;
   // The text with every key in square brackets replaced by its skin string.
   virtual std::string ExpandSkinText(const std::string& text) = 0;
+
+  // What the trade dispatcher needs besides; a shell without them shows nothing.
+  // The refresh task for the main window ("trademsg": 51, 8, 8).
+  virtual void AddActionTask(unsigned int, int, int, int, const std::string&, const std::string&, CDuiHandler*) {}
+  // A modal box over the main dialog; returns the button pressed.
+  virtual int MessageBox(const std::string&, const std::string&, unsigned int, int, int) { return 0; }
+  // A passing notice that closes itself after delay ms.
+  virtual void AddNotifyMsgTask(const std::string&, unsigned int, const std::string&, int, int, int) {}
+  // The web dialog "dlg_web" showing the address, run modally on the caller's thread.
+  virtual void ShowWebDialog(const std::string&, const std::string&) {}
 };
 
 // The main window's event sink, as far as the session and the stores call it.

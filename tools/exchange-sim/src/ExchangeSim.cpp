@@ -147,6 +147,24 @@ int ExchangeSim::Push(Role role, const std::string& packet) {
   return n;
 }
 
+int ExchangeSim::Drop(Role role) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  int n = 0;
+  for (auto& c : m_connections) {
+    if (c->role != role) continue;
+    std::lock_guard<std::mutex> clock(c->mu);
+    if (c->closed) continue;
+    ::shutdown(c->fd, SHUT_RDWR);
+    ++n;
+  }
+  return n;
+}
+
+void ExchangeSim::SetServerListBody(std::optional<std::string> body) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_serverListBody = std::move(body);
+}
+
 std::vector<SimFrame> ExchangeSim::Frames(Role role) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<SimFrame> out;
@@ -405,6 +423,10 @@ std::string ExchangeSim::FaultBytes(Role role, Fault fault) const {
 }
 
 std::string ExchangeSim::ServerListAnswer() const {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_serverListBody) return MakePacket('2', *m_serverListBody);
+  }
   std::vector<ServerEntry> entries;
   for (const auto& l : m_listeners)
     if (l->role == Role::Trade) entries.push_back({0, "127.0.0.1", l->port});

@@ -6,14 +6,28 @@
 #include <cstring>
 #include <fstream>
 
+#include <atomic>
+#include <condition_variable>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimPki.h"
+#ifdef KORVANE_SIM_MARKET
+#include "exchange_sim/SimMarket.h"
+#endif
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: korvane-exchange-sim <scenario.ini>\n"
+               "usage: korvane-exchange-sim <scenario.ini> [<market.ini>]\n"
+               "       with a market, standard input takes \"push <message id>\" and\n"
+               "       \"quote <code> <last>\", and quotes move every half second\n"
                "       korvane-exchange-sim --make-pki <existing folder>\n");
   return 2;
 }
@@ -33,13 +47,50 @@ int MakePki(const std::string& dir) {
   return 0;
 }
 
-int Serve(const std::string& path) {
+#ifdef KORVANE_SIM_MARKET
+// Commands of the demo run, one a line, until standard input ends.
+void ReadCommands(exsim::SimMarket* market) {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream in(line);
+    std::string verb, code;
+    long long value = 0;
+    in >> verb;
+    if (verb == "push" && in >> value) {
+      std::printf("pushed %lld to %d\n", value, market->PushTrade(static_cast<int32_t>(value)));
+    } else if (verb == "quote" && in >> code >> value) {
+      std::printf("quote %s to %d\n", code.c_str(), market->PushQuote(code, static_cast<uint32_t>(value)));
+    } else if (!verb.empty()) {
+      std::printf("commands: push <message id> | quote <code> <last>\n");
+    }
+    std::fflush(stdout);
+  }
+}
+#endif
+
+int Serve(const std::string& path, const std::string& marketPath) {
   std::string error;
   auto scenario = exsim::LoadScenarioFile(path, &error);
   if (!scenario) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
+#ifdef KORVANE_SIM_MARKET
+  std::optional<exsim::MarketData> data;
+  if (!marketPath.empty()) {
+    data = exsim::LoadMarketDataFile(marketPath, &error);
+    if (!data) {
+      std::fprintf(stderr, "%s: %s\n", marketPath.c_str(), error.c_str());
+      return 1;
+    }
+    exsim::SimMarket::PrepareScenario(*scenario, *data);
+  }
+#else
+  if (!marketPath.empty()) {
+    std::fprintf(stderr, "this build has no market\n");
+    return 1;
+  }
+#endif
   // Blocked before any thread starts, so every thread inherits the mask and
   // only sigwait below sees the signals.
   sigset_t stop;
@@ -48,6 +99,10 @@ int Serve(const std::string& path) {
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   exsim::ExchangeSim sim(std::move(*scenario));
+#ifdef KORVANE_SIM_MARKET
+  std::unique_ptr<exsim::SimMarket> market;
+  if (data) market = std::make_unique<exsim::SimMarket>(sim, std::move(*data));
+#endif
   if (!sim.Start(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
@@ -56,8 +111,31 @@ int Serve(const std::string& path) {
     for (uint16_t port : sim.Ports(role))
       std::printf("%s 127.0.0.1:%u\n", exsim::RoleName(role), static_cast<unsigned>(port));
   std::fflush(stdout);
+#ifdef KORVANE_SIM_MARKET
+  std::mutex tickMutex;
+  std::condition_variable tickCv;
+  bool stopping = false;
+  std::thread ticker;
+  if (market) {
+    std::thread(ReadCommands, market.get()).detach();
+    ticker = std::thread([&] {
+      std::unique_lock<std::mutex> lock(tickMutex);
+      while (!tickCv.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping; })) market->PushQuoteTick();
+    });
+  }
+#endif
   int sig = 0;
   sigwait(&stop, &sig);
+#ifdef KORVANE_SIM_MARKET
+  if (ticker.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(tickMutex);
+      stopping = true;
+    }
+    tickCv.notify_all();
+    ticker.join();
+  }
+#endif
   sim.Stop();
   return 0;
 }
@@ -66,6 +144,7 @@ int Serve(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--make-pki") == 0) return MakePki(argv[2]);
-  if (argc == 2 && argv[1][0] != '-') return Serve(argv[1]);
+  if (argc == 2 && argv[1][0] != '-') return Serve(argv[1], "");
+  if (argc == 3 && argv[1][0] != '-' && argv[2][0] != '-') return Serve(argv[1], argv[2]);
   return Usage();
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,14 @@ class ExchangeSim {
   // The count of connections it was queued to.
   int Push(Role role, const std::string& packet);
 
+  // Closes every open connection of a role, as a server that drops its
+  // clients; the count of connections closed.
+  int Drop(Role role);
+
+  // Replaces the body of the management answer (an empty list, only one
+  // kind of server); no value restores the list of the simulator's own ports.
+  void SetServerListBody(std::optional<std::string> body);
+
   std::vector<SimFrame> Frames(Role role) const;
   SimCounters Counters(Role role) const;
   int AcceptedOn(Role role, int listener) const;
@@ -108,6 +117,7 @@ class ExchangeSim {
   std::vector<SimFrame> m_frames;
   SimCounters m_counters[kRoleCount];
   std::map<int32_t, TradeHandler> m_tradeHandlers;
+  std::optional<std::string> m_serverListBody;
 };
 
 }  // namespace exsim

@@ -1,0 +1,28 @@
+// What the session needs of the link layer besides its events: the link
+// operations of the facade. The program's facade (CLinkNet) is reached through
+// CLinkPort so that the session runs against a fake in tests.
+#pragma once
+
+#include <cstdint>
+
+#include "link/LinkEvent.h"
+
+// A zero-filled event of the kind, owning a copy of the packet when given one.
+stuLinkEvent* NewLinkEvent(int32_t kind, const uint8_t* packet = nullptr, uint32_t length = 0);
+// Releases the event and the packet it carries.
+void FreeLinkEvent(stuLinkEvent* ev);
+
+// The link facade's operations as the hub uses them.
+class CLinkPort {
+ public:
+  virtual ~CLinkPort() = default;
+  // Prepares the link (closing a running one first); events go to the hub.
+  // 0 only when the TLS set-up of the trade link failed.
+  virtual int InitNet(uint32_t linkId, int useSsl, CDateTrans* sink) = 0;
+  virtual void AddNetAddr(uint32_t linkId, const char* ip, int port) = 0;
+  virtual int LinkNet(uint32_t linkId) = 0;
+  virtual int UnLink(uint32_t linkId) = 0;
+  virtual int UnLinkAll() = 0;
+  // Sends a copy of the bytes when the link is up; drops them otherwise.
+  virtual int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) = 0;
+};

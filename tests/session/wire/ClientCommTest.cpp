@@ -1,0 +1,174 @@
+// The hub over a fake link facade: which addresses each road opens, the
+// hand-off of events to the threads of their links, and the management link's
+// server lists deciding the next link.
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "DispatcherFixture.h"
+#include "base/Trace.h"
+#include "session/ServerList.h"
+
+namespace {
+template <class Pred>
+bool WaitUntil(Pred pred) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::vector<uint8_t> ListAnswer(int trade, int quote) {
+  std::vector<uint8_t> packet = {0, 0, 0, 0, '2'};
+  auto add = [&](uint8_t kind, int port) {
+    uint8_t entry[21] = {};
+    entry[0] = kind;
+    std::memcpy(entry + 1, "127.0.0.1", 9);
+    std::memcpy(entry + 17, &port, 4);
+    packet.insert(packet.end(), entry, entry + 21);
+  };
+  for (int i = 0; i < trade; ++i) add(0, 7000 + i);
+  for (int i = 0; i < quote; ++i) add(1, 8000 + i);
+  packet[0] = static_cast<uint8_t>(packet.size() - 5);
+  return packet;
+}
+}  // namespace
+
+class ClientCommTest : public DispatcherTest {
+ protected:
+  ClientCommTest() {
+    comm.m_vecServers = {{"A", "10.0.0.1", 1, 0, 0}, {"B", "10.0.0.2", 2, 1, 1}, {"C", "10.0.0.3", 3, 0, 0}};
+    shell.strings["1002"] = "没有获取到服务器列表";
+  }
+  void Post(uint32_t link, int kind, const std::vector<uint8_t>& packet = {}) {
+    comm.OnNetEvent(NewLinkEvent(kind, packet.empty() ? nullptr : packet.data(), uint32_t(packet.size())), 313, link);
+  }
+  bool HasCall(const std::string& call) {
+    const auto calls = port->Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  int Locked(int& field) {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    return field;
+  }
+};
+
+TEST_F(ClientCommTest, ConnectServerOpensTheChosenServerFirstThenGroupZero) {
+  comm.ConnectServer("B");
+  EXPECT_EQ(port->Calls(), (std::vector<std::string>{"InitNet 1579 0", "AddNetAddr 1579 10.0.0.2:2",
+                                                     "AddNetAddr 1579 10.0.0.1:1", "AddNetAddr 1579 10.0.0.3:3",
+                                                     "LinkNet 1579"}));
+  EXPECT_EQ(session.m_iManagePhase, 1);
+  EXPECT_EQ(comm.m_bAutoLogin, 1);
+}
+
+TEST_F(ClientCommTest, TheListsOpenTheTradeLinkAndItsConnectLogsIn) {
+  comm.ConnectServer("A");
+  Post(E_LinkId_Manage, EConnect);
+  ASSERT_TRUE(WaitUntil([&] { return !port->Sent(E_LinkId_Manage).empty(); }));
+  EXPECT_EQ(port->Sent(E_LinkId_Manage)[0], BuildServerListRequest());
+
+  Post(E_LinkId_Manage, EReadMessage, ListAnswer(2, 1));
+  ASSERT_TRUE(WaitUntil([&] { return HasCall("LinkNet 1580"); }));
+  EXPECT_TRUE(HasCall("UnLink 1579"));
+  EXPECT_TRUE(HasCall("InitNet 1580 1"));
+  EXPECT_TRUE(HasCall("AddNetAddr 1580 127.0.0.1:7000"));
+  EXPECT_TRUE(HasCall("AddNetAddr 1580 127.0.0.1:7001"));
+  EXPECT_EQ(Locked(session.m_iLoginStage), LOGIN_STAGE_LISTS);
+  EXPECT_EQ(comm.ReceivedServers().vecQuote.size(), 1u);
+
+  Post(E_LinkId_Trade, EConnect);
+  ASSERT_TRUE(WaitUntil([&] { return !port->TradeIds().empty(); }));
+  EXPECT_EQ(port->TradeIds(), (std::vector<int32_t>{60001}));
+}
+
+TEST_F(ClientCommTest, AnEmptyListShowsTheBoxAndEndsTheListPhase) {
+  comm.ConnectServer("A");
+  Post(E_LinkId_Manage, EReadMessage, ListAnswer(0, 0));  // no body: ignored
+  std::vector<uint8_t> partial = {3, 0, 0, 0, '2', 0, 0, 0};  // less than one entry
+  Post(E_LinkId_Manage, EReadMessage, partial);
+  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iManagePhase) == 0; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard<std::mutex> lock(shell.mutex);
+    return !shell.boxes.empty();
+  }));
+  EXPECT_EQ(shell.boxes[0], "没有获取到服务器列表");
+  EXPECT_FALSE(HasCall("InitNet 1580 1"));
+}
+
+TEST_F(ClientCommTest, OnlyTradeServersIsNotEnough) {
+  comm.ConnectServer("A");
+  Post(E_LinkId_Manage, EReadMessage, ListAnswer(1, 0));
+  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iManagePhase) == 0; }));
+  EXPECT_FALSE(HasCall("InitNet 1580 1"));
+}
+
+TEST_F(ClientCommTest, AFailedTlsSetUpIsReported) {
+  port->initResult = 0;
+  comm.SetReceivedServers(ParseServerList(ListAnswer(1, 1).data(), ListAnswer(1, 1).size()));
+  EXPECT_EQ(comm.ConnectDataLinks(), 0);
+  EXPECT_EQ(shell.boxes, (std::vector<std::string>{"交易链接失败."}));
+  EXPECT_FALSE(HasCall("LinkNet 1580"));
+}
+
+TEST_F(ClientCommTest, OnTheRegistrationRoadTheManagementThreadRunsTradeEventsWithoutLogin) {
+  comm.ConnectForRegistration("", 0);
+  EXPECT_EQ(port->Calls(),
+            (std::vector<std::string>{"InitNet 1579 0", "AddNetAddr 1579 10.0.0.2:2", "LinkNet 1579"}));
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    session.m_iTradeLinkDown = 0;
+  }
+  Post(E_LinkId_Trade, EConnect);
+  Post(E_LinkId_Trade, EClose);
+  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iTradeLinkDown) == 1; }));
+  EXPECT_TRUE(port->TradeIds().empty());
+}
+
+TEST_F(ClientCommTest, EventsOfOneLinkAreHandledInOrder) {
+  comm.ConnectServer("A");
+  for (int i = 0; i < 200; ++i) Post(E_LinkId_Trade, EReadMessage, Frame(70000 + i));
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    return session.m_lstReply.size() == 200;
+  }));
+  int expected = 70000;
+  for (const auto& reply : session.m_lstReply) EXPECT_EQ(reply.iMsgId, expected++);
+}
+
+TEST_F(ClientCommTest, EventsWithoutThreadsAreReleased) {
+  Post(E_LinkId_Trade, EReadMessage, Frame(80014));
+  Post(E_LinkId_Quote, EConnect);
+  EXPECT_TRUE(session.m_lstReply.empty());
+}
+
+TEST_F(ClientCommTest, HeartbeatsAndRealTimeQuotesAreNotTraced) {
+  std::mutex traceMutex;
+  std::vector<std::string> lines;
+  base::SetTraceSink([&](std::string_view text) {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    if (text.find("行情消息") != std::string_view::npos) lines.emplace_back(text);
+  });
+  comm.ConnectServer("A");
+  Post(E_LinkId_Quote, EReadMessage, {0, 0, 0, 0, '1'});
+  Post(E_LinkId_Quote, EReadMessage, {0, 0, 0, 0, '2'});
+  Post(E_LinkId_Quote, EReadMessage, {0, 0, 0, 0, 'a'});
+  ASSERT_TRUE(WaitUntil([&] {
+    std::lock_guard<std::mutex> lock(traceMutex);
+    return !lines.empty();
+  }));
+  base::SetTraceSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("STKDATA"), std::string::npos);
+}
+
+TEST_F(ClientCommTest, TheBoardAnswerIsKeptAndMarked) {
+  comm.ConnectServer("A");
+  std::vector<uint8_t> board = {30, 0, 0, 0, 'b'};
+  board.resize(35, 0);
+  std::memcpy(&board[5], "AG", 2);
+  Post(E_LinkId_Quote, EReadMessage, board);
+  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iBoardRecv) == 1; }));
+}

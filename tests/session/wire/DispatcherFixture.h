@@ -1,0 +1,43 @@
+// A session over a fake link facade and a recording shell, and frames as the
+// trade server sends them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../FakeLinkPort.h"
+#include "../RecordingShell.h"
+#include "RequiredFields.h"
+#include "TradeFrame.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+inline std::vector<uint8_t> Frame(int32_t id, int32_t error = 0, google::protobuf::Message* body = nullptr) {
+  if (body != nullptr) FillRequired(*body);
+  return BuildTradeFrame(id, 0, body, 0, error);
+}
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  DispatcherTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)) {
+    session.m_pShell = &shell;
+  }
+
+  void Dispatch(const std::vector<uint8_t>& frame) { session.TradeMessage(frame.data(), frame.size()); }
+  CDuiHandler* Handler(int i) { return reinterpret_cast<CDuiHandler*>(&handlers[i]); }
+  std::vector<int> ReplyIds() {
+    std::vector<int> ids;
+    for (const auto& reply : session.m_lstReply) ids.push_back(reply.iMsgId);
+    return ids;
+  }
+
+  RecordingShell shell;
+  CDataProcess session;
+  FakeLinkPort* port;
+  CClientComm comm;
+  int handlers[8] = {};
+};

@@ -1,0 +1,112 @@
+// The simulated exchange's market: who may log in, their goods, funds, orders
+// and quotes, read from a text a test can write, and the trade handlers that
+// answer the log-in (checking the password digest), the follow-up queries and
+// orders from that data. It also builds the quote board and real-time packets
+// and the pushes the exchange sends on command.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange_sim/ExchangeSim.h"
+#include "exchange_sim/SimScenario.h"
+
+namespace exsim {
+
+struct MarketUser {
+  std::string account;
+  std::string password;
+  int64_t uid = 0;
+  std::string rights;   // the answer's szMarketRight, e.g. "1", "13"; may be empty
+  int userType = 54;    // E_UserType of the answer
+  int64_t memberId = 0;
+};
+
+struct MarketGoods {
+  std::string code;
+  std::string name;  // UTF-8; GBK on the wire
+  int decimals = 2;
+  uint32_t open = 0, high = 0, low = 0, last = 0;  // ticks
+};
+
+struct MarketOrder {
+  int64_t opensn = 0;
+  std::string code;
+  char tradeType = '1';
+  char status = '2';
+};
+
+struct MarketData {
+  int digestMode = 0;  // 1: MD5 of user name + password; else SHA-1 of the password
+  std::vector<MarketUser> users;
+  std::vector<MarketGoods> goods;
+  int64_t balance = 0;  // hundredths
+  std::vector<MarketOrder> orders;
+  int32_t loginError = 0;  // non-zero: 60001 is answered with this error code in the head
+  int32_t orderError = 0;  // non-zero: new orders are refused with this error code
+};
+
+// Section [market]:
+//   digest = sha1|md5
+//   user.<account> = <password> <uid> <rights or -> [<user type> [<member id>]]
+//   goods.<code> = <decimals> <open> <high> <low> <last> <name>
+//   fund = <balance in hundredths>
+//   order.<number> = <goods code> <trade type char> <status char>
+//   login_error = <code>, order_error = <code>
+// Other sections are skipped, so the market may share a file with the scenario.
+std::optional<MarketData> ParseMarketData(std::string_view text, std::string* error);
+std::optional<MarketData> LoadMarketDataFile(const std::string& path, std::string* error);
+
+// The digest a client sends for the password (lower-case hex).
+std::string MarketDigest(int mode, const std::string& account, const std::string& password);
+
+// The board answer 'b' of the goods: 30 bytes per goods.
+std::string MakeBoardBody(const std::vector<MarketGoods>& goods);
+// A real-time packet '2' of one goods: 22 bytes {code[9], decimals, last, time}.
+std::string MakeRealTimePacket(const MarketGoods& goods, uint32_t last, int64_t time);
+
+class SimMarket {
+ public:
+  // Puts the board answer into the scenario's quote answers.
+  static void PrepareScenario(Scenario& scenario, const MarketData& data);
+
+  // Installs the trade handlers on a started or not yet started simulator.
+  SimMarket(ExchangeSim& sim, MarketData data);
+
+  // Pushes a head-only trade frame (60004, 60008, 80045, 80046, 80047, ...)
+  // to every open trade connection; the count of connections.
+  int PushTrade(int32_t msgId);
+  // Pushes a real-time quote of a goods to every quote connection.
+  int PushQuote(const std::string& code, uint32_t last);
+
+  // Moves every goods' last price by a step up or down in turn and pushes
+  // it; the count of quote connections reached.
+  int PushQuoteTick();
+
+  // Refuse (non-zero) or accept (0) the new orders that follow.
+  void SetOrderError(int32_t code);
+
+  // The account of the last accepted log-in, empty before one.
+  std::string LoggedIn();
+
+ private:
+  std::vector<std::string> OnLogin(const TradeFrame& request);
+  std::vector<std::string> OnGoods(const TradeFrame& request);
+  std::vector<std::string> OnFund(const TradeFrame& request, int32_t replyId);
+  std::vector<std::string> OnOrders(const TradeFrame& request, int32_t replyId);
+  std::vector<std::string> OnNewOrder(const TradeFrame& request);
+
+  ExchangeSim& m_sim;
+  MarketData m_data;
+  std::mutex m_mutex;  // guards the two below
+  int64_t m_uid = 0;
+  std::string m_account;
+  int64_t m_nextOrder = 5001;
+  int m_tick = 0;
+};
+
+}  // namespace exsim

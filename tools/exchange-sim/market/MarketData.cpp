@@ -1,0 +1,156 @@
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "exchange_sim/SimMarket.h"
+#include "exchange_sim/SimPackets.h"
+
+namespace exsim {
+namespace {
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+bool Fail(std::string* error, int line, const std::string& what) {
+  if (error) *error = "line " + std::to_string(line) + ": " + what;
+  return false;
+}
+
+bool ParseLine(MarketData& data, const std::string& key, const std::string& value) {
+  std::istringstream in(value);
+  if (key == "digest") {
+    if (value != "sha1" && value != "md5") return false;
+    data.digestMode = value == "md5" ? 1 : 0;
+    return true;
+  }
+  if (key == "fund") return static_cast<bool>(in >> data.balance);
+  if (key == "login_error") return static_cast<bool>(in >> data.loginError);
+  if (key == "order_error") return static_cast<bool>(in >> data.orderError);
+  if (key.rfind("user.", 0) == 0) {
+    MarketUser user;
+    user.account = key.substr(5);
+    if (!(in >> user.password >> user.uid >> user.rights)) return false;
+    if (user.rights == "-") user.rights.clear();
+    in >> user.userType >> user.memberId;
+    data.users.push_back(user);
+    return !user.account.empty();
+  }
+  if (key.rfind("goods.", 0) == 0) {
+    MarketGoods goods;
+    goods.code = key.substr(6);
+    if (goods.code.empty() || goods.code.size() > 8) return false;
+    if (!(in >> goods.decimals >> goods.open >> goods.high >> goods.low >> goods.last)) return false;
+    std::getline(in, goods.name);
+    goods.name = Trim(goods.name);
+    data.goods.push_back(goods);
+    return goods.decimals >= 0 && goods.decimals <= 8;
+  }
+  if (key.rfind("order.", 0) == 0) {
+    MarketOrder order;
+    try {
+      order.opensn = std::stoll(key.substr(6));
+    } catch (...) {
+      return false;
+    }
+    if (!(in >> order.code >> order.tradeType >> order.status)) return false;
+    data.orders.push_back(order);
+    return true;
+  }
+  return false;
+}
+
+std::string Hex(const unsigned char* digest, unsigned int n) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < n; ++i) {
+    out += digits[digest[i] >> 4];
+    out += digits[digest[i] & 15];
+  }
+  return out;
+}
+}  // namespace
+
+std::optional<MarketData> ParseMarketData(std::string_view text, std::string* error) {
+  MarketData data;
+  bool inMarket = false;
+  int number = 0;
+  std::istringstream lines{std::string(text)};
+  std::string raw;
+  while (std::getline(lines, raw)) {
+    ++number;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      inMarket = line == "[market]";
+      continue;
+    }
+    if (!inMarket) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      Fail(error, number, "no '='");
+      return std::nullopt;
+    }
+    if (!ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
+      Fail(error, number, "bad value for " + Trim(line.substr(0, eq)));
+      return std::nullopt;
+    }
+  }
+  return data;
+}
+
+std::optional<MarketData> LoadMarketDataFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseMarketData(text.str(), error);
+}
+
+std::string MarketDigest(int mode, const std::string& account, const std::string& password) {
+  const std::string input = mode == 1 ? account + password : password;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(input.data(), input.size(), digest, &n, mode == 1 ? EVP_md5() : EVP_sha1(), nullptr);
+  return Hex(digest, n);
+}
+
+namespace {
+void PutCode(std::string& out, const std::string& code) {
+  char field[9] = {};
+  std::memcpy(field, code.data(), std::min<size_t>(code.size(), 8));
+  out.append(field, 9);
+}
+}  // namespace
+
+std::string MakeBoardBody(const std::vector<MarketGoods>& goods) {
+  std::string body;
+  for (const MarketGoods& g : goods) {
+    PutCode(body, g.code);
+    body.push_back(static_cast<char>(g.decimals));
+    PutLe32(body, g.open);
+    PutLe32(body, g.high);
+    PutLe32(body, g.low);
+    PutLe32(body, g.last);
+    PutLe32(body, 0);
+  }
+  return body;
+}
+
+std::string MakeRealTimePacket(const MarketGoods& goods, uint32_t last, int64_t time) {
+  std::string body;
+  PutCode(body, goods.code);
+  body.push_back(static_cast<char>(goods.decimals));
+  PutLe32(body, last);
+  PutLe64(body, static_cast<uint64_t>(time));
+  return MakePacket('2', body);
+}
+
+}  // namespace exsim

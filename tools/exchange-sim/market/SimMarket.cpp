@@ -1,0 +1,215 @@
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "base/Gbk.h"
+#include "exchange_sim/SimMarket.h"
+#include "exchange_sim/SimPackets.h"
+#include "qx_tradeserver_out_struct.pb.h"
+
+namespace exsim {
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+namespace {
+
+// Gives every unset required field its default, so that an answer carries
+// exactly the fields the market sets and still parses on the client.
+void FillRequired(google::protobuf::Message& msg) {
+  using FD = google::protobuf::FieldDescriptor;
+  const auto* d = msg.GetDescriptor();
+  const auto* r = msg.GetReflection();
+  for (int i = 0; i < d->field_count(); ++i) {
+    const FD* f = d->field(i);
+    if (f->is_repeated()) {
+      if (f->cpp_type() == FD::CPPTYPE_MESSAGE)
+        for (int k = 0; k < r->FieldSize(msg, f); ++k) FillRequired(*r->MutableRepeatedMessage(&msg, f, k));
+      continue;
+    }
+    if (f->cpp_type() == FD::CPPTYPE_MESSAGE) {
+      if (f->is_required() || r->HasField(msg, f)) FillRequired(*r->MutableMessage(&msg, f));
+      continue;
+    }
+    if (!f->is_required() || r->HasField(msg, f)) continue;
+    switch (f->cpp_type()) {
+      case FD::CPPTYPE_INT32: r->SetInt32(&msg, f, f->default_value_int32()); break;
+      case FD::CPPTYPE_INT64: r->SetInt64(&msg, f, f->default_value_int64()); break;
+      case FD::CPPTYPE_UINT32: r->SetUInt32(&msg, f, f->default_value_uint32()); break;
+      case FD::CPPTYPE_UINT64: r->SetUInt64(&msg, f, f->default_value_uint64()); break;
+      case FD::CPPTYPE_DOUBLE: r->SetDouble(&msg, f, f->default_value_double()); break;
+      case FD::CPPTYPE_FLOAT: r->SetFloat(&msg, f, f->default_value_float()); break;
+      case FD::CPPTYPE_BOOL: r->SetBool(&msg, f, f->default_value_bool()); break;
+      case FD::CPPTYPE_ENUM: r->SetEnum(&msg, f, f->default_value_enum()); break;
+      case FD::CPPTYPE_STRING: r->SetString(&msg, f, f->default_value_string()); break;
+      default: break;
+    }
+  }
+}
+
+std::string Serialized(google::protobuf::Message& msg) {
+  FillRequired(msg);
+  std::string body;
+  msg.SerializeToString(&body);
+  return body;
+}
+
+void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
+  fund.set_iuid(uid);
+  fund.set_ibalance(balance);
+  fund.set_inetworth(balance);
+}
+
+void FillOrder(proto::OutOrder& out, int64_t uid, const MarketOrder& order) {
+  out.set_iuid(uid);
+  out.set_szgoodscode(order.code);
+  out.set_iopensn(order.opensn);
+  out.set_etradetype(static_cast<proto::E_TradeType>(order.tradeType));
+  out.set_eorderstatus(static_cast<proto::E_OrderStatus>(order.status));
+}
+}  // namespace
+
+void SimMarket::PrepareScenario(Scenario& scenario, const MarketData& data) {
+  scenario.quoteAnswers['b'] = QuoteAnswer{'b', MakeBoardBody(data.goods), false};
+}
+
+SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std::move(data)) {
+  m_sim.SetTradeHandler(60001, [this](const TradeFrame& r) { return OnLogin(r); });
+  m_sim.SetTradeHandler(80019, [this](const TradeFrame& r) { return OnGoods(r); });
+  m_sim.SetTradeHandler(80015, [this](const TradeFrame& r) { return OnFund(r, 80016); });
+  m_sim.SetTradeHandler(80036, [this](const TradeFrame& r) { return OnFund(r, 80037); });
+  m_sim.SetTradeHandler(80021, [this](const TradeFrame& r) { return OnOrders(r, 80022); });
+  m_sim.SetTradeHandler(80040, [this](const TradeFrame& r) { return OnOrders(r, 80041); });
+  m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r); });
+}
+
+int SimMarket::PushQuoteTick() {
+  int reached = 0;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_tick;
+  for (size_t i = 0; i < m_data.goods.size(); ++i) {
+    MarketGoods& g = m_data.goods[i];
+    const uint32_t step = std::max<uint32_t>(1, g.last / 1000);
+    g.last = ((m_tick + i) % 3 == 0 && g.last > step) ? g.last - step : g.last + step;
+    reached = m_sim.Push(Role::Quote, MakeRealTimePacket(g, g.last, std::time(nullptr)));
+  }
+  return reached;
+}
+
+void SimMarket::SetOrderError(int32_t code) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_data.orderError = code;
+}
+
+std::string SimMarket::LoggedIn() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_account;
+}
+
+std::vector<std::string> SimMarket::OnLogin(const TradeFrame& request) {
+  proto::OutLoginReq login;
+  if (!login.ParseFromString(request.body)) return {};
+  if (m_data.loginError != 0) return {MakeTradeFrame(60002, 0, m_data.loginError, {})};
+  const MarketUser* user = nullptr;
+  for (const MarketUser& u : m_data.users)
+    if (u.account == login.szuseraccount()) user = &u;
+  bool ok = user != nullptr && login.szloginpwd() == MarketDigest(m_data.digestMode, user->account, user->password);
+  if (ok && login.has_szproxyuseraccount()) {
+    // A member acting for an exchange account proves that account's password
+    // too, digested with the member's name in front in MD5 mode.
+    const MarketUser* proxy = nullptr;
+    for (const MarketUser& u : m_data.users)
+      if (u.account == login.szproxyuseraccount()) proxy = &u;
+    ok = proxy != nullptr &&
+         login.szproxyloginpwd() == MarketDigest(m_data.digestMode, user->account, proxy->password);
+  }
+  proto::OutLoginRes answer;
+  answer.set_eloginstauts(ok ? proto::E_LoginStauts_Success : proto::E_LoginStauts_Failed);
+  answer.set_elogintype(login.elogintype());
+  answer.set_szversion(login.szversion());
+  if (ok) {
+    answer.set_szuseraccount(user->account);
+    answer.set_szusername(base::Utf8ToGbk(user->account));
+    answer.set_iuid(user->uid);
+    answer.set_szmarketright(user->rights);
+    answer.set_eusertype(static_cast<proto::E_UserType>(user->userType));
+    answer.set_imemberid(user->memberId);
+    answer.set_ilogintime(static_cast<int64_t>(std::time(nullptr)));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_uid = user->uid;
+    m_account = user->account;
+  }
+  return {MakeTradeFrame(60002, 0, 0, Serialized(answer))};
+}
+
+std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
+  proto::OutGetGoodsRes answer;
+  answer.set_iuid(request.userId);
+  int64_t id = 1;
+  for (const MarketGoods& g : m_data.goods) {
+    proto::OutGoods* goods = answer.add_outgoods();
+    goods->set_igoodsid(id++);
+    goods->set_ssgoodscode(g.code);
+    goods->set_ssgoodsname(base::Utf8ToGbk(g.name));
+    goods->set_imindecimal(g.decimals);
+    double step = 1;
+    for (int i = 0; i < g.decimals; ++i) step /= 10;
+    goods->set_dbminunitstep(step);
+    goods->set_dbagreeunit(1);
+    goods->set_itraderight(15);
+  }
+  return {MakeTradeFrame(80020, request.userId, 0, Serialized(answer))};
+}
+
+std::vector<std::string> SimMarket::OnFund(const TradeFrame& request, int32_t replyId) {
+  if (replyId == 80016) {
+    proto::OutGetUserFundRes answer;
+    FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
+    return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
+  }
+  proto::OutMontorMemberPositionRes answer;
+  FillFund(*answer.add_outuserfunds(), request.userId, m_data.balance);
+  return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
+}
+
+std::vector<std::string> SimMarket::OnOrders(const TradeFrame& request, int32_t replyId) {
+  proto::OutGetUserOrderRes answer;
+  answer.set_iuid(request.userId);
+  for (const MarketOrder& order : m_data.orders) FillOrder(*answer.add_outorders(), request.userId, order);
+  return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
+}
+
+std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request) {
+  proto::OutNewOrderReq order;
+  if (!order.ParseFromString(request.body)) return {};
+  MarketOrder filled;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_data.orderError != 0) return {MakeTradeFrame(80006, request.userId, m_data.orderError, {}, request.serial)};
+    filled.opensn = m_nextOrder++;
+  }
+  filled.code = order.szgoodscode();
+  filled.tradeType = static_cast<char>(order.etradetype());
+  filled.status = '2';
+  proto::OutNewOrderRes answer;
+  answer.set_iuid(request.userId);
+  FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
+  FillOrder(*answer.add_outorders(), request.userId, filled);
+  return {MakeTradeFrame(80006, request.userId, 0, Serialized(answer), request.serial)};
+}
+
+int SimMarket::PushTrade(int32_t msgId) {
+  int64_t uid;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uid = m_uid;
+  }
+  return m_sim.Push(Role::Trade, MakeTradeFrame(msgId, uid, 0, {}));
+}
+
+int SimMarket::PushQuote(const std::string& code, uint32_t last) {
+  for (const MarketGoods& g : m_data.goods)
+    if (g.code == code) return m_sim.Push(Role::Quote, MakeRealTimePacket(g, last, std::time(nullptr)));
+  return 0;
+}
+
+}  // namespace exsim
