@@ -130,30 +130,3 @@ SizeF MeasureTextLayout(std::string_view text, const Font& font) {
 }
 
 }  // namespace gfx
-
-// Sanitizer builds only. Fontconfig and pango keep process-wide caches for the
-// life of the process (LeakSanitizer counts them as leaks at exit), and pango
-// initialises fontconfig on its own thread, handing the result over with
-// glib's futex-based locks, which ThreadSanitizer cannot see; it also loses
-// track of gobject's type-registration lock and then reports our leaf text lock
-// in a cycle with it, though gobject never calls back into us. Cairo recycles
-// freed patterns through lock-free pools built on its own atomics, so a pattern
-// made on one thread and reused on another looks like a race. The reports are
-// about those uninstrumented libraries, never about our calls into them, and
-// every program that draws text links this file.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\n";
-}
-#endif
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libfontconfig.so\n"
-         "called_from_lib:libpangoft2-1.0.so\n"
-         "called_from_lib:libpango-1.0.so\n"
-         "called_from_lib:libglib-2.0.so\n"
-         "race:libcairo.so\n"
-         "race:FcInit\n"
-         "deadlock:libgobject-2.0.so\n";
-}
-#endif
