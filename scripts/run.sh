@@ -6,5 +6,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
+# Only what the run needs; the test command builds everything.
+cmake --build --preset release -j "$(nproc)" --target korvane-exchange-sim korvane-session-demo
 exec bash scripts/demo.sh build/release
