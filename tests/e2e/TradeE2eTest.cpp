@@ -1,7 +1,7 @@
 // After the log-in: pushes, orders, the fund push and its query, and a trade
 // link that drops and comes back with a new log-in and a fresh quote link.
 #include "SessionE2e.h"
-#include "wire/RequiredFields.h"
+#include "RequiredFields.h"
 #include "TradeFrame.h"
 #include "qx_tradeserver_out_struct.pb.h"
 

@@ -1,26 +1,25 @@
-// Gives every unset required field of a message (and of its nested messages)
-// its default value, so a test message parses after it is serialized.
-#pragma once
+#include "RequiredFields.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-inline void FillRequired(google::protobuf::Message& msg) {
+void FillRequired(google::protobuf::Message& msg) {
+  using FD = google::protobuf::FieldDescriptor;
   const auto* d = msg.GetDescriptor();
   const auto* r = msg.GetReflection();
   for (int i = 0; i < d->field_count(); ++i) {
-    const auto* f = d->field(i);
+    const FD* f = d->field(i);
     if (f->is_repeated()) {
-      if (f->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE)
-        for (int k = 0; k < r->FieldSize(msg, f); ++k) FillRequired(*r->MutableRepeatedMessage(&msg, f, k));
+      if (f->cpp_type() == FD::CPPTYPE_MESSAGE)
+        for (int k = 0; k < r->FieldSize(msg, f); ++k)
+          FillRequired(*r->MutableRepeatedMessage(&msg, f, k));
       continue;
     }
-    if (f->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
+    if (f->cpp_type() == FD::CPPTYPE_MESSAGE) {
       if (f->is_required() || r->HasField(msg, f)) FillRequired(*r->MutableMessage(&msg, f));
       continue;
     }
     if (!f->is_required() || r->HasField(msg, f)) continue;
-    using FD = google::protobuf::FieldDescriptor;
     switch (f->cpp_type()) {
       case FD::CPPTYPE_INT32: r->SetInt32(&msg, f, f->default_value_int32()); break;
       case FD::CPPTYPE_INT64: r->SetInt64(&msg, f, f->default_value_int64()); break;
