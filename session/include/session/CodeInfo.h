@@ -10,11 +10,12 @@ inline constexpr double kNoValue = 1e-8;
 // A low equal to this has not been seen yet.
 inline constexpr double kNoLow = 4294967295.0;
 
-struct stuCodeInfo {
+// The trading rules of one goods, as the goods answer gives them; the goods
+// records and the OTC quote rows both carry them.
+struct stuGoodsRules {
   int iGoodsID = 0;
   std::string strCode;
   std::string strName;
-  double dbPriceStep = 0;  // 10^-decimals, whatever the goods answer says
   double dbAgreeUnit = 0;
   int iMinDecimal = 0;
   int iMaxTimeOut = 0;
@@ -54,6 +55,10 @@ struct stuCodeInfo {
   int iShowOrder = 0;
   int iStartTime = 0;
   int iEndTime = 0;
+};
+
+struct stuCodeInfo : stuGoodsRules {
+  double dbPriceStep = 0;  // 10^-decimals, whatever the goods answer says
   // Live quote.
   uint32_t uLastRaw = 0;  // last price of the latest real-time quote in price steps, 0 = none yet
   double dbLast = 0;
@@ -73,50 +78,8 @@ struct stuCodeInfo {
 };
 
 // One goods of the OTC quote list; it fills a buy row and a sell row of the grid.
-struct stuOtcQuote {
-  int iGoodsID = 0;
-  std::string strCode;
-  std::string strName;
+struct stuOtcQuote : stuGoodsRules {
   double dbMinUnitStep = 0;
-  double dbAgreeUnit = 0;
-  int iMinDecimal = 0;
-  int iMaxTimeOut = 0;
-  double dbMinPerAmount = 0;
-  double dbMaxPerAmount = 0;
-  double dbPendingMinPerAmount = 0;
-  double dbStepAmount = 0;
-  double dbMaxBuyPosition = 0;
-  double dbMaxSellPosition = 0;
-  int iTpPt = 0;
-  int iSlPt = 0;
-  int iMaxDeviationPt = 0;
-  int iFreezePt = 0;
-  int iLimitorStopPt = 0;
-  int iBuyPt = 0;
-  int iSellPt = 0;
-  int iQuotePt = 0;
-  int iBuySellPtSub = 0;
-  int iThreeDaySwap = 0;
-  char cDaySwapType = 0;
-  double dbSellSwap = 0;
-  double dbBuySwap = 0;
-  char cBailType = 0;
-  double dbInitBail = 0;
-  int iTradeRight = 0;
-  char cFillPollcy = 0;
-  char cChargeType = 0;
-  double dbOpenCharge = 0;
-  double dbCloseCharge = 0;
-  char cDeliveryChargeType = 0;
-  double dbDeliveryCharge = 0;
-  double dbOpenChargeExchPart = 0;
-  double dbCloseChargeExchPart = 0;
-  int iLastReckonPrice = 0;
-  double dbBellowPercent = 0;
-  double dbAbovePercent = 0;
-  int iShowOrder = 0;
-  int iStartTime = 0;
-  int iEndTime = 0;
   int iRowNo1 = 0;  // grid row numbers shown in the rows
   int iRowNo2 = 0;
   std::string strSeller;

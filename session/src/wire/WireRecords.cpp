@@ -22,9 +22,7 @@ double Pow10(int64_t d) {
   return p;
 }
 
-// The trading-rule fields that goods records and OTC rows share.
-template <typename Row>
-void CopyGoodsRules(const OutGoods& g, Row& r) {
+void CopyGoodsRules(const OutGoods& g, stuGoodsRules& r) {
   r.iGoodsID = Low32(g.igoodsid());
   r.strCode = WireToText(g.ssgoodscode());
   r.strName = WireToText(g.ssgoodsname());
