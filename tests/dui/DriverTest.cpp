@@ -8,28 +8,6 @@
 
 using DriverTest = DuiFixture;
 
-namespace {
-
-// Runs a window modally on its own thread for the length of a test.
-struct ModalRun {
-  ModalRun(CDlgBase* d, CDuiDriver& drv) : dlg(d) {
-    result = std::async(std::launch::async, [this] { return dlg->DoModal(); });
-    EXPECT_TRUE(drv.WaitForModal(dlg));
-  }
-  int End(int r = 1) {
-    dlg->EndDialog(r);
-    return result.get();
-  }
-  // A failed assertion must not leave the window's thread waiting forever.
-  ~ModalRun() {
-    if (result.valid()) End();
-  }
-  CDlgBase* dlg;
-  std::future<int> result;
-};
-
-}  // namespace
-
 TEST_F(DriverTest, ClicksOnDisabledOrHiddenControlsSendNothing) {
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
   auto* h = new RecordingHandler;

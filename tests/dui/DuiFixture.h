@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -67,4 +68,22 @@ class RecordingHandler : public CDuiHandler {
   std::vector<std::thread::id> threads;
   std::atomic<int> inits{0};
   std::thread::id initThread;
+};
+
+// Runs a window modally on its own thread for the length of a test.
+struct ModalRun {
+  ModalRun(CDlgBase* d, CDuiDriver& drv) : dlg(d) {
+    result = std::async(std::launch::async, [this] { return dlg->DoModal(); });
+    EXPECT_TRUE(drv.WaitForModal(dlg));
+  }
+  int End(int r = 1) {
+    dlg->EndDialog(r);
+    return result.get();
+  }
+  // A failed assertion must not leave the window's thread waiting forever.
+  ~ModalRun() {
+    if (result.valid()) End();
+  }
+  CDlgBase* dlg;
+  std::future<int> result;
 };

@@ -2,6 +2,7 @@
 // copies its state under its lock, then draws with no lock held.
 #include "DuiInternal.h"
 #include "dui/DuiBackend.h"
+#include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiText.h"
 
@@ -73,6 +74,7 @@ void CDlgBase::Paint(gfx::Canvas& canvas) {
   canvas.Clear(back);
   DuiInternal::DrawSkinImage(canvas, image, client);
   m_root->Paint(canvas);
+  if (auto drop = GetDropDown(); drop && drop->IsShownOnScreen()) drop->PaintDropList(canvas);
 }
 
 std::unique_ptr<gfx::Bitmap> CHeadlessBackend::RenderWindow(CDlgBase* pDlg) {

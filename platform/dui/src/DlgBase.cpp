@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DuiInternal.h"
+#include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
 
@@ -271,6 +272,23 @@ void CDlgBase::SetFocusControl(CControlBase* pControl) {
 CControlBase* CDlgBase::GetFocusControl() const {
   std::lock_guard lk(m_mutex);
   return m_focus.lock().get();
+}
+
+std::shared_ptr<CDuiComboBox> CDlgBase::GetDropDown() const {
+  std::shared_ptr<CControlBase> c;
+  {
+    std::lock_guard lk(m_mutex);
+    c = m_dropDown.lock();
+  }
+  auto combo = std::dynamic_pointer_cast<CDuiComboBox>(c);
+  return combo && combo->IsDropListOpen() ? combo : nullptr;
+}
+
+void CDlgBase::SetDropDown(CDuiComboBox* pCombo) {
+  std::weak_ptr<CControlBase> drop;
+  if (pCombo) drop = pCombo->weak_from_this();
+  std::lock_guard lk(m_mutex);
+  m_dropDown = drop;
 }
 
 void CDlgBase::LayoutControls() {

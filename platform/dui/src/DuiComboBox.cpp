@@ -6,6 +6,11 @@ bool CDuiComboBox::SetAttribute(const std::string& name, const std::string& valu
     m_bReadOnly = DuiAttr::ParseBool(value);
     return true;
   }
+  if (name == "drop-count" || name == "item-height") {
+    std::lock_guard lk(m_mutex);
+    (name == "drop-count" ? m_nDropCount : m_nItemHeight) = std::max(1, DuiAttr::ParseInt(value, 1));
+    return true;
+  }
   if (name == "value") {
     SetComboValue(DuiAttr::Trim(value));
     return true;
@@ -117,12 +122,16 @@ BOOL CDuiComboBox::IsEditing() const {
   return m_bEditing;
 }
 
-void CDuiComboBox::OnPlatformClick(int, int, std::vector<DuiEvent>& events) {
-  {
-    std::lock_guard lk(m_mutex);
-    m_bDropOpen = !m_bDropOpen;
+void CDuiComboBox::OnPlatformClick(int x, int, std::vector<DuiEvent>& events) {
+  // An editable box's field takes the caret; its button (or a drop list's
+  // whole box) opens and closes the list.
+  CRect rc = GetRect();
+  if (GetReadOnly() || x >= rc.right - ButtonWidth(rc)) {
+    if (IsDropListOpen())
+      CloseDropList();
+    else
+      OpenDropList();
   }
-  UpdateControl();
   events.push_back({MSG_BUTTON_UP, 0, 0});
 }
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "dui/DuiBackend.h"
+#include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiInputs.h"
 #include "dui/DuiMenu.h"
@@ -102,6 +103,13 @@ bool CDuiDriver::DoubleClickRow(CDlgBase* pDlg, const std::string& controlName, 
 }
 
 bool CDuiDriver::PressKey(CDlgBase* pDlg, UINT key) const { return DuiInputs::KeyDown(pDlg, key); }
+
+bool CDuiDriver::ClickComboItem(CDlgBase* pDlg, const std::string& comboName, int nIndex) const {
+  auto* cb = dynamic_cast<CDuiComboBox*>(FindControl(pDlg, comboName));
+  CRect row;
+  if (!cb || !cb->GetDropItemRect(nIndex, row)) return false;
+  return DuiInputs::ClickAt(pDlg, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+}
 
 bool CDuiDriver::ClickMenuItem(const std::string& itemName) const {
   // Menus are the top windows that hold item buttons; the newest shown wins.

@@ -12,8 +12,12 @@ namespace {
 
 bool CanTakeInput(CControlBase* c) {
   if (!c || !c->IsShownOnScreen() || !c->IsEnabledForInput()) return false;
-  CDlgBase* dlg = c->GetOwnerDialog();
-  return DuiSystem::LockDialog(dlg) != nullptr;
+  auto dlg = DuiSystem::LockDialog(c->GetOwnerDialog());
+  if (!dlg) return false;
+  // Headless windows are laid out when painted; input may come first, and
+  // where it lands depends on the layout.
+  dlg->LayoutControls();
+  return true;
 }
 
 bool PostAll(CControlBase* c, const std::vector<DuiEvent>& events) {
@@ -22,12 +26,28 @@ bool PostAll(CControlBase* c, const std::vector<DuiEvent>& events) {
   return true;
 }
 
+// The window's open drop-down list; a list whose box was hidden or disabled
+// meanwhile closes.
+std::shared_ptr<CDuiComboBox> OpenDropDown(CDlgBase* dlg) {
+  auto drop = dlg ? dlg->GetDropDown() : nullptr;
+  if (drop && (!drop->IsShownOnScreen() || !drop->IsEnabledForInput())) {
+    drop->CloseDropList();
+    return nullptr;
+  }
+  return drop;
+}
+
 }  // namespace
 
 namespace DuiInputs {
 
 bool Click(CControlBase* pControl, int x, int y) {
   if (!CanTakeInput(pControl)) return false;
+  // With a drop-down list open, a click anywhere but on its own box only closes it.
+  if (auto drop = OpenDropDown(pControl->GetOwnerDialog()); drop && drop.get() != pControl) {
+    drop->CloseDropList();
+    return true;
+  }
   CRect rc = pControl->GetRect();
   if (x < 0) x = (rc.left + rc.right) / 2;
   if (y < 0) y = (rc.top + rc.bottom) / 2;
@@ -99,8 +119,10 @@ bool Char(CControlBase* pControl, UINT ch) {
 }
 
 bool Scroll(CControlBase* pControl, int nRows) {
+  if (!CanTakeInput(pControl)) return false;
+  if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl)) return cb->ScrollDropList(nRows);
   auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
-  if (!g || !CanTakeInput(pControl)) return false;
+  if (!g) return false;
   g->SetTopRow(g->GetTopRow() + nRows);
   return true;
 }
@@ -110,8 +132,29 @@ bool ClickAt(CDlgBase* pDlg, int x, int y) {
   if (!dlg) return false;
   // Headless windows are laid out when painted; a click may come first.
   dlg->LayoutControls();
+  if (auto drop = OpenDropDown(dlg.get())) {
+    if (drop->GetDropListRect().PtInRect(x, y)) {
+      std::vector<DuiEvent> events;
+      drop->OnDropListClick(x, y, events);
+      return PostAll(drop.get(), events);
+    }
+    if (!drop->GetRect().PtInRect(x, y)) {
+      drop->CloseDropList();
+      return true;
+    }
+  }
   CControlBase* hit = dlg->HitTest(x, y);
   return hit && Click(hit, x, y);
+}
+
+bool ScrollAt(CDlgBase* pDlg, int x, int y, int nRows) {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  if (!dlg) return false;
+  dlg->LayoutControls();
+  // An open list takes the wheel wherever the pointer is.
+  if (auto drop = OpenDropDown(dlg.get())) return drop->ScrollDropList(nRows);
+  CControlBase* hit = dlg->HitTest(x, y);
+  return hit && Scroll(hit, nRows);
 }
 
 bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text) {
@@ -123,6 +166,10 @@ bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text) {
 bool KeyDown(CDlgBase* pDlg, UINT key) {
   auto dlg = DuiSystem::LockDialog(pDlg);
   if (!dlg || !dlg->IsWindowVisible()) return false;
+  if (auto drop = OpenDropDown(dlg.get()); drop && key == KEY_ESCAPE) {
+    drop->CloseDropList();
+    return true;
+  }
   auto queue = dlg->GetEventQueue();
   if (!queue) return false;
   DuiQueuedMsg m;

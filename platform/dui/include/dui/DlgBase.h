@@ -9,6 +9,7 @@
 #include "dui/ControlBase.h"
 
 class CDuiMsgQueue;
+class CDuiComboBox;
 
 class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase> {
  public:
@@ -59,6 +60,11 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   void SetFocusControl(CControlBase* pControl);
   CControlBase* GetFocusControl() const;
 
+  // The combobox whose drop-down list is open, drawn over the controls and
+  // first to take clicks; null when none is. Opening one closes the other.
+  std::shared_ptr<CDuiComboBox> GetDropDown() const;
+  void SetDropDown(CDuiComboBox* pCombo);
+
   // Lays out the control tree at the window's size and paints it.
   void Paint(gfx::Canvas& canvas);
   void LayoutControls();
@@ -91,6 +97,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // The queue of the creating thread when it was in a loop at creation.
   std::weak_ptr<CDuiMsgQueue> m_creatorQueue;
   std::weak_ptr<CControlBase> m_focus;
+  std::weak_ptr<CControlBase> m_dropDown;
 
   friend class CDuiMsgQueue;
 };

@@ -1,6 +1,11 @@
 // "combobox": an editable box ("readonly" 0) or a drop list ("readonly" 1)
-// with items of text, value, description and colour.
+// with items of text, value, description and colour. Its open drop-down
+// list is drawn by the window over every control, under the box or above it
+// when the window has no room below; "drop-count" items show at once
+// (8 unless set), each "item-height" pixels high (22 unless set).
 #pragma once
+
+#include <algorithm>
 
 #include "dui/ControlBase.h"
 
@@ -46,6 +51,22 @@ class CDuiComboBox : public CControlBaseFont {
   bool ApplySelect(int index, std::vector<DuiEvent>& events);
   bool ApplyTyping(const std::string& text, bool bReplace);
 
+  // The open drop-down list, in window coordinates as last laid out.
+  void OpenDropList();
+  void CloseDropList();
+  // Empty while the list is closed.
+  CRect GetDropListRect() const;
+  // The row of a shown item; false when the list is closed or the item is scrolled away.
+  bool GetDropItemRect(int index, CRect& out) const;
+  int GetDropTopItem() const;
+  int GetDropVisibleCount() const;
+  // The wheel over the list: scrolls by items (positive = down).
+  bool ScrollDropList(int nItems);
+  // A click in the list: an item selects and closes, the scroll bar pages.
+  void OnDropListClick(int x, int y, std::vector<DuiEvent>& events);
+  // Paints the open list; the window calls it after its controls.
+  void PaintDropList(gfx::Canvas& canvas);
+
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
 
@@ -55,4 +76,18 @@ class CDuiComboBox : public CControlBaseFont {
   bool m_bReadOnly = false;
   bool m_bDropOpen = false;
   bool m_bEditing = false;
+  int m_nDropCount = 8;
+  int m_nItemHeight = 22;
+  int m_nTopItem = 0;
+
+  struct DropGeometry {
+    CRect list;      // frame included
+    int visible = 0; // rows that fit
+    int top = 0;     // first shown item
+    int count = 0;
+  };
+  // Call with m_mutex held.
+  DropGeometry ComputeDropGeometry() const;
+  // The part of the box whose click opens an editable box's list.
+  static int ButtonWidth(const CRect& rc) { return std::min(rc.Height(), 20) + 4; }
 };

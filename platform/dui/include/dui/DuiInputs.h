@@ -19,13 +19,18 @@ bool RightClick(CControlBase* pControl, int nRow = -1, int x = 0, int y = 0);
 bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace = true);
 bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y);
 bool Char(CControlBase* pControl, UINT ch);
-// The mouse wheel over a grid: scrolls by rows (positive = down).
+// The mouse wheel over a grid or an open combobox list: scrolls by rows (positive = down).
 bool Scroll(CControlBase* pControl, int nRows);
-// A click at a point of the window's client area, on whatever control is there.
+// A click at a point of the window's client area, on whatever control is
+// there; an open drop-down list takes it first, and a click outside the list
+// and its box only closes the list.
 bool ClickAt(CDlgBase* pDlg, int x, int y);
+// The wheel at a point of the client area; an open drop-down list takes it wherever the point is.
+bool ScrollAt(CDlgBase* pDlg, int x, int y, int nRows);
 // Typing into the control that has the window's keyboard focus.
 bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text);
-// Keys that the window itself handles: Escape ends it with 2.
+// Keys that the window itself handles: Escape ends it with 2, or closes an
+// open drop-down list and nothing else.
 constexpr UINT KEY_ESCAPE = 27;
 constexpr UINT KEY_RETURN = 13;
 bool KeyDown(CDlgBase* pDlg, UINT key);
