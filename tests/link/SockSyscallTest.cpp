@@ -73,8 +73,9 @@ extern "C" int close(int fd) {
   using Fn = int (*)(int);
   static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "close"));
   if (fd >= 0 && fd == g_watchFd.load()) {
-    ++g_closes;
+    // Recorded before the close is counted: the test reads it once it sees the count.
     g_liveMarksAtClose = g_liveMarks.load();
+    ++g_closes;
   }
   return real(fd);
 }
@@ -94,6 +95,12 @@ TEST(SockSyscalls, LargePacketIsWrittenIn10240BytePieces) {
   std::string got;
   ASSERT_TRUE(peer.Recv(pkg.size(), &got));
   EXPECT_EQ(got, pkg);
+  // The peer can hold the last bytes before the wrapper has counted them.
+  const auto written = [] {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_written;
+  };
+  EXPECT_TRUE(sock.WaitFor([&](const auto&) { return written() >= pkg.size(); }));
   std::lock_guard<std::mutex> lock(g_mutex);
   EXPECT_EQ(g_written, pkg.size());
   ASSERT_FALSE(g_offered.empty());
