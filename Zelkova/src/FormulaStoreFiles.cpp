@@ -8,6 +8,7 @@
 //
 // Records replaced by a load are retired, not freed: the calculator and callers of
 // the period tables may still hold their addresses.
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@
 #include <ctime>
 #include <string>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "FormulaFileFormat.h"
 #include "FormulaFolder.h"
 #include "FormulaStore.h"
@@ -79,10 +80,9 @@ void LoadKind(int kind) {
   stuKindLists& lists = KindLists(kind);
   MakeFolder(FormulaFolder());
 
-  std::string bytes;
-  if (ReadWholeFile(KindPath(kind, ".grp"), bytes)) {
+  if (std::optional<std::string> groups = base::ReadWholeFile(KindPath(kind, ".grp"))) {
     RetireAll(lists.groups, Retired().groups);
-    DecodeGroupFile(bytes, lists.groups);
+    DecodeGroupFile(*groups, lists.groups);
   } else if (kind == kKindIndicator) {
     RetireAll(lists.groups, Retired().groups);
     SetDefaultGroups(lists);
@@ -90,8 +90,9 @@ void LoadKind(int kind) {
 
   const std::string datPath = KindPath(kind, ".dat");
   std::vector<std::unique_ptr<stuFormula>> formulas;
-  bool read = ReadWholeFile(datPath, bytes);
-  if (read ? !DecodeFormulaFile(std::move(bytes), kind, formulas) : Exists(datPath)) {
+  std::optional<std::string> bytes = base::ReadWholeFile(datPath);
+  bool read = bytes.has_value();
+  if (read ? !DecodeFormulaFile(std::move(*bytes), kind, formulas) : Exists(datPath)) {
     // There but unreadable or not a formula file: keep it out of the next save's way.
     MoveAside(datPath);
     read = false;
@@ -106,9 +107,9 @@ void LoadKind(int kind) {
   RetireAll(lists.formulas, Retired().formulas);
   lists.formulas = std::move(formulas);
 
-  if (ReadWholeFile(KindPath(kind, ".set"), bytes)) {
+  if (std::optional<std::string> periods = base::ReadWholeFile(KindPath(kind, ".set"))) {
     RetireAll(lists.periods, Retired().periods);
-    DecodePeriodFile(bytes, lists.periods);
+    DecodePeriodFile(*periods, lists.periods);
   }
   LinkPeriodSets(kind);
 }
@@ -117,12 +118,11 @@ void SaveKind(int kind) {
   kind = ClampKind(kind);
   stuKindLists& lists = KindLists(kind);
   if (!MakeFolder(FormulaFolder())) return;
-  const std::string tmp = KindPath(kind, ".tmp");
   // An empty list is written as an empty file, so groups or tables deleted in
   // the editor do not come back from an older file.
-  WriteFileAtomic(KindPath(kind, ".grp"), EncodeGroupFile(lists.groups), tmp);
-  WriteFileAtomic(KindPath(kind, ".dat"), EncodeFormulaFile(lists.formulas), tmp);
-  WriteFileAtomic(KindPath(kind, ".set"), EncodePeriodFile(lists.periods), tmp);
+  base::WriteFileAtomically(KindPath(kind, ".grp"), EncodeGroupFile(lists.groups));
+  base::WriteFileAtomically(KindPath(kind, ".dat"), EncodeFormulaFile(lists.formulas));
+  base::WriteFileAtomically(KindPath(kind, ".set"), EncodePeriodFile(lists.periods));
 }
 
 }  // namespace zelkova

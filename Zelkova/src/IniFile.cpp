@@ -1,9 +1,10 @@
 #include "IniFile.h"
 
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace zelkova {
 namespace {
@@ -24,7 +25,10 @@ int CIniFile::Load(const char* path, int create) {
   lines_.clear();
   loaded_ = false;
   std::string text;
-  if (path_.empty() || !ReadWholeFile(path_, text)) {
+  std::optional<std::string> content;
+  if (!path_.empty()) content = base::ReadWholeFile(path_);
+  if (content) text = std::move(*content);
+  if (!content) {
     if (!create || path_.empty()) return 0;
     int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return 0;

@@ -1,8 +1,9 @@
 #include "IniParser.h"
 
+#include <optional>
 #include <strings.h>
 
-#include "AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace zelkova {
 namespace {
@@ -64,7 +65,10 @@ CIniParser::~CIniParser() = default;
 int CIniParser::SetIniFile(const char* path) {
   path_ = path ? path : "";
   std::string text;
-  bool read = !path_.empty() && ReadWholeFile(path_, text);
+  std::optional<std::string> content;
+  if (!path_.empty()) content = base::ReadWholeFile(path_);
+  bool read = content.has_value();
+  if (read) text = std::move(*content);
   Parse(read ? text : std::string_view{});
   return read ? 1 : 0;
 }
@@ -191,7 +195,7 @@ std::string CIniParser::Render() const {
 
 int CIniParser::DumpIniFile() {
   if (path_.empty()) return 0;
-  return WriteFileAtomic(path_, Render()) ? 1 : 0;
+  return base::WriteFileAtomically(path_, Render()) ? 1 : 0;
 }
 
 }  // namespace zelkova

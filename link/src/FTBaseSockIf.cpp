@@ -5,6 +5,7 @@
 #include "link/FTMtSockConn.h"
 #include "link/FTMtSockImpl.h"
 #include "link/FTMtSockListen.h"
+#include "link/PeerCertInfo.h"
 #include "link/SockFuncs.h"
 #include "link/SockMsg.h"
 
@@ -23,7 +24,9 @@ int CFTBaseSockIf::OnEnterThread() {
 }
 
 void CFTBaseSockIf::OnExitThread() {
-  m_pEngine->Stop();
+  // A quit message rather than a stop: a stop that comes before the engine
+  // thread has entered its loop would be overwritten by its start and lost.
+  m_pEngine->PostMsg(QUEUEMSG_QUIT, "", 1);
   m_pEngine->Join();
   CFTMsgQ::OnExitThread();
 }
@@ -94,6 +97,9 @@ void CFTBaseSockIf::OnConnected(const stuLinkInfo*) {}
 void CFTBaseSockIf::OnAccepted(const stuLinkInfo*, const stuLinkInfo*) {}
 void CFTBaseSockIf::OnSslFail(const stuLinkSetup*, const stuLinkInfo*) {}
 void CFTBaseSockIf::OnLinkNotify(const stuLinkInfo*, int, int) {}
+void CFTBaseSockIf::GetPeerCertInfo(stuLinkSetup*, SSL* ssl, std::map<std::string, std::string>* out) {
+  ReadPeerCert(ssl, out);
+}
 
 void CFTBaseSockIf::OnPacketMsg(stuQueueMsg* msg) {
   std::unique_ptr<CFTByteBuf> pkg = msg->pb.Take<CFTByteBuf>();

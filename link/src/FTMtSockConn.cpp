@@ -1,5 +1,8 @@
 #include "link/FTMtSockConn.h"
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
 #include "link/FTBaseSockIf.h"
 #include "link/FTMtSockImpl.h"
 #include "link/SockFuncs.h"
@@ -79,19 +82,98 @@ void CFTMtSockConn::OnConnectDone(stuLinkSetup* setup) {
     return;
   }
   GetSocketNames(link.sock, &link.localIp, &link.localPort, &link.peerIp, &link.peerPort);
-  if (link.sslCtx != nullptr) {
-    // The TLS client handshake is not built yet: a link that asks for TLS
-    // must never fall back to plain TCP, so it fails.
-    SOCK_TRACE(m_pOwner, -1, "TrySSLConnect[%s,%u] failed: %s\n", link.peerIp.c_str(), unsigned(link.peerPort),
-               "TLS not available");
-    FailSetup(setup);
+  if (link.sslCtx == nullptr) {
+    HandOver(setup);
     return;
   }
+  switch (TrySSLConnect(setup)) {
+    case 0:
+      break;
+    case 1:
+      setup->state = SETUP_TLS_CLIENT;
+      break;
+    default:
+      FailSetup(setup);
+  }
+}
+
+void CFTMtSockConn::HandOver(stuLinkSetup* setup) {
   setup->done = 1;
   Engine()->PostMsg(SOCKMSG_ADD_LINK, "", 1, 0, 0, 0, 0, CQueuePayload::Own(std::make_unique<stuLinkHandOver>(*setup)));
   // The hand-over owns the connection now.
   setup->link.sock = -1;
   setup->ssl = nullptr;
+}
+
+void CFTMtSockConn::PostTlsFailed(const stuLinkSetup* setup) {
+  // The report names the connection; its socket and session stay with the
+  // connect thread, which closes them.
+  stuLinkSetup report = *setup;
+  report.link.sock = -1;
+  report.ssl = nullptr;
+  m_pOwner->PostMsg(SOCKMSG_TLS_FAILED, "", 1, 0, 0, 0, 0, MakePayload(std::move(report)));
+}
+
+void CFTMtSockConn::TraceTlsFailure(const char* format, const stuLinkSetup* setup, unsigned port) {
+  char reason[256] = "NULL";
+  if (const unsigned long e = ERR_peek_error()) ERR_error_string_n(e, reason, sizeof reason);
+  ERR_clear_error();
+  SOCK_TRACE(m_pOwner, -1, format, setup->link.peerIp.c_str(), port, reason);
+}
+
+int CFTMtSockConn::TrySSLConnect(stuLinkSetup* setup) {
+  setup->ssl = SSL_new(setup->link.sslCtx);
+  if (setup->ssl == nullptr) {
+    CloseSocketAndTls(&setup->link.sock, &setup->ssl);
+    return 2;
+  }
+  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
+  SSL_set_fd(setup->ssl, setup->link.sock);
+  return ClientStep(setup, 1);
+}
+
+int CFTMtSockConn::ClientStep(stuLinkSetup* setup, int first) {
+  int tlsErr = 0;
+  switch (TlsConnectStep(setup->ssl, &tlsErr)) {
+    case 0:
+      m_pOwner->GetPeerCertInfo(setup, setup->ssl, &setup->peerCert);
+      HandOver(setup);
+      return 0;
+    case 1:
+      // The handshake's own time-out runs from its first step.
+      if (first) setup->setupClock = GetTickTime();
+      return 1;
+    default:
+      TraceTlsFailure("TrySSLConnect[%s,%u] failed: %s\n", setup, unsigned(setup->link.peerPort));
+      setup->setupClock = GetTickTime();
+      return 2;
+  }
+}
+
+int CFTMtSockConn::TrySSLAccept(stuLinkSetup* setup) {
+  setup->ssl = SSL_new(setup->link.sslCtx);
+  if (setup->ssl == nullptr) {
+    SOCK_TRACE(m_pOwner, -1, "SSL_new failed on accept\n");
+    CloseSocketAndTls(&setup->link.sock, &setup->ssl);
+    return 2;
+  }
+  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
+  SSL_set_fd(setup->ssl, setup->link.sock);
+  return ServerStep(setup);
+}
+
+int CFTMtSockConn::ServerStep(stuLinkSetup* setup) {
+  int tlsErr = 0;
+  switch (TlsAcceptStep(setup->ssl, &tlsErr)) {
+    case 0:
+      m_pOwner->GetPeerCertInfo(setup, setup->ssl, &setup->peerCert);
+      return 0;
+    case 1:
+      return 1;
+    default:
+      TraceTlsFailure("TrySSLAccept[%s,M%u] failed: %s\n", setup, unsigned(setup->link.localPort));
+      return 2;
+  }
 }
 
 void CFTMtSockConn::FailSetup(stuLinkSetup* setup) {
@@ -131,10 +213,29 @@ void CFTMtSockConn::StepSetups() {
 
 void CFTMtSockConn::StepSetup(stuLinkSetup* setup) {
   if (setup->done) return;
+  if (setup->state == SETUP_TLS_CLIENT) {
+    const int r = ClientStep(setup, 0);
+    if (r == 0) return;
+    if (r == 2) {
+      PostTlsFailed(setup);
+      FailSetup(setup);
+      return;
+    }
+  } else if (setup->state == SETUP_TLS_SERVER) {
+    const int r = ServerStep(setup);
+    if (r == 0) {
+      HandOver(setup);
+      return;
+    }
+    if (r == 2) {
+      PostTlsFailed(setup);
+      FailSetup(setup);
+      return;
+    }
+  }
   const int timeoutMs = m_pOwner->ConnectTimeoutS.Get() * 1000;
   if (TickDiffMs(GetTickTime(), setup->setupClock) <= timeoutMs) return;
-  if (setup->state != SETUP_TCP)
-    m_pOwner->PostMsg(SOCKMSG_TLS_FAILED, "", 1, 0, 0, 0, 0, MakePayload(*setup));
+  if (setup->state != SETUP_TCP) PostTlsFailed(setup);
   FailSetup(setup);
 }
 
@@ -150,9 +251,26 @@ void CFTMtSockConn::RemoveDoneSetups() {
 }
 
 void CFTMtSockConn::OnTlsAccept(std::unique_ptr<stuLinkHandOver> handOver) {
-  // The TLS server handshake is not built yet: the connection fails as a
-  // failed handshake does. Dropping the hand-over closes its socket.
-  m_pOwner->PostMsg(SOCKMSG_TLS_FAILED, "", 1, 0, 0, 0, 0, MakePayload(handOver->setup));
+  auto* setup = new stuLinkSetup(handOver->setup);
+  // The set-up owns the connection from here; the emptied hand-over closes nothing.
+  handOver->setup.link.sock = -1;
+  handOver->setup.ssl = nullptr;
+  setup->setupClock = GetTickTime();
+  setup->state = SETUP_TLS_SERVER;
+  setup->done = 0;
+  switch (TrySSLAccept(setup)) {
+    case 0:
+      HandOver(setup);
+      delete setup;
+      return;
+    case 1:
+      m_setups.push_back(setup);
+      return;
+    default:
+      PostTlsFailed(setup);
+      CloseSocketAndTls(&setup->link.sock, &setup->ssl);
+      delete setup;
+  }
 }
 
 void CFTMtSockConn::OnCloseLink(std::unique_ptr<std::string> key, int graceful) {

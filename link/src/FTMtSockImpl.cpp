@@ -40,9 +40,11 @@ int CFTMtSockImpl::OnEnterThread() {
 }
 
 void CFTMtSockImpl::OnExitThread() {
-  m_pListen->Stop();
+  // Quit messages, not stops: an engine stopped right after its start may
+  // reach here before these threads have entered their loops.
+  m_pListen->PostMsg(QUEUEMSG_QUIT, "", 1);
   m_pListen->Join();
-  m_pConn->Stop();
+  m_pConn->PostMsg(QUEUEMSG_QUIT, "", 1);
   m_pConn->Join();
   // A quit message rather than a stop: the ended links already handed to the
   // wait thread are queued before it, so it reaps them all before it ends.
@@ -201,6 +203,14 @@ int CFTMtSockImpl::IsLinkUp(const std::string& key) {
   CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
   auto it = m_links.find(key);
   return it != m_links.end() && it->second->Alive.Get() ? 1 : 0;
+}
+
+bool CFTMtSockImpl::PeerCertOf(const std::string& key, std::map<std::string, std::string>* out) {
+  CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
+  auto it = m_links.find(key);
+  if (it == m_links.end()) return false;
+  *out = it->second->PeerCert();
+  return true;
 }
 
 int CFTMtSockImpl::LinkCount() {

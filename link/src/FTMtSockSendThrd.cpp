@@ -11,7 +11,10 @@
 CFTMtSockSendThrd::CFTMtSockSendThrd(CFTBaseSockIf* owner, CFTMtSockOneLinkThrd* link)
     : CFTMtSockThread(owner), m_pLink(link), m_lastActivity(GetTickTime()) {
   Name.Set("CFTMtSockSendThrd");
-  SetIdleWait(Engine()->Times().sendWaitMs);
+  // The pass waits on the send queue's own event; a wait on the message
+  // queue first would hold a packet queued right after the link came up
+  // for the whole wait, since queuing a packet does not wake that queue.
+  SetIdleWait(0);
   SetTimer(TIMER_HEARTBEAT_CHECK, Engine()->Times().heartbeatCheckMs);
 }
 

@@ -74,6 +74,10 @@ SSL_CTX* BuildTlsClientContext(stuTlsSettings* s, std::string* error) {
   SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
   SSL_CTX_set_verify_depth(ctx, kTlsVerifyDepth);
   SSL_CTX_set_options(ctx, SSL_OP_ALL);
+  // TLS 1.2 at most, as the exchange's servers speak it: there the server
+  // judges the client certificate inside the handshake, so a refused client
+  // never sees a finished handshake (TLS 1.3 would report one first).
+  if (SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1) return fail("protocol version");
   if (SSL_CTX_set_cipher_list(ctx, kTlsCipherList) != 1) return fail("cipher list");
   return ctx;
 }

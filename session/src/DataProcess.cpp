@@ -1,7 +1,15 @@
 #include "session/DataProcess.h"
 
+#include "session/DuiSessionShell.h"
+
 CDataProcess* CDataProcess::GetInstance() {
-  static CDataProcess* instance = new CDataProcess();
+  static CDataProcess* instance = [] {
+    auto* session = new CDataProcess();
+    static CDuiSessionShell shell;
+    session->m_pShell = &shell;
+    session->m_pConfig = CClientConfig::OpenDefault();
+    return session;
+  }();
   return instance;
 }
 

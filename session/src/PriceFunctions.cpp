@@ -1,7 +1,7 @@
 #include "session/PriceFunctions.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -29,19 +29,19 @@ locale_t CLocale() {
   return loc;
 }
 
-std::string Printf(const char* format, double value) {
-  char buf[512];
-  int n = std::snprintf(buf, sizeof buf, format, value);
-  if (n < 0) return std::string();
-  std::string text(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
+// The value with a fixed number of decimals, rounded exactly as printf's "%.Nf"
+// rounds; a text that starts with a point gets a "0" in front.
+std::string Fixed(double value, int decimals) {
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) return std::string();
+  std::string text(buf, end);
   if (!text.empty() && text[0] == '.') text.insert(text.begin(), '0');
   return text;
 }
 
-const char* DecimalFormat(int decimals) {
-  static const char* const kFormats[] = {"%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f"};
-  return decimals >= 1 && decimals <= 6 ? kFormats[decimals - 1] : "%.f";
-}
+// 1 to 6 decimals as asked; any other count formats with none.
+int ShownDecimals(int decimals) { return decimals >= 1 && decimals <= 6 ? decimals : 0; }
 
 constexpr double kNoValue = 1e-8;
 
@@ -57,7 +57,8 @@ int64_t RoundToTicks(int decimals, double value) {
 double Round2(double value) {
   const int s = value >= 0 ? 1 : -1;
   const int64_t t = TruncToInt64(1000.0L * s * static_cast<long double>(value) + 5.0L);
-  return static_cast<double>(s * (static_cast<long double>(t / 10) / 100.0L));
+  // The hundredths are exact integers, so one double division gives the nearest double.
+  return s * (static_cast<double>(t / 10) / 100.0);
 }
 
 int64_t ParsePriceTicks(const std::string& text, int decimals) {
@@ -69,15 +70,15 @@ double InversePow10(int n) { return 1.0 / std::pow(10.0, n); }
 
 std::string FormatDecimal(bool blankZero, double value, int decimals) {
   if (blankZero && value >= -kNoValue && value <= kNoValue) return std::string();
-  return Printf(DecimalFormat(decimals), value + kNoValue);
+  return Fixed(value + kNoValue, ShownDecimals(decimals));
 }
 
 std::string FormatTicks(const std::string& placeholder, double ticks, int decimals) {
   if (ticks >= -kNoValue && ticks <= kNoValue) return placeholder;
   static const double kScales[] = {0.1, 0.01, 0.001, 0.0001, 0.00001, 0.000001};
   const double c = ticks + kNoValue;
-  if (decimals >= 1 && decimals <= 6) return Printf(DecimalFormat(decimals), c * kScales[decimals - 1]);
-  return Printf("%.f", c);
+  if (decimals >= 1 && decimals <= 6) return Fixed(c * kScales[decimals - 1], decimals);
+  return Fixed(c, 0);
 }
 
 std::optional<std::time_t> DateNumberToTime(int64_t n) {

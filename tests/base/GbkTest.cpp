@@ -45,3 +45,12 @@ TEST(Gbk, ConvertsOnManyThreads) {
   for (auto& th : threads) th.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(ok[t], 200);
 }
+
+TEST(Gbk, StrictFormsRefuseWhatDoesNotConvert) {
+  EXPECT_EQ(base::Utf8ToGbkStrict("提示"), "\xCC\xE1\xCA\xBE");
+  EXPECT_EQ(base::GbkToUtf8Strict("\xCC\xE1\xCA\xBE"), "提示");
+  EXPECT_EQ(base::Utf8ToGbkStrict(""), "");
+  EXPECT_FALSE(base::Utf8ToGbkStrict("a\xF0\x9F\x98\x80"));  // no GBK form
+  EXPECT_FALSE(base::Utf8ToGbkStrict("a\xFF"));              // not UTF-8
+  EXPECT_FALSE(base::GbkToUtf8Strict("a\xCC"));              // cut in the middle of a character
+}

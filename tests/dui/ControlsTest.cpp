@@ -239,3 +239,21 @@ TEST_F(ControlsTest, ProgramControlsJoinTheFactoryByExactTag) {
   result.get();
   EXPECT_EQ(c->inputThread, loopThread);
 }
+
+TEST_F(ControlsTest, PlacementMaximisedAndTopmost) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
+  CRect screen = DuiSystem::GetScreenRect();
+  // A new window is centred on the screen.
+  EXPECT_EQ(dlg->GetWindowRect(), (CRect{(screen.Width() - 400) / 2, (screen.Height() - 300) / 2,
+                                         (screen.Width() + 400) / 2, (screen.Height() + 300) / 2}));
+  dlg->MoveWindow(10, 20, 500, 400);
+  EXPECT_EQ(dlg->GetWindowRect(), (CRect{10, 20, 510, 420}));
+  dlg->ShowWindow(SW_MAXIMIZE);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_TRUE(dlg->IsZoomed());
+  EXPECT_EQ(dlg->GetWindowRect(), screen);
+  dlg->ShowWindow(SW_RESTORE);
+  EXPECT_EQ(dlg->GetWindowRect(), (CRect{10, 20, 510, 420}));
+  dlg->SetTopMost(true);
+  EXPECT_TRUE(dlg->IsTopMost());
+}

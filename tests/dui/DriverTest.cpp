@@ -20,6 +20,10 @@ struct ModalRun {
     dlg->EndDialog(r);
     return result.get();
   }
+  // A failed assertion must not leave the window's thread waiting forever.
+  ~ModalRun() {
+    if (result.valid()) End();
+  }
   CDlgBase* dlg;
   std::future<int> result;
 };
@@ -158,10 +162,33 @@ TEST_F(DriverTest, PopupMenuChoiceReachesTheOwnersWindow) {
   DuiSystem::AddHandler(dlg, h);
   ModalRun run(dlg, driver);
   ASSERT_TRUE(driver.RightClick(dlg, "gridctrl_order", 0));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("menu_TgCHD") != nullptr; }));
+  ASSERT_NE(driver.WaitForDialog("menu_TgCHD"), nullptr);
   EXPECT_FALSE(driver.ClickMenuItem("item_detail"));
   ASSERT_TRUE(driver.ClickMenuItem("item_cancel"));
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("item_cancel", MSG_BUTTON_UP) == 1; }));
   EXPECT_TRUE(driver.WaitForDialogGone(driver.FindDialog("menu_TgCHD")));
+  run.End();
+}
+
+TEST_F(DriverTest, ClicksByPointHitTheTopControlAndMoveTheFocus) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_all");
+  auto* h = new RecordingHandler;
+  DuiSystem::AddHandler(dlg, h);
+  ModalRun run(dlg, driver);
+  // The tab's page button lies over the tab control's page area.
+  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 60, 200));
+  ASSERT_TRUE(driver.WaitFor([&] { return h->Count("page.btn", MSG_BUTTON_UP) == 1; }));
+  // A grid row by point selects it.
+  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 50, 370));
+  ASSERT_TRUE(driver.WaitFor([&] { return h->Count("gridctrl_order", MSG_BUTTON_SELECT) == 1; }));
+  EXPECT_EQ(dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("gridctrl_order"))->GetSelectRow(), 1);
+  // An edit clicked takes the typing; a button does not take the focus.
+  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 200, 55));
+  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 20, 50));
+  EXPECT_EQ(dlg->GetFocusControl(), dlg->GetControl("edit.a"));
+  ASSERT_TRUE(DuiInputs::TypeIntoFocus(dlg, "99"));
+  EXPECT_EQ(driver.GetControlTitle(dlg, "edit.a"), "输入框99");
+  // Nothing is hit outside every control.
+  EXPECT_FALSE(DuiInputs::ClickAt(dlg, 395, 250));
   run.End();
 }

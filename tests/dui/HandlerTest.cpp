@@ -99,7 +99,7 @@ TEST_F(HandlerTest, EventsGoUpTheChainUntilHandled) {
   auto* onTab = new RecordingHandler;
   auto* onDlg = new RecordingHandler;
   onTab->react = [](const RecordingHandler::Msg& m) -> LRESULT { return m.name == "page.btn"; };
-  DuiSystem::AddHandler(dlg->GetControl("tab.a"), onTab);
+  DuiSystem::AddHandler(dlg, onTab, "tab.a");
   DuiSystem::AddHandler(dlg, onDlg);
   auto result = std::async(std::launch::async, [&] { return dlg->DoModal(); });
   ASSERT_TRUE(driver.WaitForModal(dlg));

@@ -120,3 +120,14 @@ TEST_F(ModalTest, EndRequestedBeforeTheRunEndsItAfterOnInit) {
   dlg->EndDialog(1);
   EXPECT_EQ(again.get(), 1);
 }
+
+TEST(ModalLifetimeTest, EventsForWindowsNoLoopRanDieWithTheToolkit) {
+  new DuiSystem(nullptr, 0, TestSkinFolder(), 0, 0, "");
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
+  dlg->ShowWindow(SW_SHOW);
+  std::weak_ptr<CDlgBase> weak = DuiSystem::LockDialog(dlg);
+  // No loop runs the window: the click waits in the UI thread's queue.
+  ASSERT_TRUE(CDuiDriver().Click(dlg, "btn.ok"));
+  DuiSystem::Release();
+  EXPECT_TRUE(weak.expired());
+}

@@ -82,6 +82,13 @@ TEST_F(RenderTest, LongGridPaintsOnlyTheRowsThatFit) {
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_grid");
   auto* grid = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("gridctrl_quote"));
   for (int r = 0; r < 1000; ++r) grid->SetSubItem(grid->InsertRow(-1), 0, "R" + std::to_string(r));
+  dlg->ShowWindow(SW_SHOW);
+  // The wheel scrolls by rows and stops at the last row.
+  ASSERT_TRUE(DuiInputs::Scroll(grid, 498));
+  ASSERT_TRUE(DuiInputs::Scroll(grid, 2));
+  EXPECT_EQ(grid->GetTopRow(), 500);
+  ASSERT_TRUE(DuiInputs::Scroll(grid, 5000));
+  EXPECT_EQ(grid->GetTopRow(), 999);
   grid->SetTopRow(500);
   gfx::RecordingCanvas rec;
   dlg->Paint(rec);

@@ -11,7 +11,7 @@ TEST(SimScenario, ReadsEveryKindOfKey) {
       "[manage]\nlisteners = 2\nfault.0 = refuse\n"
       "[trade]\ncert = /x/s.cer\nkey=/x/s.key\nca = /x/ca.cer\nlisteners = 3\nfault.2 = stall\n"
       "echo = 0\nanswer.80005 = 80006 -3018 0a0B\nmax_tls12 = 1\n"
-      "[quote]\nheartbeat = 0\nuser.Alice = pw\nserver_time = 1700000000\n"
+      "[quote]\nheartbeat = 0\necho = 1\nuser.Alice = pw\nserver_time = 1700000000\n"
       "answer.i = I 0102 z\nanswer.b = b\n",
       &error);
   ASSERT_TRUE(sc) << error;
@@ -27,6 +27,7 @@ TEST(SimScenario, ReadsEveryKindOfKey) {
   EXPECT_EQ(sc->tradeAnswers[80005].errorCode, -3018);
   EXPECT_EQ(sc->tradeAnswers[80005].body, std::string("\x0a\x0b", 2));
   EXPECT_FALSE(sc->role(Role::Quote).answerHeartbeat);
+  EXPECT_TRUE(sc->quoteEcho);
   EXPECT_EQ(sc->quoteUsers.at("Alice"), "pw");
   EXPECT_EQ(sc->serverTime, 1700000000);
   EXPECT_EQ(sc->quoteAnswers.at('i').type, 'I');

@@ -20,10 +20,11 @@ TEST(ErrorTexts, FormatErrorTextUsesTheStringTableOrOtherException) {
 TEST(ErrorTexts, FormatServerErrorCarriesThePromptPrefix) {
   FakeShell shell;
   shell.strings["-3013"] = "价格超出范围";
+  CSessionShell* const saved = CDataProcess::GetInstance()->m_pShell;
   CDataProcess::GetInstance()->m_pShell = &shell;
   EXPECT_EQ(FormatServerError(-3013), "提示:价格超出范围:[-3013]");
   EXPECT_EQ(FormatServerError(7), "提示:其它异常:[7]");
-  CDataProcess::GetInstance()->m_pShell = nullptr;
+  CDataProcess::GetInstance()->m_pShell = saved;
 }
 
 TEST(ErrorTexts, IsOrderInputErrorTable) {

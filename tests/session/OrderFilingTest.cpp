@@ -190,4 +190,23 @@ TEST(PositionSummary, AveragesPositionsOfOneGoodsAndDirection) {
   EXPECT_TRUE(session.m_mapPositionSum.empty());
 }
 
+TEST(PositionSummary, PositionsWithoutVolumeLeaveFiniteAverages) {
+  CDataProcess session;
+  auto goods = std::make_unique<stuCodeInfo>();
+  goods->strCode = "AG";
+  session.AddCodeInfo(std::move(goods));
+  int seen = 0, other = 0;
+  stuOrder a = Position("AG", 'b', 0, 100, 100);
+  a.iOpensn = 1;
+  stuOrder b = Position("AG", 'b', 0, 300, 300);
+  b.iOpensn = 2;
+  session.FileOrder(a, 0, seen, other);
+  session.FileOrder(b, 0, seen, other);
+  session.SummarizePositions();
+  const stuPositionSum& row = session.m_mapPositionSum.at("bAG");
+  EXPECT_EQ(row.dbAvgOpenPrice, 100);
+  EXPECT_EQ(row.dbAvgHoldPrice, 100);
+  EXPECT_EQ(row.dbVolume, 0);
+}
+
 }  // namespace

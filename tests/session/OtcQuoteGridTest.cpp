@@ -47,7 +47,7 @@ TEST(OtcQuoteGrid, EmptyMapInsertsNoRow) {
   FakeGrid grid;
   session.FillOtcQuoteGrid(&grid);
   EXPECT_TRUE(grid.rows.empty());
-  session.FillOtcQuoteGrid(nullptr);
+  session.FillOtcQuoteGrid(static_cast<COtcGrid*>(nullptr));
 }
 
 TEST(OtcQuoteGrid, RowsFollowTheOrderOfGoodsCodes) {

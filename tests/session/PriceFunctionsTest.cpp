@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "session/PriceFunctions.h"
 
@@ -29,7 +30,7 @@ TEST(PriceFunctions, Round2Table) {
   } cases[] = {
       {2.005, 2.00}, {-1.126, -1.13}, {1.125, 1.13}, {0.0, 0.0}, {-0.004, 0.0}, {99.999, 100.0}, {1.994, 1.99},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Round2(c.value), c.rounded) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(Round2(c.value), c.rounded) << c.value;
 }
 
 TEST(PriceFunctions, ParsePriceTicks) {
@@ -63,6 +64,19 @@ TEST(PriceFunctions, FormatDecimalTable) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatDecimal(c.blank, c.value, c.decimals), c.text) << c.value << " at " << c.decimals;
+}
+
+TEST(PriceFunctions, FormatDecimalRoundsAsPrintfDoes) {
+  // Halfway cases and their neighbours, negative values, large values.
+  uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int decimals = int(state >> 61) % 7;
+    const double value = (double(int64_t(state >> 20) % 2000000000) - 1e9) / std::pow(10.0, int(state >> 58) % 8);
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, value + 1e-8);
+    ASSERT_EQ(FormatDecimal(false, value, decimals), expected) << value << " at " << decimals;
+  }
 }
 
 TEST(PriceFunctions, FormatTicksTable) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <set>
 #include <thread>
 
 #include "QuoteFixtures.h"
@@ -181,8 +182,8 @@ TEST(RealQuote, LowNotSeenYetIsTakenFromTheFirstQuote) {
   EXPECT_EQ(session.FindCodeInfo("AG")->strLow, "2.50");
 }
 
-// Quote threads apply while a reader copies records under the data lock and a
-// board snapshot arrives; run under tsan to check the lock discipline.
+// Quote threads apply while board snapshots arrive and a reader copies records
+// under the data lock and takes the changed-goods list; tsan checks the locking.
 TEST(RealQuote, ConcurrentApplyAndRead) {
   CDataProcess session;
   const std::vector<std::string> codes{"A1", "A2", "A3", "A4"};
@@ -202,20 +203,23 @@ TEST(RealQuote, ConcurrentApplyAndRead) {
   std::thread boardThread([&] {
     for (int i = 0; i < 50; ++i) session.OnLastData(int(board.size()), board.data());
   });
+  std::set<std::string> taken;
   std::thread reader([&] {
-    size_t taken = 0;
     while (!stop.load()) {
-      std::lock_guard<CDataProcess::CriticalSection> lock(session.m_csData);
-      stuCodeInfo copy = *session.FindCodeInfo("A1");
-      taken += copy.strSell.size();
+      {
+        std::lock_guard<CDataProcess::CriticalSection> lock(session.m_csData);
+        stuCodeInfo copy = *session.FindCodeInfo("A1");
+        EXPECT_LE(copy.uLastRaw, 200u);
+      }
+      for (std::string& code : session.TakeQuotedGoods()) taken.insert(std::move(code));
     }
-    EXPECT_GE(taken, 0u);
   });
   for (auto& w : writers) w.join();
   boardThread.join();
   stop = true;
   reader.join();
-  EXPECT_EQ(session.TakeQuotedGoods().size(), codes.size());
+  for (std::string& code : session.TakeQuotedGoods()) taken.insert(std::move(code));
+  EXPECT_EQ(taken, std::set<std::string>(codes.begin(), codes.end()));
   EXPECT_EQ(session.FindCodeInfo("A1")->uLastRaw, 200u);
 }
 

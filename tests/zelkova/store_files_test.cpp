@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "AtomicFile.h"
 #include "FormulaFileFormat.h"
 #include "FormulaFolder.h"
 #include "FormulaStore.h"
@@ -253,9 +252,15 @@ TEST_F(StoreFiles, ChildKilledInTheMiddleOfSavingLeavesALoadableFile) {
     list.back()->body = std::string(2000, 'x');
   }
   SaveKind(0);
-  const std::string tmp = Path("ZBFormu.tmp");
+  // A save writes "ZBFormu.dat.tmp.<pid>.<n>" beside the file and renames it over.
+  auto savingDat = [this] {
+    for (const auto& e : fs::directory_iterator(Path("")))
+      if (e.path().filename().string().rfind("ZBFormu.dat.tmp.", 0) == 0) return true;
+    return false;
+  };
   for (int round = 0; round < 5; ++round) {
-    fs::remove(tmp);
+    for (const auto& e : fs::directory_iterator(Path("")))
+      if (e.path().filename().string().find(".tmp.") != std::string::npos) fs::remove(e.path());
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -271,7 +276,7 @@ TEST_F(StoreFiles, ChildKilledInTheMiddleOfSavingLeavesALoadableFile) {
     // Kill it while a save is under way: the temporary file is being written.
     bool seen = false;
     for (int i = 0; i < 200000 && !seen; ++i) {
-      seen = fs::exists(tmp);
+      seen = savingDat();
       if (!seen) ::usleep(50);
     }
     ::usleep(static_cast<useconds_t>(round * 300));

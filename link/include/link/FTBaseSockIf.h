@@ -58,6 +58,9 @@ class CFTBaseSockIf : public CFTMsgQ {
   virtual void OnAccepted(const stuLinkInfo* link, const stuLinkInfo* listener);
   virtual void OnSslFail(const stuLinkSetup* setup, const stuLinkInfo* listener);
   virtual void OnLinkNotify(const stuLinkInfo* link, int freeBytes, int cap);
+  // Summarises the peer's certificate after a finished handshake. Runs on
+  // the engine's connect thread.
+  virtual void GetPeerCertInfo(stuLinkSetup* setup, SSL* ssl, std::map<std::string, std::string>* out);
 
   CFTMtSockImpl* Engine() const { return m_pEngine; }
 

@@ -35,6 +35,16 @@ class CFTMtSockConn : public CFTMtSockThread {
   void StepSetup(stuLinkSetup* setup);
   void RemoveDoneSetups();
   void FailSetup(stuLinkSetup* setup);
+  // Marks the set-up done and posts the connection to the engine thread.
+  void HandOver(stuLinkSetup* setup);
+  void PostTlsFailed(const stuLinkSetup* setup);
+  void TraceTlsFailure(const char* format, const stuLinkSetup* setup, unsigned port);
+  // A new TLS session on the socket and its first step: 0 finished (and
+  // handed over for a client), 1 in progress, 2 failed.
+  int TrySSLConnect(stuLinkSetup* setup);
+  int TrySSLAccept(stuLinkSetup* setup);
+  int ClientStep(stuLinkSetup* setup, int first);
+  int ServerStep(stuLinkSetup* setup);
 
   std::list<stuLinkSetup*> m_setups;
 };

@@ -44,6 +44,8 @@ class CFTMtSockImpl : public CFTMtSockThread {
   // cap, -1 no live link. The caller releases what is not queued.
   int QueuePkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
   int IsLinkUp(const std::string& key);
+  // The peer certificate texts of the link of that key; false when there is no such link.
+  bool PeerCertOf(const std::string& key, std::map<std::string, std::string>* out);
   // Links in the map, ended ones included until they are handed over.
   int LinkCount();
 

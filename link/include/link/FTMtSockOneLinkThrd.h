@@ -23,6 +23,8 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
   ~CFTMtSockOneLinkThrd() override;
 
   const stuLinkInfo& Link() const { return m_link; }
+  // Fixed when the link is made, so it may be read from any thread.
+  const std::map<std::string, std::string>& PeerCert() const { return m_peerCert; }
   CFTMtSockSendThrd* SendThread() const { return m_pSend; }
   int Sock() const { return m_link.sock; }
   SSL* Ssl() const { return m_pSsl; }
@@ -61,7 +63,7 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
 
   stuLinkInfo m_link;
   stuLinkInfo m_listener;
-  std::map<std::string, std::string> m_peerCert;
+  const std::map<std::string, std::string> m_peerCert;
   CFTLock m_tlsLock;
   SSL* m_pSsl;
   int m_nReadable = 1;

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <type_traits>
 
 namespace base {
 namespace {
@@ -19,9 +20,10 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // skip(at, left) gives how many input bytes one bad character spans.
+  // skip(at, left) gives how many input bytes one bad character spans; without
+  // a skip the first bad character fails the whole conversion.
   template <class Skip>
-  std::string Run(std::string_view input, std::string_view replacement, Skip skip) {
+  std::optional<std::string> Run(std::string_view input, std::string_view replacement, Skip skip) {
     std::string out;
     if (m_cd == reinterpret_cast<iconv_t>(-1)) return out;
     iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -36,12 +38,16 @@ class Converter {
       int err = r == static_cast<size_t>(-1) ? errno : 0;
       out.append(chunk, sizeof chunk - oLeft);
       if (err == 0 || err == E2BIG) continue;
-      out.append(replacement);
-      if (err == EINVAL) break;  // cut short at the end
-      size_t n = skip(reinterpret_cast<const unsigned char*>(in), inLeft);
-      in += n;
-      inLeft -= n;
-      iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+      if constexpr (std::is_same_v<Skip, std::nullptr_t>) {
+        return std::nullopt;
+      } else {
+        out.append(replacement);
+        if (err == EINVAL) break;  // cut short at the end
+        size_t n = skip(reinterpret_cast<const unsigned char*>(in), inLeft);
+        in += n;
+        inLeft -= n;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+      }
     }
     return out;
   }
@@ -59,16 +65,31 @@ size_t Utf8CharLength(const unsigned char* p, size_t left) {
   return n;
 }
 
-}  // namespace
-
-std::string Utf8ToGbk(std::string_view utf8) {
+Converter& ToGbk() {
   thread_local Converter converter(kCodePage, "UTF-8");
-  return converter.Run(utf8, "?", Utf8CharLength);
+  return converter;
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
+Converter& FromGbk() {
   thread_local Converter converter("UTF-8", kCodePage);
-  return converter.Run(gbk, "\xEF\xBF\xBD", [](const unsigned char*, size_t) -> size_t { return 1; });
+  return converter;
+}
+
+}  // namespace
+
+std::string Utf8ToGbk(std::string_view utf8) { return *ToGbk().Run(utf8, "?", Utf8CharLength); }
+
+std::string GbkToUtf8(std::string_view gbk) {
+  return *FromGbk().Run(gbk, "\xEF\xBF\xBD",
+                        [](const unsigned char*, size_t) -> size_t { return 1; });
+}
+
+std::optional<std::string> Utf8ToGbkStrict(std::string_view utf8) {
+  return ToGbk().Run(utf8, {}, nullptr);
+}
+
+std::optional<std::string> GbkToUtf8Strict(std::string_view gbk) {
+  return FromGbk().Run(gbk, {}, nullptr);
 }
 
 }  // namespace base

@@ -195,6 +195,19 @@ void CControlBase::UpdateControl(BOOL) {
   if (CDlgBase* dlg = GetOwnerDialog()) DuiInternal::Invalidate(dlg);
 }
 
+CControlBase* CControlBase::HitTest(int x, int y) {
+  if (!GetVisible() || !GetRect().PtInRect(x, y)) return nullptr;
+  auto children = GetChildren();
+  // Later children are painted over earlier ones.
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (CControlBase* hit = (*it)->HitTest(x, y)) return hit;
+  return this;
+}
+
+void CControlBase::SetFocus() {
+  if (CDlgBase* dlg = GetOwnerDialog()) dlg->SetFocusControl(this);
+}
+
 void CControlBase::AddControl(CControlBase* pControl) {
   if (!pControl || pControl == this) return;
   std::shared_ptr<CControlBase> sp = pControl->weak_from_this().lock();
@@ -264,7 +277,10 @@ void CControlBase::LoadChildNode(const DuiXmlNode& node) {
   }
   CControlBase* c = DuiSystem::CreateControlByName(node.tag, GetOwnerDialog(), this);
   if (!c) return;
-  for (const auto& [k, v] : node.attrs) c->SetAttribute(k, DuiSystem::ExpandStringRefs(v));
+  // A check state goes last: a radio button needs its group to clear the others.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [k, v] : node.attrs)
+      if ((k == "check" || k == "checked") == (pass == 1)) c->SetAttribute(k, DuiSystem::ExpandStringRefs(v));
   AddControl(c);
   for (const auto& child : node.children) c->LoadChildNode(child);
 }

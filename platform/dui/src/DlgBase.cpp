@@ -1,5 +1,7 @@
 #include "dui/DlgBase.h"
 
+#include <algorithm>
+
 #include "DuiInternal.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
@@ -212,9 +214,13 @@ bool CDlgBase::IsTopMost() const {
 }
 
 void CDlgBase::MoveWindow(int x, int y, int width, int height) {
+  // Windows larger than any screen are cut to a size a bitmap can hold.
+  constexpr int kMaxSide = 16384;
+  width = std::clamp(width, 0, kMaxSide);
+  height = std::clamp(height, 0, kMaxSide);
   {
     std::lock_guard lk(m_mutex);
-    m_rcWindow = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    m_rcWindow = {x, y, x + width, y + height};
   }
   DuiInternal::Invalidate(this);
 }
@@ -249,6 +255,23 @@ uint64_t CDlgBase::GetZOrder() const {
 
 CControlBase* CDlgBase::GetControl(const std::string& name) const { return m_root->GetControl(name); }
 CControlBase* CDlgBase::GetControl(UINT uID) const { return m_root->GetControl(uID); }
+
+CControlBase* CDlgBase::HitTest(int x, int y) const {
+  CControlBase* hit = m_root->HitTest(x, y);
+  return hit == m_root.get() ? nullptr : hit;
+}
+
+void CDlgBase::SetFocusControl(CControlBase* pControl) {
+  std::weak_ptr<CControlBase> focus;
+  if (pControl) focus = pControl->weak_from_this();
+  std::lock_guard lk(m_mutex);
+  m_focus = focus;
+}
+
+CControlBase* CDlgBase::GetFocusControl() const {
+  std::lock_guard lk(m_mutex);
+  return m_focus.lock().get();
+}
 
 void CDlgBase::LayoutControls() {
   CRect rc = GetWindowRect();

@@ -33,11 +33,11 @@ bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const
 CDlgBase* CDuiDriver::FindDialog(const std::string& layoutName) const {
   CDlgBase* best = nullptr;
   uint64_t bestZ = 0;
-  for (CDlgBase* d : DuiSystem::GetAllDialogs()) {
+  for (const auto& d : DuiSystem::GetAllDialogs()) {
     if (d->GetLayoutName() != layoutName) continue;
     uint64_t z = d->GetZOrder();
     if (!best || z >= bestZ) {
-      best = d;
+      best = d.get();
       bestZ = z;
     }
   }
@@ -48,9 +48,9 @@ CDlgBase* CDuiDriver::WaitForDialog(const std::string& layoutName, bool bVisible
   CDlgBase* found = nullptr;
   WaitFor(
       [&] {
-        for (CDlgBase* d : DuiSystem::GetAllDialogs())
+        for (const auto& d : DuiSystem::GetAllDialogs())
           if (d->GetLayoutName() == layoutName && (!bVisible || d->IsWindowVisible())) {
-            found = d;
+            found = d.get();
             return true;
           }
         return false;
@@ -105,21 +105,21 @@ bool CDuiDriver::PressKey(CDlgBase* pDlg, UINT key) const { return DuiInputs::Ke
 
 bool CDuiDriver::ClickMenuItem(const std::string& itemName) const {
   // Menus are the top windows that hold item buttons; the newest shown wins.
-  CDlgBase* best = nullptr;
-  for (CDlgBase* d : DuiSystem::GetAllDialogs()) {
+  std::shared_ptr<CDlgBase> best;
+  for (const auto& d : DuiSystem::GetAllDialogs()) {
     if (!d->IsWindowVisible() || !d->IsTopMost() || !d->GetControl(itemName)) continue;
     if (!best || d->GetZOrder() > best->GetZOrder()) best = d;
   }
-  return best && Click(best, itemName);
+  return best && Click(best.get(), itemName);
 }
 
 bool CDuiDriver::AnswerMessageBox(int nAnswer, std::string* pText, int timeoutMs) const {
   const char* button = AnswerButton(nAnswer);
   if (!button) return false;
-  CDlgBase* box = nullptr;
+  std::shared_ptr<CDlgBase> box;
   WaitFor(
       [&] {
-        for (CDlgBase* d : DuiSystem::GetAllDialogs()) {
+        for (const auto& d : DuiSystem::GetAllDialogs()) {
           const std::string& n = d->GetLayoutName();
           if ((n == "dlg_msgbox" || n == "dlg_msgbox1") && d->IsInModalLoop()) {
             box = d;
@@ -129,9 +129,8 @@ bool CDuiDriver::AnswerMessageBox(int nAnswer, std::string* pText, int timeoutMs
         return false;
       },
       timeoutMs);
-  auto keep = DuiSystem::LockDialog(box);
-  if (!keep) return false;
-  if (pText) *pText = GetControlTitle(box, "msgbox.text");
+  if (!box) return false;
+  if (pText) *pText = GetControlTitle(box.get(), "msgbox.text");
   // The button rows share names; press the one in the row that is shown.
   for (int i = 0; i <= 9; ++i) {
     CControlBase* row = box->GetControl("msgbox.type." + std::to_string(i));

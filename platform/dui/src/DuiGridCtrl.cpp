@@ -267,6 +267,11 @@ void CDuiGridCtrl::SetTopRow(int nRow) {
   UpdateControl();
 }
 
+int CDuiGridCtrl::GetTopRow() const {
+  std::lock_guard lk(m_mutex);
+  return m_nTopRow;
+}
+
 int CDuiGridCtrl::GetRowHeight() const {
   std::lock_guard lk(m_mutex);
   return m_nRowHeight;

@@ -35,6 +35,8 @@ class CDuiMsgQueue {
   // Waits for a message or for the dialog's end request; false on the latter.
   bool WaitNext(CDlgBase* pDlg, DuiQueuedMsg& out);
   void Wake();
+  // Drops every waiting message (the toolkit is going away).
+  void Clear();
   // The calling thread's queue, created on first use.
   static std::shared_ptr<CDuiMsgQueue> ForThisThread();
   static void SetForThisThread(std::shared_ptr<CDuiMsgQueue> q);

@@ -1,7 +1,5 @@
 #include "dui/DuiSystem.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <base/ProgramFolder.h>
 
 #include "DuiSystemImpl.h"
 
@@ -119,6 +119,8 @@ DuiSystem::~DuiSystem() {
     dialogs.swap(m_impl->dialogs);
   }
   for (auto& d : dialogs) d->EndDialog(IDCANCEL);
+  // Events for windows that no loop ran must not reach a later toolkit's loops.
+  m_impl->uiQueue->Clear();
   m_impl->handlers.Clear();
 }
 
@@ -133,17 +135,7 @@ void DuiSystem::RegisterEmbeddedSkin(int nResourceId, const void* pData, size_t 
 
 bool DuiSystem::IsSkinLoaded() const { return m_impl->skin.IsLoaded(); }
 
-std::string DuiSystem::GetExePath() {
-  if (const char* home = std::getenv("KORVANE_HOME"); home && *home) {
-    std::string p = home;
-    if (p.back() != '/') p += '/';
-    return p;
-  }
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "./";
-  return exe.parent_path().string() + "/";
-}
+std::string DuiSystem::GetExePath() { return base::GetProgramFolder() + "/"; }
 
 std::string DuiSystem::GetConfig(const std::string& name) {
   auto* s = Sys();
@@ -252,13 +244,11 @@ CDlgBase* DuiSystem::GetDuiDialog(const std::string& name) {
   return nullptr;
 }
 
-std::vector<CDlgBase*> DuiSystem::GetAllDialogs() {
-  std::vector<CDlgBase*> out;
+std::vector<std::shared_ptr<CDlgBase>> DuiSystem::GetAllDialogs() {
   auto* s = Sys();
-  if (!s) return out;
+  if (!s) return {};
   std::lock_guard lk(s->dlgMutex);
-  for (auto& d : s->dialogs) out.push_back(d.get());
-  return out;
+  return s->dialogs;
 }
 
 std::shared_ptr<CDlgBase> DuiSystem::LockDialog(CDlgBase* pDlg) {
@@ -292,10 +282,20 @@ CControlBase* DuiSystem::CreateControlByName(const std::string& tag, CDlgBase* p
 
 void DuiSystem::AddHandler(CDuiObject* pDuiObj, CDuiHandler* pHandler, const std::string& strControlName,
                            BOOL bInit) {
-  if (auto* s = Sys())
-    s->handlers.Add(pDuiObj, pHandler, strControlName, bInit != 0);
-  else
+  auto* s = Sys();
+  if (!s) {
     delete pHandler;
+    return;
+  }
+  // A control name attaches the handler to that control of the object.
+  CDuiObject* target = pDuiObj;
+  if (!strControlName.empty()) {
+    CControlBase* c = nullptr;
+    if (auto* dlg = dynamic_cast<CDlgBase*>(pDuiObj)) c = dlg->GetControl(strControlName);
+    if (auto* ctl = dynamic_cast<CControlBase*>(pDuiObj)) c = ctl->GetControl(strControlName);
+    if (c) target = c;
+  }
+  s->handlers.Add(target, pHandler, strControlName, bInit != 0);
 }
 
 void DuiSystem::RemoveHandler(CDuiHandler* pHandler) {

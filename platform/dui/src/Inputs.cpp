@@ -31,6 +31,7 @@ bool Click(CControlBase* pControl, int x, int y) {
   CRect rc = pControl->GetRect();
   if (x < 0) x = (rc.left + rc.right) / 2;
   if (y < 0) y = (rc.top + rc.bottom) / 2;
+  if (pControl->TakesFocus()) pControl->SetFocus();
   std::vector<DuiEvent> events;
   pControl->OnPlatformClick(x, y, events);
   return PostAll(pControl, events);
@@ -95,6 +96,28 @@ bool Char(CControlBase* pControl, UINT ch) {
   in.kind = DuiInput::Kind::Char;
   in.key = ch;
   return DuiInternal::PostControlInput(pControl, in);
+}
+
+bool Scroll(CControlBase* pControl, int nRows) {
+  auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
+  if (!g || !CanTakeInput(pControl)) return false;
+  g->SetTopRow(g->GetTopRow() + nRows);
+  return true;
+}
+
+bool ClickAt(CDlgBase* pDlg, int x, int y) {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  if (!dlg) return false;
+  // Headless windows are laid out when painted; a click may come first.
+  dlg->LayoutControls();
+  CControlBase* hit = dlg->HitTest(x, y);
+  return hit && Click(hit, x, y);
+}
+
+bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text) {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  if (!dlg) return false;
+  return TypeText(dlg->GetFocusControl(), text, false);
 }
 
 bool KeyDown(CDlgBase* pDlg, UINT key) {

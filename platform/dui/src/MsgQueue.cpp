@@ -18,6 +18,12 @@ void CDuiMsgQueue::Wake() {
   m_cv.notify_all();
 }
 
+void CDuiMsgQueue::Clear() {
+  std::deque<DuiQueuedMsg> dropped;
+  std::lock_guard lk(m_mutex);
+  dropped.swap(m_queue);
+}
+
 bool CDuiMsgQueue::WaitNext(CDlgBase* pDlg, DuiQueuedMsg& out) {
   std::unique_lock lk(m_mutex);
   for (;;) {

@@ -22,9 +22,8 @@ int CDuiActionTask::TaskProcess() {
   if (!m_strAction.empty()) return 1;
   if (m_uID != 0 && m_pParent) {
     // The parent is trusted only while it is a live window or lies in one.
-    for (CDlgBase* dlg : DuiSystem::GetAllDialogs()) {
-      auto keep = DuiSystem::LockDialog(dlg);
-      if (!keep) continue;
+    for (const auto& keep : DuiSystem::GetAllDialogs()) {
+      CDlgBase* dlg = keep.get();
       CControlBase* c = dlg->GetControl(m_uID);
       if (!c) continue;
       auto chain = DuiInternal::ChainOf(c);

@@ -84,7 +84,7 @@ class CDataProcess {
   // with "提示:" in front.
   std::string FormatErrorText(int code);
   // 1 when m_strOrderResult names an order-input error the user may correct.
-  // The caller holds m_csData.
+  // Takes m_csData, which the order dialogs may already hold.
   int IsOrderInputError() const;
   // The stop-loss and take-profit text of an order dialog; sets the three bound texts.
   std::string FormatOrderPrompt(const std::string& kind, const std::string& operation, int mode,
@@ -121,6 +121,10 @@ class CDataProcess {
   // Sets the live cells of both rows of a goods whose rows have been filled.
   void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
                       const std::string& text3, int direction, COtcGrid* grid);
+  // The same on the main window's toolkit grid.
+  void FillOtcQuoteGrid(CDuiGridCtrl* grid);
+  void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
+                      const std::string& text3, int direction, CDuiGridCtrl* grid);
 
   // --- Funds ---
   // Replaces the fund snapshot; the floating profit/loss is kept only for a member

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/Gbk.h"
+#include "session/WireText.h"
 
 inline uint32_t LoadU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -27,13 +27,8 @@ inline std::string LoadCode(const uint8_t* p) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-// A goods code field as program text; codes are mostly ASCII, which needs no conversion.
-inline std::string LoadCodeText(const uint8_t* p) {
-  std::string code = LoadCode(p);
-  for (unsigned char c : code)
-    if (c >= 0x80) return base::GbkToUtf8(code);
-  return code;
-}
+// A goods code field as program text.
+inline std::string LoadCodeText(const uint8_t* p) { return WireToText(LoadCode(p)); }
 
 // Sizes of the spot-market quote records.
 inline constexpr size_t kPkgHeadSize = 5;

@@ -25,15 +25,18 @@ class CSessionShell {
   virtual std::string ExpandSkinText(const std::string& text) = 0;
 };
 
-// The main window's event sink. A non-zero result of a Pre operation consumes
-// the event: the link callback then does nothing else with it.
+// The main window's event sink, as far as the session and the stores call it.
+// A non-zero result of a Pre operation consumes the event: the link callback
+// then does nothing else with it. The chart's own operations join this class
+// with the chart's records.
 class CEventHandlerY {
  public:
   virtual ~CEventHandlerY() = default;
   virtual int PreQuoteEvent(stuLinkEvent* ev) = 0;
   virtual int PreTradeEvent(stuLinkEvent* ev) = 0;
-  virtual void OnQuoteEvent(stuLinkEvent* ev) = 0;
-  virtual void OnTradeEvent(stuLinkEvent* ev) = 0;
+  // The session relies on nothing these two return.
+  virtual int OnQuoteEvent(stuLinkEvent* ev) = 0;
+  virtual int OnTradeEvent(stuLinkEvent* ev) = 0;
   virtual void OnChartData(int type, const void* data, int len) = 0;
   virtual void OnChartReady() = 0;
   virtual void OnChartSelect(int64_t labelId) = 0;

@@ -4,7 +4,7 @@
 
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/PriceFunctions.h"
-#include "base/Gbk.h"
+#include "session/WireText.h"
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -26,8 +26,8 @@ double Pow10(int64_t d) {
 template <typename Row>
 void CopyGoodsRules(const OutGoods& g, Row& r) {
   r.iGoodsID = Low32(g.igoodsid());
-  r.strCode = base::GbkToUtf8(g.ssgoodscode());
-  r.strName = base::GbkToUtf8(g.ssgoodsname());
+  r.strCode = WireToText(g.ssgoodscode());
+  r.strName = WireToText(g.ssgoodsname());
   r.dbAgreeUnit = g.dbagreeunit();
   r.iMinDecimal = Low32(g.imindecimal());
   r.iMaxTimeOut = Low32(g.imaxtimeout());
@@ -84,36 +84,36 @@ stuOtcQuote ConvertOtcQuote(const OutGoods& goods) {
   row.dbMinUnitStep = goods.dbminunitstep();
   row.iGraceTime = Low32(goods.ijssgracetime());
   row.iPlanTime = Low32(goods.ijssplantime());
-  row.strGrace = base::GbkToUtf8(goods.ssgoodsgrace());
+  row.strGrace = WireToText(goods.ssgoodsgrace());
   return row;
 }
 
 stuOrder ConvertOrder(const OutOrder& o) {
   stuOrder r;
   r.iUid = Low32(o.iuid());
-  r.szUserAccount = base::GbkToUtf8(o.szuseraccount());
-  r.szGoodsCode = base::GbkToUtf8(o.szgoodscode());
+  r.szUserAccount = WireToText(o.szuseraccount());
+  r.szGoodsCode = WireToText(o.szgoodscode());
   r.eDirection = Code(o.edirection());
   r.iBail = static_cast<double>(o.ibail());
   r.eOrderMode = Code(o.eordermode());
   r.eFillPollcy = Code(o.efillpollcy());
   r.eValidType = Code(o.evalidtype());
   r.eTradeType = Code(o.etradetype());
-  r.szEndDate = base::GbkToUtf8(o.szenddate());
+  r.szEndDate = WireToText(o.szenddate());
   r.eOrderStatus = Code(o.eorderstatus());
-  r.szStatusContent = base::GbkToUtf8(o.szstatuscontent());
+  r.szStatusContent = WireToText(o.szstatuscontent());
   r.iQuotePt = Low32(o.iquotept());
   r.iMinDecimal = Low32(o.imindecimal());
   r.dbOrderAmount = o.dborderamount();
-  r.szOrderTime = base::GbkToUtf8(o.szordertime());
+  r.szOrderTime = WireToText(o.szordertime());
   r.iOrderPrice = static_cast<double>(o.iorderprice());
   r.iTpPrice = static_cast<double>(o.itpprice());
   r.iSlPrice = static_cast<double>(o.islprice());
   r.iCurrentPrice = static_cast<double>(o.icurrentprice());
   r.iDifferpt = Low32(o.idifferpt());
-  r.szOpenRemarkets = base::GbkToUtf8(o.szopenremarkets());
+  r.szOpenRemarkets = WireToText(o.szopenremarkets());
   r.iOpensn = Low32(o.iopensn());
-  r.szOpenTime = base::GbkToUtf8(o.szopentime());
+  r.szOpenTime = WireToText(o.szopentime());
   r.dbOpenAmount = o.dbopenamount();
   r.iOpenPrice = static_cast<double>(o.iopenprice());
   r.iHolderPrice = static_cast<double>(o.iholderprice());
@@ -121,19 +121,19 @@ stuOrder ConvertOrder(const OutOrder& o) {
   r.iOpenCharge = static_cast<double>(o.iopencharge());
   r.eOpenOperatorType = Code(o.eopenoperatortype());
   r.iOpenOperatorId = Low32(o.iopenoperatorid());
-  r.szRemarkets = base::GbkToUtf8(o.szremarkets());
+  r.szRemarkets = WireToText(o.szremarkets());
   r.iCloseSn = Low32(o.iclosesn());
   r.dbCloseAmount = o.dbcloseamount();
   r.iClosePrice = static_cast<double>(o.icloseprice());
-  r.szCloseTime = base::GbkToUtf8(o.szclosetime());
+  r.szCloseTime = WireToText(o.szclosetime());
   r.iCloseCharge = static_cast<double>(o.iclosecharge());
   r.iCloseOperatorid = Low32(o.icloseoperatorid());
   r.eCloseOperatorType = Code(o.ecloseoperatortype());
-  r.szCloseRemarks = base::GbkToUtf8(o.szcloseremarks());
+  r.szCloseRemarks = WireToText(o.szcloseremarks());
   r.iPl = static_cast<double>(o.ipl());
   r.iOpenClosePl = static_cast<double>(o.iopenclosepl());
   r.eDeliveryStatus = Code(o.edeliverystatus());
-  r.szDeliveryConfirmtime = base::GbkToUtf8(o.szdeliveryconfirmtime());
+  r.szDeliveryConfirmtime = WireToText(o.szdeliveryconfirmtime());
   r.iDeliveryFunds = static_cast<double>(o.ideliveryfunds());
   r.iDeliveryCharge = static_cast<double>(o.ideliverycharge());
   r.iDayCharge = static_cast<double>(o.idaycharge());
@@ -143,10 +143,10 @@ stuOrder ConvertOrder(const OutOrder& o) {
   r.iSwapDays = Low32(o.iswapdays());
   r.iClearPl = static_cast<double>(o.iclearpl());
   r.iClearPrice = static_cast<double>(o.iclearprice());
-  r.szMacCodeOpen = base::GbkToUtf8(o.szmaccodeopen());
-  r.szMacCodeClose = base::GbkToUtf8(o.szmaccodeclose());
+  r.szMacCodeOpen = WireToText(o.szmaccodeopen());
+  r.szMacCodeClose = WireToText(o.szmaccodeclose());
   r.iClientPrice = static_cast<double>(o.iclientprice());
-  r.szCounterPartyAccount = base::GbkToUtf8(o.szcounterpartyaccount());
+  r.szCounterPartyAccount = WireToText(o.szcounterpartyaccount());
   return r;
 }
 
@@ -190,41 +190,41 @@ stuUserFund ConvertUserFund(const OutUserFund& f) {
 stuUserFundFlow ConvertUserFundFlow(const OutUserFundFlow& f) {
   stuUserFundFlow r;
   r.iUid = Low32(f.iuid());
-  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
-  r.szChangeTime = base::GbkToUtf8(f.szchangetime());
+  r.szUserAccount = WireToText(f.szuseraccount());
+  r.szChangeTime = WireToText(f.szchangetime());
   r.eFundFlowType = Code(f.efundflowtype());
   r.iChangeFund = static_cast<double>(f.ichangefund());
   r.iChangeSn = Low32(f.ichangesn());
   r.iOperatorId = Low32(f.ioperatorid());
   r.iBalance = static_cast<double>(f.ibalance());
-  r.szRemark = base::GbkToUtf8(f.szremark());
+  r.szRemark = WireToText(f.szremark());
   return r;
 }
 
 stuUserInOutFund ConvertInOutFund(const OutInOutFund& f) {
   stuUserInOutFund r;
-  r.szMda = base::GbkToUtf8(f.szmda());
+  r.szMda = WireToText(f.szmda());
   r.iUid = Low32(f.iuid());
-  r.ssUserAccount = base::GbkToUtf8(f.ssuseraccount());
+  r.ssUserAccount = WireToText(f.ssuseraccount());
   r.eInoutType = Code(f.einouttype());
   r.eChannelId = Code(f.echannelid());
   r.iAmount = f.iamount();
-  r.ssBankId = base::GbkToUtf8(f.ssbankid());
-  r.ssBankAccount = base::GbkToUtf8(f.ssbankaccount());
-  r.ssBankAccountName = base::GbkToUtf8(f.ssbankaccountname());
-  r.ssIdCode = base::GbkToUtf8(f.ssidcode());
+  r.ssBankId = WireToText(f.ssbankid());
+  r.ssBankAccount = WireToText(f.ssbankaccount());
+  r.ssBankAccountName = WireToText(f.ssbankaccountname());
+  r.ssIdCode = WireToText(f.ssidcode());
   r.eExchStatus = Code(f.eexchstatus());
-  r.ssApplyRemark = base::GbkToUtf8(f.ssapplyremark());
+  r.ssApplyRemark = WireToText(f.ssapplyremark());
   r.iExchSn = Low32(f.iexchsn());
-  r.ssApplyTime = base::GbkToUtf8(f.ssapplytime());
-  r.ssAuditTime = base::GbkToUtf8(f.ssaudittime());
-  r.ssAuditResult = std::string(1, Code(f.eauditresult()));
+  r.ssApplyTime = WireToText(f.ssapplytime());
+  r.ssAuditTime = WireToText(f.ssaudittime());
+  if (f.eauditresult() != 0) r.ssAuditResult = std::string(1, Code(f.eauditresult()));
   r.iInOutCharge = Low32(f.iinoutcharge());
-  r.ssAuditRemark = base::GbkToUtf8(f.ssauditremark());
-  r.ssBankSn = base::GbkToUtf8(f.ssbanksn());
-  r.ssBankMsg = base::GbkToUtf8(f.ssbankmsg());
-  r.ssSignNo = base::GbkToUtf8(f.sssignno());
-  r.ssUrlContent = base::GbkToUtf8(f.ssurlcontent());
+  r.ssAuditRemark = WireToText(f.ssauditremark());
+  r.ssBankSn = WireToText(f.ssbanksn());
+  r.ssBankMsg = WireToText(f.ssbankmsg());
+  r.ssSignNo = WireToText(f.sssignno());
+  r.ssUrlContent = WireToText(f.ssurlcontent());
   return r;
 }
 
@@ -232,23 +232,23 @@ stuUserChannel ConvertUserChannel(const OutUserChannel& c) {
   stuUserChannel r;
   r.iUid = c.iuid();
   r.eSignStatus = Code(c.esignstatus());
-  r.ssBankId = base::GbkToUtf8(c.ssbankid());
-  r.ssBankAccount = base::GbkToUtf8(c.ssbankaccount());
-  r.ssBankAccountName = base::GbkToUtf8(c.ssbankaccountname());
-  r.ssSignNo = base::GbkToUtf8(c.sssignno());
+  r.ssBankId = WireToText(c.ssbankid());
+  r.ssBankAccount = WireToText(c.ssbankaccount());
+  r.ssBankAccountName = WireToText(c.ssbankaccountname());
+  r.ssSignNo = WireToText(c.sssignno());
   r.eChannelId = Code(c.echannelid());
   r.eBankDepositType = Code(c.ebankdeposittype());
-  r.ssChannelName = base::GbkToUtf8(c.sschannelname());
-  r.szBankChildAccount = base::GbkToUtf8(c.szbankchildaccount());
+  r.ssChannelName = WireToText(c.sschannelname());
+  r.szBankChildAccount = WireToText(c.szbankchildaccount());
   return r;
 }
 
 stuGoodsPosition ConvertGoodsPosition(const OutGoodsPosition& p) {
   stuGoodsPosition r;
   r.iUid = p.iuid();
-  r.szUserAccount = base::GbkToUtf8(p.szuseraccount());
-  r.szUserName = base::GbkToUtf8(p.szusername());
-  r.szGoodsCode = base::GbkToUtf8(p.szgoodscode());
+  r.szUserAccount = WireToText(p.szuseraccount());
+  r.szUserName = WireToText(p.szusername());
+  r.szGoodsCode = WireToText(p.szgoodscode());
   r.dbBuyAmount = p.dbbuyamount();
   r.iBuyAvgPrice = p.ibuyavgprice();
   r.dbBuySumAmountPrice = p.dbbuysumamountprice();
@@ -298,8 +298,8 @@ stuReportFund ConvertReportFund(const OutUserFund& f) {
   r.iInOutCharge = Money(f.iinoutcharge());
   r.iFpl = Money(f.ifpl());
   r.dbRiskRate = f.dbriskrate() * 0.01;
-  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
-  r.szUserName = base::GbkToUtf8(f.szusername());
+  r.szUserAccount = WireToText(f.szuseraccount());
+  r.szUserName = WireToText(f.szusername());
   r.iSwap = Money(f.iswap());
   r.iInterest = Money(f.iinterest());
   r.iOpenBalance = Money(f.iopenbalance());
@@ -340,12 +340,12 @@ stuReportOrder ConvertReportOrder(const OutOrder& o) {
   r.iClosePrice = price(o.icloseprice());
   r.iClearPrice = price(o.iclearprice());
   r.iClientPrice = price(o.iclientprice());
-  r.szUserName = base::GbkToUtf8(o.szusername());
+  r.szUserName = WireToText(o.szusername());
   r.eTpSlType = Code(o.etpsltype());
   r.dbTpPercent = o.dbtppercent();
   r.dbSlPercent = o.dbslpercent();
-  r.szCounterPartyName = base::GbkToUtf8(o.szcounterpartyname());
-  r.szGoodsName = base::GbkToUtf8(o.szgoodsname());
+  r.szCounterPartyName = WireToText(o.szcounterpartyname());
+  r.szGoodsName = WireToText(o.szgoodsname());
   r.eUserCoupon = Code(o.eusercoupon());
   r.iPeriodClearPl = Money(o.iperiodclearpl());
   r.iPeriodSwap = Money(o.iperiodswap());
@@ -355,22 +355,22 @@ stuReportOrder ConvertReportOrder(const OutOrder& o) {
 
 void ConvertFundFlow(const OutUserFundFlow& f, stuFundFlow& r) {
   r.iUid = f.iuid();
-  r.szUserAccount = base::GbkToUtf8(f.szuseraccount());
-  r.szChangeTime = base::GbkToUtf8(f.szchangetime());
+  r.szUserAccount = WireToText(f.szuseraccount());
+  r.szChangeTime = WireToText(f.szchangetime());
   r.eFundFlowType = f.efundflowtype();
   r.iChangeFund = Money(f.ichangefund());
   r.iChangeSn = f.ichangesn();
   r.iOperatorId = f.ioperatorid();
   r.iBalance = Money(f.ibalance());
-  r.szRemark = base::GbkToUtf8(f.szremark());
+  r.szRemark = WireToText(f.szremark());
   r.iId = f.iid();
 }
 
 stuGoodsCollect ConvertGoodsCollect(const OutGoodsCollect& c) {
   stuGoodsCollect r;
   r.iGoodsID = c.igoodsid();
-  r.ssGoodsCode = base::GbkToUtf8(c.ssgoodscode());
-  r.ssGoodsName = base::GbkToUtf8(c.ssgoodsname());
+  r.ssGoodsCode = WireToText(c.ssgoodscode());
+  r.ssGoodsName = WireToText(c.ssgoodsname());
   r.dbBuyPosition = c.dbbuyposition();
   r.dbSellPosition = c.dbsellposition();
   r.iClearPl = Money(c.iclearpl());
@@ -388,8 +388,8 @@ stuHisReport ConvertHisReport(const OutGetHisReportRes& answer) {
   stuHisReport report;
   report.iShowTerm = answer.ishowterm();
   report.iAgentId = answer.iagentid();
-  report.szAgentCode = base::GbkToUtf8(answer.szagentcode());
-  report.szAgentName = base::GbkToUtf8(answer.szagentname());
+  report.szAgentCode = WireToText(answer.szagentcode());
+  report.szAgentName = WireToText(answer.szagentname());
   report.fund = ConvertReportFund(answer.outuserfund());
   for (const OutOrder& o : answer.outorders()) {
     std::vector<stuReportOrder>* section =

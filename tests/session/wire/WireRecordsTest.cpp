@@ -5,7 +5,7 @@
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/WireRecords.h"
-#include "wire/RequiredFields.h"
+#include "RequiredFields.h"
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
 

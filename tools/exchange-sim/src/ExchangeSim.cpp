@@ -374,7 +374,10 @@ std::vector<std::string> ExchangeSim::QuoteAnswerFor(const std::string& packet, 
     return {MakePacket('8', time)};
   }
   auto canned = m_scenario.quoteAnswers.find(type);
-  if (canned == m_scenario.quoteAnswers.end()) return {};
+  if (canned == m_scenario.quoteAnswers.end()) {
+    if (m_scenario.quoteEcho) return {packet};
+    return {};
+  }
   const QuoteAnswer& a = canned->second;
   return {MakePacket(a.type, a.compress ? CompressQuoteBody(a.body) : a.body)};
 }

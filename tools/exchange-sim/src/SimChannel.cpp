@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -113,7 +114,12 @@ int BindLoopback(bool listen, uint16_t* port) {
 int AcceptWithin(int listenFd, int ms) {
   pollfd p{listenFd, POLLIN, 0};
   if (::poll(&p, 1, ms) <= 0) return -1;
-  return ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+  int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+  // Answers go out as soon as they are written, so the client's timing is
+  // not the simulator's small-write delays.
+  int one = 1;
+  if (fd >= 0) setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
 }
 
 void BlockSigpipeInThisThread() {

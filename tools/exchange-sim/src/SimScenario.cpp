@@ -116,6 +116,7 @@ bool ApplyTradeKey(Scenario& sc, const std::string& key, std::string_view value)
 bool ApplyQuoteKey(Scenario& sc, const std::string& key, std::string_view rawKey,
                    std::string_view value) {
   if (key == "server_time") return ParseInt(value, &sc.serverTime);
+  if (key == "echo") return ParseBool(value, &sc.quoteEcho);
   if (key.rfind("user.", 0) == 0) {
     std::string name(rawKey.substr(5));  // names keep their case
     if (name.empty() || name.size() > 20 || value.size() > 20) return false;

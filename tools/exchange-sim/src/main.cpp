@@ -26,8 +26,10 @@ int MakePki(const std::string& dir) {
     return 1;
   }
   std::ofstream(dir + "/scenario.ini") << exsim::PkiScenarioText(*pki, pki->serverCert);
-  std::printf("PKI and scenario.ini written to %s; the client key's pass phrase is %s\n",
-              dir.c_str(), pki->clientPass.c_str());
+  // The folder doubles as a client program folder (KORVANE_HOME) for the
+  // trade link: client.pem and ca.cer are there, the pass phrase goes here.
+  std::ofstream(dir + "/config.ini") << "[Tls]\nCaFile=ca.cer\nKeyPass=" << pki->clientPass << "\n";
+  std::printf("PKI, scenario.ini and config.ini written to %s\n", dir.c_str());
   return 0;
 }
 

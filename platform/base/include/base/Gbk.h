@@ -3,6 +3,7 @@
 // process locale plays no part.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,10 @@ namespace base {
 std::string Utf8ToGbk(std::string_view utf8);
 // A byte sequence that is not GBK becomes U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
+
+// The same conversions for callers that must tell convertible text from other
+// bytes: nullopt when any character does not convert.
+std::optional<std::string> Utf8ToGbkStrict(std::string_view utf8);
+std::optional<std::string> GbkToUtf8Strict(std::string_view gbk);
 
 }  // namespace base

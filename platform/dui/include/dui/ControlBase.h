@@ -69,6 +69,13 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   void SetRect(const CRect& rc);
   // Redraw request; the backend repaints on its next frame.
   void UpdateControl(BOOL bUpdate = TRUE);
+  // The deepest shown control under the point (window coordinates, as last
+  // laid out), this control when no child is; null outside it.
+  CControlBase* HitTest(int x, int y);
+  // Makes this control the one that takes its window's keyboard input.
+  void SetFocus();
+  // Whether a click gives the control the keyboard focus.
+  virtual bool TakesFocus() const { return false; }
 
   // Children, owned by this control.
   void AddControl(CControlBase* pControl);

@@ -53,6 +53,11 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CControlBase* GetRoot() const { return m_root.get(); }
   CControlBase* GetControl(const std::string& name) const;
   CControlBase* GetControl(UINT uID) const;
+  // The control under a point of the window's client area, or null.
+  CControlBase* HitTest(int x, int y) const;
+  // The control that takes keyboard input, or null.
+  void SetFocusControl(CControlBase* pControl);
+  CControlBase* GetFocusControl() const;
 
   // Lays out the control tree at the window's size and paints it.
   void Paint(gfx::Canvas& canvas);
@@ -85,6 +90,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   std::shared_ptr<CDuiMsgQueue> m_loopQueue;
   // The queue of the creating thread when it was in a loop at creation.
   std::weak_ptr<CDuiMsgQueue> m_creatorQueue;
+  std::weak_ptr<CControlBase> m_focus;
 
   friend class CDuiMsgQueue;
 };

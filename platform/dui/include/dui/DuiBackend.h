@@ -1,7 +1,17 @@
-// What the core asks of a backend. A backend owns presentation and input:
-// the headless one renders windows on demand into bitmaps; a display backend
-// runs the platform thread, draws windows and turns input into the core's
-// input calls (DuiInputs.h).
+// What the core asks of a backend. A backend owns presentation and input;
+// the core owns windows, controls, threads and handlers.
+//
+// The headless backend renders windows on demand into bitmaps. A display
+// backend (SDL2) plugs in the same way, with DuiSystem::SetBackend: it runs
+// the one platform thread that owns every native window; on OnWindowShown it
+// opens a native window for the CDlgBase, on Invalidate it wakes that thread,
+// which paints the window with CDlgBase::Paint into a gfx::Bitmap and shows
+// it. It turns native input into the core's input calls (DuiInputs.h):
+// DuiInputs::ClickAt for clicks, DuiInputs::TypeIntoFocus for text input,
+// DuiInputs::Mouse for custom controls, DuiInputs::KeyDown for the window's
+// keys. Those run the controls' built-in behaviour under the controls' own
+// locks and queue events for the window's modal loop, so the platform thread
+// never runs program code and never waits on a program lock.
 #pragma once
 
 #include <memory>

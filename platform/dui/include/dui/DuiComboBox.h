@@ -15,6 +15,7 @@ class CDuiComboBox : public CControlBaseFont {
  public:
   using CControlBaseFont::CControlBaseFont;
   bool SetAttribute(const std::string& name, const std::string& value) override;
+  bool TakesFocus() const override { return true; }
   void LoadChildNode(const DuiXmlNode& node) override;
   bool IsClickable() const override { return true; }
 

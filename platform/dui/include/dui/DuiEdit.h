@@ -7,6 +7,7 @@ class CDuiEdit : public CControlBaseFont {
  public:
   using CControlBaseFont::CControlBaseFont;
   bool SetAttribute(const std::string& name, const std::string& value) override;
+  bool TakesFocus() const override { return true; }
   // The text as typed so far (the title once editing ends).
   std::string GetShownEditText() const;
   BOOL GetReadOnly() const;

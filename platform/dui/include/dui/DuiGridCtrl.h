@@ -69,6 +69,7 @@ class CDuiGridCtrl : public CControlBaseFont {
   void SetSelectRow(int nRow);
   // The first row shown; the grid scrolls by rows.
   void SetTopRow(int nRow);
+  int GetTopRow() const;
   int GetRowHeight() const;
 
   // Platform side: selection, double-click and context menu on a row.

@@ -19,6 +19,12 @@ bool RightClick(CControlBase* pControl, int nRow = -1, int x = 0, int y = 0);
 bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace = true);
 bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y);
 bool Char(CControlBase* pControl, UINT ch);
+// The mouse wheel over a grid: scrolls by rows (positive = down).
+bool Scroll(CControlBase* pControl, int nRows);
+// A click at a point of the window's client area, on whatever control is there.
+bool ClickAt(CDlgBase* pDlg, int x, int y);
+// Typing into the control that has the window's keyboard focus.
+bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text);
 // Keys that the window itself handles: Escape ends it with 2.
 constexpr UINT KEY_ESCAPE = 27;
 constexpr UINT KEY_RETURN = 13;

@@ -70,7 +70,8 @@ class DuiSystem {
                                       UINT nIDTemplate = 0, BOOL bAdd = TRUE);
   static void RemoveDialog(CDlgBase* pDlg);
   static CDlgBase* GetDuiDialog(const std::string& name);
-  static std::vector<CDlgBase*> GetAllDialogs();
+  // The open dialogs, each held alive while the caller keeps the list.
+  static std::vector<std::shared_ptr<CDlgBase>> GetAllDialogs();
   static std::shared_ptr<CDlgBase> LockDialog(CDlgBase* pDlg);
 
   // Controls.
@@ -78,6 +79,7 @@ class DuiSystem {
   static CControlBase* CreateControlByName(const std::string& tag, CDlgBase* pParentDlg, CDuiObject* pParent);
 
   // Handlers. The toolkit owns an attached handler and deletes it on removal.
+  // A control name attaches it to that control of the object, when there is one.
   static void AddHandler(CDuiObject* pDuiObj, CDuiHandler* pHandler, const std::string& strControlName = "",
                          BOOL bInit = FALSE);
   // Waits for calls into the handler in flight on other threads, then deletes it.

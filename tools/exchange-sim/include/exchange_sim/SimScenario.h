@@ -70,6 +70,7 @@ struct Scenario {
   std::map<std::string, std::string> quoteUsers;  // empty: anyone may log in
   int64_t serverTime = 0;                         // 0: the current time
   std::map<char, QuoteAnswer> quoteAnswers;       // by request type
+  bool quoteEcho = false;  // quote packets without an answer are sent back unchanged
 
   RoleSpec& role(Role r) { return roles[static_cast<int>(r)]; }
   const RoleSpec& role(Role r) const { return roles[static_cast<int>(r)]; }
@@ -82,7 +83,7 @@ inline constexpr int kMaxListenersPerRole = 16;
 //               heartbeat = 0|1
 //   trade:      cert, key, ca, require_client_cert, ciphers, max_tls12, echo,
 //               answer.<id> = <reply id> <error code> [<hex body>]
-//   quote:      user.<name> = <password>, server_time = <seconds>,
+//   quote:      user.<name> = <password>, server_time = <seconds>, echo,
 //               answer.<type char> = <reply type char> [<hex body>] [z]
 // Lines starting with ';' or '#' are comments. On failure the result is empty
 // and *error names the line.

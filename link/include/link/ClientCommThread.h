@@ -1,0 +1,90 @@
+// One client link: a thread that keeps one outgoing connection to one of a
+// list of server addresses, tries them in turn, reconnects after a loss,
+// leaves a server that stops answering, cuts packets by the 5-byte head and
+// reports connection events and packets to its sink.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "link/FTBaseSockIf.h"
+#include "link/LinkEvent.h"
+
+struct stuNetAddr {
+  std::string ip;  // dotted IPv4 text
+  int port = 0;
+};
+
+class CClientCommThread : public CFTBaseSockIf {
+ public:
+  enum {
+    TIMER_RECONNECT = 2003,    // one-shot, after a loss or a failed connect
+    TIMER_LINK_SWITCH = 2004,  // periodic, from the first connect on
+  };
+  static constexpr int kReconnectMs = 5000;
+  static constexpr int kReconnectPauseMs = 500;
+  static constexpr int kLinkSwitchMs = 2000;
+  static constexpr int kUnansweredS = 8;
+  static constexpr int kExitPauseMs = 1000;
+  static constexpr int kConnectTimeoutS = 1;
+
+  CClientCommThread();
+  ~CClientCommThread() override;
+
+  // Set before the thread starts.
+  void SetSink(CDateTrans* sink) { m_pSink = sink; }
+  void SetLinkId(unsigned id) { m_nLinkId = id; }
+  unsigned LinkId() const { return m_nLinkId; }
+  void ClearAddresses();
+  // Appends an address; refuses (0) a port outside 1..65535 or an ip that is
+  // no dotted IPv4 address, else 1. Only before the thread starts.
+  int AddAddress(const char* ip, int port);
+  int AddressCount();
+
+  // Queues a copy of len bytes on the current connection: 0 queued, -1 not.
+  // Callable from any thread.
+  int SendData(const char* data, unsigned len);
+  int IsOnLine();
+  // Seconds of the tick clock at the last send still waiting for an answer; 0 when none.
+  int32_t LastSendTime() const { return m_lastSend.load(); }
+  // The peer certificate texts of the current connection; empty when none.
+  std::map<std::string, std::string> PeerCertInfo();
+
+  // Connects to the address at the round-robin index.
+  virtual void Connect();
+
+  int VGetOnePkgLen(const char* data, int len, const stuLinkInfo* link) override;
+  CFTByteBuf* MakeHeartbeat(const stuLinkInfo* link, PFN_ReleaseBuf* release) override;
+
+ protected:
+  int OnEnterThread() override;
+  void OnExitThread() override;
+  void OnMsg(stuQueueMsg* msg) override;
+  void OnLinkDown(const stuLinkInfo* link, int reason) override;
+  void OnRecvPkg(const stuLinkInfo* link, CFTByteBuf* pkg, int* keep) override;
+  void OnConnectFail(const stuLinkInfo* link) override;
+  void OnConnected(const stuLinkInfo* link) override;
+
+  // Connect with this TLS context (null: plain TCP).
+  void ConnectWith(SSL_CTX* sslCtx);
+  // One line to the debugger output in the text of this link's kind; the
+  // management link writes only the lines that have a management text.
+  void LinkTrace(const char* trade, const char* quote, const char* manage, ...);
+
+  CFTLocked<std::string> m_key;  // the current connection; empty when none was started
+
+ private:
+  void RaiseEvent(int kind, const char* data, uint32_t length);
+  void OnReconnectTimer();
+  void OnLinkSwitchTimer();
+
+  CFTRwLock m_addrLock;
+  std::vector<stuNetAddr> m_addrs;
+  int m_index = 0;
+  std::atomic<int32_t> m_lastSend{0};
+  unsigned m_nLinkId = 0;
+  CDateTrans* m_pSink = nullptr;
+};

@@ -1,0 +1,209 @@
+#include "link/ClientCommThread.h"
+
+#include <arpa/inet.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+
+#include "base/Trace.h"
+#include "link/FTMtSockImpl.h"
+#include "link/PkgHead.h"
+#include "link/SockMsg.h"
+#include "link/StringUtil.h"
+
+namespace {
+
+int32_t NowSeconds() { return static_cast<int32_t>(GetTickTime().secondsLow); }
+
+}  // namespace
+
+CClientCommThread::CClientCommThread() : CFTBaseSockIf(1, 0) {
+  Name.Set("CClientCommThread");
+  ConnectTimeoutS.Set(kConnectTimeoutS);
+}
+
+CClientCommThread::~CClientCommThread() = default;
+
+void CClientCommThread::ClearAddresses() {
+  CFTAutoLock lock(&m_addrLock, CFTRwLock::kWrite);
+  m_addrs.clear();
+  m_index = 0;
+}
+
+int CClientCommThread::AddAddress(const char* ip, int port) {
+  in_addr parsed{};
+  if (ip == nullptr || port < 1 || port > 65535 || inet_pton(AF_INET, ip, &parsed) != 1) return 0;
+  CFTAutoLock lock(&m_addrLock, CFTRwLock::kWrite);
+  m_addrs.push_back({ip, port});
+  return 1;
+}
+
+int CClientCommThread::AddressCount() {
+  CFTAutoLock lock(&m_addrLock, CFTRwLock::kRead);
+  return static_cast<int>(m_addrs.size());
+}
+
+int CClientCommThread::SendData(const char* data, unsigned len) {
+  if (len > static_cast<unsigned>(kMaxPkgLen)) return -1;
+  auto* buf = new CFTByteBuf(static_cast<int>(len) + 1);
+  if (data != nullptr && len > 0 && buf->Append(data, static_cast<int>(len)) != 0) {
+    FreeByteBuf(buf);
+    return -1;
+  }
+  // Stamped before the packet can leave: an answer that comes back at once
+  // must find the stamp to clear, or the link would later be dropped as unanswered.
+  int32_t stamp = NowSeconds();
+  const int32_t previous = m_lastSend.exchange(stamp);
+  if (SendPkg(m_key.Get(), buf, FreeByteBuf, 1, 1, 3) != 0) {
+    // Nothing went out, so nothing waits for an answer on its account,
+    // unless another send or an answer has changed the stamp meanwhile.
+    m_lastSend.compare_exchange_strong(stamp, previous);
+    return -1;
+  }
+  return 0;
+}
+
+int CClientCommThread::IsOnLine() {
+  const std::string key = m_key.Get();
+  return key.empty() ? 0 : IsLinkUp(key);
+}
+
+std::map<std::string, std::string> CClientCommThread::PeerCertInfo() {
+  std::map<std::string, std::string> map;
+  const std::string key = m_key.Get();
+  if (!key.empty()) Engine()->PeerCertOf(key, &map);
+  return map;
+}
+
+void CClientCommThread::Connect() { ConnectWith(nullptr); }
+
+void CClientCommThread::ConnectWith(SSL_CTX* sslCtx) {
+  CFTAutoLock lock(&m_addrLock, CFTRwLock::kWrite);
+  if (m_addrs.empty()) return;
+  if (m_index < 0 || m_index >= static_cast<int>(m_addrs.size()) || m_addrs[m_index].port < 1)
+    m_index = 0;
+  const stuNetAddr& addr = m_addrs[m_index];
+  LinkTrace("==>>Connect交易连接开始链接Ip:%s 端口:%d\r\n", "==>>Connect行情连接开始链接Ip:%s 端口:%d\r\n",
+            nullptr, addr.ip.c_str(), addr.port);
+  std::string key;
+  BeginConnect(key, sslCtx, addr.ip.c_str(), static_cast<uint16_t>(addr.port), 0, 0, nullptr, 0, 0);
+  m_key.Set(key);
+  ++m_index;
+}
+
+int CClientCommThread::VGetOnePkgLen(const char* data, int len, const stuLinkInfo*) {
+  return PkgHeadLength(data, len);
+}
+
+CFTByteBuf* CClientCommThread::MakeHeartbeat(const stuLinkInfo*, PFN_ReleaseBuf* release) {
+  LinkTrace("==>>交易心跳\r\n", "==>>行情心跳\r\n", nullptr);
+  static const char kHeartbeat[kPkgHeadSize] = {0, 0, 0, 0, kHeartbeatType};
+  auto* buf = new CFTByteBuf(kPkgHeadSize + 1);
+  buf->Append(kHeartbeat, kPkgHeadSize);
+  if (release) *release = FreeByteBuf;
+  return buf;
+}
+
+int CClientCommThread::OnEnterThread() {
+  CFTBaseSockIf::OnEnterThread();
+  {
+    CFTAutoLock lock(&m_addrLock, CFTRwLock::kWrite);
+    m_index = 0;
+  }
+  Connect();
+  if (!m_key.Get().empty()) {
+    SetTimer(TIMER_LINK_SWITCH, kLinkSwitchMs);
+    return 0;
+  }
+  // Nothing to connect to: the engine started above is stopped again and
+  // no event reaches the sink.
+  CFTBaseSockIf::OnExitThread();
+  return -1;
+}
+
+void CClientCommThread::OnExitThread() {
+  m_key.Set(std::string());
+  Sleep(kExitPauseMs);
+  CFTBaseSockIf::OnExitThread();
+}
+
+void CClientCommThread::OnMsg(stuQueueMsg* msg) {
+  if (msg->kind == QUEUEMSG_TIMER && msg->id == TIMER_RECONNECT) {
+    OnReconnectTimer();
+    return;
+  }
+  if (msg->kind == QUEUEMSG_TIMER && msg->id == TIMER_LINK_SWITCH) {
+    OnLinkSwitchTimer();
+    return;
+  }
+  CFTBaseSockIf::OnMsg(msg);
+}
+
+void CClientCommThread::OnReconnectTimer() {
+  const int online = IsOnLine();
+  LinkTrace("==>>交易连接重连:%d\r\n", "==>>行情连接重连:%d\r\n", nullptr, online ? 1 : 0);
+  if (online) return;
+  Sleep(kReconnectPauseMs);
+  Connect();
+}
+
+void CClientCommThread::OnLinkSwitchTimer() {
+  const int32_t last = m_lastSend.load();
+  if (last > 0 && NowSeconds() - last > kUnansweredS) {
+    CloseLink(m_key.Get(), 0);
+    m_lastSend.store(0);
+  }
+  SetTimer(TIMER_LINK_SWITCH, kLinkSwitchMs);
+}
+
+void CClientCommThread::OnConnected(const stuLinkInfo*) {
+  LinkTrace("==>>交易连接成功\r\n", "==>>行情连接成功\r\n", nullptr);
+  RaiseEvent(EConnect, nullptr, 0);
+}
+
+void CClientCommThread::OnConnectFail(const stuLinkInfo*) {
+  LinkTrace("==>>交易连接失败\r\n", "==>>行情连接失败\r\n", "==>>连接失败\r\n");
+  RaiseEvent(EClose, nullptr, 0);
+  SetTimer(TIMER_RECONNECT, kReconnectMs);
+}
+
+void CClientCommThread::OnLinkDown(const stuLinkInfo*, int reason) {
+  LinkTrace("==>>交易断开:%d-%d\r\n", "==>>行情断开:%d-%d\r\n", nullptr, reason, errno);
+  if (reason == LINKDOWN_STOPPED) return;
+  RaiseEvent(EClose, nullptr, 0);
+  SetTimer(TIMER_RECONNECT, kReconnectMs);
+}
+
+void CClientCommThread::OnRecvPkg(const stuLinkInfo*, CFTByteBuf* pkg, int* keep) {
+  *keep = 0;
+  if (pkg == nullptr || pkg->Size() < kPkgHeadSize) return;
+  if (pkg->Data()[4] == kHeartbeatType) return;
+  m_lastSend.store(0);
+  RaiseEvent(EReadMessage, pkg->Data(), static_cast<uint32_t>(pkg->Size()));
+}
+
+void CClientCommThread::RaiseEvent(int kind, const char* data, uint32_t length) {
+  if (m_pSink == nullptr) return;
+  auto* ev = new stuLinkEvent{};
+  ev->kind = kind;
+  if (data != nullptr && length > 0) {
+    ev->data = new char[length];
+    std::memcpy(ev->data, data, length);
+    ev->length = length;
+  }
+  m_pSink->OnNetEvent(ev, kLinkEventSize, m_nLinkId);
+}
+
+void CClientCommThread::LinkTrace(const char* trade, const char* quote, const char* manage, ...) {
+  const char* format = m_nLinkId == E_LinkId_Trade   ? trade
+                       : m_nLinkId == E_LinkId_Quote ? quote
+                                                     : manage;
+  if (format == nullptr) return;
+  va_list args;
+  va_start(args, manage);
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  base::OutputDebugString(text);
+}

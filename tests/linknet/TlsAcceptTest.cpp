@@ -1,0 +1,102 @@
+// The engine's TLS server handshake on accepted connections, against a bare
+// OpenSSL client: a trusted client becomes a link that keeps the client's
+// certificate texts, an untrusted one is reported as a failed handshake.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "RawClient.h"
+#include "SharedPki.h"
+#include "TestSockIf.h"
+#include "exchange_sim/SimPackets.h"
+#include "link/FTMtSockImpl.h"
+#include "link/FTMtSockListen.h"
+#include "link/PeerCertInfo.h"
+#include "link/SockMsg.h"
+
+namespace {
+
+class TlsServerIf : public CTestSockIf {
+ public:
+  std::atomic<int> sslFails{0};
+  void OnSslFail(const stuLinkSetup*, const stuLinkInfo*) override { ++sslFails; }
+};
+
+SSL_CTX* ServerContext(const exsim::SimPki& pki) {
+  SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+  if (SSL_CTX_use_certificate_file(ctx, pki.serverCert.c_str(), SSL_FILETYPE_PEM) != 1 ||
+      SSL_CTX_use_PrivateKey_file(ctx, pki.serverKey.c_str(), SSL_FILETYPE_PEM) != 1 ||
+      SSL_CTX_load_verify_locations(ctx, pki.caCert.c_str(), nullptr) != 1) {
+    SSL_CTX_free(ctx);
+    return nullptr;
+  }
+  SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+  SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION);
+  return ctx;
+}
+
+// Hands a listening socket on 127.0.0.1 to the engine; its port.
+int AddTlsListener(CTestSockIf& sock, SSL_CTX* ctx) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    return 0;
+  auto listener = std::make_unique<stuLinkSetup>();
+  listener->link.key = sock.NewLinkKey();
+  listener->link.sock = fd;
+  listener->link.direction = 2;
+  listener->link.localPort = ntohs(addr.sin_port);
+  listener->link.sslCtx = ctx;
+  const int port = listener->link.localPort;
+  sock.Engine()->ListenThread()->PostMsg(SOCKMSG_ADD_LISTENER, "", 1, 0, 0, 0, 0,
+                                         CQueuePayload::Own(std::move(listener)));
+  return port;
+}
+
+}  // namespace
+
+TEST(TlsAccept, TrustedClientBecomesALinkWithItsCertificate) {
+  const exsim::SimPki* pki = SharedPki();
+  ASSERT_TRUE(pki);
+  SSL_CTX* ctx = ServerContext(*pki);
+  ASSERT_TRUE(ctx);
+  {
+    TlsServerIf srv;
+    ASSERT_TRUE(srv.Run());
+    const int port = AddTlsListener(srv, ctx);
+    ASSERT_GT(port, 0);
+
+    RawClient good;
+    ASSERT_TRUE(good.ConnectTls(port, {pki->caCert, pki->clientPem, pki->clientPass, "", true}));
+    ASSERT_TRUE(srv.WaitFor([](const auto& evs) {
+      for (const auto& e : evs)
+        if (e.kind == SOCKMSG_LINK_UP && e.direction == 2) return true;
+      return false;
+    }));
+    std::string key;
+    for (const auto& e : srv.Events())
+      if (e.kind == SOCKMSG_LINK_UP) key = e.key;
+    std::map<std::string, std::string> cert;
+    ASSERT_TRUE(srv.Engine()->PeerCertOf(key, &cert));
+    EXPECT_EQ(cert[kCertSubject], "/C=CN/O=Korvane Sim/CN=client");
+    EXPECT_EQ(cert[kCertExpired], "20491231");
+    const std::string packet = exsim::MakePacket('2', "hello");
+    ASSERT_TRUE(good.Send(packet));
+    ASSERT_TRUE(srv.WaitCount(SOCKMSG_PACKET, key, 1));
+    EXPECT_EQ(srv.Packets(key)[0], packet);
+
+    RawClient rogue;
+    EXPECT_FALSE(rogue.ConnectTls(port, {pki->caCert, pki->rogueClientPem, pki->clientPass, "", true}));
+    ASSERT_TRUE(srv.WaitFor([&](const auto&) { return srv.sslFails.load() == 1; }));
+    srv.Shutdown();
+  }
+  SSL_CTX_free(ctx);
+}
