@@ -26,12 +26,15 @@ CMyThread::~CMyThread() = default;
 int CMyThread::Start(int stackSize) {
   (void)stackSize;
   if (m_thread.joinable()) return -1;
+  // Counted before it exists: the new thread may start others and announce
+  // itself before this one runs again, and must never be missing from the count.
+  ThreadCountAdd(1);
   try {
     m_thread = std::thread(&CMyThread::Body, this);
   } catch (const std::system_error&) {
+    ThreadCountAdd(-1);
     return -1;
   }
-  ThreadCountAdd(1);
   return 0;
 }
 

@@ -28,6 +28,20 @@ class Counting : public CMyThread {
   }
 };
 
+// Reads the count as its first act, before its starter can run again.
+class SelfCounting : public CMyThread {
+ public:
+  std::atomic<int> seen{-1};
+
+ protected:
+  int OnEnterThread() override {
+    seen = ThreadCount();
+    CMyThread::OnEnterThread();
+    Stop();
+    return 0;
+  }
+};
+
 }  // namespace
 
 TEST(MyThread, LoopsUntilStoppedThenExits) {
@@ -62,4 +76,17 @@ TEST(MyThread, CountsStartedThreadsUntilJoined) {
   a.Join();
   b.Join();
   EXPECT_EQ(ThreadCount(), before);
+}
+
+TEST(MyThread, RunningThreadIsAlreadyCounted) {
+  // A thread may start others and announce itself before Start returns in
+  // its starter; whoever reads the count then must find it there. The race
+  // is narrow, so it is run many times.
+  const int before = ThreadCount();
+  for (int i = 0; i < 5000; ++i) {
+    SelfCounting t;
+    ASSERT_EQ(t.Start(0), 0);
+    t.Join();
+    ASSERT_EQ(t.seen.load(), before + 1) << "start " << i;
+  }
 }

@@ -79,7 +79,7 @@ TEST(SimTls, StalledHandshakeNeverCompletes) {
   ASSERT_TRUE(sim);
   RawClient stalled, good;
   EXPECT_FALSE(stalled.ConnectTls(sim->Port(Role::Trade, 0), GoodClient(), 1000));
-  EXPECT_EQ(sim->AcceptedOn(Role::Trade, 0), 1);
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Trade, 0) == 1; }, kWait));
   ASSERT_TRUE(good.ConnectTls(sim->Port(Role::Trade, 1), GoodClient()));
   EXPECT_EQ(sim->Counters(Role::Trade).handshakes, 1);
 }

@@ -1,6 +1,6 @@
-// What the engine asks of the system for one link, seen by wrapping send()
-// and close() in this test program: writes of at most 10,240 bytes, and one
-// close of the link's socket, after both of its threads have ended.
+// What the engine asks of the system for one link, seen by wrapping send(),
+// recv() and close() in this test program: writes of at most 10,240 bytes,
+// and one close of the link's socket, after both of its threads have ended.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -15,7 +15,6 @@
 #include "TestSockIf.h"
 #include "link/FTMtSockImpl.h"
 #include "link/SockMsg.h"
-#include "link/ThreadCount.h"
 
 namespace {
 
@@ -24,13 +23,36 @@ std::mutex g_mutex;
 std::vector<size_t> g_offered;
 size_t g_written = 0;
 std::atomic<int> g_closes{0};
-std::atomic<int> g_threadsAtClose{-1};
+
+// Every thread that reads or writes the watched socket while marking is on
+// carries a mark, dropped by its thread-local destructor as the thread ends:
+// the count of live marks at the close says whether a link thread still ran.
+std::atomic<bool> g_marking{false};
+std::atomic<int> g_markedThreads{0};
+std::atomic<int> g_liveMarks{0};
+std::atomic<int> g_liveMarksAtClose{-1};
+
+struct stuThreadMark {
+  bool marked = false;
+  ~stuThreadMark() {
+    if (marked) --g_liveMarks;
+  }
+};
+thread_local stuThreadMark t_mark;
+
+void MarkThisThread() {
+  if (!g_marking.load() || t_mark.marked) return;
+  t_mark.marked = true;
+  ++g_liveMarks;
+  ++g_markedThreads;
+}
 
 }  // namespace
 
 extern "C" ssize_t send(int fd, const void* buf, size_t n, int flags) {
   using Fn = ssize_t (*)(int, const void*, size_t, int);
   static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "send"));
+  if (fd == g_watchFd.load()) MarkThisThread();
   const ssize_t r = real(fd, buf, n, flags);
   if (fd == g_watchFd.load()) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -40,12 +62,20 @@ extern "C" ssize_t send(int fd, const void* buf, size_t n, int flags) {
   return r;
 }
 
+extern "C" ssize_t recv(int fd, void* buf, size_t n, int flags) {
+  using Fn = ssize_t (*)(int, void*, size_t, int);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "recv"));
+  if (fd == g_watchFd.load()) MarkThisThread();
+  return real(fd, buf, n, flags);
+}
+
 extern "C" int close(int fd) {
   using Fn = int (*)(int);
   static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "close"));
   if (fd >= 0 && fd == g_watchFd.load()) {
+    // Recorded before the close is counted: the test reads it once it sees the count.
+    g_liveMarksAtClose = g_liveMarks.load();
     ++g_closes;
-    g_threadsAtClose = ThreadCount();
   }
   return real(fd);
 }
@@ -65,6 +95,12 @@ TEST(SockSyscalls, LargePacketIsWrittenIn10240BytePieces) {
   std::string got;
   ASSERT_TRUE(peer.Recv(pkg.size(), &got));
   EXPECT_EQ(got, pkg);
+  // The peer can hold the last bytes before the wrapper has counted them.
+  const auto written = [] {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_written;
+  };
+  EXPECT_TRUE(sock.WaitFor([&](const auto&) { return written() >= pkg.size(); }));
   std::lock_guard<std::mutex> lock(g_mutex);
   EXPECT_EQ(g_written, pkg.size());
   ASSERT_FALSE(g_offered.empty());
@@ -80,18 +116,25 @@ TEST(SockSyscalls, SocketIsClosedOnceAfterBothLinkThreadsEnded) {
   const std::string key = sock.Connect(peer.Port());
   ASSERT_TRUE(peer.Accept());
   ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_UP, key, 1));
-  const int threads = ThreadCount();
   g_closes = 0;
   g_watchFd = sock.Events()[0].sock;
+  g_marking = true;
+  // The receive thread reads the packet, the send thread writes the big one:
+  // both carry a mark before the link is ended.
+  ASSERT_TRUE(peer.Send(MakePkg('2', "x")));
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_PACKET, key, 1));
   // Ended while its send thread is busy writing.
   ASSERT_EQ(sock.Send(key, MakePkg('2', 4 << 20, 'w')), 0);
+  ASSERT_TRUE(sock.WaitFor([](const auto&) { return g_markedThreads.load() == 2; }));
+  g_marking = false;
   sock.CloseLink(key, 0);
   ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_DOWN, key, 1));
   ASSERT_TRUE(sock.WaitFor([](const auto&) { return g_closes.load() > 0; }));
   ASSERT_TRUE(sock.WaitFor([&](const auto&) { return sock.Engine()->LinkCount() == 0; }));
-  EXPECT_EQ(g_threadsAtClose.load(), threads - 2);
+  EXPECT_EQ(g_liveMarksAtClose.load(), 0);
   sock.Shutdown();
   EXPECT_EQ(g_closes.load(), 1);
+  EXPECT_EQ(g_markedThreads.load(), 2);
   g_watchFd = -1;
 }
 

@@ -131,7 +131,9 @@ TEST(LinkNetTls, StalledHandshakeMovesToTheNextAddress) {
   auto events = sink.Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, EClose);
-  EXPECT_EQ(sim->AcceptedOn(Role::Trade, 0), 1);
+  // A handshake given up on the client side says nothing of when the
+  // simulator's accept thread took the stalled connection.
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Trade, 0) == 1; }, kWait));
   EXPECT_EQ(sim->AcceptedOn(Role::Trade, 1), 1);
 }
 
