@@ -48,7 +48,9 @@ TEST(LinkNetPlain, FirstAddressRefusedSecondGood) {
     EXPECT_EQ(e.length, 0u);
     EXPECT_EQ(e.size, 313);
   }
-  EXPECT_EQ(sim->AcceptedOn(Role::Quote, 1), 1);
+  // The client is connected once the kernel completes the handshake; the
+  // simulator records the connection when its accept thread takes it.
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Quote, 1) == 1; }, kWait));
   EXPECT_EQ(net.IsOnLine(E_LinkId_Quote), 1);
   EXPECT_EQ(net.UnLinkAll(), 1);
 }
@@ -124,12 +126,12 @@ TEST(LinkNetPlain, MuteServerIsLeftForTheNextAddress) {
   AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
   ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
-  EXPECT_EQ(sim->AcceptedOn(Role::Quote, 0), 1);
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Quote, 0) == 1; }, kWait));
   const std::string login = MakeQuoteLogin('6', "alice", "123456");
   ASSERT_EQ(net.SendData(E_LinkId_Quote, login.data(), login.size()), 0);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EClose, 1, std::chrono::seconds(40)));
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 2, std::chrono::seconds(40)));
-  EXPECT_EQ(sim->AcceptedOn(Role::Quote, 1), 1);
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Quote, 1) == 1; }, kWait));
   auto events = sink.Events();
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[1].kind, EClose);

@@ -32,7 +32,8 @@ TEST(LinkNetTls, TradeLinkConnectsAfterTheHandshakeAndKeepsThePeerCertificate) {
   CLinkNet net;
   StartTrade(net, sink, *sim);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 1));
-  EXPECT_EQ(sim->Counters(Role::Trade).handshakes, 1);
+  // The client's handshake ends before the server has checked its certificate.
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->Counters(Role::Trade).handshakes == 1; }, kWait));
 
   const std::string frame = MakeTradeFrame(50001, 0, 0, "login");
   ASSERT_EQ(net.SendData(E_LinkId_Trade, frame.data(), frame.size()), 0);
@@ -131,7 +132,9 @@ TEST(LinkNetTls, StalledHandshakeMovesToTheNextAddress) {
   auto events = sink.Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, EClose);
-  EXPECT_EQ(sim->AcceptedOn(Role::Trade, 0), 1);
+  // A handshake given up on the client side says nothing of when the
+  // simulator's accept thread took the stalled connection.
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Trade, 0) == 1; }, kWait));
   EXPECT_EQ(sim->AcceptedOn(Role::Trade, 1), 1);
 }
 
@@ -147,6 +150,6 @@ TEST(LinkNetTls, SecondInitNetReplacesTheRunningTradeLink) {
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 1));
   StartTrade(net, sink, *sim);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 2));
-  EXPECT_EQ(sim->Counters(Role::Trade).handshakes, 2);
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->Counters(Role::Trade).handshakes == 2; }, kWait));
   EXPECT_EQ(net.UnLinkAll(), 1);
 }
