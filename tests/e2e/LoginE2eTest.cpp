@@ -72,7 +72,7 @@ TEST_F(SessionE2e, AWrongPasswordIsRefused) {
   StartClient();
   LogIn("trader", "wrong");
   EXPECT_EQ(WaitForLogin().iAction, LOGIN_ACTION_ERROR);
-  EXPECT_EQ(session.TakeMessages(), (std::vector<std::string>{"登录错误!"}));
+  EXPECT_EQ(TakeMessagesOnceQueued(), (std::vector<std::string>{"登录错误!"}));
   EXPECT_EQ(TradeIds(), (Ids{60001}));
   EXPECT_TRUE(market->LoggedIn().empty());
 }
@@ -84,8 +84,9 @@ TEST_F(SessionE2e, AnErrorCodeInTheHeadIsShownAsItsText) {
   LogIn("trader", "secret");
   EXPECT_EQ(WaitForLogin().iAction, LOGIN_ACTION_ERROR);
   // No main window yet: the log-in dialog receives the text.
-  EXPECT_EQ(session.TakeMessages(), (std::vector<std::string>{"用户已被冻结:[-3018]-[60002]"}));
-  EXPECT_GE(shell.Count("msgboxmsg:57"), 1u);
+  EXPECT_EQ(TakeMessagesOnceQueued(), (std::vector<std::string>{"用户已被冻结:[-3018]-[60002]"}));
+  // The box is posted after the text is queued.
+  EXPECT_TRUE(WaitForSession([&] { return shell.Count("msgboxmsg:57") >= 1; }));
   ASSERT_TRUE(WaitForSim([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }));
 }
 
