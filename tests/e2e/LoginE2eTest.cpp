@@ -12,14 +12,16 @@ TEST_F(SessionE2e, ClientLoginSendsLoginThenFollowUpAndLogsInToQuotes) {
   const stuLoginProgress p = WaitForLogin();
   ASSERT_EQ(p.iAction, LOGIN_ACTION_SUCCESS);
   EXPECT_EQ(p.iProgress, 100);
+  // The log-in ends before the follow-up queries are answered, or even read.
+  ASSERT_TRUE(WaitForSim([&] { return TradeIds().size() >= 4; }));
   EXPECT_EQ(TradeIds(), (Ids{60001, 80019, 80015, 80021}));
   ASSERT_TRUE(WaitForSim([&] { return !QuoteTypes().empty(); }));
   EXPECT_EQ(QuoteTypes().substr(0, 1), "6");
   EXPECT_EQ(market->LoggedIn(), "trader");
   EXPECT_EQ(Locked(session.m_strUserId), "1001");
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iQuoteLogined) == 1; }));
-  EXPECT_NE(session.FindCodeInfo("AG"), nullptr);
-  EXPECT_EQ(Locked(session.m_stUserFund.iBalance), 12345600.0);
+  EXPECT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
+  EXPECT_TRUE(WaitForSession([&] { return Locked(session.m_stUserFund.iBalance) == 12345600.0; }));
 }
 
 // A member acting for the exchange account "x1": the login frame (user id 0),

@@ -80,6 +80,8 @@ TEST_F(LoggedInE2e, AnOrderIsAnsweredWithItsNumberThenRefusedWithAnError) {
 }
 
 TEST_F(LoggedInE2e, TheFundPushIsFollowedByTheFundQuery) {
+  // The log-in ends before its follow-up fund query has reached the server.
+  ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) >= 1; }));
   ASSERT_EQ(Count(TradeIds(), 80015), 1);
   EXPECT_EQ(market->PushTrade(80045), 1);
   ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) == 2; }));
@@ -117,5 +119,6 @@ TEST_F(LoggedInE2e, ADroppedTradeLinkLogsInAgainWithAFreshQuoteLink) {
   ASSERT_TRUE(WaitForSim([&] { return sim->Counters(exsim::Role::Quote).accepted == 2; }));
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iTradeLinkDown) == 0 && Locked(session.m_iLogined) == 1; }));
   ASSERT_TRUE(WaitForSim([&] { return sim->Counters(exsim::Role::Quote).loginsAccepted >= 2; }));
-  EXPECT_EQ(Count(TradeIds(), 80019), 2);
+  // The second log-in's follow-up queries and its quote link go out side by side.
+  EXPECT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80019) == 2; }));
 }
