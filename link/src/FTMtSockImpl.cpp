@@ -57,7 +57,7 @@ void CFTMtSockImpl::OnExitThread() {
     CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
     for (auto& [key, link] : m_links) links.push_back(link);
   }
-  for (CFTMtSockOneLinkThrd* link : links) link->Stop();
+  for (CFTMtSockOneLinkThrd* link : links) link->StopForEngineExit();
   for (CFTMtSockOneLinkThrd* link : links) link->Join();
   CFTMsgQ::OnExitThread();
 }

@@ -51,6 +51,14 @@ void CFTMtSockOneLinkThrd::ShutdownLink() { ShutdownSocketAndTls(m_link.sock, m_
 
 void CFTMtSockOneLinkThrd::CloseLinkSocket() { CloseSocketAndTls(&m_link.sock, &m_pSsl); }
 
+void CFTMtSockOneLinkThrd::StopForEngineExit() {
+  // The stop is recorded before the shutdown, so the woken receive thread
+  // reports the stop rather than a failed read.
+  EndLink(LINKDOWN_STOPPED);
+  ShutdownLink();
+  Stop();
+}
+
 void CFTMtSockOneLinkThrd::StopBoth() {
   m_pSend->Stop();
   Stop();
@@ -177,7 +185,7 @@ void CFTMtSockOneLinkThrd::OnExitThread() {
   if (m_nSendStarted) {
     // Still alive here means its engine or interface is stopping: no reason
     // was recorded, which posted reports give as 7.
-    const bool stopped = EndLink(LINKDOWN_STOPPED);
+    const bool stopped = EndLink(LINKDOWN_STOPPED) || Reason.Get() == LINKDOWN_STOPPED;
     ShutdownLink();
     if (Engine()->DeliveryMode() == 1) {
       m_pOwner->PostMsg(SOCKMSG_LINK_DOWN, m_link.key, m_link.priority, 0, Reason.Get(), 0, 0,

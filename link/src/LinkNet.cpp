@@ -28,7 +28,7 @@ void** CLinkNet::GetNet(unsigned id) {
 int CLinkNet::IsValideNet(void** slot) { return slot != nullptr && *slot != nullptr ? 1 : 0; }
 
 CClientCommThread* CLinkNet::TakeLink(Slot& slot) {
-  std::unique_lock<std::shared_mutex> lock(slot.use);
+  std::unique_lock<CWriterFirstLock> lock(slot.use);
   CClientCommThread* link = slot.link;
   slot.link = nullptr;
   return link;
@@ -69,7 +69,7 @@ int CLinkNet::InitNet(unsigned id, int useSsl, void* sink) {
   link->SetSink(static_cast<CDateTrans*>(sink));
   link->SetLinkId(id);
   link->ClearAddresses();
-  std::unique_lock<std::shared_mutex> lock(slot->use);
+  std::unique_lock<CWriterFirstLock> lock(slot->use);
   slot->link = link;
   return result;
 }
@@ -78,7 +78,7 @@ int CLinkNet::AddNetAddr(unsigned id, char* ip, int port) {
   Slot* slot = SlotOf(id);
   if (slot == nullptr) return 0;
   std::lock_guard<std::mutex> op(slot->op);
-  std::shared_lock<std::shared_mutex> lock(slot->use);
+  std::shared_lock<CWriterFirstLock> lock(slot->use);
   return slot->link ? slot->link->AddAddress(ip, port) : 0;
 }
 
@@ -86,7 +86,7 @@ int CLinkNet::LinkNet(unsigned id) {
   Slot* slot = SlotOf(id);
   if (slot == nullptr) return 0;
   std::lock_guard<std::mutex> op(slot->op);
-  std::shared_lock<std::shared_mutex> lock(slot->use);
+  std::shared_lock<CWriterFirstLock> lock(slot->use);
   if (slot->link == nullptr) return 0;
   slot->link->Start();
   return 1;
@@ -95,14 +95,14 @@ int CLinkNet::LinkNet(unsigned id) {
 int CLinkNet::IsOnLine(unsigned id) {
   Slot* slot = SlotOf(id);
   if (slot == nullptr) return 0;
-  std::shared_lock<std::shared_mutex> lock(slot->use);
+  std::shared_lock<CWriterFirstLock> lock(slot->use);
   return slot->link ? slot->link->IsOnLine() : 0;
 }
 
 int CLinkNet::SendData(unsigned id, const char* data, unsigned len) {
   Slot* slot = SlotOf(id);
   if (slot == nullptr) return -1;
-  std::shared_lock<std::shared_mutex> lock(slot->use);
+  std::shared_lock<CWriterFirstLock> lock(slot->use);
   if (slot->link == nullptr || !slot->link->IsOnLine()) return -1;
   return slot->link->SendData(data, len);
 }

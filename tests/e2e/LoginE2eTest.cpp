@@ -12,14 +12,16 @@ TEST_F(SessionE2e, ClientLoginSendsLoginThenFollowUpAndLogsInToQuotes) {
   const stuLoginProgress p = WaitForLogin();
   ASSERT_EQ(p.iAction, LOGIN_ACTION_SUCCESS);
   EXPECT_EQ(p.iProgress, 100);
+  // The log-in ends before the follow-up queries are answered, or even read.
+  ASSERT_TRUE(WaitForSim([&] { return TradeIds().size() >= 4; }));
   EXPECT_EQ(TradeIds(), (Ids{60001, 80019, 80015, 80021}));
   ASSERT_TRUE(WaitForSim([&] { return !QuoteTypes().empty(); }));
   EXPECT_EQ(QuoteTypes().substr(0, 1), "6");
   EXPECT_EQ(market->LoggedIn(), "trader");
   EXPECT_EQ(Locked(session.m_strUserId), "1001");
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iQuoteLogined) == 1; }));
-  EXPECT_NE(session.FindCodeInfo("AG"), nullptr);
-  EXPECT_EQ(Locked(session.m_stUserFund.iBalance), 12345600.0);
+  EXPECT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
+  EXPECT_TRUE(WaitForSession([&] { return Locked(session.m_stUserFund.iBalance) == 12345600.0; }));
 }
 
 // A member acting for the exchange account "x1": the login frame (user id 0),
@@ -72,7 +74,7 @@ TEST_F(SessionE2e, AWrongPasswordIsRefused) {
   StartClient();
   LogIn("trader", "wrong");
   EXPECT_EQ(WaitForLogin().iAction, LOGIN_ACTION_ERROR);
-  EXPECT_EQ(session.TakeMessages(), (std::vector<std::string>{"登录错误!"}));
+  EXPECT_EQ(TakeMessagesOnceQueued(), (std::vector<std::string>{"登录错误!"}));
   EXPECT_EQ(TradeIds(), (Ids{60001}));
   EXPECT_TRUE(market->LoggedIn().empty());
 }
@@ -84,8 +86,9 @@ TEST_F(SessionE2e, AnErrorCodeInTheHeadIsShownAsItsText) {
   LogIn("trader", "secret");
   EXPECT_EQ(WaitForLogin().iAction, LOGIN_ACTION_ERROR);
   // No main window yet: the log-in dialog receives the text.
-  EXPECT_EQ(session.TakeMessages(), (std::vector<std::string>{"用户已被冻结:[-3018]-[60002]"}));
-  EXPECT_GE(shell.Count("msgboxmsg:57"), 1u);
+  EXPECT_EQ(TakeMessagesOnceQueued(), (std::vector<std::string>{"用户已被冻结:[-3018]-[60002]"}));
+  // The box is posted after the text is queued.
+  EXPECT_TRUE(WaitForSession([&] { return shell.Count("msgboxmsg:57") >= 1; }));
   ASSERT_TRUE(WaitForSim([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }));
 }
 

@@ -100,6 +100,15 @@ bool SessionE2e::WaitForSession(const std::function<bool()>& cond, std::chrono::
   return true;
 }
 
+std::vector<std::string> SessionE2e::TakeMessagesOnceQueued() {
+  std::vector<std::string> texts;
+  WaitForSession([&] {
+    for (std::string& text : session.TakeMessages()) texts.push_back(std::move(text));
+    return !texts.empty();
+  });
+  return texts;
+}
+
 bool SessionE2e::WaitForSim(const std::function<bool()>& cond, std::chrono::seconds timeout) {
   return sim->WaitUntil(cond, timeout);
 }

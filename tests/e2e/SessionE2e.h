@@ -75,6 +75,9 @@ class SessionE2e : public ::testing::Test {
   // Waits on the session's state, re-checked every millisecond.
   bool WaitForSession(const std::function<bool()>& cond, std::chrono::seconds timeout = std::chrono::seconds(20));
   bool WaitForSim(const std::function<bool()>& cond, std::chrono::seconds timeout = std::chrono::seconds(20));
+  // The session's queued texts, once there is one: the session raises its
+  // flags (log-in error, order result) before it queues the text.
+  std::vector<std::string> TakeMessagesOnceQueued();
 
   // What the simulator received: trade message ids, quote packet types
   // (heartbeats left out).

@@ -63,7 +63,7 @@ TEST_F(LoggedInE2e, AnOrderIsAnsweredWithItsNumberThenRefusedWithAnError) {
   SendOrder("AG");
   ASSERT_TRUE(WaitForResult());
   EXPECT_EQ(Locked(session.m_iOrderResult), ORDER_RESULT_ACCEPTED);
-  EXPECT_EQ(session.TakeMessages(), (std::vector<std::string>{"订单成功!单号：5001 "}));
+  EXPECT_EQ(TakeMessagesOnceQueued(), (std::vector<std::string>{"订单成功!单号：5001 "}));
   exsim::TradeFrame sent;
   ASSERT_TRUE(exsim::ReadTradeFrame(sim->Frames(exsim::Role::Trade).back().bytes, &sent));
   EXPECT_EQ(sent.msgId, 80005);
@@ -76,10 +76,12 @@ TEST_F(LoggedInE2e, AnOrderIsAnsweredWithItsNumberThenRefusedWithAnError) {
   EXPECT_EQ(Locked(session.m_iOrderResult), ORDER_RESULT_REFUSED);
   EXPECT_EQ(comm->m_iOrderSerial, serial + 1);
   EXPECT_EQ(Locked(session.m_strOrderResult), "提示:可用资金不足:[-3044]");
-  EXPECT_EQ(session.TakeMessages(), (std::vector<std::string>{"提示:可用资金不足:[-3044]"}));
+  EXPECT_EQ(TakeMessagesOnceQueued(), (std::vector<std::string>{"提示:可用资金不足:[-3044]"}));
 }
 
 TEST_F(LoggedInE2e, TheFundPushIsFollowedByTheFundQuery) {
+  // The log-in ends before its follow-up fund query has reached the server.
+  ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) >= 1; }));
   ASSERT_EQ(Count(TradeIds(), 80015), 1);
   EXPECT_EQ(market->PushTrade(80045), 1);
   ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) == 2; }));
@@ -98,6 +100,9 @@ TEST_F(LoggedInE2e, TheFundPushIsFollowedByTheFundQuery) {
 TEST_F(LoggedInE2e, LiveQuotesReachTheGoods) {
   ASSERT_TRUE(WaitForSim([&] { return sim->OpenConnections(exsim::Role::Quote) == 1; }));
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iQuoteLogined) == 1; }));
+  // A quote for goods the trade link has not listed yet is dropped, and the
+  // goods answer may come after the quote log-in.
+  ASSERT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
   EXPECT_EQ(market->PushQuote("AG", 506000), 1);
   ASSERT_TRUE(WaitForSession([&] {
     for (const std::string& code : session.TakeQuotedGoods())
@@ -114,5 +119,6 @@ TEST_F(LoggedInE2e, ADroppedTradeLinkLogsInAgainWithAFreshQuoteLink) {
   ASSERT_TRUE(WaitForSim([&] { return sim->Counters(exsim::Role::Quote).accepted == 2; }));
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iTradeLinkDown) == 0 && Locked(session.m_iLogined) == 1; }));
   ASSERT_TRUE(WaitForSim([&] { return sim->Counters(exsim::Role::Quote).loginsAccepted >= 2; }));
-  EXPECT_EQ(Count(TradeIds(), 80019), 2);
+  // The second log-in's follow-up queries and its quote link go out side by side.
+  EXPECT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80019) == 2; }));
 }

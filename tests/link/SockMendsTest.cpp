@@ -152,3 +152,25 @@ TEST(SockEngine, ConnectCloseCyclesLeaveNoThreadOrDescriptorBehind) {
 }
 
 }  // namespace
+
+TEST(SockEngine, StopWakesALiveLinkFromItsReceiveWait) {
+  // Waits far longer than the test's time-out: only a wake-up ends them in time.
+  stuSockTimes times = FastTimes();
+  times.recvWaitMs = 120000;
+  times.watchdogMs = 120000;
+  CTestSockIf sock(times);
+  CRawPeer peer;
+  ASSERT_TRUE(sock.Run());
+  const std::string key = sock.Connect(peer.Port());
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_UP, key, 1));
+  auto stopped = std::async(std::launch::async, [&] {
+    sock.Engine()->Stop();
+    sock.Engine()->Join();
+  });
+  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_DOWN, key, 1));
+  // Woken by the shutdown, the link still reports the stop, not a failed read.
+  for (const auto& e : sock.Events())
+    if (e.kind == SOCKMSG_LINK_DOWN) EXPECT_EQ(e.reason, LINKDOWN_STOPPED);
+}

@@ -32,7 +32,8 @@ TEST(LinkNetTls, TradeLinkConnectsAfterTheHandshakeAndKeepsThePeerCertificate) {
   CLinkNet net;
   StartTrade(net, sink, *sim);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 1));
-  EXPECT_EQ(sim->Counters(Role::Trade).handshakes, 1);
+  // The client's handshake ends before the server has checked its certificate.
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->Counters(Role::Trade).handshakes == 1; }, kWait));
 
   const std::string frame = MakeTradeFrame(50001, 0, 0, "login");
   ASSERT_EQ(net.SendData(E_LinkId_Trade, frame.data(), frame.size()), 0);
@@ -149,6 +150,6 @@ TEST(LinkNetTls, SecondInitNetReplacesTheRunningTradeLink) {
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 1));
   StartTrade(net, sink, *sim);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 2));
-  EXPECT_EQ(sim->Counters(Role::Trade).handshakes, 2);
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->Counters(Role::Trade).handshakes == 2; }, kWait));
   EXPECT_EQ(net.UnLinkAll(), 1);
 }

@@ -46,6 +46,9 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
   // Frees the TLS session and closes the socket, once; only after both
   // threads of the link have ended.
   void CloseLinkSocket();
+  // Ends the link because its engine is stopping, waking the receive thread
+  // from its wait at once rather than when the wait runs out.
+  void StopForEngineExit();
 
  protected:
   int OnEnterThread() override;

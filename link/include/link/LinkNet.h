@@ -7,6 +7,7 @@
 #include <shared_mutex>
 
 #include "link/LinkEvent.h"
+#include "link/WriterFirstLock.h"
 
 class CClientCommThread;
 
@@ -45,7 +46,7 @@ class CLinkNet {
  private:
   struct Slot {
     std::mutex op;            // one configuring or stopping call at a time
-    std::shared_mutex use;    // senders share it; swapping the link takes it alone
+    CWriterFirstLock use;     // senders share it; swapping the link takes it alone
     CClientCommThread* link = nullptr;
   };
   Slot* SlotOf(unsigned id);
