@@ -210,6 +210,7 @@ class CDataProcess {
   // Appends the text and queues "msgboxmsg" for the main window, or for the
   // log-in dialog while no main window exists.
   void QueueText(const std::string& text);
+  void SetLoginError();
 
   // --- Notices (Notices.cpp) ---
   void AddNoticeTitle(const stuUserNotice& notice);

@@ -51,10 +51,10 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
       m_iLoginStage = LOGIN_STAGE_NONE;
       m_iTradeLinkDown = 1;
       m_iRefresh = 1;
-      m_iLoginError = 1;
       loginRecv = m_pLoginRecv;
     }
     QueueMessage("登录错误!", loginRecv);
+    SetLoginError();
     return;
   }
   if (m_pStores != nullptr) m_pStores->SetQuoteMode(false);

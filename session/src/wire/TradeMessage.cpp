@@ -22,6 +22,11 @@ void CDataProcess::ShowBox(const std::string& text) {
   if (m_pShell != nullptr) m_pShell->MessageBox(text, "提示", 0, 370, 200);
 }
 
+void CDataProcess::SetLoginError() {
+  std::lock_guard<CriticalSection> lock(m_csData);
+  m_iLoginError = 1;
+}
+
 void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
   // A frame shorter than its heads, of another type or claiming more bytes
   // than arrived is no trade frame.
@@ -40,8 +45,6 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
       ShowBox(text);
       text.clear();
     }
-    std::lock_guard<CriticalSection> lock(m_csData);
-    m_iLoginError = 1;
   } else {
     switch (RouteTradeMsg(id)) {
       case E_TradeRoute_ListingStore:
@@ -62,16 +65,16 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
       std::lock_guard<CriticalSection> lock(m_csData);
       history = m_pHistoryRecv;
     }
+    if (error != 0) SetLoginError();
     if (history != nullptr && m_pShell != nullptr) m_pShell->AddHistoryTask(0, 56, 7, 7, "hismsg", "", history);
     return;
   }
   if (id == 60004) {
     if (!text.empty()) {
-      {
-        std::lock_guard<CriticalSection> lock(m_csData);
-        m_iLoginError = 1;
-      }
       QueueText(text);
+      SetLoginError();
+    } else if (error != 0) {
+      SetLoginError();
     }
     return;
   }
@@ -89,6 +92,8 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
   } else if (!text.empty()) {
     QueueText(text);
   }
+  // Raised only once the text is queued: whoever sees the flag finds the text.
+  if (error != 0) SetLoginError();
 
   CDuiHandler* main;
   {
