@@ -1,5 +1,6 @@
 #include <openssl/evp.h>
 
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -52,11 +53,10 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
   }
   if (key.rfind("order.", 0) == 0) {
     MarketOrder order;
-    try {
-      order.opensn = std::stoll(key.substr(6));
-    } catch (...) {
-      return false;
-    }
+    const char* first = key.data() + 6;
+    const char* last = key.data() + key.size();
+    auto [end, ec] = std::from_chars(first, last, order.opensn);
+    if (ec != std::errc() || end != last) return false;
     if (!(in >> order.code >> order.tradeType >> order.status)) return false;
     data.orders.push_back(order);
     return true;
