@@ -69,8 +69,7 @@ void CQTParBase::SetOverride(int i, const stuValue& v) {
 
 bool CQTParBase::Parse() { return ParseFormula(this); }
 
-bool CQTParBase::Check() {
-  evalFlag_ = 0;
+bool CQTParBase::ParseWithOutputs() {
   errorText_[0] = '\0';
   if (!Parse()) return false;
   if (outVars_.empty()) {
@@ -81,16 +80,15 @@ bool CQTParBase::Check() {
   return true;
 }
 
+bool CQTParBase::Check() {
+  evalFlag_ = 0;
+  return ParseWithOutputs();
+}
+
 bool CQTParBase::Run(int count) {
   evalFlag_ = 1;
   barCount_ = count < 0 ? 0 : count;
-  errorText_[0] = '\0';
-  if (!Parse()) return false;
-  if (outVars_.empty()) {
-    CopyField(errorText_, sizeof errorText_, Gbk("公式没有输出"));
-    Log("%s", errorText_);
-    return false;
-  }
+  if (!ParseWithOutputs()) return false;
   if (formula_ && formula_->kind == kKindTrading) RearrangeSignals();
   return true;
 }

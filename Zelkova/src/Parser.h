@@ -65,6 +65,8 @@ class CQTParBase {
 
  private:
   bool Parse();
+  // Parses and requires at least one output line, reporting "no output" otherwise.
+  bool ParseWithOutputs();
   void Report(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   bool CheckRedefinition(const stuVarItem& var);
   void ApplyOverride(size_t index);

@@ -13,9 +13,21 @@ using namespace exsim;
 
 namespace {
 
-void AddPorts(CLinkNet& net, unsigned id, const std::vector<uint16_t>& ports) {
+::testing::AssertionResult AddPorts(CLinkNet& net, unsigned id, const std::vector<uint16_t>& ports) {
   char ip[] = "127.0.0.1";
-  for (uint16_t port : ports) ASSERT_EQ(net.AddNetAddr(id, ip, port), 1);
+  for (uint16_t port : ports)
+    if (net.AddNetAddr(id, ip, port) != 1) return ::testing::AssertionFailure() << "port " << port << " refused";
+  return ::testing::AssertionSuccess();
+}
+
+// Starts link `id` over the simulator's listeners of `role`; true once it is up.
+::testing::AssertionResult OpenLink(CLinkNet& net, EventSink& sink, unsigned id, ExchangeSim& sim, Role role,
+                                    int useSsl = 0) {
+  if (net.InitNet(id, useSsl, &sink) != 1) return ::testing::AssertionFailure() << "InitNet refused";
+  if (auto added = AddPorts(net, id, sim.Ports(role)); !added) return added;
+  if (net.LinkNet(id) != 1) return ::testing::AssertionFailure() << "LinkNet refused";
+  if (!sink.WaitFor(id, EConnect, 1)) return ::testing::AssertionFailure() << "no EConnect";
+  return ::testing::AssertionSuccess();
 }
 
 CClientCommThread* LinkOf(CLinkNet& net, unsigned id) {
@@ -35,10 +47,7 @@ TEST(LinkNetPlain, FirstAddressRefusedSecondGood) {
   ASSERT_TRUE(sim);
   EventSink sink;
   CLinkNet net;
-  ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
-  ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
-  ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
+  ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Quote, *sim, Role::Quote));
   auto events = sink.Events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[0].kind, EClose);
@@ -60,10 +69,7 @@ TEST(LinkNetPlain, QuoteLoginIsAnsweredAndPacketsArriveWhole) {
   ASSERT_TRUE(sim);
   EventSink sink;
   CLinkNet net;
-  ASSERT_EQ(net.InitNet(E_LinkId_Quote, 1, &sink), 1);  // no TLS on the quote link
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
-  ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
-  ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
+  ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Quote, *sim, Role::Quote, 1));  // asks for TLS: the quote link has none
   const std::string login = MakeQuoteLogin('7', "alice", "123456");
   ASSERT_EQ(net.SendData(E_LinkId_Quote, login.data(), login.size()), 0);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EReadMessage, 1));
@@ -89,10 +95,7 @@ TEST(LinkNetPlain, ManagementLinkGetsTheServerList) {
   ASSERT_TRUE(sim);
   EventSink sink;
   CLinkNet net;
-  ASSERT_EQ(net.InitNet(E_LinkId_Manage, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Manage, sim->Ports(Role::Manage));
-  ASSERT_EQ(net.LinkNet(E_LinkId_Manage), 1);
-  ASSERT_TRUE(sink.WaitFor(E_LinkId_Manage, EConnect, 1));
+  ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Manage, *sim, Role::Manage));
   const std::string request = MakeServerListRequest();
   ASSERT_EQ(net.SendData(E_LinkId_Manage, request.data(), request.size()), 0);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Manage, EReadMessage, 1));
@@ -108,7 +111,7 @@ TEST(LinkNetPlain, IdleLineSendsHeartbeatsAndTheirAnswersRaiseNothing) {
   EventSink sink;
   CLinkNet net;
   ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
+  ASSERT_TRUE(AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote)));
   LinkOf(net, E_LinkId_Quote)->HeartbeatIdleS.Set(1);
   ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
@@ -122,10 +125,7 @@ TEST(LinkNetPlain, MuteServerIsLeftForTheNextAddress) {
   ASSERT_TRUE(sim);
   EventSink sink;
   CLinkNet net;
-  ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
-  ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
-  ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
+  ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Quote, *sim, Role::Quote));
   EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Quote, 0) == 1; }, kWait));
   const std::string login = MakeQuoteLogin('6', "alice", "123456");
   ASSERT_EQ(net.SendData(E_LinkId_Quote, login.data(), login.size()), 0);
@@ -142,10 +142,7 @@ TEST(LinkNetPlain, AnsweredRequestsLeaveNoWaitingStamp) {
   ASSERT_TRUE(sim);
   EventSink sink;
   CLinkNet net;
-  ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
-  ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
-  ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
+  ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Quote, *sim, Role::Quote));
   const std::string request = MakePacket('b', std::string(2, '\0'));
   // An answer may be handled before SendData returns; the stamp must still
   // end cleared, or the link would be dropped 8 s later as unanswered.
@@ -162,7 +159,7 @@ TEST(LinkNetPlain, SendDataReportsWhetherItQueued) {
   EventSink sink;
   CLinkNet net;
   ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
+  ASSERT_TRUE(AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote)));
   EXPECT_EQ(net.SendData(E_LinkId_Quote, "x", 1), -1);  // not started
   ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
@@ -178,10 +175,7 @@ TEST(LinkNetPlain, NewInitNetStopsTheRunningLinkFirst) {
   ASSERT_TRUE(sim);
   EventSink sink;
   CLinkNet net;
-  ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
-  AddPorts(net, E_LinkId_Quote, sim->Ports(Role::Quote));
-  ASSERT_EQ(net.LinkNet(E_LinkId_Quote), 1);
-  ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EConnect, 1));
+  ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Quote, *sim, Role::Quote));
   ASSERT_EQ(net.InitNet(E_LinkId_Quote, 0, &sink), 1);
   const size_t after = sink.Events().size();
   EXPECT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(Role::Quote) == 0; }, kWait));
@@ -201,7 +195,7 @@ TEST(LinkNetPlain, UnLinkAllOfThreeLiveLinksReturnsWithinThreeSeconds) {
       {E_LinkId_Manage, Role::Manage}, {E_LinkId_Trade, Role::Trade}, {E_LinkId_Quote, Role::Quote}};
   for (auto [id, role] : links) {
     ASSERT_EQ(net.InitNet(id, 1, &sink), 1);
-    AddPorts(net, id, sim->Ports(role));
+    ASSERT_TRUE(AddPorts(net, id, sim->Ports(role)));
     ASSERT_EQ(net.LinkNet(id), 1);
   }
   for (auto [id, role] : links) ASSERT_TRUE(sink.WaitFor(id, EConnect, 1));
@@ -218,7 +212,7 @@ TEST(LinkNetPlain, UnLinkFromSeveralThreadsWhileSending) {
   CLinkNet net;
   for (unsigned id : {unsigned(E_LinkId_Manage), unsigned(E_LinkId_Quote)}) {
     ASSERT_EQ(net.InitNet(id, 0, &sink), 1);
-    AddPorts(net, id, sim->Ports(id == E_LinkId_Manage ? Role::Manage : Role::Quote));
+    ASSERT_TRUE(AddPorts(net, id, sim->Ports(id == E_LinkId_Manage ? Role::Manage : Role::Quote)));
     ASSERT_EQ(net.LinkNet(id), 1);
     ASSERT_TRUE(sink.WaitFor(id, EConnect, 1));
   }

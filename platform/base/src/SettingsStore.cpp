@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -70,20 +71,12 @@ std::optional<uint32_t> SettingsStore::GetDword(std::string_view key, std::strin
   auto raw = Raw(key, name);
   if (!raw || raw->size() != kDwordPrefix.size() + 8 || raw->compare(0, kDwordPrefix.size(), kDwordPrefix) != 0)
     return std::nullopt;
+  // Exactly eight hexadecimal digits follow the prefix.
   uint32_t value = 0;
-  for (size_t i = kDwordPrefix.size(); i < raw->size(); ++i) {
-    char c = (*raw)[i];
-    uint32_t digit;
-    if (c >= '0' && c <= '9')
-      digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f')
-      digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F')
-      digit = static_cast<uint32_t>(c - 'A' + 10);
-    else
-      return std::nullopt;
-    value = value * 16 + digit;
-  }
+  const char* first = raw->data() + kDwordPrefix.size();
+  const char* last = raw->data() + raw->size();
+  auto [end, ec] = std::from_chars(first, last, value, 16);
+  if (ec != std::errc() || end != last) return std::nullopt;
   return value;
 }
 
