@@ -1,12 +1,9 @@
 #include "session/DataProcess.h"
 
-#include "session/DuiSessionShell.h"
-
+// The shell installs its services at start-up; until then nothing is shown.
 CDataProcess* CDataProcess::GetInstance() {
   static CDataProcess* instance = [] {
     auto* session = new CDataProcess();
-    static CDuiSessionShell shell;
-    session->m_pShell = &shell;
     session->m_pConfig = CClientConfig::OpenDefault();
     return session;
   }();
@@ -16,7 +13,7 @@ CDataProcess* CDataProcess::GetInstance() {
 CDataProcess::CDataProcess() = default;
 CDataProcess::~CDataProcess() = default;
 
-void CDataProcess::QueueMessage(const std::string& text, CDuiHandler* receiver) {
+void CDataProcess::QueueMessage(const std::string& text, CTaskReceiver* receiver) {
   {
     std::lock_guard<CriticalSection> lock(m_csMsgList);
     m_lstMsg.push_back(text);

@@ -17,7 +17,7 @@ std::string Number(int v) {
   return buf;
 }
 
-void FillRow(COtcGrid& grid, int row, const stuOtcQuote& q, bool buyRow) {
+void FillRow(CSessionGrid& grid, int row, const stuOtcQuote& q, bool buyRow) {
   const std::string prefix = buyRow ? "OTCQLB" : "OTCQLS";
   grid.InsertRow(row, Number(buyRow ? q.iRowNo1 : q.iRowNo2));
   int b = 0;
@@ -53,7 +53,7 @@ uint32_t OtcDirectionColor(int direction) {
   }
 }
 
-void CDataProcess::FillOtcQuoteGrid(COtcGrid* grid) {
+void CDataProcess::FillOtcQuoteGrid(CSessionGrid* grid) {
   if (grid == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csData);
   int row = 0;
@@ -66,7 +66,7 @@ void CDataProcess::FillOtcQuoteGrid(COtcGrid* grid) {
 }
 
 void CDataProcess::UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
-                                  const std::string& text3, int direction, COtcGrid* grid) {
+                                  const std::string& text3, int direction, CSessionGrid* grid) {
   if (grid == nullptr) return;
   int buyRow, sellRow;
   {

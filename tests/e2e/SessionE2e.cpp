@@ -61,7 +61,7 @@ void SessionE2e::StartClient(bool member) {
   session.m_pStores = &stores;
   session.m_pEventHandler = &sink;
   session.m_pMainRecv = nullptr;
-  session.m_pLoginRecv = reinterpret_cast<CDuiHandler*>(&handlers[0]);
+  session.m_pLoginRecv = &handlers[0];
   session.m_strType = member ? "0" : "1";
   session.m_strTypeD = "1";
   session.m_strQuoteUser = "quoteuser";

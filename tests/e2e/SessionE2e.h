@@ -99,5 +99,5 @@ class SessionE2e : public ::testing::Test {
   E2eStores stores;
   E2eSink sink{session};
   std::unique_ptr<CClientComm> comm;
-  int handlers[2] = {};
+  CTaskReceiver handlers[2];
 };

@@ -15,7 +15,7 @@ class LoggedInE2e : public SessionE2e {
     ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
     // The main window takes over the texts from here on.
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    session.m_pMainRecv = reinterpret_cast<CDuiHandler*>(&handlers[1]);
+    session.m_pMainRecv = &handlers[1];
   }
 
   // What an order dialog sends: the hub's client serial in the head.

@@ -16,12 +16,12 @@ class FakeShell : public CSessionShell {
   std::vector<std::string> tasks;
 
   void AddMessageBoxTask(unsigned int, int message, int, int, const std::string& action, const std::string&,
-                         CDuiHandler*) override {
+                         CTaskReceiver*) override {
     std::lock_guard<std::mutex> lock(mutex);
     tasks.push_back(action + ":" + std::to_string(message));
   }
   void AddHistoryTask(unsigned int, int message, int, int, const std::string& action, const std::string&,
-                      CDuiHandler*) override {
+                      CTaskReceiver*) override {
     std::lock_guard<std::mutex> lock(mutex);
     tasks.push_back(action + ":" + std::to_string(message));
   }

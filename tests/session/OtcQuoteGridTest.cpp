@@ -9,7 +9,7 @@
 namespace {
 
 // A grid that keeps its cells and can refuse to create buttons.
-class FakeGrid : public COtcGrid {
+class FakeGrid : public CSessionGrid {
  public:
   std::map<int, std::string> rows;
   std::map<std::pair<int, int>, std::string> cells;
@@ -47,7 +47,7 @@ TEST(OtcQuoteGrid, EmptyMapInsertsNoRow) {
   FakeGrid grid;
   session.FillOtcQuoteGrid(&grid);
   EXPECT_TRUE(grid.rows.empty());
-  session.FillOtcQuoteGrid(static_cast<COtcGrid*>(nullptr));
+  session.FillOtcQuoteGrid(static_cast<CSessionGrid*>(nullptr));
 }
 
 TEST(OtcQuoteGrid, RowsFollowTheOrderOfGoodsCodes) {

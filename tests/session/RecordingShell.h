@@ -15,7 +15,7 @@ class RecordingShell : public FakeShell {
   std::vector<std::string> webContents;                      // the page read while the dialog ran
 
   void AddActionTask(unsigned int, int message, int, int, const std::string& action, const std::string&,
-                     CDuiHandler*) override {
+                     CTaskReceiver*) override {
     std::lock_guard<std::mutex> lock(mutex);
     tasks.push_back(action + ":" + std::to_string(message));
   }

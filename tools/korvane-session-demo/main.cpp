@@ -24,8 +24,8 @@ namespace {
 // Boxes and queued texts go to the terminal.
 class ConsoleShell : public CSessionShell {
  public:
-  void AddMessageBoxTask(unsigned int, int, int, int, const std::string&, const std::string&, CDuiHandler*) override {}
-  void AddHistoryTask(unsigned int, int, int, int, const std::string&, const std::string&, CDuiHandler*) override {}
+  void AddMessageBoxTask(unsigned int, int, int, int, const std::string&, const std::string&, CTaskReceiver*) override {}
+  void AddHistoryTask(unsigned int, int, int, int, const std::string&, const std::string&, CTaskReceiver*) override {}
   std::string GetString(const std::string&) override { return std::string(); }
   std::string ExpandSkinText(const std::string& text) override { return text; }
   int MessageBox(const std::string& text, const std::string&, unsigned int, int, int) override {

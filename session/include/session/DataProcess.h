@@ -8,6 +8,21 @@
 // m_csQuoteApply guards applying quotes to the goods records and the pending
 // board snapshot, and is taken before m_csData; m_csTick guards the two request
 // ticks. No lock is held while a task is queued or a box is shown.
+//
+// Sections, the file under session/src that implements each and its lock:
+//   messages, order result            DataProcess.cpp          m_csMsgList; m_csData
+//   error texts, order prompts        ErrorTexts.cpp, OrderPrompt.cpp   m_csData
+//   log-in credentials                LoginCredentials.cpp     m_csData
+//   configuration                     SessionConfig.cpp        m_csData
+//   goods, OTC rows                   GoodsMap.cpp, OtcQuoteGrid.cpp    m_csData
+//   funds                             Funds.cpp                m_csData
+//   orders and positions              OrderFiling.cpp          m_csData
+//   the same from answer messages     wire/SessionMessages.cpp m_csData
+//   quotes into goods records         QuoteApply.cpp           m_csQuoteApply, then m_csData
+//   log-in road, request senders      wire/LoginRoad.cpp, wire/Senders.cpp   m_csData; m_csTick
+//   trade dispatcher                  wire/TradeMessage.cpp, wire/TradeAnswers.cpp   m_csData
+//   notices                           Notices.cpp              m_csData
+//   browser launcher                  OpenUrl.cpp              none
 #pragma once
 
 #include <cstdint>
@@ -31,8 +46,6 @@
 #include "session/Notices.h"
 #include "session/ShellServices.h"
 
-class CDuiHandler;
-class CDuiGridCtrl;
 class CClientComm;
 class CMarketStores;
 struct stuTradeFrame;
@@ -82,7 +95,7 @@ class CDataProcess {
 
   // --- Messages for boxes and the order result ---
   // Appends the text under m_csMsgList, then queues "msgboxmsg" for the receiver.
-  void QueueMessage(const std::string& text, CDuiHandler* receiver);
+  void QueueMessage(const std::string& text, CTaskReceiver* receiver);
   // Takes every pending message text out of the list (the receiver of "msgboxmsg").
   std::vector<std::string> TakeMessages();
   void SetOrderResult(int result, const std::string& text);
@@ -125,14 +138,10 @@ class CDataProcess {
 
   // Fills the grid with a buy and a sell row per OTC goods, in order of goods code,
   // and remembers each goods' two rows.
-  void FillOtcQuoteGrid(COtcGrid* grid);
+  void FillOtcQuoteGrid(CSessionGrid* grid);
   // Sets the live cells of both rows of a goods whose rows have been filled.
   void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
-                      const std::string& text3, int direction, COtcGrid* grid);
-  // The same on the main window's toolkit grid.
-  void FillOtcQuoteGrid(CDuiGridCtrl* grid);
-  void UpdateQuoteRow(const std::string& code, const std::string& text1, const std::string& text2,
-                      const std::string& text3, int direction, CDuiGridCtrl* grid);
+                      const std::string& text3, int direction, CSessionGrid* grid);
 
   // --- Funds ---
   // Replaces the fund snapshot; the floating profit/loss is kept only for a member
@@ -269,14 +278,14 @@ class CDataProcess {
   std::map<int, std::vector<stuUserChannel>> m_mapBankChannels;
   std::map<std::string, stuPositionSum> m_mapPositionSum;
 
-  CDuiHandler* m_pMainRecv = nullptr;
-  CDuiHandler* m_pOrderRecv = nullptr;
-  CDuiHandler* m_pLimitRecv = nullptr;
-  CDuiHandler* m_pChangeOrderRecv = nullptr;
-  CDuiHandler* m_pChangeLimitRecv = nullptr;
-  CDuiHandler* m_pCloseRecv = nullptr;
-  CDuiHandler* m_pLoginRecv = nullptr;
-  CDuiHandler* m_pHistoryRecv = nullptr;
+  CTaskReceiver* m_pMainRecv = nullptr;
+  CTaskReceiver* m_pOrderRecv = nullptr;
+  CTaskReceiver* m_pLimitRecv = nullptr;
+  CTaskReceiver* m_pChangeOrderRecv = nullptr;
+  CTaskReceiver* m_pChangeLimitRecv = nullptr;
+  CTaskReceiver* m_pCloseRecv = nullptr;
+  CTaskReceiver* m_pLoginRecv = nullptr;
+  CTaskReceiver* m_pHistoryRecv = nullptr;
 
   mutable CriticalSection m_csData;
   CriticalSection m_csMsgList;
@@ -331,12 +340,12 @@ class CDataProcess {
   int m_iIsShowXy = 0;
   std::string m_strSymbolUrl;
   int m_iDispChart = 0;
-  CDuiGridCtrl* m_pHisCloseGrid = nullptr;
-  CDuiGridCtrl* m_pHisFundsGrid = nullptr;
-  CDuiGridCtrl* m_pHisInOutGrid = nullptr;
+  CSessionGrid* m_pHisCloseGrid = nullptr;
+  CSessionGrid* m_pHisFundsGrid = nullptr;
+  CSessionGrid* m_pHisInOutGrid = nullptr;
   int m_iManagePhase = 0;
   void* m_pMainDlg = nullptr;
-  CDuiHandler* m_pMainHandler = nullptr;
+  CTaskReceiver* m_pMainHandler = nullptr;
   std::string m_strBankMsg;
   std::vector<uint8_t> m_vecBoard;  // the pending board snapshot, under m_csQuoteApply
   bool m_bBoardPending = false;     // under m_csQuoteApply

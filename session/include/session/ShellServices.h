@@ -5,20 +5,26 @@
 #include <cstdint>
 #include <string>
 
-class CDuiHandler;
 struct stuLinkEvent;
+
+// A window that receives the session's tasks. The shell that queues a task
+// knows what stands behind it; the session only keeps it and hands it back.
+class CTaskReceiver {
+ public:
+  virtual ~CTaskReceiver() = default;
+};
 
 // Task queuing and skin texts of the toolkit, as the session uses them.
 class CSessionShell {
  public:
   virtual ~CSessionShell() = default;
   // Queues one message-box task that the toolkit's task thread delivers to the
-  // handler's message entry ("msgboxmsg": message 57, wParam 7, lParam 7).
+  // receiver's message entry ("msgboxmsg": message 57, wParam 7, lParam 7).
   virtual void AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
-                                 const std::string& controlName, CDuiHandler* handler) = 0;
+                                 const std::string& controlName, CTaskReceiver* receiver) = 0;
   // The same for the history dialog ("hismsg": 56, 7, 7).
   virtual void AddHistoryTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
-                              const std::string& controlName, CDuiHandler* handler) = 0;
+                              const std::string& controlName, CTaskReceiver* receiver) = 0;
   // The skin string table's text of a key; empty when the key has none.
   virtual std::string GetString(const std::string& key) = 0;
   // The text with every key in square brackets replaced by its skin string.
@@ -26,7 +32,7 @@ class CSessionShell {
 
   // What the trade dispatcher needs besides; a shell without them shows nothing.
   // The refresh task for the main window ("trademsg": 51, 8, 8).
-  virtual void AddActionTask(unsigned int, int, int, int, const std::string&, const std::string&, CDuiHandler*) {}
+  virtual void AddActionTask(unsigned int, int, int, int, const std::string&, const std::string&, CTaskReceiver*) {}
   // A modal box over the main dialog; returns the button pressed.
   virtual int MessageBox(const std::string&, const std::string&, unsigned int, int, int) { return 0; }
   // A passing notice that closes itself after delay ms.

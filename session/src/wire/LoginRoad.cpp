@@ -44,7 +44,7 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
   OutLoginRes answer;
   if (!ParseTradeBody(frame, answer)) return;
   if (answer.eloginstauts() != E_LoginStauts_Success) {
-    CDuiHandler* loginRecv;
+    CTaskReceiver* loginRecv;
     {
       std::lock_guard<CriticalSection> lock(m_csData);
       m_iLogined = 0;
@@ -164,7 +164,7 @@ void CDataProcess::OnQuoteLoginAnswer(const uint8_t* packet, std::size_t length)
 }
 
 void CDataProcess::QueueText(const std::string& text) {
-  CDuiHandler* receiver;
+  CTaskReceiver* receiver;
   {
     std::lock_guard<CriticalSection> lock(m_csData);
     // Before the main window exists the log-in dialog is the one that shows texts.

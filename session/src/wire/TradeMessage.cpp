@@ -60,7 +60,7 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
   }
 
   if (id == E_Msg_HisOrder_Res || id == E_Msg_HisFundFlow_Res || id == E_Msg_HisInOutFunds_Res) {
-    CDuiHandler* history;
+    CTaskReceiver* history;
     {
       std::lock_guard<CriticalSection> lock(m_csData);
       history = m_pHistoryRecv;
@@ -95,7 +95,7 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
   // Raised only once the text is queued: whoever sees the flag finds the text.
   if (error != 0) SetLoginError();
 
-  CDuiHandler* main;
+  CTaskReceiver* main;
   {
     std::lock_guard<CriticalSection> lock(m_csData);
     m_lstReply.push_back(stuReply{id, std::move(numbers)});

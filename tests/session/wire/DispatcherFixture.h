@@ -28,7 +28,7 @@ class DispatcherTest : public ::testing::Test {
   }
 
   void Dispatch(const std::vector<uint8_t>& frame) { session.TradeMessage(frame.data(), frame.size()); }
-  CDuiHandler* Handler(int i) { return reinterpret_cast<CDuiHandler*>(&handlers[i]); }
+  CTaskReceiver* Handler(int i) { return &handlers[i]; }
   std::vector<int> ReplyIds() {
     std::vector<int> ids;
     for (const auto& reply : session.m_lstReply) ids.push_back(reply.iMsgId);
@@ -39,5 +39,5 @@ class DispatcherTest : public ::testing::Test {
   CDataProcess session;
   FakeLinkPort* port;
   CClientComm comm;
-  int handlers[8] = {};
+  CTaskReceiver handlers[8];
 };

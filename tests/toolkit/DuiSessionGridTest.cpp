@@ -6,7 +6,8 @@
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
-#include "session/DuiSessionShell.h"
+#include "toolkit/DuiSessionGrid.h"
+#include "toolkit/DuiSessionShell.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ std::string ToolkitTestSkin() {
   return std::string(root ? root : ".") + "/tests/dui/skin";
 }
 
-class DuiOtcGrid : public ::testing::Test {
+class DuiSessionGrid : public ::testing::Test {
  protected:
   void SetUp() override { new DuiSystem(nullptr, 0, ToolkitTestSkin(), 1115, 102, ""); }
   void TearDown() override { DuiSystem::Release(); }
 };
 
-TEST_F(DuiOtcGrid, FillsAndUpdatesAToolkitGrid) {
+TEST_F(DuiSessionGrid, FillsAndUpdatesAToolkitGrid) {
   CControlBase* control = DuiSystem::CreateControlByName("gridctrl", nullptr, nullptr);
   auto* grid = dynamic_cast<CDuiGridCtrl*>(control);
   ASSERT_NE(grid, nullptr);
@@ -33,7 +34,8 @@ TEST_F(DuiOtcGrid, FillsAndUpdatesAToolkitGrid) {
   q.strName = "白银";
   q.iMinDecimal = 2;
   session.UpdateOtcQuoteRow(q);
-  session.FillOtcQuoteGrid(grid);
+  CDuiSessionGrid view(grid);
+  session.FillOtcQuoteGrid(&view);
 
   ASSERT_EQ(grid->GetRowCount(), 2);
   GridRowInfo row;
@@ -51,7 +53,7 @@ TEST_F(DuiOtcGrid, FillsAndUpdatesAToolkitGrid) {
   ASSERT_TRUE(grid->GetCellInfo(1, 8, cell));
   EXPECT_EQ(cell.color, Color::Argb(0xFF, 0x00, 0xFF, 0x00));
 
-  session.UpdateQuoteRow("AG", "1.00", "2.00", "涨", 1, grid);
+  session.UpdateQuoteRow("AG", "1.00", "2.00", "涨", 1, &view);
   EXPECT_EQ(grid->GetSubItemText(0, 9), "2.00");
   EXPECT_EQ(grid->GetSubItemText(1, 9), "1.00");
   EXPECT_EQ(grid->GetSubItemText(1, 6), "涨");
@@ -60,10 +62,21 @@ TEST_F(DuiOtcGrid, FillsAndUpdatesAToolkitGrid) {
   delete control;
 }
 
-TEST_F(DuiOtcGrid, ShellReadsSkinStrings) {
+TEST_F(DuiSessionGrid, ShellReadsSkinStrings) {
   CDuiSessionShell shell;
   EXPECT_EQ(shell.GetString("no-such-key-here"), "");
   EXPECT_EQ(shell.ExpandSkinText("plain text"), "plain text");
+}
+
+TEST_F(DuiSessionGrid, StartUpInstallsTheToolkitShell) {
+  CDataProcess session;
+  ASSERT_EQ(session.m_pShell, nullptr);
+  InstallToolkitShell(session);
+  EXPECT_NE(dynamic_cast<CDuiSessionShell*>(session.m_pShell), nullptr);
+  // A receiver of another shell reaches no dialog and is dropped quietly.
+  CTaskReceiver foreign;
+  session.QueueMessage("text", &foreign);
+  EXPECT_EQ(session.TakeMessages(), std::vector<std::string>{"text"});
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "toolkit/DuiSessionShell.h"
+
+#include "dui/DuiHandler.h"
+#include "dui/DuiSystem.h"
+#include "session/DataProcess.h"
+
+namespace {
+
+// The toolkit object behind a receiver; receivers of other shells have none.
+CDuiObject* DialogOf(CTaskReceiver* receiver) {
+  auto* dui = dynamic_cast<CDuiTaskReceiver*>(receiver);
+  return dui != nullptr && dui->Handler() != nullptr ? dui->Handler()->GetDuiObject() : nullptr;
+}
+
+}  // namespace
+
+void CDuiSessionShell::AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam,
+                                         const std::string& actionName, const std::string& controlName,
+                                         CTaskReceiver* receiver) {
+  DuiSystem::AddMessageBoxTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
+                               static_cast<LPARAM>(lParam), controlName, actionName, DialogOf(receiver));
+}
+
+void CDuiSessionShell::AddHistoryTask(unsigned int uID, int message, int wParam, int lParam,
+                                      const std::string& actionName, const std::string& controlName,
+                                      CTaskReceiver* receiver) {
+  DuiSystem::AddHistoryTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
+                            static_cast<LPARAM>(lParam), controlName, actionName, DialogOf(receiver));
+}
+
+std::string CDuiSessionShell::GetString(const std::string& key) { return DuiSystem::GetString(key); }
+
+std::string CDuiSessionShell::ExpandSkinText(const std::string& text) { return DuiSystem::ExpandStringRefs(text); }
+
+void InstallToolkitShell(CDataProcess& session) {
+  static CDuiSessionShell shell;
+  session.m_pShell = &shell;
+}
