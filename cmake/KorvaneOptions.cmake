@@ -8,6 +8,8 @@ endif()
 
 set(KORVANE_SANITIZE "" CACHE STRING "Sanitizers to build with: address;undefined or thread")
 option(KORVANE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+# The test command turns this off: CTest never runs the benchmarks.
+option(KORVANE_BENCHMARKS "Build the Google Benchmark programs in bench/" ON)
 
 # Price rounding and indicator values depend on exact IEEE arithmetic.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
-cmake --preset debug
+cmake --preset debug -DKORVANE_BENCHMARKS=OFF
 cmake --build --preset debug -j "$jobs"
 bash scripts/fuzz-brief.sh "${KORVANE_FUZZ_SECONDS:-10}"
 ctest --preset debug -j "$jobs"

@@ -4,16 +4,13 @@
 #include <strings.h>
 
 #include "base/AtomicFile.h"
+#include "base/Trim.h"
 
 namespace zelkova {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return s.substr(b, e - b);
-}
+// The formula ini files trim spaces and tabs only.
+constexpr std::string_view kIniBlanks = " \t";
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
@@ -92,10 +89,10 @@ void CIniParser::Parse(std::string_view text) {
     std::string_view line = full;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    std::string_view t = Trim(line);
+    std::string_view t = base::Trim(line, kIniBlanks);
     if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
       auto r = std::make_unique<Region>();
-      r->name = std::string(Trim(t.substr(1, t.find(']') - 1)));
+      r->name = std::string(base::Trim(t.substr(1, t.find(']') - 1), kIniBlanks));
       r->header = std::string(full);
       regions_.push_back(std::move(r));
       continue;
@@ -103,9 +100,9 @@ void CIniParser::Parse(std::string_view text) {
     Item item;
     size_t eq = line.find('=');
     bool comment = !t.empty() && (t.front() == ';' || t.front() == '#');
-    if (!comment && eq != std::string_view::npos && !Trim(line.substr(0, eq)).empty()) {
+    if (!comment && eq != std::string_view::npos && !base::Trim(line.substr(0, eq), kIniBlanks).empty()) {
       item.entry = std::make_unique<KeyVals>();
-      item.entry->key_ = std::string(Trim(line.substr(0, eq)));
+      item.entry->key_ = std::string(base::Trim(line.substr(0, eq), kIniBlanks));
       item.entry->value_ = UnescapeIniValue(line.substr(eq + 1));
       item.entry->raw_ = std::string(full);
     } else {
@@ -136,7 +133,7 @@ int CIniParser::LocateRegion(const char*, const char* region) {
 const char* CIniParser::ValOf(const char* key) {
   Region* r = FindRegion(regionName_);
   if (!r || !key) return nullptr;
-  KeyVals* kv = FindKey(*r, Trim(key));
+  KeyVals* kv = FindKey(*r, base::Trim(key, kIniBlanks));
   if (!kv) return nullptr;
   valBuf_ = kv->value_;
   return valBuf_.c_str();
@@ -144,7 +141,7 @@ const char* CIniParser::ValOf(const char* key) {
 
 int CIniParser::operator<<=(const char* key) {
   current_ = nullptr;
-  std::string_view k = key ? Trim(key) : std::string_view{};
+  std::string_view k = key ? base::Trim(key, kIniBlanks) : std::string_view{};
   if (k.empty() || regionName_.empty()) return 0;
   Region* r = FindRegion(regionName_);
   if (!r) {

@@ -4,35 +4,25 @@
 #include <utility>
 
 #include "BlowfishPi.h"
+#include "base/LittleEndian.h"
 
 namespace zelkova {
 namespace {
-
-uint32_t LoadLe(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-void StoreLe(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 template <bool Encrypt>
 bool Transform(uint8_t* data, size_t size) {
   if (size % 8 != 0) return false;
   const CBlowfish& bf = CBlowfish::PiState();
   for (size_t off = 0; off < size; off += 8) {
-    uint32_t l = LoadLe(data + off);
-    uint32_t r = LoadLe(data + off + 4);
+    uint32_t l = base::le::Load32(data + off);
+    uint32_t r = base::le::Load32(data + off + 4);
     if constexpr (Encrypt) {
       bf.EncryptBlock(l, r);
     } else {
       bf.DecryptBlock(l, r);
     }
-    StoreLe(data + off, l);
-    StoreLe(data + off + 4, r);
+    base::le::Store32(data + off, l);
+    base::le::Store32(data + off + 4, r);
   }
   return true;
 }

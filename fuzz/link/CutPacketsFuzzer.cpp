@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "link/PacketCutter.h"
 #include "link/PkgHead.h"
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int kMaxLens[] = {kMaxPkgLen, 4096, 64, 2049};
   const int maxLen = kMaxLens[data[0] & 3];
   const bool raw = data[0] & 4;
-  Chunker chunker{uint32_t(data[1]) | uint32_t(data[2]) << 8 | uint32_t(data[3]) << 16 | uint32_t(data[4]) << 24 | 1u};
+  Chunker chunker{base::le::Load32(data + 1) | 1u};
   const uint8_t* in = data + 5;
   const size_t n = size - 5;
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Trim.h"
 #include "session/DataProcess.h"
 
 namespace {
@@ -17,13 +18,6 @@ bool ClosedByOther(const stuOrder& row) {
   if (row.eTradeType != '2') return false;
   if (IsOneOf(row.eCloseOperatorType, "679A")) return true;
   return row.eCloseOperatorType == 0 && IsOneOf(row.eOpenOperatorType, "23459");
-}
-
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ void CDataProcess::SummarizePositions() {
     const int d = goods.iMinDecimal;
     double k = 1;
     for (int i = 0; i < d; ++i) k *= 10;
-    const std::string key = Trim(std::string(1, p.eDirection) + p.szGoodsCode);
+    const std::string key(base::Trim(std::string(1, p.eDirection) + p.szGoodsCode));
     const double current = std::strtod((p.eDirection == 's' ? goods.strBuy : goods.strSell).c_str(), nullptr);
     auto floatPl = [&](double holding, double volume) {
       const double pl = (current - holding / k) * volume * goods.dbAgreeUnit;

@@ -1,9 +1,11 @@
 #include "session/QuoteLogin.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <strings.h>
+
+#include "base/LittleEndian.h"
+#include "base/Trim.h"
 
 std::vector<uint8_t> BuildQuoteLoginPacket(char type, const std::string& userAnsi, const std::string& passwordAnsi) {
   std::vector<uint8_t> packet(kQuoteLoginSize, 0);
@@ -16,17 +18,8 @@ std::vector<uint8_t> BuildQuoteLoginPacket(char type, const std::string& userAns
 
 std::vector<uint8_t> BuildBoardRequest() { return {2, 0, 0, 0, 'b', 0, 0}; }
 
-namespace {
-std::string Trim(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-  return text.substr(begin, end - begin);
-}
-}  // namespace
-
 int ParseMarketRight(const std::string& text) {
-  const std::string trimmed = Trim(text);
+  const std::string trimmed(base::Trim(text));
   if (trimmed.empty()) return 0x1;
   int rights = 0;
   if (trimmed.find('1') != std::string::npos) rights |= 0x1;
@@ -35,7 +28,7 @@ int ParseMarketRight(const std::string& text) {
   return rights;
 }
 
-int IsTextOne(const std::string& text) { return strcasecmp(Trim(text).c_str(), "1") == 0 ? 1 : 0; }
+int IsTextOne(const std::string& text) { return strcasecmp(std::string(base::Trim(text)).c_str(), "1") == 0 ? 1 : 0; }
 
 std::vector<uint8_t> BuildSlQuoteRequest(char type, const uint8_t* payload, uint32_t length, bool compressed) {
   if (compressed) {
@@ -48,9 +41,9 @@ std::vector<uint8_t> BuildSlQuoteRequest(char type, const uint8_t* payload, uint
       default: type = 'S'; break;
     }
   }
-  std::vector<uint8_t> packet = {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-                                 static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24),
-                                 static_cast<uint8_t>(type)};
+  std::vector<uint8_t> packet(5);
+  base::le::Store32(packet.data(), length);
+  packet[4] = static_cast<uint8_t>(type);
   if (payload != nullptr && length != 0) packet.insert(packet.end(), payload, payload + length);
   else packet[0] = packet[1] = packet[2] = packet[3] = 0;
   return packet;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Gbk.h"
+#include "base/LittleEndian.h"
 
 std::vector<uint8_t> BuildServerListRequest() { return {2, 0, 0, 0, '2', 0, 0}; }
 
@@ -15,8 +16,7 @@ stuServerLists ParseServerList(const uint8_t* packet, std::size_t length) {
     const char* ip = reinterpret_cast<const char*>(entry + 1);
     SServerEntry server;
     server.Ip = base::GbkToUtf8(std::string(ip, strnlen(ip, 16)));
-    server.Port = static_cast<int32_t>(uint32_t(entry[17]) | uint32_t(entry[18]) << 8 | uint32_t(entry[19]) << 16 |
-                                       uint32_t(entry[20]) << 24);
+    server.Port = static_cast<int32_t>(base::le::Load32(entry + 17));
     (entry[0] == 0 ? lists.vecTrade : lists.vecQuote).push_back(std::move(server));
   }
   return lists;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "session/LinkPort.h"
 
 class FakeLinkPort : public CLinkPort {
@@ -53,7 +54,7 @@ class FakeLinkPort : public CLinkPort {
   std::vector<int32_t> TradeIds() {
     std::vector<int32_t> ids;
     for (const auto& frame : Sent(E_LinkId_Trade))
-      if (frame.size() >= 9) ids.push_back(int32_t(frame[5] | frame[6] << 8 | frame[7] << 16 | uint32_t(frame[8]) << 24));
+      if (frame.size() >= 9) ids.push_back(int32_t(base::le::Load32(frame.data() + 5)));
     return ids;
   }
   template <class Pred>

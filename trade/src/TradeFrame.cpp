@@ -5,24 +5,24 @@
 #include <charconv>
 #include <climits>
 
-#include "LittleEndian.h"
+#include "base/LittleEndian.h"
 #include "TradeMsgId.h"
 
 void WriteTradeHead(const stuTradeHead& head, uint8_t* pOut) {
-  wire_le::Store32(pOut + 0, static_cast<uint32_t>(head.iMsgId));
-  wire_le::Store64(pOut + 4, static_cast<uint64_t>(head.iUserId));
-  wire_le::Store32(pOut + 12, static_cast<uint32_t>(head.iErrorCode));
+  base::le::Store32(pOut + 0, static_cast<uint32_t>(head.iMsgId));
+  base::le::Store64(pOut + 4, static_cast<uint64_t>(head.iUserId));
+  base::le::Store32(pOut + 12, static_cast<uint32_t>(head.iErrorCode));
   for (std::size_t i = 0; i < head.reserved.size(); ++i) pOut[16 + i] = head.reserved[i];
-  wire_le::Store32(pOut + 40, static_cast<uint32_t>(head.iOrderSerial));
+  base::le::Store32(pOut + 40, static_cast<uint32_t>(head.iOrderSerial));
 }
 
 stuTradeHead ReadTradeHead(const uint8_t* pIn) {
   stuTradeHead head;
-  head.iMsgId = static_cast<int32_t>(wire_le::Load32(pIn + 0));
-  head.iUserId = static_cast<int64_t>(wire_le::Load64(pIn + 4));
-  head.iErrorCode = static_cast<int32_t>(wire_le::Load32(pIn + 12));
+  head.iMsgId = static_cast<int32_t>(base::le::Load32(pIn + 0));
+  head.iUserId = static_cast<int64_t>(base::le::Load64(pIn + 4));
+  head.iErrorCode = static_cast<int32_t>(base::le::Load32(pIn + 12));
   for (std::size_t i = 0; i < head.reserved.size(); ++i) head.reserved[i] = pIn[16 + i];
-  head.iOrderSerial = static_cast<int32_t>(wire_le::Load32(pIn + 40));
+  head.iOrderSerial = static_cast<int32_t>(base::le::Load32(pIn + 40));
   return head;
 }
 
@@ -35,7 +35,7 @@ std::vector<uint8_t> BuildTradeFrame(int32_t iMsgId, int64_t iUserId,
   if (n > static_cast<std::size_t>(INT_MAX) - kTradeFrameHeadSize) return {};
 
   std::vector<uint8_t> frame(kTradeFrameHeadSize + n, 0);
-  wire_le::Store32(frame.data(), static_cast<uint32_t>(kTradeHeadSize + n));
+  base::le::Store32(frame.data(), static_cast<uint32_t>(kTradeHeadSize + n));
   frame[4] = static_cast<uint8_t>(kTradePkgType);
   stuTradeHead head;
   head.iMsgId = iMsgId;
@@ -51,12 +51,12 @@ std::vector<uint8_t> BuildTradeFrame(int32_t iMsgId, int64_t iUserId,
 std::optional<stuTradeFrame> ReadTradeFrame(const uint8_t* pPacket, std::size_t nSize) {
   if (pPacket == nullptr || nSize < kTradeFrameHeadSize) return std::nullopt;
   if (pPacket[4] != static_cast<uint8_t>(kTradePkgType)) return std::nullopt;
-  const std::size_t bodyLength = wire_le::Load32(pPacket);
+  const std::size_t bodyLength = base::le::Load32(pPacket);
   if (bodyLength < kTradeHeadSize || bodyLength > nSize - kTradeLinkHeadSize) return std::nullopt;
 
   stuTradeFrame frame;
-  frame.iMsgId = static_cast<int32_t>(wire_le::Load32(pPacket + 5));
-  frame.iErrorCode = static_cast<int32_t>(wire_le::Load32(pPacket + 17));
+  frame.iMsgId = static_cast<int32_t>(base::le::Load32(pPacket + 5));
+  frame.iErrorCode = static_cast<int32_t>(base::le::Load32(pPacket + 17));
   frame.pBody = pPacket + kTradeFrameHeadSize;
   frame.nBodySize = bodyLength - kTradeHeadSize;
   return frame;

@@ -1,17 +1,13 @@
 #include "base/IniFile.h"
 
+#include "base/Trim.h"
+
 namespace base {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\v\f";
+// Line ends never reach these texts; the blanks an ini line may carry.
+constexpr std::string_view kIniBlanks = " \t\r\v\f";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(kBlanks);
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(kBlanks);
-  return s.substr(b, e - b + 1);
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -26,11 +22,11 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 // The section name of a header line, or nullopt when the line is no header.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-  std::string_view t = Trim(line);
+  std::string_view t = Trim(line, kIniBlanks);
   if (t.empty() || t.front() != '[') return std::nullopt;
   t.remove_prefix(1);
   size_t close = t.find(']');
-  return Trim(close == std::string_view::npos ? t : t.substr(0, close));
+  return Trim(close == std::string_view::npos ? t : t.substr(0, close), kIniBlanks);
 }
 
 struct Entry {
@@ -40,11 +36,11 @@ struct Entry {
 
 // A key line: not blank, not a comment, not a header.
 std::optional<Entry> ParseEntry(std::string_view line) {
-  std::string_view t = Trim(line);
+  std::string_view t = Trim(line, kIniBlanks);
   if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
   size_t eq = t.find('=');
   if (eq == std::string_view::npos) return Entry{t, std::nullopt};
-  return Entry{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+  return Entry{Trim(t.substr(0, eq), kIniBlanks), Trim(t.substr(eq + 1), kIniBlanks)};
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -107,7 +103,7 @@ std::string IniFile::Text() const {
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {
-  name = Trim(name);
+  name = Trim(name, kIniBlanks);
   for (Section& s : m_sections)
     if (s.hasHeader && EqualNoCase(s.name, name)) return &s;
   return nullptr;
@@ -118,7 +114,7 @@ const IniFile::Section* IniFile::FindSection(std::string_view name) const {
 }
 
 int IniFile::FindKeyLine(const Section& section, std::string_view key) {
-  key = Trim(key);
+  key = Trim(key, kIniBlanks);
   for (size_t i = section.hasHeader ? 1 : 0; i < section.lines.size(); ++i) {
     auto entry = ParseEntry(section.lines[i]);
     if (entry && EqualNoCase(entry->key, key)) return static_cast<int>(i);
@@ -148,7 +144,7 @@ std::optional<std::string> IniFile::GetValue(std::string_view section, std::stri
 bool IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   // A line break, a ']' in a section name, or a key that reads as a header,
   // comment or pair would let a value write other sections and keys.
-  std::string_view k = Trim(key);
+  std::string_view k = Trim(key, kIniBlanks);
   if (HasLineBreak(section) || section.find(']') != std::string_view::npos || HasLineBreak(key) ||
       HasLineBreak(value) || k.empty() || k.find('=') != std::string_view::npos ||
       k.front() == '[' || k.front() == ';')
@@ -158,7 +154,7 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
   Section* s = FindSection(section);
   if (!s) {
     Section fresh;
-    fresh.name = std::string(Trim(section));
+    fresh.name = std::string(Trim(section, kIniBlanks));
     fresh.hasHeader = true;
     std::string header(1, '[');
     header.append(section).push_back(']');
@@ -175,7 +171,7 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     return true;
   }
   size_t at = s->lines.size();
-  while (at > 1 && Trim(s->lines[at - 1]).empty()) --at;
+  while (at > 1 && Trim(s->lines[at - 1], kIniBlanks).empty()) --at;
   s->lines.insert(s->lines.begin() + static_cast<long>(at), std::move(line));
   if (&m_sections.back() == s && at == s->lines.size() - 1) m_finalEol = true;
   return true;
@@ -189,7 +185,7 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 void IniFile::DeleteSection(std::string_view section) {
-  section = Trim(section);
+  section = Trim(section, kIniBlanks);
   for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
     if (it->hasHeader && EqualNoCase(it->name, section)) {
       m_sections.erase(it);

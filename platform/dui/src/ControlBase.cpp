@@ -5,6 +5,7 @@
 #include "DuiInternal.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "base/Trim.h"
 
 int DuiPosItem::Resolve(int begin, int end) const {
   switch (ref) {
@@ -17,7 +18,7 @@ int DuiPosItem::Resolve(int begin, int end) const {
 }
 
 static bool ParsePosItem(std::string t, DuiPosItem& out) {
-  t = DuiAttr::Trim(t);
+  t = std::string(base::Trim(t));
   if (t.empty()) return false;
   out.ref = DuiPosItem::Ref::Begin;
   if (t[0] == '|') {
@@ -30,7 +31,7 @@ static bool ParsePosItem(std::string t, DuiPosItem& out) {
     out.ref = DuiPosItem::Ref::Percent;
     t.pop_back();
   }
-  t = DuiAttr::Trim(t);
+  t = std::string(base::Trim(t));
   if (t.empty() || t.find_first_not_of("-0123456789") != std::string::npos) return false;
   out.value = DuiAttr::ParseInt(t);
   return true;
@@ -123,7 +124,7 @@ bool CControlBase::SetAttribute(const std::string& name, const std::string& valu
     DuiAttr::ParseColor(value, m_clrFrame);
   } else if (name == "image" || name == "skin" || name == "img") {
     std::lock_guard lk(m_mutex);
-    m_strImage = DuiAttr::Trim(value);
+    m_strImage = std::string(base::Trim(value));
   } else {
     return CDuiObject::SetAttribute(name, value);
   }
@@ -322,7 +323,7 @@ bool CControlBaseFont::SetAttribute(const std::string& name, const std::string& 
   bool known = true;
   {
     std::lock_guard lk(m_mutex);
-    std::string v = DuiAttr::Trim(value);
+    std::string v = std::string(base::Trim(value));
     if (name == "crtext") {
       DuiAttr::ParseColor(v, m_clrText);
     } else if (name == "font") {

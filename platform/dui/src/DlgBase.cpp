@@ -6,6 +6,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
+#include "base/Trim.h"
 
 CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
     : m_strLayout(layoutName),
@@ -40,7 +41,7 @@ bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
     DuiAttr::ParseColor(value, m_clrBack);
   } else if (name == "bkimg" || name == "image") {
     std::lock_guard lk(m_mutex);
-    m_strBackImage = DuiAttr::Trim(value);
+    m_strBackImage = std::string(base::Trim(value));
   } else if (name == "maximize") {
     if (DuiAttr::ParseBool(value)) {
       std::lock_guard lk(m_mutex);

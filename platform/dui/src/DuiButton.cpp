@@ -1,4 +1,5 @@
 #include "dui/DuiButton.h"
+#include "base/Trim.h"
 
 bool CDuiButton::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "crfill") {
@@ -40,7 +41,7 @@ void CDuiCheckButton::OnPlatformClick(int, int, std::vector<DuiEvent>& events) {
 }
 
 bool CDuiRadioButton::SetAttribute(const std::string& name, const std::string& value) {
-  std::string v = DuiAttr::Trim(value);
+  std::string v = std::string(base::Trim(value));
   if (name == "group") {
     std::lock_guard lk(m_mutex);
     m_strGroup = v;

@@ -1,4 +1,5 @@
 #include "dui/DuiComboBox.h"
+#include "base/Trim.h"
 
 bool CDuiComboBox::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "readonly") {
@@ -12,7 +13,7 @@ bool CDuiComboBox::SetAttribute(const std::string& name, const std::string& valu
     return true;
   }
   if (name == "value") {
-    SetComboValue(DuiAttr::Trim(value));
+    SetComboValue(std::string(base::Trim(value)));
     return true;
   }
   return CControlBaseFont::SetAttribute(name, value);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Trim.h"
+
 std::atomic<UINT> CDuiObject::s_nextId{1000};
 
 CDuiObject::CDuiObject() : m_uID(s_nextId.fetch_add(1)) {}
@@ -39,20 +41,13 @@ bool DuiXmlNode::HasAttr(const std::string& name) const {
 
 namespace DuiAttr {
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 bool ParseBool(const std::string& v) {
-  std::string t = Trim(v);
+  std::string t(base::Trim(v));
   return t == "1" || t == "true" || t == "TRUE" || t == "yes";
 }
 
 int ParseInt(const std::string& v, int def) {
-  std::string t = Trim(v);
+  std::string t(base::Trim(v));
   if (t.empty()) return def;
   char* end = nullptr;
   long n = std::strtol(t.c_str(), &end, 10);
@@ -68,7 +63,7 @@ static int HexDigit(char c) {
 }
 
 bool ParseColor(const std::string& v, Color& out) {
-  std::string t = Trim(v);
+  std::string t(base::Trim(v));
   if (!t.empty() && t[0] == '#') t.erase(0, 1);
   if (t.find(',') != std::string::npos) {
     int c[4] = {0, 0, 0, 255};

@@ -1,9 +1,10 @@
 #include "dui/DuiPanel.h"
 
 #include "dui/DuiSystem.h"
+#include "base/Trim.h"
 
 bool CDuiPanel::SetAttribute(const std::string& name, const std::string& value) {
-  if (name == "xml") return LoadXmlFile(DuiAttr::Trim(value));
+  if (name == "xml") return LoadXmlFile(std::string(base::Trim(value)));
   return CControlBase::SetAttribute(name, value);
 }
 

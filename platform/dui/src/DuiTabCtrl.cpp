@@ -1,6 +1,7 @@
 #include "dui/DuiTabCtrl.h"
 
 #include "dui/DuiSystem.h"
+#include "base/Trim.h"
 
 bool CDuiTabCtrl::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "tabheight" || name == "tab-height") {
@@ -24,7 +25,7 @@ void CDuiTabCtrl::LoadChildNode(const DuiXmlNode& node) {
   if (node.tag != "tab") return CControlBaseFont::LoadChildNode(node);
   int index = InsertItem(-1, node.Attr("name"), DuiSystem::ExpandStringRefs(node.Attr("title")));
   CDuiPanel* page = GetItemPage(index);
-  std::string layout = DuiAttr::Trim(node.Attr("xml"));
+  std::string layout = std::string(base::Trim(node.Attr("xml")));
   if (!layout.empty()) page->LoadXmlFile(layout);
   for (const auto& child : node.children) page->LoadChildNode(child);
   if (node.HasAttr("visible")) SetItemVisible(index, DuiAttr::ParseBool(node.Attr("visible")));

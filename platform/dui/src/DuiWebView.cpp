@@ -1,8 +1,9 @@
 #include "dui/DuiWebView.h"
+#include "base/Trim.h"
 
 bool CDuiWebView::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "url") {
-    Navigate(DuiAttr::Trim(value));
+    Navigate(std::string(base::Trim(value)));
     return true;
   }
   return CControlBaseFont::SetAttribute(name, value);

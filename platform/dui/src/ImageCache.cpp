@@ -2,10 +2,11 @@
 #include <filesystem>
 
 #include "DuiSystemImpl.h"
+#include "base/Trim.h"
 
 std::shared_ptr<gfx::Image> DuiSystem::LoadImageFile(const std::string& path) {
   auto* s = DuiInternal::Sys();
-  std::string key = DuiAttr::Trim(path);
+  std::string key = std::string(base::Trim(path));
   if (!s || key.empty()) return nullptr;
   {
     std::lock_guard lk(s->imageMutex);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DuiSystemImpl.h"
+#include "base/Trim.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int DuiSystem::MessageBox(CDlgBase* pParent, const std::string& strText, const s
 
 int DuiSystem::MessageBoxMask(CDlgBase* pParent, const std::string& strText, const std::string& strCaption,
                               UINT uType, int nWidth, int nHeight, const std::string& strMask, int nSecondLayout) {
-  std::string mask = DuiAttr::Trim(strMask);
+  std::string mask = std::string(base::Trim(strMask));
   if (mask.empty() && nSecondLayout == 0) return MessageBox(pParent, strText, strCaption, uType, nWidth, nHeight);
   return RunBox(nSecondLayout ? "dlg_msgbox1" : "dlg_msgbox", pParent, strText, strCaption, uType, nWidth, nHeight,
                 &mask);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/LittleEndian.h"
 #include "gfx/ImageDecoders.h"
 
 namespace gfx {
@@ -23,11 +24,8 @@ class Bytes {
  public:
   Bytes(const uint8_t* p, size_t n) : p_(p), n_(n) {}
   bool Has(uint64_t off, uint64_t len) const { return off <= n_ && len <= n_ - off; }
-  uint16_t U16(size_t off) const { return uint16_t(p_[off] | p_[off + 1] << 8); }
-  uint32_t U32(size_t off) const {
-    return uint32_t(p_[off]) | uint32_t(p_[off + 1]) << 8 | uint32_t(p_[off + 2]) << 16 |
-           uint32_t(p_[off + 3]) << 24;
-  }
+  uint16_t U16(size_t off) const { return base::le::Load16(p_ + off); }
+  uint32_t U32(size_t off) const { return base::le::Load32(p_ + off); }
   const uint8_t* At(size_t off) const { return p_ + off; }
 
  private:
@@ -149,10 +147,7 @@ std::shared_ptr<Image> DecodeBmp(const uint8_t* data, size_t size) {
           break;
         }
         default: {
-          uint32_t v = h.bpp == 16 ? uint32_t(row[x * 2] | row[x * 2 + 1] << 8)
-                                   : uint32_t(row[x * 4]) | uint32_t(row[x * 4 + 1]) << 8 |
-                                         uint32_t(row[x * 4 + 2]) << 16 |
-                                         uint32_t(row[x * 4 + 3]) << 24;
+          uint32_t v = h.bpp == 16 ? base::le::Load16(row + x * 2) : base::le::Load32(row + x * 4);
           uint8_t a = h.a.Present() ? h.a.Of(v) : 255;
           out[x] = PremultipliedPixel(a, h.r.Of(v), h.g.Of(v), h.b.Of(v));
         }

@@ -6,17 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/LittleEndian.h"
 #include "session/WireText.h"
 
-inline uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+inline uint32_t LoadU32(const uint8_t* p) { return base::le::Load32(p); }
 
-inline int64_t LoadI64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-  return static_cast<int64_t>(v);
-}
+inline int64_t LoadI64(const uint8_t* p) { return static_cast<int64_t>(base::le::Load64(p)); }
 
 inline int8_t LoadI8(const uint8_t* p) { return static_cast<int8_t>(p[0]); }
 

@@ -2,6 +2,7 @@
 
 #include "TradeFrame.h"
 #include "TradeMsgId.h"
+#include "base/LittleEndian.h"
 #include "base/Trace.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/ClientComm.h"
@@ -132,8 +133,7 @@ void CDataProcess::OnQuoteConnect() {
 
 void CDataProcess::OnQuoteLoginAnswer(const uint8_t* packet, std::size_t length) {
   if (packet == nullptr || length < 5) return;
-  const uint32_t bodyLength = uint32_t(packet[0]) | uint32_t(packet[1]) << 8 | uint32_t(packet[2]) << 16 |
-                              uint32_t(packet[3]) << 24;
+  const uint32_t bodyLength = base::le::Load32(packet);
   if (packet[4] == '7') {
     {
       std::lock_guard<CriticalSection> lock(m_csData);
@@ -151,8 +151,7 @@ void CDataProcess::OnQuoteLoginAnswer(const uint8_t* packet, std::size_t length)
     if (m_iMarketRight & MARKET_RIGHT_SL) {
       m_iLoginStage = LOGIN_STAGE_LOGGED_IN;
       int64_t serverTime = 0;
-      if (bodyLength == 8 && length >= 13)
-        for (int i = 7; i >= 0; --i) serverTime = static_cast<int64_t>(uint64_t(serverTime) << 8 | packet[5 + i]);
+      if (bodyLength == 8 && length >= 13) serverTime = static_cast<int64_t>(base::le::Load64(packet + 5));
       m_iLocalTmBg = static_cast<int64_t>(std::time(nullptr));
       m_iLoginTm = serverTime > 0 ? serverTime : m_iLocalTmBg;
       base::OutputDebugString("EReadMessage 8 :m_iLoginTm:" + std::to_string(m_iLoginTm) +

@@ -59,5 +59,4 @@ bool ParseBool(const std::string& v);
 int ParseInt(const std::string& v, int def = 0);
 // "RRGGBB", "AARRGGBB", "#RRGGBB" or "r,g,b[,a]"; nullopt-like flag when unreadable.
 bool ParseColor(const std::string& v, Color& out);
-std::string Trim(const std::string& s);
 }  // namespace DuiAttr
