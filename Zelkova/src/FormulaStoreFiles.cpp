@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/AtomicFile.h"
+#include "base/Folders.h"
 #include "FormulaFileFormat.h"
 #include "FormulaFolder.h"
 #include "FormulaStore.h"
@@ -34,16 +35,6 @@ template <typename T>
 void RetireAll(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to) {
   for (auto& p : from) to.push_back(std::move(p));
   from.clear();
-}
-
-bool MakeFolder(const std::string& folder) {
-  std::string path;
-  for (size_t i = 0; i < folder.size(); ++i) {
-    path += folder[i];
-    if ((folder[i] == '/' && i > 0) || i + 1 == folder.size())
-      if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 bool Exists(const std::string& path) {
@@ -78,7 +69,7 @@ void RetireFormula(std::unique_ptr<stuFormula> formula) {
 void LoadKind(int kind) {
   kind = ClampKind(kind);
   stuKindLists& lists = KindLists(kind);
-  MakeFolder(FormulaFolder());
+  base::MakeFolders(FormulaFolder());
 
   if (std::optional<std::string> groups = base::ReadWholeFile(KindPath(kind, ".grp"))) {
     RetireAll(lists.groups, Retired().groups);
@@ -117,7 +108,7 @@ void LoadKind(int kind) {
 void SaveKind(int kind) {
   kind = ClampKind(kind);
   stuKindLists& lists = KindLists(kind);
-  if (!MakeFolder(FormulaFolder())) return;
+  if (!base::MakeFolders(FormulaFolder())) return;
   // An empty list is written as an empty file, so groups or tables deleted in
   // the editor do not come back from an older file.
   base::WriteFileAtomically(KindPath(kind, ".grp"), EncodeGroupFile(lists.groups));

@@ -6,22 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "PollUntil.h"
 #include "TestQueue.h"
 
 namespace {
 
 constexpr int kMsg = 200;
-
-// Waits for a condition with a generous limit; never asserts on time.
-template <class F>
-bool WaitFor(F done) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 struct Record {
   explicit Record(std::atomic<int>* deletions) : deletions(deletions) {}
@@ -41,7 +31,7 @@ TEST(FTMsgQThread, SendersOnManyThreadsKeepPerChannelOrder) {
       for (int i = 0; i < kEach; ++i) q.PostMsg(kMsg, std::string("sender").append(std::to_string(s)), s + 1, s, i);
     });
   for (auto& t : senders) t.join();
-  EXPECT_TRUE(WaitFor([&] { return q.Handled().size() == size_t(kSenders * kEach); }));
+  EXPECT_TRUE(PollUntil([&] { return q.Handled().size() == size_t(kSenders * kEach); }));
   q.PostMsg(QUEUEMSG_QUIT, "", 1);
   q.Join();
 
@@ -79,7 +69,7 @@ TEST(FTMsgQThread, StopEndsAnIdleQueue) {
   TestQueue q;
   q.SetIdleWait(5);
   ASSERT_EQ(q.Start(0), 0);
-  EXPECT_TRUE(WaitFor([&] { return q.IsRunning() == 1; }));
+  EXPECT_TRUE(PollUntil([&] { return q.IsRunning() == 1; }));
   q.Stop();
   q.Join();
   EXPECT_EQ(q.IsRunning(), 0);
@@ -99,7 +89,7 @@ TEST(FTMsgQThread, HandlerRearmsItsTimer) {
   q.SetIdleWait(5);
   q.SetTimer(1, 1);
   ASSERT_EQ(q.Start(0), 0);
-  EXPECT_TRUE(WaitFor([&] { return q.fired.load() == 3; }));
+  EXPECT_TRUE(PollUntil([&] { return q.fired.load() == 3; }));
   q.PostMsg(QUEUEMSG_QUIT, "", 1);
   q.Join();
   EXPECT_EQ(q.fired.load(), 3);

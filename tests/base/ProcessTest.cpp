@@ -4,17 +4,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "PollUntil.h"
 #include "TempDir.h"
 #include "base/Process.h"
 
 namespace {
 bool WaitForFile(const std::string& path) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!std::filesystem::exists(path)) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return PollUntil([&] { return std::filesystem::exists(path); });
 }
 }  // namespace
 

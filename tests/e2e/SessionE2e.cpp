@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PollUntil.h"
 #include "SharedPki.h"
 #include "base/TickCount.h"
 #include "exchange_sim/SimPki.h"
@@ -92,12 +93,7 @@ stuLoginProgress SessionE2e::WaitForLogin() {
 }
 
 bool SessionE2e::WaitForSession(const std::function<bool()>& cond, std::chrono::seconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return PollUntil(cond, timeout);
 }
 
 std::vector<std::string> SessionE2e::TakeMessagesOnceQueued() {

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "PollUntil.h"
+
 void EventSink::OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) {
   RecordedEvent r;
   r.kind = ev->kind;
@@ -50,10 +52,5 @@ TlsHome::TlsHome(const exsim::SimPki& pki, const std::string& clientPem, const s
 }
 
 bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return cond();
+  return PollUntil(cond, timeout, std::chrono::milliseconds(20));
 }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/AtomicFile.h"
+#include "base/Folders.h"
 #include "base/IniFile.h"
 
 namespace base {
@@ -31,16 +32,6 @@ std::string HomeFolder() {
   if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
     return found->pw_dir;
   return "/tmp";
-}
-
-// Creates every missing folder of `path` with owner-only access.
-bool MakeFolders(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    std::string part = path.substr(0, i);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -95,7 +86,7 @@ bool SettingsStore::SetDword(std::string_view key, std::string_view name, uint32
 bool SettingsStore::Write(std::string_view key, std::string_view name, const std::string& raw) {
   std::lock_guard<std::mutex> lock(g_storeLock);
   size_t slash = m_path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(m_path.substr(0, slash))) return false;
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(m_path.substr(0, slash), std::filesystem::perms::owner_all)) return false;
   bool missing = false;
   auto text = ReadWholeFile(m_path, &missing);
   if (!text && !missing) return false;

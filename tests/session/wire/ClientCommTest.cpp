@@ -6,20 +6,11 @@
 #include <thread>
 
 #include "DispatcherFixture.h"
+#include "PollUntil.h"
 #include "base/Trace.h"
 #include "session/ServerList.h"
 
 namespace {
-template <class Pred>
-bool WaitUntil(Pred pred) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 std::vector<uint8_t> ListAnswer(int trade, int quote) {
   std::vector<uint8_t> packet = {0, 0, 0, 0, '2'};
   auto add = [&](uint8_t kind, int port) {
@@ -67,11 +58,11 @@ TEST_F(ClientCommTest, ConnectServerOpensTheChosenServerFirstThenGroupZero) {
 TEST_F(ClientCommTest, TheListsOpenTheTradeLinkAndItsConnectLogsIn) {
   comm.ConnectServer("A");
   Post(E_LinkId_Manage, EConnect);
-  ASSERT_TRUE(WaitUntil([&] { return !port->Sent(E_LinkId_Manage).empty(); }));
+  ASSERT_TRUE(PollUntil([&] { return !port->Sent(E_LinkId_Manage).empty(); }));
   EXPECT_EQ(port->Sent(E_LinkId_Manage)[0], BuildServerListRequest());
 
   Post(E_LinkId_Manage, EReadMessage, ListAnswer(2, 1));
-  ASSERT_TRUE(WaitUntil([&] { return HasCall("LinkNet 1580"); }));
+  ASSERT_TRUE(PollUntil([&] { return HasCall("LinkNet 1580"); }));
   EXPECT_TRUE(HasCall("UnLink 1579"));
   EXPECT_TRUE(HasCall("InitNet 1580 1"));
   EXPECT_TRUE(HasCall("AddNetAddr 1580 127.0.0.1:7000"));
@@ -80,7 +71,7 @@ TEST_F(ClientCommTest, TheListsOpenTheTradeLinkAndItsConnectLogsIn) {
   EXPECT_EQ(comm.ReceivedServers().vecQuote.size(), 1u);
 
   Post(E_LinkId_Trade, EConnect);
-  ASSERT_TRUE(WaitUntil([&] { return !port->TradeIds().empty(); }));
+  ASSERT_TRUE(PollUntil([&] { return !port->TradeIds().empty(); }));
   EXPECT_EQ(port->TradeIds(), (std::vector<int32_t>{60001}));
 }
 
@@ -89,8 +80,8 @@ TEST_F(ClientCommTest, AnEmptyListShowsTheBoxAndEndsTheListPhase) {
   Post(E_LinkId_Manage, EReadMessage, ListAnswer(0, 0));  // no body: ignored
   std::vector<uint8_t> partial = {3, 0, 0, 0, '2', 0, 0, 0};  // less than one entry
   Post(E_LinkId_Manage, EReadMessage, partial);
-  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iManagePhase) == 0; }));
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] { return Locked(session.m_iManagePhase) == 0; }));
+  ASSERT_TRUE(PollUntil([&] {
     std::lock_guard<std::mutex> lock(shell.mutex);
     return !shell.boxes.empty();
   }));
@@ -101,7 +92,7 @@ TEST_F(ClientCommTest, AnEmptyListShowsTheBoxAndEndsTheListPhase) {
 TEST_F(ClientCommTest, OnlyTradeServersIsNotEnough) {
   comm.ConnectServer("A");
   Post(E_LinkId_Manage, EReadMessage, ListAnswer(1, 0));
-  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iManagePhase) == 0; }));
+  ASSERT_TRUE(PollUntil([&] { return Locked(session.m_iManagePhase) == 0; }));
   EXPECT_FALSE(HasCall("InitNet 1580 1"));
 }
 
@@ -123,14 +114,14 @@ TEST_F(ClientCommTest, OnTheRegistrationRoadTheManagementThreadRunsTradeEventsWi
   }
   Post(E_LinkId_Trade, EConnect);
   Post(E_LinkId_Trade, EClose);
-  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iTradeLinkDown) == 1; }));
+  ASSERT_TRUE(PollUntil([&] { return Locked(session.m_iTradeLinkDown) == 1; }));
   EXPECT_TRUE(port->TradeIds().empty());
 }
 
 TEST_F(ClientCommTest, EventsOfOneLinkAreHandledInOrder) {
   comm.ConnectServer("A");
   for (int i = 0; i < 200; ++i) Post(E_LinkId_Trade, EReadMessage, Frame(70000 + i));
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     return session.m_lstReply.size() == 200;
   }));
@@ -155,7 +146,7 @@ TEST_F(ClientCommTest, HeartbeatsAndRealTimeQuotesAreNotTraced) {
   Post(E_LinkId_Quote, EReadMessage, {0, 0, 0, 0, '1'});
   Post(E_LinkId_Quote, EReadMessage, {0, 0, 0, 0, '2'});
   Post(E_LinkId_Quote, EReadMessage, {0, 0, 0, 0, 'a'});
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(PollUntil([&] {
     std::lock_guard<std::mutex> lock(traceMutex);
     return !lines.empty();
   }));
@@ -170,5 +161,5 @@ TEST_F(ClientCommTest, TheBoardAnswerIsKeptAndMarked) {
   board.resize(35, 0);
   std::memcpy(&board[5], "AG", 2);
   Post(E_LinkId_Quote, EReadMessage, board);
-  ASSERT_TRUE(WaitUntil([&] { return Locked(session.m_iBoardRecv) == 1; }));
+  ASSERT_TRUE(PollUntil([&] { return Locked(session.m_iBoardRecv) == 1; }));
 }
