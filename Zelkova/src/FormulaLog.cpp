@@ -3,18 +3,25 @@
 #include <cstring>
 
 #include "Parser.h"
+#include "base/LogSink.h"
 
 namespace zelkova {
 namespace {
 
-FormulaLogSink g_sink = nullptr;
-void* g_context = nullptr;
+base::LogSink& CompileLog() {
+  static base::LogSink* sink = new base::LogSink();
+  return *sink;
+}
 
 }  // namespace
 
 void SetFormulaLogSink(FormulaLogSink sink, void* context) {
-  g_sink = sink;
-  g_context = context;
+  if (sink == nullptr) {
+    CompileLog().SetNone();
+    return;
+  }
+  // The line reaches the receiver NUL-terminated, as it was formatted.
+  CompileLog().SetTarget([sink, context](std::string_view line) { sink(std::string(line).c_str(), context); });
 }
 
 void FormulaLogV(const char* fmt, va_list args) {
@@ -31,7 +38,7 @@ void FormulaLogV(const char* fmt, va_list args) {
       buffer[i] = static_cast<char>(c - 'a' + 'A');
     }
   }
-  if (g_sink) g_sink(buffer, g_context);
+  CompileLog().Write(buffer);
 }
 
 void FormulaLog(const char* fmt, ...) {

@@ -3,16 +3,26 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <system_error>
 
 #include "ThreadCountAdd.h"
+#include "base/LogSink.h"
 #include "link/StringUtil.h"
 #include "link/TickTime.h"
 
 namespace {
 
 uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+
+// The toolkit threads' log: the standard error stream, one write per line.
+const base::LogSink& ThreadLog() {
+  static base::LogSink* sink = [] {
+    auto* s = new base::LogSink();
+    s->SetStdErr();
+    return s;
+  }();
+  return *sink;
+}
 
 // Errors (levels below 0) pass every filter as -2.
 int FilterLevel(int level) { return level > 0 ? level : (level < 0 ? -2 : 0); }
@@ -110,9 +120,10 @@ void CMyThread::WriteLog(int64_t time, int ms, const char* file, int line, const
   SplitLocalTime(time, &year, &month, &day, &hour, &minute, &second, nullptr);
   std::string stamp = FormatString("%04d%02d%02d %02d%02d%02d.%03d", year, month, day, hour,
                                    minute, second, ms);
-  std::fprintf(stderr, "<%s,%s,%d,%2d,%s>%d: ", stamp.c_str(), name.c_str(), line, level,
-               function ? function : "", code);
-  if (format) std::vfprintf(stderr, format, args);
+  std::string text = FormatString("<%s,%s,%d,%2d,%s>%d: ", stamp.c_str(), name.c_str(), line, level,
+                                  function ? function : "", code);
+  if (format) text += VFormatString(256, format, args);
+  ThreadLog().Write(text);
 }
 
 void CMyThread::Stop() { m_run.Set(0); }

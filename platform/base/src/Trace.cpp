@@ -1,29 +1,30 @@
 #include "base/Trace.h"
 
-#include <cstdio>
-#include <mutex>
 #include <utility>
+
+#include "base/LogSink.h"
 
 namespace base {
 namespace {
 
-std::mutex g_sinkLock;
-TraceSink g_sink;
+LogSink& TraceLog() {
+  static LogSink* sink = [] {
+    auto* s = new LogSink();
+    s->SetStdErr();
+    return s;
+  }();
+  return *sink;
+}
 
 }  // namespace
 
-void OutputDebugString(std::string_view text) {
-  std::lock_guard<std::mutex> lock(g_sinkLock);
-  if (g_sink) {
-    g_sink(text);
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
+void OutputDebugString(std::string_view text) { TraceLog().Write(text); }
 
 void SetTraceSink(TraceSink sink) {
-  std::lock_guard<std::mutex> lock(g_sinkLock);
-  g_sink = std::move(sink);
+  if (sink)
+    TraceLog().SetTarget(std::move(sink));
+  else
+    TraceLog().SetStdErr();
 }
 
 }  // namespace base

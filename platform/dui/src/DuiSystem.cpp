@@ -202,9 +202,16 @@ void DuiSystem::WriteLog(int nLevel, const char* fmt, ...) {
   localtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-  std::lock_guard lk(s->logMutex);
-  std::ofstream out(GetExePath() + file, std::ios::app | std::ios::binary);
-  out << stamp << " [" << nLevel << "] " << buf;
+  {
+    // The file stays open; it is reopened only when the skin names another.
+    std::lock_guard lk(s->logMutex);
+    const std::string path = GetExePath() + file;
+    if (path != s->logPath) {
+      s->log.SetFile(path);
+      s->logPath = path;
+    }
+  }
+  s->log.Write(std::string(stamp) + " [" + std::to_string(nLevel) + "] " + buf);
 }
 
 CDlgBase* DuiSystem::CreateDialogByName(const std::string& strXmlTemplate, CDlgBase* pParent,

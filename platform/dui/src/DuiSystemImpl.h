@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DuiInternal.h"
+#include "base/LogSink.h"
 #include "HandlerRegistry.h"
 #include "SkinResource.h"
 #include "TaskThread.h"
@@ -28,7 +29,9 @@ struct DuiSystem::Impl {
   std::shared_ptr<CDuiBackend> backend;
   std::unique_ptr<CTaskThread> tasks;
   std::unique_ptr<CTimerThread> timers;
-  std::mutex logMutex;
+  std::mutex logMutex;  // guards logPath
+  std::string logPath;  // the file the log is open on
+  base::LogSink log;
   std::mutex imageMutex;
   std::map<std::string, std::shared_ptr<gfx::Image>> images;  // null = unreadable
 };

@@ -12,7 +12,8 @@ using TraceSink = std::function<void(std::string_view text)>;
 void OutputDebugString(std::string_view text);
 
 // Replaces the sink; an empty one restores the default, the standard error
-// stream. The sink runs under the sink's lock: it must not trace itself.
+// stream. The sink runs under no lock of the trace, so callers may trace while
+// holding their own locks; it must not trace itself.
 void SetTraceSink(TraceSink sink);
 
 }  // namespace base
