@@ -2,6 +2,8 @@
 // textbook definitions (golden/make_golden.py).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -111,4 +113,20 @@ TEST(Golden, CheckPrintsTheLogAndTheError) {
   std::string store = Output("check --store zb2param", &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(store.find("param: m 1 100 80 2"), std::string::npos) << store;
+}
+
+// A number on the command line is read whole: anything else is a usage error
+// (status 2), never a silent 0.
+TEST(Golden, BadNumbersOnTheCommandLineAreRefused) {
+  const char* refused[] = {"--kind x",     "--kind 1x",   "--kind ''", "--kind 5",    "--kind -1",
+                           "--set 1=abc", "--set 1=",    "--set x=1", "--set 1=2.5z", "--set 1=nan",
+                           "--set =1",    "--set 1",     "--kind 99999999999"};
+  for (const char* args : refused) {
+    int status = 0;
+    Output(std::string("check --text 'A:C;' ") + args + " 2>/dev/null", &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+  }
+  int status = 0;
+  Output("check --text 'A:C;' --kind 1 --set 0=2.5 --set 1=-3", &status);
+  EXPECT_EQ(status, 0);
 }

@@ -2,6 +2,7 @@
 // (check), or runs it over a CSV of bars and prints its output lines as CSV (run).
 // Texts on the command line, in files and on the terminal are UTF-8; the library
 // works in GBK.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "BarsCsv.h"
@@ -52,6 +56,21 @@ std::string ToGbk(const std::string& utf8) {
   return zelkova::Utf8ToGbk(utf8, out) ? out : utf8;  // a text that is not UTF-8 is taken as GBK already
 }
 
+// The whole text as a number: nothing before or after it, in range and finite.
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || stop != end || text.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
+}
+
+bool BadValue(const std::string& option, const std::string& value, const char* want) {
+  std::fprintf(stderr, "zelkova-calc: %s wants %s, not '%s'\n", option.c_str(), want, value.c_str());
+  return false;
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
   if (argc < 2) return false;
   o.command = argv[1];
@@ -73,11 +92,16 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--bars") {
       o.bars = v;
     } else if (a == "--kind") {
-      o.kind = std::atoi(v.c_str());
+      if (!ParseNumber(v, o.kind) || o.kind < 0 || o.kind >= zelkova::kFormulaKindCount)
+        return BadValue(a, v, "a kind from 0 to 4");
     } else if (a == "--set") {
-      size_t eq = v.find('=');
-      if (eq == std::string::npos) return false;
-      o.sets.emplace_back(std::atoi(v.substr(0, eq).c_str()), std::strtof(v.c_str() + eq + 1, nullptr));
+      const size_t eq = v.find('=');
+      int index = 0;
+      float value = 0;
+      if (eq == std::string::npos || !ParseNumber(std::string_view(v).substr(0, eq), index) || index < 0 ||
+          !ParseNumber(std::string_view(v).substr(eq + 1), value))
+        return BadValue(a, v, "a parameter number, '=' and a number");
+      o.sets.emplace_back(index, value);
     } else {
       return false;
     }
