@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-struct stuUserFund {
-  int iUid = 0;
+// The amounts every fund record carries: the session's snapshot and the
+// customer report's fund section.
+struct stuFundAmounts {
   double iBalance = 0;
   double iFreeze = 0;
   double iUsed = 0;
@@ -25,6 +26,14 @@ struct stuUserFund {
   double iDeliveryFunds = 0;
   double iDeliveryCharge = 0;
   double iOtherFreezeFee = 0;
+  char eUserStatus = 0;
+  double iAdjustment = 0;
+  double dbCustomerBailCallLevel = 0;  // only the fund answer sets the two levels
+  double dbCustomerStopOutLevel = 0;
+};
+
+struct stuUserFund : stuFundAmounts {
+  int iUid = 0;
   double iOpponentPl = 0;
   double iOpponentFpl = 0;
   double iOpponentSwap = 0;
@@ -32,12 +41,8 @@ struct stuUserFund {
   double iOpponentDeliveryFunds = 0;
   double iOpponentInOutCharge = 0;
   double iOpponentInterest = 0;
-  char eUserStatus = 0;
   double dbMemberstopoutlevel = 0;
   double dbMemberStopOutNetPosition = 0;
-  double iAdjustment = 0;
-  double dbCustomerBailCallLevel = 0;  // only the fund answer sets the two levels
-  double dbCustomerStopOutLevel = 0;
 };
 
 struct stuUserFundFlow {
