@@ -148,27 +148,44 @@ stuOrder ConvertOrder(const OutOrder& o) {
   return r;
 }
 
+namespace {
+
+// The shared amounts, each scaled by `unit` (1 keeps hundredths, 0.01 gives
+// currency units), the risk rate by `rateUnit`.
+stuFundAmounts ConvertFundAmounts(const OutUserFund& f, double unit, double rateUnit) {
+  auto amount = [unit](int64_t v) { return static_cast<double>(v) * unit; };
+  stuFundAmounts r;
+  r.iBalance = amount(f.ibalance());
+  r.iFreeze = amount(f.ifreeze());
+  r.iUsed = amount(f.iused());
+  r.iNetWorth = amount(f.inetworth());
+  r.iCharge = amount(f.icharge());
+  r.iPl = amount(f.ipl());
+  r.iOutFunds = amount(f.ioutfunds());
+  r.iInFunds = amount(f.iinfunds());
+  r.iOutFundsFreeze = amount(f.ioutfundsfreeze());
+  r.iInOutCharge = amount(f.iinoutcharge());
+  r.iFpl = amount(f.ifpl());
+  r.dbRiskRate = f.dbriskrate() * rateUnit;
+  r.iSwap = amount(f.iswap());
+  r.iInterest = amount(f.iinterest());
+  r.iOpenBalance = amount(f.iopenbalance());
+  r.iDeliveryFunds = amount(f.ideliveryfunds());
+  r.iDeliveryCharge = amount(f.ideliverycharge());
+  r.iOtherFreezeFee = amount(f.iotherfreezefee());
+  r.eUserStatus = Code(f.euserstatus());
+  r.iAdjustment = amount(f.iadjustment());
+  r.dbCustomerBailCallLevel = f.dbcustomerbailcalllevel();
+  r.dbCustomerStopOutLevel = f.dbcustomerstopoutlevel();
+  return r;
+}
+
+}  // namespace
+
 stuUserFund ConvertUserFund(const OutUserFund& f) {
   stuUserFund r;
+  static_cast<stuFundAmounts&>(r) = ConvertFundAmounts(f, 1, 1);
   r.iUid = Low32(f.iuid());
-  r.iBalance = static_cast<double>(f.ibalance());
-  r.iFreeze = static_cast<double>(f.ifreeze());
-  r.iUsed = static_cast<double>(f.iused());
-  r.iNetWorth = static_cast<double>(f.inetworth());
-  r.iCharge = static_cast<double>(f.icharge());
-  r.iPl = static_cast<double>(f.ipl());
-  r.iOutFunds = static_cast<double>(f.ioutfunds());
-  r.iInFunds = static_cast<double>(f.iinfunds());
-  r.iOutFundsFreeze = static_cast<double>(f.ioutfundsfreeze());
-  r.iInOutCharge = static_cast<double>(f.iinoutcharge());
-  r.iFpl = static_cast<double>(f.ifpl());
-  r.dbRiskRate = f.dbriskrate();
-  r.iSwap = static_cast<double>(f.iswap());
-  r.iInterest = static_cast<double>(f.iinterest());
-  r.iOpenBalance = static_cast<double>(f.iopenbalance());
-  r.iDeliveryFunds = static_cast<double>(f.ideliveryfunds());
-  r.iDeliveryCharge = static_cast<double>(f.ideliverycharge());
-  r.iOtherFreezeFee = static_cast<double>(f.iotherfreezefee());
   r.iOpponentPl = static_cast<double>(f.iopponentpl());
   r.iOpponentFpl = static_cast<double>(f.iopponentfpl());
   r.iOpponentSwap = static_cast<double>(f.iopponentswap());
@@ -176,12 +193,8 @@ stuUserFund ConvertUserFund(const OutUserFund& f) {
   r.iOpponentDeliveryFunds = static_cast<double>(f.iopponentdeliveryfunds());
   r.iOpponentInOutCharge = static_cast<double>(f.iopponentinoutcharge());
   r.iOpponentInterest = static_cast<double>(f.iopponentinterest());
-  r.eUserStatus = Code(f.euserstatus());
   r.dbMemberstopoutlevel = f.dbmemberstopoutlevel();
   r.dbMemberStopOutNetPosition = f.dbmemberstopoutnetposition();
-  r.iAdjustment = static_cast<double>(f.iadjustment());
-  r.dbCustomerBailCallLevel = f.dbcustomerbailcalllevel();
-  r.dbCustomerStopOutLevel = f.dbcustomerstopoutlevel();
   return r;
 }
 
@@ -283,31 +296,10 @@ stuGoodsPosition ConvertGoodsPosition(const OutGoodsPosition& p) {
 
 stuReportFund ConvertReportFund(const OutUserFund& f) {
   stuReportFund r;
+  static_cast<stuFundAmounts&>(r) = ConvertFundAmounts(f, 0.01, 0.01);
   r.iUid = f.iuid();
-  r.iBalance = Money(f.ibalance());
-  r.iFreeze = Money(f.ifreeze());
-  r.iUsed = Money(f.iused());
-  r.iNetWorth = Money(f.inetworth());
-  r.iCharge = Money(f.icharge());
-  r.iPl = Money(f.ipl());
-  r.iOutFunds = Money(f.ioutfunds());
-  r.iInFunds = Money(f.iinfunds());
-  r.iOutFundsFreeze = Money(f.ioutfundsfreeze());
-  r.iInOutCharge = Money(f.iinoutcharge());
-  r.iFpl = Money(f.ifpl());
-  r.dbRiskRate = f.dbriskrate() * 0.01;
   r.szUserAccount = WireToText(f.szuseraccount());
   r.szUserName = WireToText(f.szusername());
-  r.iSwap = Money(f.iswap());
-  r.iInterest = Money(f.iinterest());
-  r.iOpenBalance = Money(f.iopenbalance());
-  r.iDeliveryFunds = Money(f.ideliveryfunds());
-  r.iDeliveryCharge = Money(f.ideliverycharge());
-  r.iOtherFreezeFee = Money(f.iotherfreezefee());
-  r.eUserStatus = Code(f.euserstatus());
-  r.iAdjustment = Money(f.iadjustment());
-  r.dbCustomerBailCallLevel = f.dbcustomerbailcalllevel();
-  r.dbCustomerStopOutLevel = f.dbcustomerstopoutlevel();
   r.iTodaybalance = Money(f.itodaybalance());
   return r;
 }
