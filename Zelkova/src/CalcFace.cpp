@@ -23,12 +23,12 @@ std::recursive_mutex& LibraryLock() {
 void CCalcFace::SetLastErr(const char* utf8) { SetErrorText(Gbk(utf8)); }
 
 int CCalcFace::SelectFormular(int kind, const char* name) {
+  ++runNumber;
   current = nullptr;
   if (kind < 0 || kind >= kFormulaKindCount || FormulaCount(kind) == 0 || !name) return 0;
-  stuFormula* f = FindFormula(kind, name);
-  if (!f) return 0;
-  current = f;
-  if (!Prepare(f)) {
+  current = ShareFormula(kind, name);
+  if (!current) return 0;
+  if (!Prepare(current.get())) {
     SetLastErr("公式输入有问题,可能是公式没有内容!");
     return 0;
   }
@@ -48,14 +48,18 @@ int CCalcFace::CalcBars(int kind, const char* name, const SHistoryUnit* bars, in
   SetBars(bars, count);
   if (!SelectFormular(kind, name)) return 0;
   if (count < 1) return 1;
-  if (!Prepare(current) || !Run(count)) {
+  ++runNumber;
+  if (!Prepare(current.get()) || !Run(count)) {
     SetLastErr("公式计算出错,请重新编译公式,检查错误!");
     return 0;
   }
   return 1;
 }
 
-void CCalcFace::ResetIt() { Reset(); }
+void CCalcFace::ResetIt() {
+  ++runNumber;
+  Reset();
+}
 
 float* CCalcFace::Line(int i) {
   if (!current) return nullptr;

@@ -2,6 +2,8 @@
 // serialises every call into the library.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "Parser.h"
@@ -23,7 +25,11 @@ class CCalcFace : public CQTPar_NoPrint {
   void SetLastErr(const char* utf8);
 
   PDataIO dataIO = nullptr;
-  stuFormula* current = nullptr;
+  // The selected formula; its share keeps it and its period table alive when a
+  // reload replaces the store's records.
+  std::shared_ptr<stuFormula> current;
+  // Counts the runs, so that copies of a run's lines are made once per run.
+  uint64_t runNumber = 0;
 };
 
 CCalcFace& Calculator();

@@ -27,7 +27,7 @@ uint32_t TextLength(const std::string& text) {
 }
 
 template <typename Record>
-void DecodeRecords(const std::string& bytes, std::vector<std::unique_ptr<Record>>& out) {
+void DecodeRecords(const std::string& bytes, std::vector<std::shared_ptr<Record>>& out) {
   out.clear();
   const size_t n = bytes.size() / sizeof(Record);
   out.reserve(n);
@@ -40,7 +40,7 @@ void DecodeRecords(const std::string& bytes, std::vector<std::unique_ptr<Record>
 }
 
 template <typename Record>
-std::string EncodeRecords(const std::vector<std::unique_ptr<Record>>& records) {
+std::string EncodeRecords(const std::vector<std::shared_ptr<Record>>& records) {
   std::string out;
   out.reserve(records.size() * sizeof(Record));
   for (const auto& r : records) out.append(reinterpret_cast<const char*>(r.get()), sizeof(Record));
@@ -49,7 +49,7 @@ std::string EncodeRecords(const std::vector<std::unique_ptr<Record>>& records) {
 
 }  // namespace
 
-std::string EncodeFormulaFile(const std::vector<std::unique_ptr<stuFormula>>& formulas) {
+std::string EncodeFormulaFile(const std::vector<std::shared_ptr<stuFormula>>& formulas) {
   std::string image;
   AppendU32(image, static_cast<uint32_t>(formulas.size()));
   AppendU32(image, static_cast<uint32_t>(kDatHeaderSize + sizeof(stuFormulaRecord) * formulas.size()));
@@ -68,7 +68,7 @@ std::string EncodeFormulaFile(const std::vector<std::unique_ptr<stuFormula>>& fo
   return image;
 }
 
-bool DecodeFormulaFile(std::string image, int kind, std::vector<std::unique_ptr<stuFormula>>& out) {
+bool DecodeFormulaFile(std::string image, int kind, std::vector<std::shared_ptr<stuFormula>>& out) {
   out.clear();
   if (image.size() < kDatHeaderSize || image.size() % 8 != 0) return false;
   if (!DecipherStore(reinterpret_cast<uint8_t*>(image.data()), image.size())) return false;
@@ -77,7 +77,7 @@ bool DecodeFormulaFile(std::string image, int kind, std::vector<std::unique_ptr<
   if (count > (image.size() - kDatHeaderSize) / sizeof(stuFormulaRecord)) return false;
   if (textStart != kDatHeaderSize + count * sizeof(stuFormulaRecord)) return false;
 
-  std::vector<std::unique_ptr<stuFormula>> formulas;
+  std::vector<std::shared_ptr<stuFormula>> formulas;
   formulas.reserve(count);
   uint64_t pos = textStart;
   auto takeText = [&](int32_t len, std::string& text) {
@@ -109,15 +109,15 @@ bool DecodeFormulaFile(std::string image, int kind, std::vector<std::unique_ptr<
   return true;
 }
 
-std::string EncodeGroupFile(const std::vector<std::unique_ptr<stuFormulaGroup>>& groups) { return EncodeRecords(groups); }
+std::string EncodeGroupFile(const std::vector<std::shared_ptr<stuFormulaGroup>>& groups) { return EncodeRecords(groups); }
 
-void DecodeGroupFile(const std::string& bytes, std::vector<std::unique_ptr<stuFormulaGroup>>& out) {
+void DecodeGroupFile(const std::string& bytes, std::vector<std::shared_ptr<stuFormulaGroup>>& out) {
   DecodeRecords(bytes, out);
 }
 
-std::string EncodePeriodFile(const std::vector<std::unique_ptr<stuPeriodSet>>& sets) { return EncodeRecords(sets); }
+std::string EncodePeriodFile(const std::vector<std::shared_ptr<stuPeriodSet>>& sets) { return EncodeRecords(sets); }
 
-void DecodePeriodFile(const std::string& bytes, std::vector<std::unique_ptr<stuPeriodSet>>& out) {
+void DecodePeriodFile(const std::string& bytes, std::vector<std::shared_ptr<stuPeriodSet>>& out) {
   DecodeRecords(bytes, out);
 }
 

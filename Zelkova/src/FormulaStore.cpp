@@ -25,7 +25,7 @@ stuFormulaKind MakeKind(short kind, const char* key, const char* utf8Name) {
   return k;
 }
 
-std::unique_ptr<stuFormula> MakeFormula(const char* name, const char* utf8Title, const char* gridInfo,
+std::shared_ptr<stuFormula> MakeFormula(const char* name, const char* utf8Title, const char* gridInfo,
                                         const char* utf8Params, const char* utf8Body) {
   auto f = std::make_unique<stuFormula>();
   f->kind = kKindIndicator;
@@ -64,12 +64,14 @@ int NameHash(const char* name) {
   return r < 0 ? -r : r;
 }
 
-stuFormula* FindFormula(int kind, const char* name) {
+std::shared_ptr<stuFormula> ShareFormula(int kind, const char* name) {
   if (kind < 0 || kind >= kFormulaKindCount || !name) return nullptr;
   for (auto& f : AllLists()[kind].formulas)
-    if (strcasecmp(f->name, name) == 0) return f.get();
+    if (strcasecmp(f->name, name) == 0) return f;
   return nullptr;
 }
+
+stuFormula* FindFormula(int kind, const char* name) { return ShareFormula(kind, name).get(); }
 
 int FormulaCount(int kind) {
   if (kind < 0 || kind >= kFormulaKindCount) return 0;
@@ -105,7 +107,7 @@ void stuPeriodSet::operator delete(void* p) {
   ::operator delete(static_cast<char*>(p) - 2, std::align_val_t{alignof(float)});
 }
 
-std::unique_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name) {
+std::shared_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name) {
   auto s = std::make_unique<stuPeriodSet>();
   std::memset(s.get(), 0, sizeof *s);
   s->kind = static_cast<int16_t>(ClampKind(kind));
@@ -123,12 +125,12 @@ void LinkPeriodSets(int kind) {
     f->periods = nullptr;
     for (auto& s : lists.periods)
       if (strncasecmp(s->name, f->name, sizeof s->name) == 0) {
-        f->periods = s.get();
+        f->periods = s;
         break;
       }
     if (!f->periods) {
       lists.periods.push_back(NewPeriodSet(kind, f->name));
-      f->periods = lists.periods.back().get();
+      f->periods = lists.periods.back();
     }
   }
 }

@@ -1,6 +1,9 @@
 // The formula store in memory: the five kinds, their formulas, groups and period
-// tables. Records are held by pointer so that addresses handed out (the current
-// formula, a formula's period table) stay put while a list grows.
+// tables. Records are shared: the lists own them, and whoever must keep one past
+// the library lock (the calculator's current formula, which keeps its period
+// table) holds a share, so a record a reload replaces lives exactly as long as
+// someone can still read it. Raw pointers into the lists are good only while
+// the library lock is held.
 //
 // Reading and writing the kind's files is LoadKind / SaveKind, kept apart in
 // FormulaStoreFiles.cpp; this file only holds the lists and what is looked up in them.
@@ -70,16 +73,16 @@ static_assert(sizeof(stuPeriodSet) == 1042);
 struct stuFormula : stuFormulaRecord {
   std::string body;                 // formula text
   std::string note;                 // the second text
-  stuPeriodSet* periods = nullptr;  // owned by the kind's period list
+  std::shared_ptr<stuPeriodSet> periods;  // shared with the kind's period list
 
   stuFormula() : stuFormulaRecord{} {}
 };
 
 // The three lists of one kind, in file order.
 struct stuKindLists {
-  std::vector<std::unique_ptr<stuFormula>> formulas;
-  std::vector<std::unique_ptr<stuFormulaGroup>> groups;
-  std::vector<std::unique_ptr<stuPeriodSet>> periods;
+  std::vector<std::shared_ptr<stuFormula>> formulas;
+  std::vector<std::shared_ptr<stuFormulaGroup>> groups;
+  std::vector<std::shared_ptr<stuPeriodSet>> periods;
 };
 
 // The library-wide lists of a kind (clamped as FormulaKind does).
@@ -91,6 +94,8 @@ int NameHash(const char* name);
 // First formula of the kind whose name equals `name` ignoring ASCII case, in list
 // order; null for a kind outside 0..4, an empty list or no match.
 stuFormula* FindFormula(int kind, const char* name);
+// The same formula as a share that keeps it readable past the library lock.
+std::shared_ptr<stuFormula> ShareFormula(int kind, const char* name);
 
 // Number of formulas of kind 0..4; 0 for any other kind.
 int FormulaCount(int kind);
@@ -100,7 +105,7 @@ void SetDefaultGroups(stuKindLists& lists);
 // The two formulas of kind 0 used when its formula file is missing.
 void SetDefaultFormulas(stuKindLists& lists);
 // A period table for `kind` and `name` with every value empty.
-std::unique_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name);
+std::shared_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name);
 // Builds one table per formula when the kind has none, then links every formula
 // to the first table of its name, appending a table for a formula without one.
 void LinkPeriodSets(int kind);

@@ -21,21 +21,9 @@
 #include "FormulaFileFormat.h"
 #include "FormulaFolder.h"
 #include "FormulaStore.h"
-#include "FormulaStoreFiles.h"
 
 namespace zelkova {
 namespace {
-
-stuKindLists& Retired() {
-  static stuKindLists retired;
-  return retired;
-}
-
-template <typename T>
-void RetireAll(std::vector<std::unique_ptr<T>>& from, std::vector<std::unique_ptr<T>>& to) {
-  for (auto& p : from) to.push_back(std::move(p));
-  from.clear();
-}
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -62,25 +50,21 @@ std::string KindPath(int kind, const char* ext) { return FormulaFolder() + Formu
 
 }  // namespace
 
-void RetireFormula(std::unique_ptr<stuFormula> formula) {
-  if (formula) Retired().formulas.push_back(std::move(formula));
-}
-
 void LoadKind(int kind) {
   kind = ClampKind(kind);
   stuKindLists& lists = KindLists(kind);
   base::MakeFolders(FormulaFolder());
 
   if (std::optional<std::string> groups = base::ReadWholeFile(KindPath(kind, ".grp"))) {
-    RetireAll(lists.groups, Retired().groups);
+    lists.groups.clear();
     DecodeGroupFile(*groups, lists.groups);
   } else if (kind == kKindIndicator) {
-    RetireAll(lists.groups, Retired().groups);
+    lists.groups.clear();
     SetDefaultGroups(lists);
   }
 
   const std::string datPath = KindPath(kind, ".dat");
-  std::vector<std::unique_ptr<stuFormula>> formulas;
+  std::vector<std::shared_ptr<stuFormula>> formulas;
   std::optional<std::string> bytes = base::ReadWholeFile(datPath);
   bool read = bytes.has_value();
   if (read ? !DecodeFormulaFile(std::move(*bytes), kind, formulas) : Exists(datPath)) {
@@ -90,16 +74,16 @@ void LoadKind(int kind) {
   }
   if (!read) {
     if (kind == kKindIndicator) {
-      RetireAll(lists.formulas, Retired().formulas);
+      lists.formulas.clear();
       SetDefaultFormulas(lists);
     }
     return;
   }
-  RetireAll(lists.formulas, Retired().formulas);
+  lists.formulas.clear();
   lists.formulas = std::move(formulas);
 
   if (std::optional<std::string> periods = base::ReadWholeFile(KindPath(kind, ".set"))) {
-    RetireAll(lists.periods, Retired().periods);
+    lists.periods.clear();
     DecodePeriodFile(*periods, lists.periods);
   }
   LinkPeriodSets(kind);

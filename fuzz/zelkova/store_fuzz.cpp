@@ -14,8 +14,8 @@ using namespace zelkova;
 
 namespace {
 
-void CheckRoundTrip(const std::vector<std::unique_ptr<stuFormula>>& formulas) {
-  std::vector<std::unique_ptr<stuFormula>> again;
+void CheckRoundTrip(const std::vector<std::shared_ptr<stuFormula>>& formulas) {
+  std::vector<std::shared_ptr<stuFormula>> again;
   if (!DecodeFormulaFile(EncodeFormulaFile(formulas), 0, again) || again.size() != formulas.size()) std::abort();
   for (size_t i = 0; i < formulas.size(); ++i)
     if (again[i]->body != formulas[i]->body || again[i]->note != formulas[i]->note ||
@@ -27,7 +27,7 @@ void CheckRoundTrip(const std::vector<std::unique_ptr<stuFormula>>& formulas) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string raw(reinterpret_cast<const char*>(data), size);
-  std::vector<std::unique_ptr<stuFormula>> formulas;
+  std::vector<std::shared_ptr<stuFormula>> formulas;
 
   std::string plain = raw;
   plain.resize((plain.size() + 7) / 8 * 8, '\0');
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (DecodeFormulaFile(raw, 0, formulas)) CheckRoundTrip(formulas);
 
-  std::vector<std::unique_ptr<stuFormulaGroup>> groups;
+  std::vector<std::shared_ptr<stuFormulaGroup>> groups;
   DecodeGroupFile(raw, groups);
-  std::vector<std::unique_ptr<stuPeriodSet>> sets;
+  std::vector<std::shared_ptr<stuPeriodSet>> sets;
   DecodePeriodFile(raw, sets);
   if (EncodePeriodFile(sets).size() != sets.size() * sizeof(stuPeriodSet)) std::abort();
   return 0;

@@ -178,3 +178,26 @@ TEST_F(Facade, CallsFromSeveralThreadsAreSerialised) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(mismatches.load(), 0);
 }
+
+// What a member hands out stays as it was when another thread runs another
+// formula and reloads the store (under ASan a freed record or line would show).
+TEST_F(Facade, HandedOutTextsAndLinesOutliveAnotherThreadsRunAndReload) {
+  ASSERT_EQ(face_.Calc(0, "ZB2Param", bars_.data(), 4), 1);
+  const char* word = face_.GetOutVarWord(0);
+  const char* code = CFormulaFace::FormuCode(1, 0);
+  const char* title = CFormulaFace::FormuName(1, 0);
+  const float* line = face_[0];
+  float(&periods)[12] = face_.PeriodsPar(0);
+  std::thread other([&] {
+    CFormulaFace face;
+    EXPECT_EQ(face.Calc(0, "Many", bars_.data(), 4), 1);
+    CFormulaFace::InitDefineTech();
+  });
+  other.join();
+  EXPECT_STREQ(word, "t");
+  EXPECT_STREQ(code, "ZB2Param");
+  EXPECT_EQ(U(title), "测试指标参数");
+  EXPECT_EQ(line[3], 80);
+  periods[0] = 7;  // the selected formula's table is still alive
+  EXPECT_EQ(periods[0], 7);
+}

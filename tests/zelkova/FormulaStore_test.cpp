@@ -70,7 +70,7 @@ TEST(FormulaStore, PeriodTablesAreLinkedAndStayPut) {
   lists.formulas.push_back(std::move(a));
   LinkPeriodSets(3);
   ASSERT_EQ(lists.periods.size(), 1u);
-  stuPeriodSet* first = lists.formulas[0]->periods;
+  stuPeriodSet* first = lists.formulas[0]->periods.get();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(IsEmpty(first->values[7][11]));
   for (int i = 0; i < 50; ++i) {
@@ -80,7 +80,7 @@ TEST(FormulaStore, PeriodTablesAreLinkedAndStayPut) {
   }
   LinkPeriodSets(3);
   EXPECT_EQ(lists.periods.size(), 51u);
-  EXPECT_EQ(lists.formulas[0]->periods, first);
+  EXPECT_EQ(lists.formulas[0]->periods.get(), first);
   lists.formulas.clear();
   lists.periods.clear();
 }

@@ -232,15 +232,32 @@ TEST_F(StoreFiles, EmptyGroupListIsWrittenAsSuch) {
   EXPECT_TRUE(KindLists(1).groups.empty());
 }
 
-TEST_F(StoreFiles, ReloadKeepsEarlierRecordsReadable) {
+TEST_F(StoreFiles, ReloadKeepsEarlierRecordsReadableWhileHeld) {
   CopyPackedStore();
   LoadKind(0);
-  stuFormula* held = FindFormula(0, "MACD");
-  stuPeriodSet* table = held->periods;
+  std::shared_ptr<stuFormula> held = ShareFormula(0, "MACD");
+  std::weak_ptr<stuPeriodSet> table = held->periods;
   LoadKind(0);
   EXPECT_STREQ(held->name, "MACD");
-  EXPECT_STREQ(table->name, "MACD");
-  EXPECT_NE(FindFormula(0, "MACD"), held);
+  ASSERT_FALSE(table.expired());
+  EXPECT_STREQ(table.lock()->name, "MACD");
+  EXPECT_NE(FindFormula(0, "MACD"), held.get());
+  held.reset();
+  EXPECT_TRUE(table.expired());
+}
+
+// Records a reload replaces are freed once nobody holds them: reloading does
+// not make the process grow.
+TEST_F(StoreFiles, ReloadFreesTheRecordsNobodyHolds) {
+  CopyPackedStore();
+  LoadKind(0);
+  std::weak_ptr<stuFormula> formula = ShareFormula(0, "MACD");
+  std::weak_ptr<stuFormulaGroup> group = KindLists(0).groups.at(0);
+  std::weak_ptr<stuPeriodSet> table = formula.lock()->periods;
+  for (int i = 0; i < 3; ++i) LoadKind(0);
+  EXPECT_TRUE(formula.expired());
+  EXPECT_TRUE(group.expired());
+  EXPECT_TRUE(table.expired());
 }
 
 TEST_F(StoreFiles, ChildKilledInTheMiddleOfSavingLeavesALoadableFile) {

@@ -59,7 +59,7 @@ bool SetField(char* field, size_t size, const std::string& utf8, const std::stri
 bool ReadFormulas(const std::string& path, stuKindLists& lists) {
   std::vector<std::string> lines;
   if (!ReadLines(path, lines)) return false;
-  std::unique_ptr<stuFormula> f;
+  std::shared_ptr<stuFormula> f;
   std::map<std::string, std::string> fields;
   std::vector<std::string> params, body, *block = nullptr;
   for (const std::string& line : lines) {
