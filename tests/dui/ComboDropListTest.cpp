@@ -150,7 +150,7 @@ TEST_F(ComboDropListTest, AnEditableBoxOpensFromItsButtonAndShowsEightItemsByDef
   for (int i = 0; i < 20; ++i) code->AddItem("AG" + std::to_string(100 + i));
   ASSERT_TRUE(DuiInputs::Click(code, 260, 20));  // the field takes the caret
   EXPECT_FALSE(code->IsDropListOpen());
-  EXPECT_EQ(dlg->GetFocusControl(), code);
+  EXPECT_EQ(dlg->GetFocusControl().get(), code);
   ASSERT_TRUE(DuiInputs::Click(code, 385, 20));
   ASSERT_TRUE(code->IsDropListOpen());
   EXPECT_EQ(code->GetDropVisibleCount(), 8);

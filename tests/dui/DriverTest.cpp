@@ -163,7 +163,7 @@ TEST_F(DriverTest, ClicksByPointHitTheTopControlAndMoveTheFocus) {
   // An edit clicked takes the typing; a button does not take the focus.
   ASSERT_TRUE(DuiInputs::ClickAt(dlg, 200, 55));
   ASSERT_TRUE(DuiInputs::ClickAt(dlg, 20, 50));
-  EXPECT_EQ(dlg->GetFocusControl(), dlg->GetControl("edit.a"));
+  EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl("edit.a"));
   ASSERT_TRUE(DuiInputs::TypeIntoFocus(dlg, "99"));
   EXPECT_EQ(driver.GetControlTitle(dlg, "edit.a"), "输入框99");
   // Nothing is hit outside every control.

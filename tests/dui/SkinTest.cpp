@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "DuiFixture.h"
+#include "dui/DuiBackend.h"
 #include "dui/DuiMenu.h"
 #include "dui/DuiTabCtrl.h"
 
@@ -70,12 +72,39 @@ TEST_F(SkinTest, DialogTitleExpandsAndCreationRegisters) {
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->GetTitle(), "交易客户端");
-  EXPECT_EQ(DuiSystem::GetDuiDialog("dlg_simple"), dlg);
+  EXPECT_EQ(DuiSystem::GetDuiDialog("dlg_simple").get(), dlg);
   CRect rc = dlg->GetWindowRect();
   EXPECT_EQ(rc.Width(), 400);
   EXPECT_EQ(rc.Height(), 300);
   DuiSystem::RemoveDialog(dlg);
   EXPECT_EQ(DuiSystem::GetDuiDialog("dlg_simple"), nullptr);
+}
+
+// What the toolkit hands out stays alive for the caller when another thread
+// removes or replaces it meanwhile (under ASan a freed one would show).
+TEST_F(SkinTest, LookedUpDialogsControlsAndBackendsOutliveTheirRemoval) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_all");
+  ASSERT_NE(dlg, nullptr);
+  CControlBase* edit = dlg->GetControl("edit.a");
+  ASSERT_NE(edit, nullptr);
+  dlg->SetFocusControl(edit);
+  std::shared_ptr<CDlgBase> heldDialog = DuiSystem::GetDuiDialog("dlg_all");
+  std::shared_ptr<CControlBase> heldFocus = dlg->GetFocusControl();
+  std::shared_ptr<CDuiBackend> heldBackend = DuiSystem::GetBackend();
+  ASSERT_TRUE(heldDialog && heldFocus && heldBackend);
+  std::thread other([&] {
+    ASSERT_TRUE(edit->GetParentControl()->RemoveControl(edit));
+    DuiSystem::RemoveDialog(dlg);
+    DuiSystem::SetBackend(std::make_unique<CHeadlessBackend>());
+  });
+  other.join();
+  EXPECT_EQ(heldFocus->GetName(), "edit.a");
+  EXPECT_EQ(heldDialog->GetName(), "dlg_all");
+  EXPECT_EQ(heldBackend->GetScreenRect().Width(), 1920);
+  EXPECT_EQ(DuiSystem::GetDuiDialog("dlg_all"), nullptr);
+  // The focus is only watched: once the last share goes, the dialog has none.
+  heldFocus.reset();
+  EXPECT_EQ(heldDialog->GetFocusControl(), nullptr);
 }
 
 // Packs the test skin folder into a zip archive with backslash member names

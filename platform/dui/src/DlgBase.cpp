@@ -270,9 +270,9 @@ void CDlgBase::SetFocusControl(CControlBase* pControl) {
   m_focus = focus;
 }
 
-CControlBase* CDlgBase::GetFocusControl() const {
+std::shared_ptr<CControlBase> CDlgBase::GetFocusControl() const {
   std::lock_guard lk(m_mutex);
-  return m_focus.lock().get();
+  return m_focus.lock();
 }
 
 std::shared_ptr<CDuiComboBox> CDlgBase::GetDropDown() const {

@@ -242,12 +242,12 @@ void DuiSystem::RemoveDialog(CDlgBase* pDlg) {
   if (auto b = DuiInternal::Backend()) b->OnWindowRemoved(pDlg);
 }
 
-CDlgBase* DuiSystem::GetDuiDialog(const std::string& name) {
+std::shared_ptr<CDlgBase> DuiSystem::GetDuiDialog(const std::string& name) {
   auto* s = Sys();
   if (!s) return nullptr;
   std::lock_guard lk(s->dlgMutex);
   for (auto& d : s->dialogs)
-    if (d->GetName() == name) return d.get();
+    if (d->GetName() == name) return d;
   return nullptr;
 }
 
@@ -328,7 +328,7 @@ void DuiSystem::RemoveTimer(const std::string& strTimerName) {
   if (auto* s = Sys()) s->timers->Remove(strTimerName);
 }
 
-CDuiBackend* DuiSystem::GetBackend() { return DuiInternal::Backend().get(); }
+std::shared_ptr<CDuiBackend> DuiSystem::GetBackend() { return DuiInternal::Backend(); }
 
 void DuiSystem::SetBackend(std::unique_ptr<CDuiBackend> backend) {
   auto* s = Sys();

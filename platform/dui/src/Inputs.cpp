@@ -160,7 +160,8 @@ bool ScrollAt(CDlgBase* pDlg, int x, int y, int nRows) {
 bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text) {
   auto dlg = DuiSystem::LockDialog(pDlg);
   if (!dlg) return false;
-  return TypeText(dlg->GetFocusControl(), text, false);
+  const std::shared_ptr<CControlBase> focus = dlg->GetFocusControl();
+  return TypeText(focus.get(), text, false);
 }
 
 bool KeyDown(CDlgBase* pDlg, UINT key) {

@@ -58,7 +58,9 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CControlBase* HitTest(int x, int y) const;
   // The control that takes keyboard input, or null.
   void SetFocusControl(CControlBase* pControl);
-  CControlBase* GetFocusControl() const;
+  // A share of the focused control, which stays alive for the caller even when
+  // the dialog drops it meanwhile; null when nothing has the focus.
+  std::shared_ptr<CControlBase> GetFocusControl() const;
 
   // The combobox whose drop-down list is open, drawn over the controls and
   // first to take clicks; null when none is. Opening one closes the other.

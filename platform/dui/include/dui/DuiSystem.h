@@ -69,7 +69,8 @@ class DuiSystem {
                                       const std::string& strTitle = "", BOOL bModule = TRUE,
                                       UINT nIDTemplate = 0, BOOL bAdd = TRUE);
   static void RemoveDialog(CDlgBase* pDlg);
-  static CDlgBase* GetDuiDialog(const std::string& name);
+  // A share of the dialog, so that a dialog removed meanwhile stays alive for the caller.
+  static std::shared_ptr<CDlgBase> GetDuiDialog(const std::string& name);
   // The open dialogs, each held alive while the caller keeps the list.
   static std::vector<std::shared_ptr<CDlgBase>> GetAllDialogs();
   static std::shared_ptr<CDlgBase> LockDialog(CDlgBase* pDlg);
@@ -111,8 +112,9 @@ class DuiSystem {
   static void RemoveTimer(UINT uTimerID);
   static void RemoveTimer(const std::string& strTimerName);
 
-  // The backend that shows windows (headless by default).
-  static CDuiBackend* GetBackend();
+  // The backend that shows windows (headless by default), shared so that a
+  // backend replaced meanwhile stays alive for the caller.
+  static std::shared_ptr<CDuiBackend> GetBackend();
   static void SetBackend(std::unique_ptr<CDuiBackend> backend);
   // The virtual screen size.
   static CRect GetScreenRect();
