@@ -13,3 +13,9 @@ void CDataProcess::SetLoginCredentials(const std::string& account, const std::st
   m_strProxyPwdDigest =
       proxyPassword.empty() ? std::string() : PasswordDigest(m_iEncryptionMode, userBytes, PasswordBytes(proxyPassword));
 }
+
+void CDataProcess::SetQuoteCredentials(const std::string& user, const std::string& password) {
+  std::lock_guard<CriticalSection> lock(m_csData);
+  m_strQuoteUser = user;
+  m_strQuotePwd = password;
+}

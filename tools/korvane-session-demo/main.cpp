@@ -104,8 +104,7 @@ int main(int argc, char** argv) {
   PrintingSink sink(session);
   session.m_pShell = &shell;
   session.m_pEventHandler = &sink;
-  session.m_strQuoteUser = argv[5];
-  session.m_strQuotePwd = argv[6];
+  session.SetQuoteCredentials(argv[5], argv[6]);
   CClientComm* comm = CClientComm::GetInstance();
   comm->m_vecServers.push_back({"demo", argv[1], std::atoi(argv[2]), 0, 0});
   session.SetLoginCredentials(argv[3], argv[4], "", "");

@@ -13,6 +13,7 @@
 //   messages, order result            DataProcess.cpp          m_csMsgList; m_csData
 //   error texts, order prompts        ErrorTexts.cpp, OrderPrompt.cpp   m_csData
 //   log-in credentials                LoginCredentials.cpp     m_csData
+//   (the event handler pointer is atomic)
 //   configuration                     SessionConfig.cpp        m_csData
 //   goods, OTC rows                   GoodsMap.cpp, OtcQuoteGrid.cpp    m_csData
 //   funds                             Funds.cpp                m_csData
@@ -25,6 +26,7 @@
 //   browser launcher                  OpenUrl.cpp              none
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -119,6 +121,9 @@ class CDataProcess {
   // The previous log-in digest moves to m_strOldPwdDigest.
   void SetLoginCredentials(const std::string& account, const std::string& password,
                            const std::string& proxyAccount, const std::string& proxyPassword);
+  // The quote log-in's user name and password (wire bytes), which the quote
+  // link's thread reads when the link comes up.
+  void SetQuoteCredentials(const std::string& user, const std::string& password);
 
   // --- Configuration ---
   // Takes the session's switches from section "System" of "config.ini".
@@ -349,12 +354,14 @@ class CDataProcess {
   std::string m_strBankMsg;
   std::vector<uint8_t> m_vecBoard;  // the pending board snapshot, under m_csQuoteApply
   bool m_bBoardPending = false;     // under m_csQuoteApply
-  CEventHandlerY* m_pEventHandler = nullptr;
+  // Set by the main window while the link threads read it.
+  std::atomic<CEventHandlerY*> m_pEventHandler{nullptr};
   std::vector<stuUserNotice> m_vecNoticeTitles;  // under m_csData
   // The programs that open a web address: the desktop's opener, then the browser.
   std::string m_strOpener = "xdg-open";
   std::string m_strBrowser = "x-www-browser";
-  // The quote log-in's user name and password (wire bytes, at most 20 each).
+  // The quote log-in's user name and password (wire bytes, at most 20 each),
+  // under m_csData.
   std::string m_strQuoteUser;
   std::string m_strQuotePwd;
   // The folder of the notice pages; the program folder when empty.

@@ -109,6 +109,7 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
 void CDataProcess::OnQuoteConnect() {
   const bool quoteOnly = m_pStores != nullptr && m_pStores->IsQuoteMode();
   int rights;
+  std::string user, password;
   {
     std::lock_guard<CriticalSection> lock(m_csData);
     if (quoteOnly) {
@@ -116,12 +117,14 @@ void CDataProcess::OnQuoteConnect() {
       m_iLoginTm = m_iLocalTmBg = static_cast<int64_t>(std::time(nullptr));
     }
     rights = m_iMarketRight;
+    user = m_strQuoteUser;
+    password = m_strQuotePwd;
   }
   if (m_pComm != nullptr) {
     if (rights & (MARKET_RIGHT_OTC | MARKET_RIGHT_GP))
-      m_pComm->SendData(E_LinkId_Quote, BuildQuoteLoginPacket('6', m_strQuoteUser, m_strQuotePwd));
+      m_pComm->SendData(E_LinkId_Quote, BuildQuoteLoginPacket('6', user, password));
     if (rights & MARKET_RIGHT_SL)
-      m_pComm->SendData(E_LinkId_Quote, BuildQuoteLoginPacket('7', m_strQuoteUser, m_strQuotePwd));
+      m_pComm->SendData(E_LinkId_Quote, BuildQuoteLoginPacket('7', user, password));
   }
   {
     std::lock_guard<CriticalSection> lock(m_csData);

@@ -1,6 +1,7 @@
 // The hub over a fake link facade: which addresses each road opens, the
 // hand-off of events to the threads of their links, and the management link's
 // server lists deciding the next link.
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -162,4 +163,36 @@ TEST_F(ClientCommTest, TheBoardAnswerIsKeptAndMarked) {
   std::memcpy(&board[5], "AG", 2);
   Post(E_LinkId_Quote, EReadMessage, board);
   ASSERT_TRUE(PollUntil([&] { return Locked(session.m_iBoardRecv) == 1; }));
+}
+
+namespace {
+// Counts the quote events it is shown and lets them through.
+class CountingSink : public CEventHandlerY {
+ public:
+  std::atomic<int> seen{0};
+  int PreQuoteEvent(stuLinkEvent*) override { return ++seen, 0; }
+  int PreTradeEvent(stuLinkEvent*) override { return 0; }
+  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  void OnChartData(int, const void*, int) override {}
+  void OnChartReady() override {}
+  void OnChartSelect(int64_t) override {}
+};
+}  // namespace
+
+// The main window installs and removes its sink while the quote link's thread
+// delivers events (TSan shows an unlocked read of the sink pointer).
+TEST_F(DispatcherTest, TheEventSinkMayChangeWhileEventsArrive) {
+  CountingSink a, b;
+  std::thread window([&] {
+    for (int i = 0; i < 500; ++i) session.m_pEventHandler = i % 3 == 0 ? nullptr : (i % 3 == 1 ? &a : &b);
+  });
+  stuLinkEvent ev{};
+  ev.kind = EClose;
+  for (int i = 0; i < 500; ++i) comm.OnQuoteEvent(&ev);
+  window.join();
+  session.m_pEventHandler = &a;
+  const int before = a.seen;
+  comm.OnQuoteEvent(&ev);
+  EXPECT_EQ(a.seen, before + 1);
 }

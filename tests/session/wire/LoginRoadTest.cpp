@@ -2,7 +2,9 @@
 // answer's rights and what each right sends next, and the quote log-in.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "DispatcherFixture.h"
 #include "session/QuoteLogin.h"
@@ -217,4 +219,27 @@ TEST_F(LoginRoadTest, QuoteAnswerEightTakesTheServerTimeOnlyFromAnEightByteBody)
   eight[0] = 9;
   session.OnQuoteLoginAnswer(eight, 14);
   EXPECT_EQ(session.m_iLoginTm, session.m_iLocalTmBg);
+}
+
+// The quote link's thread reads the quote credentials while the log-in dialog
+// sets them: every packet carries one whole pair (TSan shows an unlocked read).
+TEST_F(LoginRoadTest, QuoteCredentialsSetWhileTheLinkComesUpAreReadWhole) {
+  session.m_iMarketRight = MARKET_RIGHT_OTC;
+  const std::pair<std::string, std::string> pairs[] = {
+      {"quoteuser", "quotepass1234"}, {"userA", "passA"}, {"longeruserBB", "longerpassBB"}};
+  std::thread setter([&] {
+    for (int i = 0; i < 200; ++i) session.SetQuoteCredentials(pairs[1 + i % 2].first, pairs[1 + i % 2].second);
+  });
+  for (int i = 0; i < 200; ++i) session.OnQuoteConnect();
+  setter.join();
+  const auto sent = port->Sent(E_LinkId_Quote);
+  ASSERT_EQ(sent.size(), 200u);
+  for (const auto& packet : sent) {
+    const auto field = [&](size_t at) {
+      const char* p = reinterpret_cast<const char*>(packet.data() + at);
+      return std::string(p, strnlen(p, 20));
+    };
+    const std::pair<std::string, std::string> got{field(5), field(25)};
+    EXPECT_NE(std::find(std::begin(pairs), std::end(pairs), got), std::end(pairs)) << got.first << "/" << got.second;
+  }
 }
