@@ -69,6 +69,11 @@ int CClientCommThread::IsOnLine() {
   return key.empty() ? 0 : IsLinkUp(key);
 }
 
+void CClientCommThread::DropConnection() {
+  const std::string key = m_key.Get();
+  if (!key.empty()) CloseLink(key, 0);
+}
+
 std::map<std::string, std::string> CClientCommThread::PeerCertInfo() {
   std::map<std::string, std::string> map;
   const std::string key = m_key.Get();

@@ -133,3 +133,12 @@ int CLinkNet::UnLinkAll() {
   StopLinks(links, 3);
   return 1;
 }
+
+int CLinkNet::ResetLink(unsigned id) {
+  Slot* slot = SlotOf(id);
+  if (slot == nullptr) return 0;
+  std::shared_lock<CWriterFirstLock> lock(slot->use);
+  if (slot->link == nullptr) return 0;
+  slot->link->DropConnection();
+  return 1;
+}

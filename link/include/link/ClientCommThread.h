@@ -48,6 +48,9 @@ class CClientCommThread : public CFTBaseSockIf {
   // Callable from any thread.
   int SendData(const char* data, unsigned len);
   int IsOnLine();
+  // Closes the current connection; it is reported down and the reconnect
+  // timer runs as after any loss. Callable from any thread.
+  void DropConnection();
   // Seconds of the tick clock at the last send still waiting for an answer; 0 when none.
   int32_t LastSendTime() const { return m_lastSend.load(); }
   // The peer certificate texts of the current connection; empty when none.

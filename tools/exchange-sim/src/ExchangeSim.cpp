@@ -60,7 +60,7 @@ bool ExchangeSim::Start(std::string* error) {
   }
   m_tlsCtx = MakeServerTlsContext(m_scenario.certFile, m_scenario.keyFile, m_scenario.caFile,
                                   m_scenario.requireClientCert, m_scenario.ciphers,
-                                  m_scenario.maxTls12, error);
+                                  m_scenario.maxTls12, m_scenario.tlsVersion, error);
   if (!m_tlsCtx) {
     Stop();
     return false;
