@@ -18,9 +18,10 @@ int32_t NowSeconds() { return static_cast<int32_t>(GetTickTime().secondsLow); }
 
 }  // namespace
 
-CClientCommThread::CClientCommThread() : CFTBaseSockIf(1, 0) {
+CClientCommThread::CClientCommThread(const stuSockTimes& times) : CFTBaseSockIf(1, 0, times), m_times(times) {
   Name.Set("CClientCommThread");
   ConnectTimeoutS.Set(kConnectTimeoutS);
+  Engine()->RecvThrottle.Set(kRecvThrottleMb);
 }
 
 CClientCommThread::~CClientCommThread() = default;
@@ -118,7 +119,7 @@ int CClientCommThread::OnEnterThread() {
   }
   Connect();
   if (!m_key.Get().empty()) {
-    SetTimer(TIMER_LINK_SWITCH, kLinkSwitchMs);
+    SetTimer(TIMER_LINK_SWITCH, m_times.linkSwitchMs);
     return 0;
   }
   // Nothing to connect to: the engine started above is stopped again and
@@ -129,7 +130,7 @@ int CClientCommThread::OnEnterThread() {
 
 void CClientCommThread::OnExitThread() {
   m_key.Set(std::string());
-  Sleep(kExitPauseMs);
+  PauseUnlessQuitting(m_times.exitPauseMs);
   CFTBaseSockIf::OnExitThread();
 }
 
@@ -149,17 +150,18 @@ void CClientCommThread::OnReconnectTimer() {
   const int online = IsOnLine();
   LinkTrace("==>>交易连接重连:%d\r\n", "==>>行情连接重连:%d\r\n", nullptr, online ? 1 : 0);
   if (online) return;
-  Sleep(kReconnectPauseMs);
+  if (!PauseUnlessQuitting(m_times.reconnectPauseMs)) return;
   Connect();
 }
 
 void CClientCommThread::OnLinkSwitchTimer() {
   const int32_t last = m_lastSend.load();
-  if (last > 0 && NowSeconds() - last > kUnansweredS) {
+  // The stamp has whole seconds: more than the interval's seconds have passed.
+  if (last > 0 && int64_t(NowSeconds() - last) * 1000 > m_times.unansweredMs) {
     CloseLink(m_key.Get(), 0);
     m_lastSend.store(0);
   }
-  SetTimer(TIMER_LINK_SWITCH, kLinkSwitchMs);
+  SetTimer(TIMER_LINK_SWITCH, m_times.linkSwitchMs);
 }
 
 void CClientCommThread::OnConnected(const stuLinkInfo*) {
@@ -170,14 +172,14 @@ void CClientCommThread::OnConnected(const stuLinkInfo*) {
 void CClientCommThread::OnConnectFail(const stuLinkInfo*) {
   LinkTrace("==>>交易连接失败\r\n", "==>>行情连接失败\r\n", "==>>连接失败\r\n");
   RaiseEvent(EClose, nullptr, 0);
-  SetTimer(TIMER_RECONNECT, kReconnectMs);
+  SetTimer(TIMER_RECONNECT, m_times.reconnectMs);
 }
 
 void CClientCommThread::OnLinkDown(const stuLinkInfo*, int reason) {
   LinkTrace("==>>交易断开:%d-%d\r\n", "==>>行情断开:%d-%d\r\n", nullptr, reason, errno);
   if (reason == LINKDOWN_STOPPED) return;
   RaiseEvent(EClose, nullptr, 0);
-  SetTimer(TIMER_RECONNECT, kReconnectMs);
+  SetTimer(TIMER_RECONNECT, m_times.reconnectMs);
 }
 
 void CClientCommThread::OnRecvPkg(const stuLinkInfo*, CFTByteBuf* pkg, int* keep) {

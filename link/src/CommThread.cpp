@@ -4,7 +4,7 @@
 
 #include "link/TlsClientContext.h"
 
-CCommThread::CCommThread() { Name.Set("CCommThread"); }
+CCommThread::CCommThread(const stuSockTimes& times) : CClientCommThread(times) { Name.Set("CCommThread"); }
 
 CCommThread::~CCommThread() {
   if (m_pSslCtx) SSL_CTX_free(m_pSslCtx);

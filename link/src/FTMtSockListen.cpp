@@ -70,7 +70,7 @@ void CFTMtSockListen::AcceptOn(stuLinkSetup* listener) {
   if (s < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
     SOCK_TRACE(m_pOwner, -1, "accept() error, socket fd maybe not enough.\n");
-    Sleep(Engine()->Times().acceptRetryMs);
+    PauseUnlessQuitting(Engine()->Times().acceptRetryMs);
     return;
   }
   stuLinkSetup setup;

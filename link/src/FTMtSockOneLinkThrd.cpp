@@ -1,5 +1,6 @@
 #include "link/FTMtSockOneLinkThrd.h"
 
+#include <algorithm>
 #include <list>
 
 #include "link/FTBaseSockIf.h"
@@ -94,6 +95,16 @@ void CFTMtSockOneLinkThrd::OnIdle() {
     return;
   }
   SetIdleWait(0);
+  if (Engine()->DeliveryMode() == 1) {
+    const int pending = Engine()->PendingRecv.Get();
+    if (pending >= Engine()->RecvThrottle.Get() * 1000000) {
+      // The interface is behind: nothing more is read until it catches up,
+      // so a peer that floods the link fills the socket buffers, not memory.
+      SetIdleWait(std::clamp(pending / 12500, 1, times.recvWaitMs));
+      SOCK_TRACE(this, 20, "Recv MinResolveMillSec=[%d] of [%s]\n", pending / 12500, m_link.peerIp.c_str());
+      return;
+    }
+  }
   if (!m_nReadable && !WaitReadable(m_link.sock, times.recvWaitMs)) return;
   for (;;) {
     int got = 0;
@@ -118,13 +129,6 @@ void CFTMtSockOneLinkThrd::OnIdle() {
       break;
     }
     if (r != 2) break;
-  }
-  if (Engine()->DeliveryMode() == 1) {
-    const int pending = Engine()->PendingRecv.Get();
-    if (pending >= Engine()->RecvThrottle.Get() * 1000000) {
-      SetIdleWait(pending / 12500);
-      SOCK_TRACE(this, 20, "Recv MinResolveMillSec=[%d] of [%s]\n", pending / 12500, m_link.peerIp.c_str());
-    }
   }
 }
 

@@ -3,7 +3,7 @@
 #include "link/ClientCommThread.h"
 #include "link/CommThread.h"
 
-CLinkNet::CLinkNet() = default;
+CLinkNet::CLinkNet(const stuSockTimes& times) : m_times(times) {}
 
 CLinkNet::~CLinkNet() {
   ReleaseLink(E_LinkId_Quote);
@@ -35,8 +35,7 @@ CClientCommThread* CLinkNet::TakeLink(Slot& slot) {
 }
 
 void CLinkNet::StopLinks(CClientCommThread* const* links, int count) {
-  // All are told first and waited for afterwards, so the links' exit pauses
-  // run side by side.
+  // All are told first and waited for afterwards, so that the links end side by side.
   for (int i = 0; i < count; ++i)
     if (links[i]) links[i]->PostMsg(QUEUEMSG_QUIT, "", 1);
   for (int i = 0; i < count; ++i) {
@@ -60,11 +59,11 @@ int CLinkNet::InitNet(unsigned id, int useSsl, void* sink) {
   CClientCommThread* link = nullptr;
   int result = 1;
   if (id == E_LinkId_Trade) {
-    auto* trade = new CCommThread;
+    auto* trade = new CCommThread(m_times);
     if (useSsl != 0 && trade->InitSsl() != 0) result = 0;
     link = trade;
   } else {
-    link = new CClientCommThread;
+    link = new CClientCommThread(m_times);
   }
   link->SetSink(static_cast<CDateTrans*>(sink));
   link->SetLinkId(id);

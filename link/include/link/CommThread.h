@@ -7,7 +7,7 @@
 
 class CCommThread : public CClientCommThread {
  public:
-  CCommThread();
+  explicit CCommThread(const stuSockTimes& times = stuSockTimes());
   ~CCommThread() override;
 
   // Builds the TLS client context from the configuration: 0, or -1 with no

@@ -7,13 +7,15 @@
 #include <shared_mutex>
 
 #include "link/LinkEvent.h"
+#include "link/SockTimes.h"
 #include "link/WriterFirstLock.h"
 
 class CClientCommThread;
 
 class CLinkNet {
  public:
-  CLinkNet();
+  // Every link it makes runs with these intervals.
+  explicit CLinkNet(const stuSockTimes& times = stuSockTimes());
   // Stops and deletes whatever links remain.
   virtual ~CLinkNet();
 
@@ -61,6 +63,7 @@ class CLinkNet {
   // caller holds the slot's op lock. 1 when there was a link.
   static int StopAndDelete(Slot& slot);
 
+  const stuSockTimes m_times;
   // In the order management, quote, trade.
   Slot m_slots[3];
 };

@@ -169,6 +169,8 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (t == "close-mid") return Fault::CloseMidPacket;
   if (t == "oversize") return Fault::Oversize;
   if (t == "malformed") return Fault::Malformed;
+  if (t == "flood") return Fault::Flood;
+  if (t == "garbage") return Fault::Garbage;
   return std::nullopt;
 }
 
