@@ -32,12 +32,12 @@ void CClientCommThread::ClearAddresses() {
   m_index = 0;
 }
 
-int CClientCommThread::AddAddress(const char* ip, int port) {
+bool CClientCommThread::AddAddress(const char* ip, int port) {
   in_addr parsed{};
-  if (ip == nullptr || port < 1 || port > 65535 || inet_pton(AF_INET, ip, &parsed) != 1) return 0;
+  if (ip == nullptr || port < 1 || port > 65535 || inet_pton(AF_INET, ip, &parsed) != 1) return false;
   CFTAutoLock lock(&m_addrLock, CFTRwLock::kWrite);
   m_addrs.push_back({ip, port});
-  return 1;
+  return true;
 }
 
 int CClientCommThread::AddressCount() {
@@ -45,12 +45,12 @@ int CClientCommThread::AddressCount() {
   return static_cast<int>(m_addrs.size());
 }
 
-int CClientCommThread::SendData(const char* data, unsigned len) {
-  if (len > static_cast<unsigned>(kMaxPkgLen)) return -1;
+bool CClientCommThread::SendData(const char* data, unsigned len) {
+  if (len > static_cast<unsigned>(kMaxPkgLen)) return false;
   auto* buf = new CFTByteBuf(static_cast<int>(len) + 1);
   if (data != nullptr && len > 0 && buf->Append(data, static_cast<int>(len)) != 0) {
     FreeByteBuf(buf);
-    return -1;
+    return false;
   }
   // Stamped before the packet can leave: an answer that comes back at once
   // must find the stamp to clear, or the link would later be dropped as unanswered.
@@ -60,9 +60,9 @@ int CClientCommThread::SendData(const char* data, unsigned len) {
     // Nothing went out, so nothing waits for an answer on its account,
     // unless another send or an answer has changed the stamp meanwhile.
     m_lastSend.compare_exchange_strong(stamp, previous);
-    return -1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 int CClientCommThread::IsOnLine() {

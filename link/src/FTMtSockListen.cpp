@@ -21,8 +21,6 @@ CFTMtSockListen::~CFTMtSockListen() {
   }
 }
 
-CFTMtSockImpl* CFTMtSockListen::Engine() const { return m_pOwner->Engine(); }
-
 int CFTMtSockListen::OnEnterThread() {
   // The engine's times are known only once the engine exists, after this
   // thread was constructed.

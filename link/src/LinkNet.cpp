@@ -53,14 +53,14 @@ int CLinkNet::StopAndDelete(Slot& slot) {
 
 int CLinkNet::InitNet(unsigned id, int useSsl, void* sink) {
   Slot* slot = SlotOf(id);
-  if (slot == nullptr) return 1;
+  if (slot == nullptr) return 0;
   std::lock_guard<std::mutex> op(slot->op);
   StopAndDelete(*slot);
   CClientCommThread* link = nullptr;
   int result = 1;
   if (id == E_LinkId_Trade) {
     auto* trade = new CCommThread(m_times);
-    if (useSsl != 0 && trade->InitSsl() != 0) result = 0;
+    if (useSsl != 0 && !trade->InitSsl()) result = 0;
     link = trade;
   } else {
     link = new CClientCommThread(m_times);
@@ -78,7 +78,7 @@ int CLinkNet::AddNetAddr(unsigned id, char* ip, int port) {
   if (slot == nullptr) return 0;
   std::lock_guard<std::mutex> op(slot->op);
   std::shared_lock<CWriterFirstLock> lock(slot->use);
-  return slot->link ? slot->link->AddAddress(ip, port) : 0;
+  return slot->link && slot->link->AddAddress(ip, port) ? 1 : 0;
 }
 
 int CLinkNet::LinkNet(unsigned id) {
@@ -103,7 +103,7 @@ int CLinkNet::SendData(unsigned id, const char* data, unsigned len) {
   if (slot == nullptr) return -1;
   std::shared_lock<CWriterFirstLock> lock(slot->use);
   if (slot->link == nullptr || !slot->link->IsOnLine()) return -1;
-  return slot->link->SendData(data, len);
+  return slot->link->SendData(data, len) ? 0 : -1;
 }
 
 void CLinkNet::DelBuff(char* p) { delete[] p; }

@@ -38,14 +38,14 @@ class CClientCommThread : public CFTBaseSockIf {
   void SetLinkId(unsigned id) { m_nLinkId = id; }
   unsigned LinkId() const { return m_nLinkId; }
   void ClearAddresses();
-  // Appends an address; refuses (0) a port outside 1..65535 or an ip that is
-  // no dotted IPv4 address, else 1. Only before the thread starts.
-  int AddAddress(const char* ip, int port);
+  // Appends an address; refuses a port outside 1..65535 or an ip that is no
+  // dotted IPv4 address. Only before the thread starts.
+  bool AddAddress(const char* ip, int port);
   int AddressCount();
 
-  // Queues a copy of len bytes on the current connection: 0 queued, -1 not.
-  // Callable from any thread.
-  int SendData(const char* data, unsigned len);
+  // Queues a copy of len bytes on the current connection; false when nothing
+  // was queued. Callable from any thread.
+  bool SendData(const char* data, unsigned len);
   int IsOnLine();
   // Closes the current connection; it is reported down and the reconnect
   // timer runs as after any loss. Callable from any thread.

@@ -27,8 +27,9 @@ class CLinkNet {
   void** GetNet(unsigned id);
   int IsValideNet(void** slot);
 
-  // Makes a new link for the id (stopping the old one first). 1, or 0 when
-  // the trade link's TLS set-up failed: that link then never connects.
+  // Makes a new link for the id (stopping the old one first). 1, or 0 for an
+  // id of no link, or when the trade link's TLS set-up failed: that link
+  // then never connects.
   int InitNet(unsigned id, int useSsl, void* sink);
   // Appends an address to the link's list: 1, or 0 for an empty slot, a port
   // outside 1..65535 or an ip that is no dotted IPv4 address.
