@@ -18,9 +18,10 @@ int32_t NowSeconds() { return static_cast<int32_t>(GetTickTime().secondsLow); }
 
 }  // namespace
 
-CClientCommThread::CClientCommThread() : CFTBaseSockIf(1, 0) {
+CClientCommThread::CClientCommThread(const stuSockTimes& times) : CFTBaseSockIf(1, 0, times), m_times(times) {
   Name.Set("CClientCommThread");
   ConnectTimeoutS.Set(kConnectTimeoutS);
+  Engine()->RecvThrottle.Set(kRecvThrottleMb);
 }
 
 CClientCommThread::~CClientCommThread() = default;
@@ -31,12 +32,12 @@ void CClientCommThread::ClearAddresses() {
   m_index = 0;
 }
 
-int CClientCommThread::AddAddress(const char* ip, int port) {
+bool CClientCommThread::AddAddress(const char* ip, int port) {
   in_addr parsed{};
-  if (ip == nullptr || port < 1 || port > 65535 || inet_pton(AF_INET, ip, &parsed) != 1) return 0;
+  if (ip == nullptr || port < 1 || port > 65535 || inet_pton(AF_INET, ip, &parsed) != 1) return false;
   CFTAutoLock lock(&m_addrLock, CFTRwLock::kWrite);
   m_addrs.push_back({ip, port});
-  return 1;
+  return true;
 }
 
 int CClientCommThread::AddressCount() {
@@ -44,12 +45,12 @@ int CClientCommThread::AddressCount() {
   return static_cast<int>(m_addrs.size());
 }
 
-int CClientCommThread::SendData(const char* data, unsigned len) {
-  if (len > static_cast<unsigned>(kMaxPkgLen)) return -1;
+bool CClientCommThread::SendData(const char* data, unsigned len) {
+  if (len > static_cast<unsigned>(kMaxPkgLen)) return false;
   auto* buf = new CFTByteBuf(static_cast<int>(len) + 1);
   if (data != nullptr && len > 0 && buf->Append(data, static_cast<int>(len)) != 0) {
     FreeByteBuf(buf);
-    return -1;
+    return false;
   }
   // Stamped before the packet can leave: an answer that comes back at once
   // must find the stamp to clear, or the link would later be dropped as unanswered.
@@ -59,14 +60,19 @@ int CClientCommThread::SendData(const char* data, unsigned len) {
     // Nothing went out, so nothing waits for an answer on its account,
     // unless another send or an answer has changed the stamp meanwhile.
     m_lastSend.compare_exchange_strong(stamp, previous);
-    return -1;
+    return false;
   }
-  return 0;
+  return true;
 }
 
 int CClientCommThread::IsOnLine() {
   const std::string key = m_key.Get();
   return key.empty() ? 0 : IsLinkUp(key);
+}
+
+void CClientCommThread::DropConnection() {
+  const std::string key = m_key.Get();
+  if (!key.empty()) CloseLink(key, 0);
 }
 
 std::map<std::string, std::string> CClientCommThread::PeerCertInfo() {
@@ -113,7 +119,7 @@ int CClientCommThread::OnEnterThread() {
   }
   Connect();
   if (!m_key.Get().empty()) {
-    SetTimer(TIMER_LINK_SWITCH, kLinkSwitchMs);
+    SetTimer(TIMER_LINK_SWITCH, m_times.linkSwitchMs);
     return 0;
   }
   // Nothing to connect to: the engine started above is stopped again and
@@ -124,7 +130,7 @@ int CClientCommThread::OnEnterThread() {
 
 void CClientCommThread::OnExitThread() {
   m_key.Set(std::string());
-  Sleep(kExitPauseMs);
+  PauseUnlessQuitting(m_times.exitPauseMs);
   CFTBaseSockIf::OnExitThread();
 }
 
@@ -144,17 +150,18 @@ void CClientCommThread::OnReconnectTimer() {
   const int online = IsOnLine();
   LinkTrace("==>>交易连接重连:%d\r\n", "==>>行情连接重连:%d\r\n", nullptr, online ? 1 : 0);
   if (online) return;
-  Sleep(kReconnectPauseMs);
+  if (!PauseUnlessQuitting(m_times.reconnectPauseMs)) return;
   Connect();
 }
 
 void CClientCommThread::OnLinkSwitchTimer() {
   const int32_t last = m_lastSend.load();
-  if (last > 0 && NowSeconds() - last > kUnansweredS) {
+  // The stamp has whole seconds: more than the interval's seconds have passed.
+  if (last > 0 && int64_t(NowSeconds() - last) * 1000 > m_times.unansweredMs) {
     CloseLink(m_key.Get(), 0);
     m_lastSend.store(0);
   }
-  SetTimer(TIMER_LINK_SWITCH, kLinkSwitchMs);
+  SetTimer(TIMER_LINK_SWITCH, m_times.linkSwitchMs);
 }
 
 void CClientCommThread::OnConnected(const stuLinkInfo*) {
@@ -165,14 +172,14 @@ void CClientCommThread::OnConnected(const stuLinkInfo*) {
 void CClientCommThread::OnConnectFail(const stuLinkInfo*) {
   LinkTrace("==>>交易连接失败\r\n", "==>>行情连接失败\r\n", "==>>连接失败\r\n");
   RaiseEvent(EClose, nullptr, 0);
-  SetTimer(TIMER_RECONNECT, kReconnectMs);
+  SetTimer(TIMER_RECONNECT, m_times.reconnectMs);
 }
 
 void CClientCommThread::OnLinkDown(const stuLinkInfo*, int reason) {
   LinkTrace("==>>交易断开:%d-%d\r\n", "==>>行情断开:%d-%d\r\n", nullptr, reason, errno);
   if (reason == LINKDOWN_STOPPED) return;
   RaiseEvent(EClose, nullptr, 0);
-  SetTimer(TIMER_RECONNECT, kReconnectMs);
+  SetTimer(TIMER_RECONNECT, m_times.reconnectMs);
 }
 
 void CClientCommThread::OnRecvPkg(const stuLinkInfo*, CFTByteBuf* pkg, int* keep) {

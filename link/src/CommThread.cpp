@@ -4,19 +4,19 @@
 
 #include "link/TlsClientContext.h"
 
-CCommThread::CCommThread() { Name.Set("CCommThread"); }
+CCommThread::CCommThread(const stuSockTimes& times) : CClientCommThread(times) { Name.Set("CCommThread"); }
 
 CCommThread::~CCommThread() {
   if (m_pSslCtx) SSL_CTX_free(m_pSslCtx);
 }
 
-int CCommThread::InitSsl() {
+bool CCommThread::InitSsl() {
   stuTlsSettings settings;
   LoadTlsSettings(&settings);
   m_nUseTls = 1;
   if (m_pSslCtx) SSL_CTX_free(m_pSslCtx);
   m_pSslCtx = BuildTlsClientContext(&settings, nullptr);
-  return m_pSslCtx ? 0 : -1;
+  return m_pSslCtx != nullptr;
 }
 
 void CCommThread::Connect() {

@@ -74,12 +74,17 @@ int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseB
   if (force == 0 && m_pEngine->PendingSend.Get() >= m_pEngine->SendLimit.Get() * 1000000) return 1;
   if (priority < 1) priority = 1;
   if (priority > 5) priority = 5;
-  const int r = m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, priority);
-  if (r == 0) {
-    guard.owns = 0;  // the send side owns it now
-    guard.Reset();
+  switch (m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, priority)) {
+    case E_QueueResult::Queued:
+      guard.owns = 0;  // the send side owns it now
+      guard.Reset();
+      return 0;
+    case E_QueueResult::OverCap:
+      return 1;
+    case E_QueueResult::NoLink:
+      break;
   }
-  return r;
+  return -1;
 }
 
 void CFTBaseSockIf::CloseLink(const std::string& key, int graceful) {

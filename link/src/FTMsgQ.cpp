@@ -30,6 +30,16 @@ void CFTMsgQ::PostMsg(int kind, const std::string& channel, int weight, int a, i
     ++m_pending;
   }
   m_posted.Set();
+  if (kind == QUEUEMSG_QUIT) {
+    std::lock_guard<std::mutex> lock(m_quitMutex);
+    m_bQuitPosted = true;
+    m_quitPosted.notify_all();
+  }
+}
+
+bool CFTMsgQ::PauseUnlessQuitting(int ms) {
+  std::unique_lock<std::mutex> lock(m_quitMutex);
+  return !m_quitPosted.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_bQuitPosted; });
 }
 
 void CFTMsgQ::SetTimer(int id, int intervalMs, int a, int b, int c, int d) {
@@ -140,6 +150,11 @@ void CFTMsgQ::OnExitThread() {
   {
     CFTAutoLock lock(&m_timerLock);
     m_timers.clear();
+  }
+  {
+    // A thread started again begins without the quit of its last run.
+    std::lock_guard<std::mutex> lock(m_quitMutex);
+    m_bQuitPosted = false;
   }
   CMyThread::OnExitThread();
 }

@@ -20,8 +20,6 @@ CFTMtSockConn::~CFTMtSockConn() {
   }
 }
 
-CFTMtSockImpl* CFTMtSockConn::Engine() const { return m_pOwner->Engine(); }
-
 int CFTMtSockConn::OnEnterThread() {
   // The engine's times are known only once the engine exists, after this
   // thread was constructed.
@@ -58,16 +56,16 @@ void CFTMtSockConn::BeginConnect(const stuLinkInfo& link) {
   setup->setupClock = GetTickTime();
   setup->state = SETUP_TCP;
   const char* localIp = setup->link.localIp.size() >= 7 ? setup->link.localIp.c_str() : nullptr;
-  const int r = OpenTcpConnection(&setup->link.sock, setup->link.peerPort, setup->link.peerIp.c_str(), localIp,
-                                  setup->link.localPort);
-  if (r == 2) {
+  const E_OpenResult r = OpenTcpConnection(&setup->link.sock, setup->link.peerPort, setup->link.peerIp.c_str(),
+                                           localIp, setup->link.localPort);
+  if (r == E_OpenResult::Failed) {
     SOCK_TRACE(m_pOwner, -1, "BeginConnect failed, socket fd maybe not enough.");
     m_pOwner->PostMsg(SOCKMSG_CONNECT_FAILED, "", 1, 0, 0, 0, 0, MakePayload(setup->link));
     delete setup;
     return;
   }
   m_setups.push_back(setup);
-  if (r == 0) {
+  if (r == E_OpenResult::Connected) {
     OnConnectDone(setup);
     RemoveDoneSetups();
   }
@@ -87,12 +85,12 @@ void CFTMtSockConn::OnConnectDone(stuLinkSetup* setup) {
     return;
   }
   switch (TrySSLConnect(setup)) {
-    case 0:
+    case E_TlsStep::Done:
       break;
-    case 1:
+    case E_TlsStep::Pending:
       setup->state = SETUP_TLS_CLIENT;
       break;
-    default:
+    case E_TlsStep::Failed:
       FailSetup(setup);
   }
 }
@@ -121,59 +119,56 @@ void CFTMtSockConn::TraceTlsFailure(const char* format, const stuLinkSetup* setu
   SOCK_TRACE(m_pOwner, -1, format, setup->link.peerIp.c_str(), port, reason);
 }
 
-int CFTMtSockConn::TrySSLConnect(stuLinkSetup* setup) {
+E_TlsStep CFTMtSockConn::TrySSLConnect(stuLinkSetup* setup) {
   setup->ssl = SSL_new(setup->link.sslCtx);
   if (setup->ssl == nullptr) {
     CloseSocketAndTls(&setup->link.sock, &setup->ssl);
-    return 2;
+    return E_TlsStep::Failed;
   }
   SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
   SSL_set_fd(setup->ssl, setup->link.sock);
-  return ClientStep(setup, 1);
+  return ClientStep(setup, true);
 }
 
-int CFTMtSockConn::ClientStep(stuLinkSetup* setup, int first) {
+E_TlsStep CFTMtSockConn::ClientStep(stuLinkSetup* setup, bool first) {
   int tlsErr = 0;
-  switch (TlsConnectStep(setup->ssl, &tlsErr)) {
-    case 0:
+  const E_TlsStep step = TlsConnectStep(setup->ssl, &tlsErr);
+  switch (step) {
+    case E_TlsStep::Done:
       m_pOwner->GetPeerCertInfo(setup, setup->ssl, &setup->peerCert);
       HandOver(setup);
-      return 0;
-    case 1:
+      break;
+    case E_TlsStep::Pending:
       // The handshake's own time-out runs from its first step.
       if (first) setup->setupClock = GetTickTime();
-      return 1;
-    default:
+      break;
+    case E_TlsStep::Failed:
       TraceTlsFailure("TrySSLConnect[%s,%u] failed: %s\n", setup, unsigned(setup->link.peerPort));
       setup->setupClock = GetTickTime();
-      return 2;
+      break;
   }
+  return step;
 }
 
-int CFTMtSockConn::TrySSLAccept(stuLinkSetup* setup) {
+E_TlsStep CFTMtSockConn::TrySSLAccept(stuLinkSetup* setup) {
   setup->ssl = SSL_new(setup->link.sslCtx);
   if (setup->ssl == nullptr) {
     SOCK_TRACE(m_pOwner, -1, "SSL_new failed on accept\n");
     CloseSocketAndTls(&setup->link.sock, &setup->ssl);
-    return 2;
+    return E_TlsStep::Failed;
   }
   SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
   SSL_set_fd(setup->ssl, setup->link.sock);
   return ServerStep(setup);
 }
 
-int CFTMtSockConn::ServerStep(stuLinkSetup* setup) {
+E_TlsStep CFTMtSockConn::ServerStep(stuLinkSetup* setup) {
   int tlsErr = 0;
-  switch (TlsAcceptStep(setup->ssl, &tlsErr)) {
-    case 0:
-      m_pOwner->GetPeerCertInfo(setup, setup->ssl, &setup->peerCert);
-      return 0;
-    case 1:
-      return 1;
-    default:
-      TraceTlsFailure("TrySSLAccept[%s,M%u] failed: %s\n", setup, unsigned(setup->link.localPort));
-      return 2;
-  }
+  const E_TlsStep step = TlsAcceptStep(setup->ssl, &tlsErr);
+  if (step == E_TlsStep::Done) m_pOwner->GetPeerCertInfo(setup, setup->ssl, &setup->peerCert);
+  if (step == E_TlsStep::Failed)
+    TraceTlsFailure("TrySSLAccept[%s,M%u] failed: %s\n", setup, unsigned(setup->link.localPort));
+  return step;
 }
 
 void CFTMtSockConn::FailSetup(stuLinkSetup* setup) {
@@ -214,20 +209,20 @@ void CFTMtSockConn::StepSetups() {
 void CFTMtSockConn::StepSetup(stuLinkSetup* setup) {
   if (setup->done) return;
   if (setup->state == SETUP_TLS_CLIENT) {
-    const int r = ClientStep(setup, 0);
-    if (r == 0) return;
-    if (r == 2) {
+    const E_TlsStep r = ClientStep(setup, false);
+    if (r == E_TlsStep::Done) return;
+    if (r == E_TlsStep::Failed) {
       PostTlsFailed(setup);
       FailSetup(setup);
       return;
     }
   } else if (setup->state == SETUP_TLS_SERVER) {
-    const int r = ServerStep(setup);
-    if (r == 0) {
+    const E_TlsStep r = ServerStep(setup);
+    if (r == E_TlsStep::Done) {
       HandOver(setup);
       return;
     }
-    if (r == 2) {
+    if (r == E_TlsStep::Failed) {
       PostTlsFailed(setup);
       FailSetup(setup);
       return;
@@ -259,14 +254,14 @@ void CFTMtSockConn::OnTlsAccept(std::unique_ptr<stuLinkHandOver> handOver) {
   setup->state = SETUP_TLS_SERVER;
   setup->done = 0;
   switch (TrySSLAccept(setup)) {
-    case 0:
+    case E_TlsStep::Done:
       HandOver(setup);
       delete setup;
       return;
-    case 1:
+    case E_TlsStep::Pending:
       m_setups.push_back(setup);
       return;
-    default:
+    case E_TlsStep::Failed:
       PostTlsFailed(setup);
       CloseSocketAndTls(&setup->link.sock, &setup->ssl);
       delete setup;

@@ -191,11 +191,11 @@ void CFTMtSockImpl::StartScheduledConnects() {
   }
 }
 
-int CFTMtSockImpl::QueuePkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force,
-                            int priority) {
+E_QueueResult CFTMtSockImpl::QueuePkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force,
+                                      int priority) {
   CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
   auto it = m_links.find(key);
-  if (it == m_links.end() || !it->second->Alive.Get()) return -1;
+  if (it == m_links.end() || !it->second->Alive.Get()) return E_QueueResult::NoLink;
   return it->second->SendThread()->QueuePkg(buf, release, force, priority);
 }
 

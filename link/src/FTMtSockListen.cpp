@@ -21,8 +21,6 @@ CFTMtSockListen::~CFTMtSockListen() {
   }
 }
 
-CFTMtSockImpl* CFTMtSockListen::Engine() const { return m_pOwner->Engine(); }
-
 int CFTMtSockListen::OnEnterThread() {
   // The engine's times are known only once the engine exists, after this
   // thread was constructed.
@@ -70,7 +68,7 @@ void CFTMtSockListen::AcceptOn(stuLinkSetup* listener) {
   if (s < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
     SOCK_TRACE(m_pOwner, -1, "accept() error, socket fd maybe not enough.\n");
-    Sleep(Engine()->Times().acceptRetryMs);
+    PauseUnlessQuitting(Engine()->Times().acceptRetryMs);
     return;
   }
   stuLinkSetup setup;

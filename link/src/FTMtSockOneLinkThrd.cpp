@@ -1,5 +1,6 @@
 #include "link/FTMtSockOneLinkThrd.h"
 
+#include <algorithm>
 #include <list>
 
 #include "link/FTBaseSockIf.h"
@@ -22,8 +23,6 @@ CFTMtSockOneLinkThrd::CFTMtSockOneLinkThrd(CFTBaseSockIf* owner, const stuLinkSe
 }
 
 CFTMtSockOneLinkThrd::~CFTMtSockOneLinkThrd() { delete m_pSend; }
-
-CFTMtSockImpl* CFTMtSockOneLinkThrd::Engine() const { return m_pOwner->Engine(); }
 
 bool CFTMtSockOneLinkThrd::EndLink(int reason) {
   // Alive and the reason change together, so the first cause of an end is
@@ -94,41 +93,45 @@ void CFTMtSockOneLinkThrd::OnIdle() {
     return;
   }
   SetIdleWait(0);
+  if (Engine()->DeliveryMode() == 1) {
+    const int pending = Engine()->PendingRecv.Get();
+    if (pending >= Engine()->RecvThrottle.Get() * 1000000) {
+      // The interface is behind: nothing more is read until it catches up,
+      // so a peer that floods the link fills the socket buffers, not memory.
+      SetIdleWait(std::clamp(pending / 12500, 1, times.recvWaitMs));
+      SOCK_TRACE(this, 20, "Recv MinResolveMillSec=[%d] of [%s]\n", pending / 12500, m_link.peerIp.c_str());
+      return;
+    }
+  }
   if (!m_nReadable && !WaitReadable(m_link.sock, times.recvWaitMs)) return;
   for (;;) {
     int got = 0;
     int tlsErr = 0;
-    const int r = SocketRecv(m_link.sock, m_pSsl, &m_tlsLock, m_cutter.RecvPtr(), m_cutter.RecvRoom(), &got, &tlsErr);
-    if (r < 0) {
+    const E_RecvResult r =
+        SocketRecv(m_link.sock, m_pSsl, &m_tlsLock, m_cutter.RecvPtr(), m_cutter.RecvRoom(), &got, &tlsErr);
+    if (r == E_RecvResult::Failed) {
       EndLink(LINKDOWN_READ);
       ShutdownLink();
       StopBoth();
       break;
     }
-    if (r == 0) {
+    if (r == E_RecvResult::WouldBlock) {
       m_nReadable = 0;
       break;
     }
     Engine()->PendingRecv.Add(got);
     m_nReadable = 1;
     m_cutter.Commit(got);
-    if (ReceivePackets() < 0) {
+    if (!ReceivePackets()) {
       ShutdownLink();
       StopBoth();
       break;
     }
-    if (r != 2) break;
-  }
-  if (Engine()->DeliveryMode() == 1) {
-    const int pending = Engine()->PendingRecv.Get();
-    if (pending >= Engine()->RecvThrottle.Get() * 1000000) {
-      SetIdleWait(pending / 12500);
-      SOCK_TRACE(this, 20, "Recv MinResolveMillSec=[%d] of [%s]\n", pending / 12500, m_link.peerIp.c_str());
-    }
+    if (r != E_RecvResult::MoreData) break;
   }
 }
 
-int CFTMtSockOneLinkThrd::ReceivePackets() {
+bool CFTMtSockOneLinkThrd::ReceivePackets() {
   std::list<CFTByteBuf*> pkgs;
   const CFTPacketCutter::E_CutResult r = m_cutter.CutPackets(m_pkgLen, m_pOwner->MaxPkgLen.Get(), pkgs);
   if (r != CFTPacketCutter::CUT_OK) {
@@ -141,7 +144,7 @@ int CFTMtSockOneLinkThrd::ReceivePackets() {
   SOCK_TRACE(this, 10, "Recv msg count[%d] from[%s]\n", int(pkgs.size()), m_link.peerIp.c_str());
   for (CFTByteBuf* pkg : pkgs)
     PostMsg(SOCKMSG_PACKET, "", 1, 0, 0, 0, 0, CQueuePayload::Own(std::unique_ptr<CFTByteBuf>(pkg)));
-  return r == CFTPacketCutter::CUT_OK ? 0 : -1;
+  return r == CFTPacketCutter::CUT_OK;
 }
 
 void CFTMtSockOneLinkThrd::DeliverPacket(std::unique_ptr<CFTByteBuf> pkg) {

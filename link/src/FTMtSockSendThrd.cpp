@@ -24,8 +24,6 @@ CFTMtSockSendThrd::~CFTMtSockSendThrd() {
   for (stuSendItem* item : m_batch) ReleaseItem(item);
 }
 
-CFTMtSockImpl* CFTMtSockSendThrd::Engine() const { return m_pOwner->Engine(); }
-
 void CFTMtSockSendThrd::ReleaseItem(stuSendItem* item) {
   Engine()->PendingSend.Add(-item->buf->Size());
   if (item->release) item->release(item->buf);
@@ -42,17 +40,17 @@ bool CFTMtSockSendThrd::IsQueueEmpty() const {
   return std::all_of(m_lists.begin(), m_lists.end(), [](const auto& l) { return l.second.empty(); });
 }
 
-int CFTMtSockSendThrd::QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority) {
+E_QueueResult CFTMtSockSendThrd::QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority) {
   const int size = buf->Size();
   CFTAutoLock lock(&m_queueLock);
   const bool wasEmpty = IsQueueEmpty();
   if (wasEmpty) m_nQueuedBytes = 0;
-  if (force == 0 && !m_lists.empty() && int64_t(m_nQueuedBytes) + size > Cap.Get()) return 1;
+  if (force == 0 && !m_lists.empty() && int64_t(m_nQueuedBytes) + size > Cap.Get()) return E_QueueResult::OverCap;
   m_lists[priority].push_back(new stuSendItem{buf, release, GetTickTime()});
   m_nQueuedBytes += size;
   Engine()->PendingSend.Add(size);
   if (wasEmpty) m_queueEvent.Set();
-  return 0;
+  return E_QueueResult::Queued;
 }
 
 // Called with the queue lock held. Lower priority numbers first; a batch

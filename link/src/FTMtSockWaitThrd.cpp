@@ -24,8 +24,6 @@ CFTMtSockWaitThrd::~CFTMtSockWaitThrd() {
   for (auto& [key, link] : m_links) ReapLinkThread(link);
 }
 
-CFTMtSockImpl* CFTMtSockWaitThrd::Engine() const { return m_pOwner->Engine(); }
-
 int CFTMtSockWaitThrd::OnEnterThread() {
   SetTimer(TIMER_REAP, Engine()->Times().reapTickMs);
   return CFTMsgQ::OnEnterThread();

@@ -3,7 +3,7 @@
 #include "link/ClientCommThread.h"
 #include "link/CommThread.h"
 
-CLinkNet::CLinkNet() = default;
+CLinkNet::CLinkNet(const stuSockTimes& times) : m_times(times) {}
 
 CLinkNet::~CLinkNet() {
   ReleaseLink(E_LinkId_Quote);
@@ -35,8 +35,7 @@ CClientCommThread* CLinkNet::TakeLink(Slot& slot) {
 }
 
 void CLinkNet::StopLinks(CClientCommThread* const* links, int count) {
-  // All are told first and waited for afterwards, so the links' exit pauses
-  // run side by side.
+  // All are told first and waited for afterwards, so that the links end side by side.
   for (int i = 0; i < count; ++i)
     if (links[i]) links[i]->PostMsg(QUEUEMSG_QUIT, "", 1);
   for (int i = 0; i < count; ++i) {
@@ -54,17 +53,17 @@ int CLinkNet::StopAndDelete(Slot& slot) {
 
 int CLinkNet::InitNet(unsigned id, int useSsl, void* sink) {
   Slot* slot = SlotOf(id);
-  if (slot == nullptr) return 1;
+  if (slot == nullptr) return 0;
   std::lock_guard<std::mutex> op(slot->op);
   StopAndDelete(*slot);
   CClientCommThread* link = nullptr;
   int result = 1;
   if (id == E_LinkId_Trade) {
-    auto* trade = new CCommThread;
-    if (useSsl != 0 && trade->InitSsl() != 0) result = 0;
+    auto* trade = new CCommThread(m_times);
+    if (useSsl != 0 && !trade->InitSsl()) result = 0;
     link = trade;
   } else {
-    link = new CClientCommThread;
+    link = new CClientCommThread(m_times);
   }
   link->SetSink(static_cast<CDateTrans*>(sink));
   link->SetLinkId(id);
@@ -79,7 +78,7 @@ int CLinkNet::AddNetAddr(unsigned id, char* ip, int port) {
   if (slot == nullptr) return 0;
   std::lock_guard<std::mutex> op(slot->op);
   std::shared_lock<CWriterFirstLock> lock(slot->use);
-  return slot->link ? slot->link->AddAddress(ip, port) : 0;
+  return slot->link && slot->link->AddAddress(ip, port) ? 1 : 0;
 }
 
 int CLinkNet::LinkNet(unsigned id) {
@@ -104,7 +103,7 @@ int CLinkNet::SendData(unsigned id, const char* data, unsigned len) {
   if (slot == nullptr) return -1;
   std::shared_lock<CWriterFirstLock> lock(slot->use);
   if (slot->link == nullptr || !slot->link->IsOnLine()) return -1;
-  return slot->link->SendData(data, len);
+  return slot->link->SendData(data, len) ? 0 : -1;
 }
 
 void CLinkNet::DelBuff(char* p) { delete[] p; }
@@ -131,5 +130,14 @@ int CLinkNet::UnLinkAll() {
   std::lock(ops[0], ops[1], ops[2]);
   CClientCommThread* links[] = {TakeLink(*order[0]), TakeLink(*order[1]), TakeLink(*order[2])};
   StopLinks(links, 3);
+  return 1;
+}
+
+int CLinkNet::ResetLink(unsigned id) {
+  Slot* slot = SlotOf(id);
+  if (slot == nullptr) return 0;
+  std::shared_lock<CWriterFirstLock> lock(slot->use);
+  if (slot->link == nullptr) return 0;
+  slot->link->DropConnection();
   return 1;
 }

@@ -74,12 +74,12 @@ int ReadSockAddr(const sockaddr_in* addr, int* port, std::string* ip, int* famil
   return 0;
 }
 
-int OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, int localPort) {
+E_OpenResult OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, int localPort) {
   *sock = -1;
   sockaddr_in remote;
-  if (MakeSockAddr(&remote, port, ip) != 0) return 2;
+  if (MakeSockAddr(&remote, port, ip) != 0) return E_OpenResult::Failed;
   const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (s < 0) return 2;
+  if (s < 0) return E_OpenResult::Failed;
   // Closing resets the connection instead of lingering in TIME_WAIT.
   const linger lg{1, 0};
   setsockopt(s, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
@@ -90,15 +90,15 @@ int OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, 
     if (MakeSockAddr(&local, localPort, localIp) != 0 ||
         bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
       close(s);
-      return 2;
+      return E_OpenResult::Failed;
     }
   }
   *sock = s;
-  if (connect(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0) return 0;
-  if (errno == EINPROGRESS || errno == EINTR) return 1;
+  if (connect(s, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0) return E_OpenResult::Connected;
+  if (errno == EINPROGRESS || errno == EINTR) return E_OpenResult::Connecting;
   close(s);
   *sock = -1;
-  return 2;
+  return E_OpenResult::Failed;
 }
 
 int ConnectResult(int sock) {
@@ -187,27 +187,27 @@ int MapTlsResult(SSL* ssl, int result, int* tlsErr) {
   }
 }
 
-int SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int size, int* got, int* tlsErr) {
+E_RecvResult SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int size, int* got, int* tlsErr) {
   *got = 0;
   if (tlsErr) *tlsErr = 0;
   if (ssl == nullptr) {
-    if (sock < 0) return -1;
+    if (sock < 0) return E_RecvResult::Failed;
     const ssize_t n = recv(sock, buf, size_t(size), 0);
     if (n > 0) {
       *got = int(n);
-      return 1;
+      return E_RecvResult::Data;
     }
-    if (n < 0 && WouldBlock(errno)) return 0;
-    return -1;
+    if (n < 0 && WouldBlock(errno)) return E_RecvResult::WouldBlock;
+    return E_RecvResult::Failed;
   }
   CTlsLockScope scope(tlsLock);
   ERR_clear_error();
   const int n = SSL_read(ssl, buf, size);
   if (n > 0) {
     *got = n;
-    return SSL_pending(ssl) > 0 ? 2 : 1;
+    return SSL_pending(ssl) > 0 ? E_RecvResult::MoreData : E_RecvResult::Data;
   }
-  return MapTlsResult(ssl, n, tlsErr);
+  return MapTlsResult(ssl, n, tlsErr) == 0 ? E_RecvResult::WouldBlock : E_RecvResult::Failed;
 }
 
 int SocketSend(int sock, SSL* ssl, CFTLock* tlsLock, const char* buf, int size, int* tlsErr) {
@@ -226,16 +226,16 @@ int SocketSend(int sock, SSL* ssl, CFTLock* tlsLock, const char* buf, int size, 
   return MapTlsResult(ssl, n, tlsErr);
 }
 
-int TlsConnectStep(SSL* ssl, int* tlsErr) {
+E_TlsStep TlsConnectStep(SSL* ssl, int* tlsErr) {
   ERR_clear_error();
   const int r = SSL_connect(ssl);
-  if (r == 1) return 0;
-  return MapTlsResult(ssl, r, tlsErr) == 0 ? 1 : 2;
+  if (r == 1) return E_TlsStep::Done;
+  return MapTlsResult(ssl, r, tlsErr) == 0 ? E_TlsStep::Pending : E_TlsStep::Failed;
 }
 
-int TlsAcceptStep(SSL* ssl, int* tlsErr) {
+E_TlsStep TlsAcceptStep(SSL* ssl, int* tlsErr) {
   ERR_clear_error();
   const int r = SSL_accept(ssl);
-  if (r == 1) return 0;
-  return MapTlsResult(ssl, r, tlsErr) == 0 ? 1 : 2;
+  if (r == 1) return E_TlsStep::Done;
+  return MapTlsResult(ssl, r, tlsErr) == 0 ? E_TlsStep::Pending : E_TlsStep::Failed;
 }

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr uint32_t kSettingBuffer = 260;
+constexpr uint32_t kCipherBuffer = 2048;
 
 std::string InProgramFolder(const std::string& name) {
   if (name.empty() || name[0] == '/') return name;
@@ -39,6 +40,7 @@ void LoadTlsSettings(stuTlsSettings* s) {
   WipeSecret(&s->passPhrase);
   base::GetPrivateProfileString(kTlsSection, kTlsKeyPassKey, "", &s->passPhrase, kSettingBuffer,
                                 ini);
+  base::GetPrivateProfileString(kTlsSection, kTlsCiphersKey, "", &s->ciphers, kCipherBuffer, ini);
 }
 
 int TlsPassPhraseCallback(char* buf, int size, int /*rwflag*/, void* userdata) {
@@ -74,10 +76,16 @@ SSL_CTX* BuildTlsClientContext(stuTlsSettings* s, std::string* error) {
   SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
   SSL_CTX_set_verify_depth(ctx, kTlsVerifyDepth);
   SSL_CTX_set_options(ctx, SSL_OP_ALL);
-  // TLS 1.2 at most, as the exchange's servers speak it: there the server
-  // judges the client certificate inside the handshake, so a refused client
-  // never sees a finished handshake (TLS 1.3 would report one first).
-  if (SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1) return fail("protocol version");
-  if (SSL_CTX_set_cipher_list(ctx, kTlsCipherList) != 1) return fail("cipher list");
+  // TLS 1.2 exactly. At most, as the exchange's servers speak it: there the
+  // server judges the client certificate inside the handshake, so a refused
+  // client never sees a finished handshake (TLS 1.3 would report one first).
+  // At least, whatever the system's OpenSSL configuration allows: the link
+  // carries password digests and orders.
+  if (SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION) != 1 ||
+      SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1)
+    return fail("protocol version");
+  const std::string ciphers =
+      (s->ciphers.empty() ? std::string(kTlsCipherList) : s->ciphers) + ":!aNULL:!eNULL";
+  if (SSL_CTX_set_cipher_list(ctx, ciphers.c_str()) != 1) return fail("cipher list");
   return ctx;
 }

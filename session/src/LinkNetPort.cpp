@@ -14,6 +14,7 @@ class CLinkNetPort : public CLinkPort {
   int LinkNet(uint32_t linkId) override { return m_net.LinkNet(linkId); }
   int UnLink(uint32_t linkId) override { return m_net.UnLink(linkId); }
   int UnLinkAll() override { return m_net.UnLinkAll(); }
+  int ResetLink(uint32_t linkId) override { return m_net.ResetLink(linkId); }
   int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) override {
     return m_net.SendData(linkId, reinterpret_cast<const char*>(data), len);
   }

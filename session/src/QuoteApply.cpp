@@ -69,8 +69,9 @@ void CDataProcess::ApplyBoardEntry(const uint8_t* entry) {
   if (it == m_mapCodeInfo.end()) return;
   const uint32_t last = LoadU32(entry + 22);
   if (last == 0) return;
-  stuCodeInfo& goods = *it->second;
   const int d = LoadI8(entry + 9);
+  if (!IsPriceDecimals(d)) return;
+  stuCodeInfo& goods = *it->second;
   const uint32_t open = LoadU32(entry + 10);
   const uint32_t high = LoadU32(entry + 14);
   const uint32_t low = LoadU32(entry + 18);
@@ -95,12 +96,12 @@ void CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
 
 void CDataProcess::ApplyRealEntry(const uint8_t* entry) {
   const uint32_t last = LoadU32(entry + 10);
-  if (last == 0) return;
+  const int d = LoadI8(entry + 9);
+  if (last == 0 || !IsPriceDecimals(d)) return;
   std::string code = LoadCodeText(entry);
   auto it = m_mapCodeInfo.find(code);
   if (it == m_mapCodeInfo.end()) return;
   stuCodeInfo& goods = *it->second;
-  const int d = LoadI8(entry + 9);
   SetPrices(goods, last, d);
   if (goods.dbLast > goods.dbHigh) {
     goods.dbHigh = goods.dbLast;

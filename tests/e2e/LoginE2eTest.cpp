@@ -3,6 +3,11 @@
 // error code in the head, an empty server list and failover.
 #include "SessionE2e.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "session/ProgramConfig.h"
+
 using Ids = std::vector<int32_t>;
 
 TEST_F(SessionE2e, ClientLoginSendsLoginThenFollowUpAndLogsInToQuotes) {
@@ -127,3 +132,29 @@ TEST_F(SessionE2e, TheMdFiveDigestModeLogsInWhereTheServerExpectsIt) {
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
   EXPECT_EQ(market->LoggedIn(), "trader");
 }
+
+// The session configured from config.ini as the log-in dialog (and the demo)
+// does: without a "Type", or with an empty one, the user is an ordinary
+// customer and the follow-up queries are the customer's.
+class ConfigIniE2e : public SessionE2e, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ConfigIniE2e, CustomerFollowUpQueries) {
+  StartExchange();
+  std::string tls;
+  {
+    std::ifstream in(home + "/config.ini");
+    tls.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(home + "/config.ini") << GetParam() << tls;
+  StartClient();
+  session.m_strType.clear();
+  session.m_strTypeD.clear();
+  LoadProgramConfig(session);
+  LogIn("trader", "secret");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  ASSERT_TRUE(WaitForSim([&] { return TradeIds().size() >= 4; }));
+  EXPECT_EQ(TradeIds(), (Ids{60001, 80019, 80015, 80021}));
+}
+
+INSTANTIATE_TEST_SUITE_P(TypeMissingOrEmpty, ConfigIniE2e,
+                         ::testing::Values("", "[System]\nType=\n", "[System]\nType=1\nTypeD=\n"));

@@ -60,7 +60,7 @@ void SessionE2e::StartExchange(const std::string& scenarioExtra, const std::stri
 void SessionE2e::StartClient(bool member) {
   session.m_pShell = &shell;
   session.m_pStores = &stores;
-  session.m_pEventHandler = &sink;
+  session.m_eventHandler.Set(&sink);
   session.m_pMainRecv = nullptr;
   session.m_pLoginRecv = &handlers[0];
   session.m_strType = member ? "0" : "1";

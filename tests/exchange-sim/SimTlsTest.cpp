@@ -1,5 +1,6 @@
 // The trade link of the simulator against a bare OpenSSL client.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "RawClient.h"
 #include "SimFixture.h"
@@ -91,4 +92,15 @@ TEST(SimTls, MissingServerFilesFailStart) {
   std::string error;
   EXPECT_FALSE(sim.Start(&error));
   EXPECT_NE(error.find("server certificate"), std::string::npos);
+}
+
+TEST(SimTls, PrivateKeysAreReadableByTheOwnerOnly) {
+  const SimPki* pki = SharedPki();
+  ASSERT_TRUE(pki);
+  for (const char* name : {"ca.key", "rogue.key", "server.key", "server_rsa.key", "client.key", "client.pem",
+                           "client_rogue.pem"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((pki->dir + "/" + name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
 }

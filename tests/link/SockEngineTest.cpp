@@ -234,7 +234,7 @@ TEST(SockEngine, AcceptedConnectionBecomesALink) {
   GetSocketNames(lsock, &listener.link.localIp, &listener.link.localPort, nullptr, nullptr);
   sock.Engine()->ListenThread()->PostMsg(SOCKMSG_ADD_LISTENER, "", 1, 0, 0, 0, 0, MakePayload(listener));
   int client = -1;
-  ASSERT_NE(OpenTcpConnection(&client, listener.link.localPort, "127.0.0.1", nullptr, 0), 2);
+  ASSERT_NE(OpenTcpConnection(&client, listener.link.localPort, "127.0.0.1", nullptr, 0), E_OpenResult::Failed);
   ASSERT_TRUE(sock.WaitFor([](const auto& evs) { return !evs.empty(); }));
   const stuTestEvent up = sock.Events()[0];
   EXPECT_EQ(up.kind, SOCKMSG_LINK_UP);

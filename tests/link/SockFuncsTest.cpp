@@ -47,16 +47,16 @@ TEST(SockFuncs, BindsOnlyForALocalAddressOfSevenCharactersOrMore) {
   const int localPort = UnusedPort();
   int s = -1;
   // Long enough and local: bound to the port asked for.
-  ASSERT_NE(OpenTcpConnection(&s, peer.Port(), "127.0.0.1", "127.0.0.1", localPort), 2);
+  ASSERT_NE(OpenTcpConnection(&s, peer.Port(), "127.0.0.1", "127.0.0.1", localPort), E_OpenResult::Failed);
   uint16_t port = 0;
   GetSocketNames(s, nullptr, &port, nullptr, nullptr);
   EXPECT_EQ(port, localPort);
   close(s);
   // Seven characters, not an address of this host: the bind is tried and fails.
-  EXPECT_EQ(OpenTcpConnection(&s, peer.Port(), "127.0.0.1", "1.2.3.4", 0), 2);
+  EXPECT_EQ(OpenTcpConnection(&s, peer.Port(), "127.0.0.1", "1.2.3.4", 0), E_OpenResult::Failed);
   EXPECT_EQ(s, -1);
   // Five characters: not bound at all, so the connect goes ahead.
-  ASSERT_NE(OpenTcpConnection(&s, peer.Port(), "127.0.0.1", "1.2.3", 0), 2);
+  ASSERT_NE(OpenTcpConnection(&s, peer.Port(), "127.0.0.1", "1.2.3", 0), E_OpenResult::Failed);
   close(s);
 }
 
@@ -65,16 +65,16 @@ TEST(SockFuncs, PlainReceiveAndSendResults) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, sv), 0);
   char buf[16];
   int got = -1;
-  EXPECT_EQ(SocketRecv(sv[0], nullptr, nullptr, buf, sizeof buf, &got, nullptr), 0);  // would block
+  EXPECT_EQ(SocketRecv(sv[0], nullptr, nullptr, buf, sizeof buf, &got, nullptr), E_RecvResult::WouldBlock);  // would block
   EXPECT_EQ(got, 0);
   EXPECT_EQ(SocketSend(sv[1], nullptr, nullptr, "abc", 3, nullptr), 3);
-  EXPECT_EQ(SocketRecv(sv[0], nullptr, nullptr, buf, sizeof buf, &got, nullptr), 1);
+  EXPECT_EQ(SocketRecv(sv[0], nullptr, nullptr, buf, sizeof buf, &got, nullptr), E_RecvResult::Data);
   EXPECT_EQ(got, 3);
   close(sv[1]);
-  EXPECT_EQ(SocketRecv(sv[0], nullptr, nullptr, buf, sizeof buf, &got, nullptr), -1);  // peer closed
+  EXPECT_EQ(SocketRecv(sv[0], nullptr, nullptr, buf, sizeof buf, &got, nullptr), E_RecvResult::Failed);  // peer closed
   EXPECT_EQ(SocketSend(sv[0], nullptr, nullptr, "abc", 3, nullptr), -1);              // no SIGPIPE
   close(sv[0]);
-  EXPECT_EQ(SocketRecv(-1, nullptr, nullptr, buf, sizeof buf, &got, nullptr), -1);
+  EXPECT_EQ(SocketRecv(-1, nullptr, nullptr, buf, sizeof buf, &got, nullptr), E_RecvResult::Failed);
   EXPECT_EQ(SocketSend(-1, nullptr, nullptr, "abc", 3, nullptr), -1);
 }
 
@@ -88,7 +88,7 @@ TEST(SockFuncs, TlsResultsMapToTryAgainOrFailure) {
   SSL_set_fd(ssl, sv[0]);
   int err = 0;
   // A handshake step with no answer yet wants to read: not yet.
-  EXPECT_EQ(TlsConnectStep(ssl, &err), 1);
+  EXPECT_EQ(TlsConnectStep(ssl, &err), E_TlsStep::Pending);
   EXPECT_EQ(err, SSL_ERROR_WANT_READ);
   // A system-call error that would block, with no TLS error queued: try again.
   SSL* fresh = SSL_new(ctx);
@@ -98,7 +98,7 @@ TEST(SockFuncs, TlsResultsMapToTryAgainOrFailure) {
   EXPECT_EQ(MapTlsResult(fresh, -1, &err), -1);
   // The peer hung up mid-handshake: failed.
   close(sv[1]);
-  EXPECT_EQ(TlsConnectStep(ssl, &err), 2);
+  EXPECT_EQ(TlsConnectStep(ssl, &err), E_TlsStep::Failed);
   int sock = sv[0];
   CloseSocketAndTls(&sock, &ssl);
   EXPECT_EQ(sock, -1);

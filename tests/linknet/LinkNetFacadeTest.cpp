@@ -25,7 +25,8 @@ TEST(LinkNetFacade, EventRecordIsPacked313Bytes) {
 
 TEST(LinkNetFacade, OtherIdsSelectNoLink) {
   CLinkNet net;
-  EXPECT_EQ(net.InitNet(1234, 1, nullptr), 1);
+  EXPECT_EQ(net.InitNet(1234, 1, nullptr), 0);
+  EXPECT_EQ(net.ResetLink(1234), 0);
   EXPECT_EQ(net.GetNet(1234), nullptr);
   for (unsigned id : {1579u, 1580u, 1581u}) EXPECT_EQ(net.IsValideNet(net.GetNet(id)), 0);
   char ip[] = "127.0.0.1";

@@ -124,7 +124,7 @@ TEST(LinkNetPlain, MuteServerIsLeftForTheNextAddress) {
   auto sim = StartSim("[quote]\nlisteners = 2\nfault.0 = mute\n");
   ASSERT_TRUE(sim);
   EventSink sink;
-  CLinkNet net;
+  CLinkNet net(FastClientTimes());
   ASSERT_TRUE(OpenLink(net, sink, E_LinkId_Quote, *sim, Role::Quote));
   EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Quote, 0) == 1; }, kWait));
   const std::string login = MakeQuoteLogin('6', "alice", "123456");

@@ -67,7 +67,7 @@ TEST(LinkNetTls, UntrustedPeersNeverGiveEConnect) {
     auto sim = StartSim("", c.serverCert);
     ASSERT_TRUE(sim);
     EventSink sink;
-    CLinkNet net;
+    CLinkNet net(FastClientTimes());
     StartTrade(net, sink, *sim);
     // Two failed attempts: the link keeps trying and never reports a connection.
     ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EClose, 2, std::chrono::seconds(30)));

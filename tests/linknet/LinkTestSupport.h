@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "exchange_sim/SimPki.h"
 #include "link/LinkEvent.h"
+#include "link/SockTimes.h"
 
 struct RecordedEvent {
   int kind = 0;
@@ -50,6 +51,18 @@ class TlsHome {
   TempDir m_dir;
   ScopedEnv m_env;
 };
+
+// The client links' intervals shortened (reconnect, link switch, the wait for
+// an answer), so that a test of reconnects and failovers takes well under a
+// second per step.
+inline stuSockTimes FastClientTimes() {
+  stuSockTimes times;
+  times.reconnectMs = 100;
+  times.reconnectPauseMs = 20;
+  times.linkSwitchMs = 50;
+  times.unansweredMs = 500;
+  return times;
+}
 
 // Waits up to the time-out for cond, polling; for state outside any event.
 bool WaitUntil(const std::function<bool()>& cond,

@@ -35,6 +35,10 @@ class FakeLinkPort : public CLinkPort {
     Record("UnLinkAll");
     return 1;
   }
+  int ResetLink(uint32_t linkId) override {
+    Record("ResetLink " + std::to_string(linkId));
+    return 1;
+  }
   int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) override {
     std::lock_guard<std::mutex> lock(mutex);
     sent[linkId].emplace_back(data, data + len);

@@ -153,7 +153,7 @@ TEST(Session, ConstructionDefaults) {
   EXPECT_EQ(s.m_strUserId, "");
   EXPECT_EQ(s.m_iOrderResult, ORDER_RESULT_NONE);
   EXPECT_EQ(s.m_pMainRecv, nullptr);
-  EXPECT_EQ(s.m_pEventHandler, nullptr);
+  EXPECT_EQ(s.m_eventHandler.Get(), nullptr);
   EXPECT_EQ(CDataProcess::GetInstance(), CDataProcess::GetInstance());
 }
 

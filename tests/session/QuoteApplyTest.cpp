@@ -224,3 +224,29 @@ TEST(RealQuote, ConcurrentApplyAndRead) {
 }
 
 }  // namespace
+
+// Decimals outside what a price text can show would make prices of any size
+// (-128 gives a high of 4e137 that then stays): such a record is no price.
+TEST(QuoteDecimals, RecordsOutsideZeroToSixAreIgnored) {
+  struct Case {
+    int8_t decimals;
+    bool applied;
+  };
+  const Case cases[] = {{-128, false}, {-1, false}, {0, true}, {6, true}, {7, false}, {127, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.decimals));
+    CDataProcess session;
+    session.AddCodeInfo(Goods("AG"));
+    session.AddCodeInfo(Goods("CU"));
+    std::vector<uint8_t> board;
+    PutBoardItem(board, "AG", c.decimals, 100, 110, 90, 105);
+    session.OnLastData(int(board.size()), board.data());
+    EXPECT_EQ(session.FindCodeInfo("AG")->dbLast != 0, c.applied);
+    const std::vector<uint8_t> real = RealPacket({{"CU", c.decimals, 7, 0}});
+    session.ApplyRealQuote(real.data(), int(real.size()));
+    const stuCodeInfo* cu = session.FindCodeInfo("CU");
+    EXPECT_EQ(cu->uLastRaw != 0, c.applied);
+    EXPECT_LE(cu->dbHigh, 7.0);
+    EXPECT_EQ(session.TakeQuotedGoods().size(), c.applied ? 1u : 0u);
+  }
+}

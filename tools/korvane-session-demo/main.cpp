@@ -1,8 +1,12 @@
 // korvane-session-demo: logs in through the real session (hub, links,
 // dispatcher) and prints the account, the goods and the live quotes as they
-// arrive. The program folder (KORVANE_HOME) holds "client.pem" and the TLS
-// settings of "config.ini", as for the program itself.
+// arrive. The program folder (KORVANE_HOME) holds "client.pem" and
+// "config.ini" (the session's settings and the TLS settings), as for the
+// program itself. Passwords never come on the command line, where every
+// user's process list shows them.
 #include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "session/DataProcess.h"
 #include "session/LoginProgress.h"
 #include "session/PriceFunctions.h"
+#include "session/ProgramConfig.h"
 
 namespace {
 
@@ -66,10 +71,38 @@ class PrintingSink : public CEventHandlerY {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: korvane-session-demo <management ip> <port> <account> <password> <quote user> "
-               "<quote password> [<seconds>]\n"
-               "  KORVANE_HOME names the folder of client.pem and config.ini ([Tls] CaFile, KeyPass).\n");
+               "usage: korvane-session-demo <management ip> <port> <account> <quote user> [<seconds>]\n"
+               "  The passwords come from KORVANE_PASSWORD and KORVANE_QUOTE_PASSWORD, or else one a\n"
+               "  line from standard input (the log-in password first).\n"
+               "  KORVANE_HOME names the folder of client.pem and config.ini ([System], [Tls]).\n");
   return 2;
+}
+
+// The variable's value, or a line of standard input (asked for without echo
+// on a terminal); nothing when both are missing.
+bool ReadSecret(const char* variable, const char* prompt, std::string* secret) {
+  if (const char* value = std::getenv(variable)) {
+    *secret = value;
+    return true;
+  }
+  const bool terminal = isatty(STDIN_FILENO) == 1;
+  termios saved{};
+  if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::fprintf(stderr, "%s: ", prompt);
+  }
+  char line[256];
+  const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fprintf(stderr, "\n");
+  }
+  if (!got) return false;
+  *secret = line;
+  while (!secret->empty() && (secret->back() == '\n' || secret->back() == '\r')) secret->pop_back();
+  return true;
 }
 
 void PrintSession(CDataProcess& session) {
@@ -88,11 +121,15 @@ void PrintSession(CDataProcess& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7 && argc != 8) return Usage();
+  if (argc != 5 && argc != 6) return Usage();
+  std::string password, quotePassword;
+  if (!ReadSecret("KORVANE_PASSWORD", "password", &password) ||
+      !ReadSecret("KORVANE_QUOTE_PASSWORD", "quote password", &quotePassword))
+    return Usage();
   // The session's traces are for a debugger; KORVANE_TRACE=1 shows them.
   const char* trace = std::getenv("KORVANE_TRACE");
   if (trace == nullptr || std::strcmp(trace, "1") != 0) base::SetTraceSink([](std::string_view) {});
-  const int seconds = argc == 8 ? std::atoi(argv[7]) : 0;
+  const int seconds = argc == 6 ? std::atoi(argv[5]) : 0;
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
@@ -103,11 +140,17 @@ int main(int argc, char** argv) {
   CDataProcess& session = *CDataProcess::GetInstance();
   PrintingSink sink(session);
   session.m_pShell = &shell;
-  session.m_pEventHandler = &sink;
-  session.SetQuoteCredentials(argv[5], argv[6]);
+  LoadProgramConfig(session);
+  session.m_eventHandler.Set(&sink);
+  session.SetQuoteCredentials(argv[4], quotePassword);
   CClientComm* comm = CClientComm::GetInstance();
+  // The links and the hand-off threads end before the sink and the shell go.
+  auto stopSession = [&] {
+    comm->Stop();
+    session.m_eventHandler.Set(nullptr);
+  };
   comm->m_vecServers.push_back({"demo", argv[1], std::atoi(argv[2]), 0, 0});
-  session.SetLoginCredentials(argv[3], argv[4], "", "");
+  session.SetLoginCredentials(argv[3], password, "", "");
   comm->ConnectServer("demo");
 
   const uint32_t start = base::GetTickCount();
@@ -120,7 +163,7 @@ int main(int argc, char** argv) {
     if (p.iAction == LOGIN_ACTION_SUCCESS) break;
     if (p.iAction != LOGIN_ACTION_NONE && p.iAction != LOGIN_ACTION_RESET) {
       std::printf("log-in failed\n");
-      comm->UnLinkAll();
+      stopSession();
       return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -135,7 +178,7 @@ int main(int argc, char** argv) {
     int sig = 0;
     sigwait(&stop, &sig);
   }
-  comm->UnLinkAll();
+  stopSession();
   std::printf("done\n");
   return 0;
 }

@@ -40,4 +40,5 @@ port=$(sed -n 's/^manage 127.0.0.1://p' "$work/sim.out" | head -1)
 [ -n "$port" ] || { echo "the simulated exchange did not start" >&2; cat "$work/sim.out" >&2; exit 1; }
 
 echo "simulated exchange: management 127.0.0.1:$port; logging in as demo for $seconds s"
-KORVANE_HOME="$work" "$demo" 127.0.0.1 "$port" demo demo demo demo-quote-pw "$seconds"
+KORVANE_HOME="$work" KORVANE_PASSWORD=demo KORVANE_QUOTE_PASSWORD=demo-quote-pw \
+  "$demo" 127.0.0.1 "$port" demo demo "$seconds"

@@ -24,14 +24,13 @@ class CClientCommThread : public CFTBaseSockIf {
     TIMER_RECONNECT = 2003,    // one-shot, after a loss or a failed connect
     TIMER_LINK_SWITCH = 2004,  // periodic, from the first connect on
   };
-  static constexpr int kReconnectMs = 5000;
-  static constexpr int kReconnectPauseMs = 500;
-  static constexpr int kLinkSwitchMs = 2000;
-  static constexpr int kUnansweredS = 8;
-  static constexpr int kExitPauseMs = 1000;
   static constexpr int kConnectTimeoutS = 1;
+  // Bytes read and not yet handed to the sink, in units of 1,000,000, at
+  // which the link stops reading: a flooding server is held back by TCP.
+  static constexpr int kRecvThrottleMb = 4;
 
-  CClientCommThread();
+  // The intervals (reconnect, link switch, pauses) come from times.
+  explicit CClientCommThread(const stuSockTimes& times = stuSockTimes());
   ~CClientCommThread() override;
 
   // Set before the thread starts.
@@ -39,17 +38,21 @@ class CClientCommThread : public CFTBaseSockIf {
   void SetLinkId(unsigned id) { m_nLinkId = id; }
   unsigned LinkId() const { return m_nLinkId; }
   void ClearAddresses();
-  // Appends an address; refuses (0) a port outside 1..65535 or an ip that is
-  // no dotted IPv4 address, else 1. Only before the thread starts.
-  int AddAddress(const char* ip, int port);
+  // Appends an address; refuses a port outside 1..65535 or an ip that is no
+  // dotted IPv4 address. Only before the thread starts.
+  bool AddAddress(const char* ip, int port);
   int AddressCount();
 
-  // Queues a copy of len bytes on the current connection: 0 queued, -1 not.
-  // Callable from any thread.
-  int SendData(const char* data, unsigned len);
+  // Queues a copy of len bytes on the current connection; false when nothing
+  // was queued. Callable from any thread.
+  bool SendData(const char* data, unsigned len);
   int IsOnLine();
+  // Closes the current connection; it is reported down and the reconnect
+  // timer runs as after any loss. Callable from any thread.
+  void DropConnection();
   // Seconds of the tick clock at the last send still waiting for an answer; 0 when none.
   int32_t LastSendTime() const { return m_lastSend.load(); }
+  const stuSockTimes& Times() const { return m_times; }
   // The peer certificate texts of the current connection; empty when none.
   std::map<std::string, std::string> PeerCertInfo();
 
@@ -84,6 +87,7 @@ class CClientCommThread : public CFTBaseSockIf {
   CFTRwLock m_addrLock;
   std::vector<stuNetAddr> m_addrs;
   int m_index = 0;
+  const stuSockTimes m_times;
   std::atomic<int32_t> m_lastSend{0};
   unsigned m_nLinkId = 0;
   CDateTrans* m_pSink = nullptr;

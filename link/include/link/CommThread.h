@@ -7,12 +7,12 @@
 
 class CCommThread : public CClientCommThread {
  public:
-  CCommThread();
+  explicit CCommThread(const stuSockTimes& times = stuSockTimes());
   ~CCommThread() override;
 
-  // Builds the TLS client context from the configuration: 0, or -1 with no
+  // Builds the TLS client context from the configuration; false with no
   // context kept. Once, before the thread starts.
-  int InitSsl();
+  bool InitSsl();
   int UseTls() const { return m_nUseTls; }
 
   // Connects only with a TLS context; without one nothing is started.

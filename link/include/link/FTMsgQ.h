@@ -3,10 +3,12 @@
 // the due timers and a fair share of every channel's messages to OnMsg.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,10 @@ class CFTMsgQ : public CMyThread {
   // Drops what is still queued, so message records are freed when the thread ends.
   void OnExitThread() override;
 
+  // Waits up to ms, or less once a quit message is queued, so that no pause
+  // of the thread holds up its stop. True when the whole time passed.
+  bool PauseUnlessQuitting(int ms);
+
   virtual void OnMsg(stuQueueMsg* msg);
   // After a pass that handled no message and no timer.
   virtual void OnQueueIdle() {}
@@ -107,6 +113,10 @@ class CFTMsgQ : public CMyThread {
   std::map<std::string, stuQueueChannel> m_channels;
   int m_pending = 0;
   CFTEvent m_posted;
+
+  std::mutex m_quitMutex;
+  std::condition_variable m_quitPosted;
+  bool m_bQuitPosted = false;  // under m_quitMutex
 
   CFTLock m_timerLock;
   std::list<stuQueueTimer> m_timers;

@@ -9,8 +9,8 @@
 
 #include "link/FTMtSockThread.h"
 #include "link/LinkInfo.h"
+#include "link/LinkResults.h"
 
-class CFTMtSockImpl;
 
 class CFTMtSockConn : public CFTMtSockThread {
  public:
@@ -25,7 +25,6 @@ class CFTMtSockConn : public CFTMtSockThread {
   void OnIdle() override;
 
  private:
-  CFTMtSockImpl* Engine() const;
   void BeginConnect(const stuLinkInfo& link);
   void OnTlsAccept(std::unique_ptr<stuLinkHandOver> handOver);
   void OnCloseLink(std::unique_ptr<std::string> key, int graceful);
@@ -39,12 +38,12 @@ class CFTMtSockConn : public CFTMtSockThread {
   void HandOver(stuLinkSetup* setup);
   void PostTlsFailed(const stuLinkSetup* setup);
   void TraceTlsFailure(const char* format, const stuLinkSetup* setup, unsigned port);
-  // A new TLS session on the socket and its first step: 0 finished (and
-  // handed over for a client), 1 in progress, 2 failed.
-  int TrySSLConnect(stuLinkSetup* setup);
-  int TrySSLAccept(stuLinkSetup* setup);
-  int ClientStep(stuLinkSetup* setup, int first);
-  int ServerStep(stuLinkSetup* setup);
+  // A new TLS session on the socket and its first step; a finished client
+  // handshake is handed over.
+  E_TlsStep TrySSLConnect(stuLinkSetup* setup);
+  E_TlsStep TrySSLAccept(stuLinkSetup* setup);
+  E_TlsStep ClientStep(stuLinkSetup* setup, bool first);
+  E_TlsStep ServerStep(stuLinkSetup* setup);
 
   std::list<stuLinkSetup*> m_setups;
 };

@@ -11,6 +11,7 @@
 
 #include "link/FTMtSockThread.h"
 #include "link/LinkInfo.h"
+#include "link/LinkResults.h"
 #include "link/SockTimes.h"
 #include "link/mytoolkit.h"
 
@@ -40,9 +41,9 @@ class CFTMtSockImpl : public CFTMtSockThread {
 
   // Keeps a connect until delaySeconds have passed.
   void ScheduleConnect(std::unique_ptr<stuLinkInfo> link, int delaySeconds);
-  // Queues a packet on the live link of that key: 0 queued, 1 over the link's
-  // cap, -1 no live link. The caller releases what is not queued.
-  int QueuePkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
+  // Queues a packet on the live link of that key. The caller releases what
+  // is not queued.
+  E_QueueResult QueuePkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
   int IsLinkUp(const std::string& key);
   // The peer certificate texts of the link of that key; false when there is no such link.
   bool PeerCertOf(const std::string& key, std::map<std::string, std::string>* out);

@@ -10,7 +10,6 @@
 #include "link/FTMtSockThread.h"
 #include "link/LinkInfo.h"
 
-class CFTMtSockImpl;
 
 class CFTMtSockListen : public CFTMtSockThread {
  public:
@@ -24,7 +23,6 @@ class CFTMtSockListen : public CFTMtSockThread {
   void OnIdle() override;
 
  private:
-  CFTMtSockImpl* Engine() const;
   void AcceptOn(stuLinkSetup* listener);
   void OnCloseLink(std::unique_ptr<std::string> key, int graceful);
 

@@ -11,7 +11,6 @@
 #include "link/LinkInfo.h"
 #include "link/PacketCutter.h"
 
-class CFTMtSockImpl;
 class CFTMtSockSendThrd;
 
 class CFTMtSockOneLinkThrd : public CFTMtSockThread {
@@ -57,8 +56,8 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
   void OnIdle() override;
 
  private:
-  CFTMtSockImpl* Engine() const;
-  int ReceivePackets();
+  // Cuts and hands on the whole packets received; false when the stream broke.
+  bool ReceivePackets();
   void DeliverPacket(std::unique_ptr<CFTByteBuf> pkg);
   void OnWatchdog();
   void StopBoth();

@@ -8,9 +8,9 @@
 #include <map>
 
 #include "link/FTMtSockThread.h"
+#include "link/LinkResults.h"
 #include "link/mytoolkit.h"
 
-class CFTMtSockImpl;
 class CFTMtSockOneLinkThrd;
 
 struct stuSendItem {
@@ -30,9 +30,8 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   // Releases every packet still queued.
   ~CFTMtSockSendThrd() override;
 
-  // 0 queued; 1 refused (not forced, over the cap). The caller releases a
-  // refused buffer.
-  int QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
+  // OverCap when not forced and over the cap. The caller releases a refused buffer.
+  E_QueueResult QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
 
   CFTLocked<int> Cap{kDefaultCap};
   CFTLocked<int> HeartbeatEnabled{1};
@@ -46,7 +45,6 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   void OnIdle() override;
 
  private:
-  CFTMtSockImpl* Engine() const;
   // Called with the queue lock held.
   bool IsQueueEmpty() const;
   void FillBatch();

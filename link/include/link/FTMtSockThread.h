@@ -7,6 +7,7 @@
 #include "link/FTMsgQ.h"
 
 class CFTBaseSockIf;
+class CFTMtSockImpl;
 
 // Every trace of the engine names its source module.
 #define SOCK_TRACE(thread, level, ...) (thread)->Trace("ftmtsockimpl.cpp", __LINE__, level, __VA_ARGS__)
@@ -16,6 +17,8 @@ class CFTMtSockThread : public CFTMsgQ {
   explicit CFTMtSockThread(CFTBaseSockIf* owner) : m_pOwner(owner) {}
 
   CFTBaseSockIf* Owner() const { return m_pOwner; }
+  // The engine of the interface this thread serves.
+  CFTMtSockImpl* Engine() const;
 
   void WriteTrace(const char* file, int line, int level, const char* format, va_list args) override
       __attribute__((format(printf, 5, 0)));

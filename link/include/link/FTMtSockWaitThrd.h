@@ -8,7 +8,6 @@
 
 #include "link/FTMtSockThread.h"
 
-class CFTMtSockImpl;
 class CFTMtSockOneLinkThrd;
 
 // An ended link thread on its way to the wait thread; should the message be
@@ -36,7 +35,6 @@ class CFTMtSockWaitThrd : public CFTMtSockThread {
   void OnMsg(stuQueueMsg* msg) override;
 
  private:
-  CFTMtSockImpl* Engine() const;
   void OnReapLink(CFTMtSockOneLinkThrd* link);
   // Joins, closes and deletes every ended link more than graceMs past its end.
   void ReapEndedLinks(int graceMs);

@@ -7,13 +7,15 @@
 #include <shared_mutex>
 
 #include "link/LinkEvent.h"
+#include "link/SockTimes.h"
 #include "link/WriterFirstLock.h"
 
 class CClientCommThread;
 
 class CLinkNet {
  public:
-  CLinkNet();
+  // Every link it makes runs with these intervals.
+  explicit CLinkNet(const stuSockTimes& times = stuSockTimes());
   // Stops and deletes whatever links remain.
   virtual ~CLinkNet();
 
@@ -25,8 +27,9 @@ class CLinkNet {
   void** GetNet(unsigned id);
   int IsValideNet(void** slot);
 
-  // Makes a new link for the id (stopping the old one first). 1, or 0 when
-  // the trade link's TLS set-up failed: that link then never connects.
+  // Makes a new link for the id (stopping the old one first). 1, or 0 for an
+  // id of no link, or when the trade link's TLS set-up failed: that link
+  // then never connects.
   int InitNet(unsigned id, int useSsl, void* sink);
   // Appends an address to the link's list: 1, or 0 for an empty slot, a port
   // outside 1..65535 or an ip that is no dotted IPv4 address.
@@ -42,6 +45,10 @@ class CLinkNet {
   int UnLink(unsigned id);
   // Stops all three links together; 1.
   int UnLinkAll();
+  // Closes the link's current connection without stopping the link, which
+  // reconnects as after any loss. Safe from the link's own thread. 1 when
+  // there is such a link, else 0.
+  int ResetLink(unsigned id);
 
  private:
   struct Slot {
@@ -57,6 +64,7 @@ class CLinkNet {
   // caller holds the slot's op lock. 1 when there was a link.
   static int StopAndDelete(Slot& slot);
 
+  const stuSockTimes m_times;
   // In the order management, quote, trade.
   Slot m_slots[3];
 };

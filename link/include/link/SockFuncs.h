@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "link/LinkResults.h"
+
 class CFTLock;
 typedef struct ssl_st SSL;
 
@@ -24,8 +26,8 @@ int ReadSockAddr(const sockaddr_in* addr, int* port, std::string* ip, int* famil
 
 // New non-blocking, close-on-exec IPv4 stream socket with linger {1, 0} and
 // 64 KiB buffers, bound when localIp is longer than 6 characters, connect
-// started. 0 connected at once, 1 connecting, 2 failed (socket closed, -1).
-int OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, int localPort);
+// started. On failure the socket is closed and *sock is -1.
+E_OpenResult OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, int localPort);
 // After a connecting socket became writable: 0 when the connect succeeded,
 // else the socket error (a refused connect shows here, not as a failed wait).
 int ConnectResult(int sock);
@@ -51,11 +53,11 @@ void GetSocketNames(int sock, std::string* localIp, uint16_t* localPort, std::st
 // Result of a TLS call: the bytes (0 when negative) without error; 0 for
 // "try again"; -1 for everything else, a clean close included.
 int MapTlsResult(SSL* ssl, int result, int* tlsErr);
-// Plain: -1 error or peer closed, 0 would block, 1 data (got = bytes).
-// TLS: 2 when more decrypted data waits in the session.
-int SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int size, int* got, int* tlsErr);
+// got = the bytes read. MoreData only with TLS, when more decrypted data
+// waits in the session.
+E_RecvResult SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int size, int* got, int* tlsErr);
 // Bytes written, 0 when nothing could be written now, -1 on error.
 int SocketSend(int sock, SSL* ssl, CFTLock* tlsLock, const char* buf, int size, int* tlsErr);
-// One handshake step: 0 done, 1 not yet, 2 failed.
-int TlsConnectStep(SSL* ssl, int* tlsErr);
-int TlsAcceptStep(SSL* ssl, int* tlsErr);
+// One handshake step.
+E_TlsStep TlsConnectStep(SSL* ssl, int* tlsErr);
+E_TlsStep TlsAcceptStep(SSL* ssl, int* tlsErr);

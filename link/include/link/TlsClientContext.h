@@ -8,16 +8,22 @@
 typedef struct ssl_ctx_st SSL_CTX;
 
 inline constexpr const char* kClientCertFile = "client.pem";
-// Without anonymous (aNULL, ADH, AECDH) and unencrypted suites.
-inline constexpr const char* kTlsCipherList = "ALL:!aNULL:!eNULL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
+// Forward-secret key exchange only, AEAD suites first; never anonymous,
+// unencrypted, CAMELLIA or SHA-1 MAC suites.
+inline constexpr const char* kTlsCipherList =
+    "ECDHE+AESGCM:ECDHE+CHACHA20:DHE+AESGCM:DHE+CHACHA20:ECDHE+AES+SHA256:ECDHE+AES+SHA384:"
+    "!aNULL:!eNULL:!ADH:!AECDH:!kRSA:!PSK:!SRP:!CAMELLIA:!ARIA:!SHA1:!MD5:!LOW:!EXP";
 inline constexpr int kTlsVerifyDepth = 4;
 
 // Configuration of the trade link's TLS, from "config.ini" section "Tls":
-// "CaFile" (default "ca.cer") and "KeyPass" (default empty). Relative file
-// names are taken in the program folder.
+// "CaFile" (default "ca.cer"), "KeyPass" (default empty) and "Ciphers" (an
+// OpenSSL cipher list that replaces the default, for an old server; anonymous
+// and unencrypted suites stay excluded whatever it says). Relative file names
+// are taken in the program folder.
 inline constexpr const char* kTlsSection = "Tls";
 inline constexpr const char* kTlsCaFileKey = "CaFile";
 inline constexpr const char* kTlsKeyPassKey = "KeyPass";
+inline constexpr const char* kTlsCiphersKey = "Ciphers";
 inline constexpr const char* kTlsDefaultCaFile = "ca.cer";
 
 struct stuTlsSettings {
@@ -25,6 +31,7 @@ struct stuTlsSettings {
   std::string caFile;
   std::string keyFile;
   std::string passPhrase;  // wiped by BuildTlsClientContext and on destruction
+  std::string ciphers;     // empty: kTlsCipherList
 
   stuTlsSettings() = default;
   stuTlsSettings(const stuTlsSettings&) = delete;

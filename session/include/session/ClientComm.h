@@ -29,7 +29,7 @@ class CClientComm : public CDateTrans {
   CClientComm(CDataProcess* session, std::unique_ptr<CLinkPort> port);
   CClientComm(const CClientComm&) = delete;
   CClientComm& operator=(const CClientComm&) = delete;
-  // Stops the links and the hand-off threads (only tests destroy a hub).
+  // Stop() (only tests destroy a hub).
   ~CClientComm() override;
 
   // Called on a link's own thread; the hub owns the event from here on.
@@ -53,7 +53,13 @@ class CClientComm : public CDateTrans {
   void OnQuoteEvent(stuLinkEvent* ev);
 
   int SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);
+  // Stops the links only: the hand-off threads keep running for the next log-in.
   int UnLinkAll();
+  // The orderly stop, at the program's exit: the links are stopped, then the
+  // hand-off threads, whose queued events are dropped unhandled; once it
+  // returns no link callback runs. A later ConnectServer starts afresh.
+  // Never from a link callback.
+  void Stop();
 
   CDataProcess* Session() const { return m_pSession; }
   CLinkPort* Port() const { return m_net.get(); }
@@ -68,6 +74,10 @@ class CClientComm : public CDateTrans {
 
  private:
   void StartThread(std::unique_ptr<CNetDate>& thread, const char* name);
+  // The event was dropped with the link's backlog: close the flooding link.
+  void OnFlooded(E_NetPost result, unsigned linkId);
+  // Hands the event to its link's thread; called with m_csThreads held.
+  E_NetPost PostToThread(stuLinkEvent* ev, unsigned linkId);
   void SetCallbacks(CNetDate& thread);
   void OnServerListAnswer(const uint8_t* packet, std::size_t length);
 

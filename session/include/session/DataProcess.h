@@ -41,6 +41,7 @@
 #include "base/CriticalSection.h"
 #include "session/ClientConfig.h"
 #include "session/CodeInfo.h"
+#include "session/EventHandlerSlot.h"
 #include "session/FundRecords.h"
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
@@ -354,8 +355,7 @@ class CDataProcess {
   std::string m_strBankMsg;
   std::vector<uint8_t> m_vecBoard;  // the pending board snapshot, under m_csQuoteApply
   bool m_bBoardPending = false;     // under m_csQuoteApply
-  // Set by the main window while the link threads read it.
-  std::atomic<CEventHandlerY*> m_pEventHandler{nullptr};
+  CEventHandlerSlot m_eventHandler;
   std::vector<stuUserNotice> m_vecNoticeTitles;  // under m_csData
   // The programs that open a web address: the desktop's opener, then the browser.
   std::string m_strOpener = "xdg-open";

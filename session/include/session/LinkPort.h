@@ -23,6 +23,9 @@ class CLinkPort {
   virtual int LinkNet(uint32_t linkId) = 0;
   virtual int UnLink(uint32_t linkId) = 0;
   virtual int UnLinkAll() = 0;
+  // Closes the link's current connection, as a loss would; the link's
+  // reconnect follows. Callable from the link's own thread. 1 when a link was there.
+  virtual int ResetLink(uint32_t linkId) = 0;
   // Sends a copy of the bytes when the link is up; drops them otherwise.
   virtual int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) = 0;
 };

@@ -32,3 +32,8 @@ std::optional<std::time_t> DateNumberToTime(int64_t number);
 
 // A price count p with d decimals in currency units (p itself for d == 0).
 double TicksToPrice(uint32_t ticks, int decimals);
+
+// The decimals a price may carry: 0 to 6, what the texts above can show. A
+// quote record with other decimals is no price and is ignored.
+inline constexpr int kMaxPriceDecimals = 6;
+inline bool IsPriceDecimals(int decimals) { return decimals >= 0 && decimals <= kMaxPriceDecimals; }

@@ -52,6 +52,11 @@ CClientComm::CClientComm(CDataProcess* session, std::unique_ptr<CLinkPort> port)
 }
 
 CClientComm::~CClientComm() {
+  Stop();
+  if (m_pSession->m_pComm == this) m_pSession->m_pComm = nullptr;
+}
+
+void CClientComm::Stop() {
   if (m_net) m_net->UnLinkAll();
   std::unique_ptr<CNetDate> threads[3];
   {
@@ -62,11 +67,23 @@ CClientComm::~CClientComm() {
   }
   for (auto& thread : threads)
     if (thread) thread->Stop();
-  if (m_pSession->m_pComm == this) m_pSession->m_pComm = nullptr;
+}
+
+void CClientComm::OnFlooded(E_NetPost result, unsigned linkId) {
+  if (result == E_NetPost::Flooded && m_net) m_net->ResetLink(linkId);
 }
 
 void CClientComm::OnNetEvent(stuLinkEvent* ev, int, unsigned linkId) {
-  std::lock_guard<base::CriticalSection> lock(m_csThreads);
+  E_NetPost result = E_NetPost::Released;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_csThreads);
+    result = PostToThread(ev, linkId);
+  }
+  // Outside the lock: closing the link is a call into the link facade.
+  OnFlooded(result, linkId);
+}
+
+E_NetPost CClientComm::PostToThread(stuLinkEvent* ev, unsigned linkId) {
   if (m_pQuoteThread && linkId == E_LinkId_Quote) {
     if (HasPacket(ev)) {
       const char* kind = nullptr;
@@ -83,14 +100,12 @@ void CClientComm::OnNetEvent(stuLinkEvent* ev, int, unsigned linkId) {
         base::OutputDebugString("CClientComm" + std::string(kind) + ">>>>>" + std::to_string(++m_iTraceCount) +
                                 "===" + std::to_string(BodyLength(ev)) + " \r\n");
     }
-    m_pQuoteThread->PostThreadMessage(E_LinkId_Quote, ev);
-  } else if (m_pTradeThread && linkId == E_LinkId_Trade) {
-    m_pTradeThread->PostThreadMessage(E_LinkId_Trade, ev);
-  } else if (m_pManageThread) {
-    m_pManageThread->PostThreadMessage(linkId, ev);
-  } else {
-    FreeLinkEvent(ev);
+    return m_pQuoteThread->PostThreadMessage(E_LinkId_Quote, ev);
   }
+  if (m_pTradeThread && linkId == E_LinkId_Trade) return m_pTradeThread->PostThreadMessage(E_LinkId_Trade, ev);
+  if (m_pManageThread) return m_pManageThread->PostThreadMessage(linkId, ev);
+  FreeLinkEvent(ev);
+  return E_NetPost::Released;
 }
 
 void CClientComm::StartThread(std::unique_ptr<CNetDate>& thread, const char* name) {
@@ -247,8 +262,9 @@ void CClientComm::OnManageEvent(stuLinkEvent* ev) {
 }
 
 void CClientComm::OnTradeEvent(stuLinkEvent* ev) {
-  CEventHandlerY* sink = m_pSession->m_pEventHandler;
-  if (sink != nullptr && sink->PreTradeEvent(ev) != 0) return;
+  int taken = 0;
+  m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { taken = sink->PreTradeEvent(ev); });
+  if (taken != 0) return;
   std::string line = LocalTimeText() + "=>>>交易消息：";
   switch (ev->kind) {
     case EConnect:
@@ -276,12 +292,13 @@ void CClientComm::OnTradeEvent(stuLinkEvent* ev) {
       base::OutputDebugString(line + "default\r\n");
       break;
   }
-  if (sink != nullptr) sink->OnTradeEvent(ev);
+  m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { sink->OnTradeEvent(ev); });
 }
 
 void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
-  CEventHandlerY* sink = m_pSession->m_pEventHandler;
-  if (sink != nullptr && sink->PreQuoteEvent(ev) != 0) return;
+  int taken = 0;
+  m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { taken = sink->PreQuoteEvent(ev); });
+  if (taken != 0) return;
   std::string line = LocalTimeText() + "=>>>行情消息：";
   bool quiet = false;
   switch (ev->kind) {
@@ -330,7 +347,7 @@ void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
       line += "default,其它行情应答";
       break;
   }
-  if (sink != nullptr) sink->OnQuoteEvent(ev);
+  m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { sink->OnQuoteEvent(ev); });
   if (!quiet) base::OutputDebugString(line + "\r\n");
 }
 

@@ -83,27 +83,26 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
     m_iResetLoginPwd = IsTextOne(answer.szrepwd());
     m_iResetPhonePwd = IsTextOne(answer.szphonerepwd());
     m_iLogined = 1;
-    m_iLoginStage = LOGIN_STAGE_LOGGED_IN;
     m_iTradeLinkDown = 0;
     m_iRefresh = 1;
     m_iLoginError = 0;
     rights = m_iMarketRight;
   }
-  if (rights & MARKET_RIGHT_OTC) {
+  // The stage is published once the follow-up queries are on their way, so
+  // whoever sees the log-in end also finds them sent.
+  int stage = LOGIN_STAGE_LOGGED_IN;
+  if (rights & MARKET_RIGHT_OTC)
     RequestAfterLogin();
-  } else if (rights & MARKET_RIGHT_GP) {
+  else if (rights & MARKET_RIGHT_GP)
+    stage = LOGIN_STAGE_NO_QUOTE;
+  else if (rights & MARKET_RIGHT_SL)
+    stage = LOGIN_STAGE_SL_PENDING;
+  {
     std::lock_guard<CriticalSection> lock(m_csData);
-    m_iLoginStage = LOGIN_STAGE_NO_QUOTE;
-  } else if (rights & MARKET_RIGHT_SL) {
-    std::lock_guard<CriticalSection> lock(m_csData);
-    m_iLoginStage = LOGIN_STAGE_SL_PENDING;
+    m_iLoginStage = stage;
+    if (rights == MARKET_RIGHT_GP) m_iQuoteLogined = 1;
   }
-  if (rights == MARKET_RIGHT_GP) {
-    std::lock_guard<CriticalSection> lock(m_csData);
-    m_iQuoteLogined = 1;
-  } else if (m_pComm != nullptr) {
-    m_pComm->ConnectQuoteLink();
-  }
+  if (rights != MARKET_RIGHT_GP && m_pComm != nullptr) m_pComm->ConnectQuoteLink();
 }
 
 void CDataProcess::OnQuoteConnect() {
@@ -137,17 +136,22 @@ void CDataProcess::OnQuoteConnect() {
 void CDataProcess::OnQuoteLoginAnswer(const uint8_t* packet, std::size_t length) {
   if (packet == nullptr || length < 5) return;
   const uint32_t bodyLength = base::le::Load32(packet);
+  // The flags that end the log-in are raised after the board request is on
+  // its way, so whoever sees them finds the request sent.
   if (packet[4] == '7') {
     {
+      // Received unless a request goes out now; the request marks it pending.
       std::lock_guard<CriticalSection> lock(m_csData);
-      m_iQuoteLogined = 1;
-      if (m_iMarketRight & MARKET_RIGHT_SL) m_iLoginStage = LOGIN_STAGE_LOGGED_IN;
       m_iBoardRecv = 1;
     }
     RequestBoardData();
+    std::lock_guard<CriticalSection> lock(m_csData);
+    m_iQuoteLogined = 1;
+    if (m_iMarketRight & MARKET_RIGHT_SL) m_iLoginStage = LOGIN_STAGE_LOGGED_IN;
     return;
   }
   if (packet[4] != '8') return;
+  if (m_pStores != nullptr) m_pStores->RequestBoard();
   {
     std::lock_guard<CriticalSection> lock(m_csData);
     m_iQuoteLogined = 1;
@@ -162,7 +166,6 @@ void CDataProcess::OnQuoteLoginAnswer(const uint8_t* packet, std::size_t length)
     }
     m_iBoardRecv = 1;
   }
-  if (m_pStores != nullptr) m_pStores->RequestBoard();
 }
 
 void CDataProcess::QueueText(const std::string& text) {

@@ -185,13 +185,13 @@ class CountingSink : public CEventHandlerY {
 TEST_F(DispatcherTest, TheEventSinkMayChangeWhileEventsArrive) {
   CountingSink a, b;
   std::thread window([&] {
-    for (int i = 0; i < 500; ++i) session.m_pEventHandler = i % 3 == 0 ? nullptr : (i % 3 == 1 ? &a : &b);
+    for (int i = 0; i < 500; ++i) session.m_eventHandler.Set(i % 3 == 0 ? nullptr : (i % 3 == 1 ? &a : &b));
   });
   stuLinkEvent ev{};
   ev.kind = EClose;
   for (int i = 0; i < 500; ++i) comm.OnQuoteEvent(&ev);
   window.join();
-  session.m_pEventHandler = &a;
+  session.m_eventHandler.Set(&a);
   const int before = a.seen;
   comm.OnQuoteEvent(&ev);
   EXPECT_EQ(a.seen, before + 1);

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "SimChannel.h"
+#include "SimFlood.h"
 
 namespace exsim {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr int kAcceptPollMs = 50;
 constexpr int kServePollMs = 10;
 constexpr int kReadChunk = 64 * 1024;
+constexpr int kGarbageFrames = 2000;
 
 bool IsHeartbeat(const std::string& packet) {
   return packet.size() == kHeadSize && HeadType(packet) == '1';
@@ -37,6 +39,7 @@ struct ExchangeSim::Connection {
   int id = 0;
   Fault fault = Fault::None;
   bool faultFired = false;  // only the serving thread touches it
+  uint32_t floodSerial = 0;  // the same
 
   std::mutex mu;  // guards the fields below
   int fd = -1;
@@ -60,7 +63,7 @@ bool ExchangeSim::Start(std::string* error) {
   }
   m_tlsCtx = MakeServerTlsContext(m_scenario.certFile, m_scenario.keyFile, m_scenario.caFile,
                                   m_scenario.requireClientCert, m_scenario.ciphers,
-                                  m_scenario.maxTls12, error);
+                                  m_scenario.maxTls12, m_scenario.tlsVersion, error);
   if (!m_tlsCtx) {
     Stop();
     return false;
@@ -296,7 +299,10 @@ void ExchangeSim::Serve(std::shared_ptr<Connection> conn) {
     for (const auto& p : pushes)
       if (!channel.WriteAll(p)) close = true;
     if (close) break;
-    int w = channel.Wait(kServePollMs);
+    // A flood keeps the line full and only looks for input in between.
+    const bool flooding = conn->fault == Fault::Flood && conn->faultFired;
+    if (flooding && !channel.WriteAll(FloodBatch(conn->role, &conn->floodSerial))) break;
+    int w = channel.Wait(flooding ? 0 : kServePollMs);
     if (w < 0) break;
     if (w == 0) continue;
     int n = channel.Read(chunk.data(), static_cast<int>(chunk.size()));
@@ -314,6 +320,7 @@ void ExchangeSim::Serve(std::shared_ptr<Connection> conn) {
       Record(*conn, packet);
       for (const std::string& answer : Answer(*conn, packet, &close))
         if (!channel.WriteAll(answer)) close = true;
+      if (!close && !IsHeartbeat(packet)) close = !StartStreamFault(*conn, channel);
     }
   }
   {
@@ -325,6 +332,13 @@ void ExchangeSim::Serve(std::shared_ptr<Connection> conn) {
     channel.Close();
   }
   Count(conn->role, &SimCounters::closed);
+}
+
+bool ExchangeSim::StartStreamFault(Connection& conn, SimChannel& channel) {
+  if (conn.faultFired || (conn.fault != Fault::Flood && conn.fault != Fault::Garbage)) return true;
+  conn.faultFired = true;
+  if (conn.fault == Fault::Flood) return true;
+  return channel.WriteAll(GarbageBurst(static_cast<uint32_t>(conn.id), kGarbageFrames));
 }
 
 std::vector<std::string> ExchangeSim::Answer(Connection& conn, const std::string& packet,

@@ -131,7 +131,8 @@ void BlockSigpipeInThisThread() {
 
 SSL_CTX* MakeServerTlsContext(const std::string& certFile, const std::string& keyFile,
                               const std::string& caFile, bool requireClientCert,
-                              const std::string& ciphers, bool maxTls12, std::string* error) {
+                              const std::string& ciphers, bool maxTls12, int tlsVersion,
+                              std::string* error) {
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
   auto fail = [&](const char* what) -> SSL_CTX* {
     if (error) *error = std::string(what) + ": " + TlsErrorText();
@@ -143,6 +144,9 @@ SSL_CTX* MakeServerTlsContext(const std::string& certFile, const std::string& ke
   if (SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) return fail("server key");
   if (SSL_CTX_check_private_key(ctx) != 1) return fail("server key does not match");
   if (maxTls12 && SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1) return fail("TLS version");
+  if (tlsVersion != 0 && (SSL_CTX_set_min_proto_version(ctx, tlsVersion) != 1 ||
+                          SSL_CTX_set_max_proto_version(ctx, tlsVersion) != 1))
+    return fail("TLS version");
   if (!ciphers.empty() && SSL_CTX_set_cipher_list(ctx, ciphers.c_str()) != 1) return fail("ciphers");
   if (requireClientCert) {
     if (SSL_CTX_load_verify_locations(ctx, caFile.c_str(), nullptr) != 1) return fail("client CA");

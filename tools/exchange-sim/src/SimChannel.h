@@ -48,6 +48,7 @@ void BlockSigpipeInThisThread();
 // The trade link's server context; null with *error set on failure.
 SSL_CTX* MakeServerTlsContext(const std::string& certFile, const std::string& keyFile,
                               const std::string& caFile, bool requireClientCert,
-                              const std::string& ciphers, bool maxTls12, std::string* error);
+                              const std::string& ciphers, bool maxTls12, int tlsVersion,
+                              std::string* error);
 
 }  // namespace exsim

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <initializer_list>
@@ -48,6 +50,18 @@ bool WriteText(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
+// An empty file readable by its owner only, made before a key is written into
+// it: the openssl command and the stream above keep the mode of a file they
+// overwrite, so the key is never readable by others, not even for a moment.
+bool MakePrivateFile(const std::string& path) {
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -61,7 +75,14 @@ struct Builder {
 
   std::string P(const std::string& name) const { return dir + "/" + name; }
 
-  bool Key(const std::string& name, bool encrypted) {
+  bool Key(const std::string& name, bool encrypted, const char* algorithm = "EC") {
+    if (!MakePrivateFile(P(name))) {
+      if (error) *error = "cannot create " + name;
+      return false;
+    }
+    if (std::string(algorithm) == "RSA")
+      return RunOpenssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out", P(name)},
+                        error);
     if (encrypted)
       return RunOpenssl({"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256",
                          "-aes-256-cbc", "-pass", std::string("pass:") + kPass, "-out", P(name)},
@@ -132,6 +153,9 @@ std::optional<SimPki> MakeSimPki(const std::string& dir, std::string* error) {
              "190101000000Z", "200101000000Z", "server_expired.cer") &&
       b.Sign("rogue", "server.key", false, "/C=CN/O=Rogue/CN=trade.sim", serverExt, start, end,
              "server_rogue.cer") &&
+      b.Key("server_rsa.key", false, "RSA") &&
+      b.Sign("ca", "server_rsa.key", false, "/C=CN/O=Korvane Sim/CN=rsa.sim", serverExt, start, end,
+             "server_rsa.cer") &&
       b.Key("client.key", true) &&
       b.Sign("ca", "client.key", true, "/C=CN/O=Korvane Sim/CN=client", clientExt, start, end,
              "client.cer") &&
@@ -139,7 +163,8 @@ std::optional<SimPki> MakeSimPki(const std::string& dir, std::string* error) {
              "client_rogue.cer");
   if (!ok) return std::nullopt;
   std::string key = ReadText(b.P("client.key"));
-  if (!WriteText(b.P("client.pem"), ReadText(b.P("client.cer")) + key) ||
+  if (!MakePrivateFile(b.P("client.pem")) || !MakePrivateFile(b.P("client_rogue.pem")) ||
+      !WriteText(b.P("client.pem"), ReadText(b.P("client.cer")) + key) ||
       !WriteText(b.P("client_rogue.pem"), ReadText(b.P("client_rogue.cer")) + key)) {
     if (error) *error = "cannot write client.pem";
     return std::nullopt;
@@ -151,6 +176,8 @@ std::optional<SimPki> MakeSimPki(const std::string& dir, std::string* error) {
   pki.expiredServerCert = b.P("server_expired.cer");
   pki.rogueCaCert = b.P("rogue.cer");
   pki.rogueServerCert = b.P("server_rogue.cer");
+  pki.rsaServerCert = b.P("server_rsa.cer");
+  pki.rsaServerKey = b.P("server_rsa.key");
   pki.clientPem = b.P("client.pem");
   pki.rogueClientPem = b.P("client_rogue.pem");
   return pki;

@@ -98,6 +98,13 @@ bool ApplyTradeKey(Scenario& sc, const std::string& key, std::string_view value)
   if (key == "ciphers") return sc.ciphers = std::string(value), true;
   if (key == "require_client_cert") return ParseBool(value, &sc.requireClientCert);
   if (key == "max_tls12") return ParseBool(value, &sc.maxTls12);
+  if (key == "tls") {
+    static const std::pair<std::string_view, int> kVersions[] = {
+        {"1.0", 0x0301}, {"1.1", 0x0302}, {"1.2", 0x0303}, {"1.3", 0x0304}};
+    for (const auto& [name, version] : kVersions)
+      if (value == name) return sc.tlsVersion = version, true;
+    return false;
+  }
   if (key == "echo") return ParseBool(value, &sc.echo);
   if (key.rfind("answer.", 0) == 0) {
     int32_t id = 0;
@@ -162,6 +169,8 @@ std::optional<Fault> ParseFault(std::string_view text) {
   if (t == "close-mid") return Fault::CloseMidPacket;
   if (t == "oversize") return Fault::Oversize;
   if (t == "malformed") return Fault::Malformed;
+  if (t == "flood") return Fault::Flood;
+  if (t == "garbage") return Fault::Garbage;
   return std::nullopt;
 }
 

@@ -23,6 +23,8 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace exsim {
 
+class SimChannel;
+
 struct SimFrame {
   Role role = Role::Manage;
   int listener = 0;
@@ -94,6 +96,9 @@ class ExchangeSim {
   void Serve(std::shared_ptr<Connection> conn);
   void HandlePacket(Connection& conn, const std::string& packet, bool* close);
   std::vector<std::string> Answer(Connection& conn, const std::string& packet, bool* close);
+  // After the first answer on the line: arms a flood or sends the garbage
+  // burst. False when the line broke.
+  bool StartStreamFault(Connection& conn, SimChannel& channel);
   std::vector<std::string> TradeAnswerFor(const std::string& packet);
   std::vector<std::string> QuoteAnswerFor(const std::string& packet, bool* close);
   std::string FaultBytes(Role role, Fault fault) const;

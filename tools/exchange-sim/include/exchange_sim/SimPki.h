@@ -3,7 +3,8 @@
 // (carrying the extension 1.2.86.100.4.3.2), the client's "client.pem"
 // (certificate and key, the key under a pass phrase), and the bad cases a
 // client must refuse: a rogue CA with a server and a client certificate of
-// its own, and an expired server certificate.
+// its own, and an expired server certificate. Every private key (and every
+// .pem holding one) is readable by its owner only.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,8 @@ struct SimPki {
   std::string expiredServerCert;  // signed by the CA, same key, expired 2020-01-01
   std::string rogueCaCert;
   std::string rogueServerCert;    // signed by the rogue CA, same key
+  std::string rsaServerCert;      // signed by the CA, an RSA key: for suites without forward secrecy
+  std::string rsaServerKey;
   std::string clientPem;          // client.pem: certificate + encrypted key
   std::string rogueClientPem;     // a client certificate signed by the rogue CA, same pass phrase
   std::string clientPass;         // the key's pass phrase

@@ -25,6 +25,8 @@ enum class Fault {
   CloseMidPacket,  // the first request is answered with half a packet, then the line closes
   Oversize,        // the first request is answered with a head announcing a too-big packet
   Malformed,       // the first request is answered with a packet too short for its link's head
+  Flood,           // once the first request is answered, valid packets as fast as the socket takes them
+  Garbage,         // once the first request is answered, a burst of random frames; then served as usual
 };
 std::optional<Fault> ParseFault(std::string_view text);
 
@@ -64,6 +66,7 @@ struct Scenario {
   bool requireClientCert = true;
   std::string ciphers;        // empty: the library default
   bool maxTls12 = false;      // cap the protocol at TLS 1.2 so that `ciphers` applies
+  int tlsVersion = 0;         // pins the protocol to this one version (TLS1_VERSION...); 0: no pin
   bool echo = true;           // trade frames without an answer are sent back unchanged
   std::map<int32_t, TradeAnswer> tradeAnswers;  // by request message id
 
@@ -79,9 +82,10 @@ struct Scenario {
 inline constexpr int kMaxListenersPerRole = 16;
 
 // Parses a scenario text. Sections [manage], [trade], [quote]; keys:
-//   every role: listeners = N (1..16), fault.<i> = none|refuse|mute|stall|close-mid|oversize|malformed,
+//   every role: listeners = N (1..16),
+//               fault.<i> = none|refuse|mute|stall|close-mid|oversize|malformed|flood|garbage,
 //               heartbeat = 0|1
-//   trade:      cert, key, ca, require_client_cert, ciphers, max_tls12, echo,
+//   trade:      cert, key, ca, require_client_cert, ciphers, max_tls12, tls = 1.0|1.1|1.2|1.3, echo,
 //               answer.<id> = <reply id> <error code> [<hex body>]
 //   quote:      user.<name> = <password>, server_time = <seconds>, echo,
 //               answer.<type char> = <reply type char> [<hex body>] [z]

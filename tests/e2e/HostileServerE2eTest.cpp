@@ -1,0 +1,229 @@
+// Hostile servers: a link flooded with valid packets, random frames after the
+// log-in, the orderly stop in the middle of either, and repeated cycles of
+// start, flood and stop. The session must stay within its backlog bound, close
+// and reconnect the flooded link only, and never call its handler after the stop.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "SessionE2e.h"
+#include "base/Trace.h"
+#include "session/LinkNetPort.h"
+#include "session/NetDate.h"
+
+namespace {
+
+constexpr auto kFlood = std::chrono::seconds(20);
+constexpr long kMiB = 1L << 20;
+
+long ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+int EntriesOf(const char* folder) {
+  int n = 0;
+  if (DIR* dir = opendir(folder)) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') ++n;
+    closedir(dir);
+  }
+  return n;
+}
+
+// The main window's sink, counting calls per link; once the test says the
+// session has stopped, any call is a failure.
+class CountingSink : public E2eSink {
+ public:
+  using E2eSink::E2eSink;
+  std::atomic<long> quoteEvents{0}, tradeEvents{0};
+  std::atomic<bool> stopped{false};
+
+  int PreQuoteEvent(stuLinkEvent* ev) override {
+    Late();
+    ++quoteEvents;
+    return E2eSink::PreQuoteEvent(ev);
+  }
+  int PreTradeEvent(stuLinkEvent*) override {
+    Late();
+    ++tradeEvents;
+    return 0;
+  }
+  int OnQuoteEvent(stuLinkEvent*) override { return Late(), 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return Late(), 0; }
+
+ private:
+  void Late() {
+    if (stopped) ADD_FAILURE() << "the event handler was called after the stop";
+  }
+};
+
+class HostileE2e : public SessionE2e {
+ protected:
+  void SetUp() override {
+    // The flood is traced line by line; only the flood reports are kept.
+    base::SetTraceSink([this](std::string_view text) {
+      if (text.find("floods its backlog") == std::string_view::npos) return;
+      std::lock_guard<std::mutex> lock(m_traceMutex);
+      m_floodReports.emplace_back(text);
+    });
+  }
+  void TearDown() override {
+    if (comm) comm->Stop();
+    session.m_eventHandler.Set(nullptr);
+    base::SetTraceSink(nullptr);
+  }
+
+  void StartHostile(const std::string& scenario) {
+    StartExchange(scenario);
+    StartClient();
+    session.m_eventHandler.Set(&counting);
+  }
+
+  std::vector<std::string> FloodReports() {
+    std::lock_guard<std::mutex> lock(m_traceMutex);
+    return m_floodReports;
+  }
+
+  // The largest resident size seen while the flood runs for its time. The
+  // main window takes the reply entries of the trade messages as they come;
+  // here the test does.
+  long PeakDuringFlood() {
+    long peak = 0;
+    const auto end = std::chrono::steady_clock::now() + kFlood;
+    while (std::chrono::steady_clock::now() < end) {
+      {
+        std::lock_guard<base::CriticalSection> lock(session.m_csData);
+        session.m_lstReply.clear();
+      }
+      peak = std::max(peak, ResidentBytes());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return peak;
+  }
+
+  // Stops the hub, which must return within a second, and keeps the sink
+  // watching for late calls until the simulator has seen every line close.
+  void StopAndWatch() {
+    const auto begin = std::chrono::steady_clock::now();
+    comm->Stop();
+    const auto took = std::chrono::steady_clock::now() - begin;
+    counting.stopped = true;
+    EXPECT_LT(took, std::chrono::seconds(1));
+    std::printf("stop returned after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_TRUE(WaitForSim([&] {
+      return sim->OpenConnections(exsim::Role::Quote) == 0 && sim->OpenConnections(exsim::Role::Trade) == 0;
+    }));
+  }
+
+  CountingSink counting{session};
+
+ private:
+  std::mutex m_traceMutex;
+  std::vector<std::string> m_floodReports;
+};
+
+const long kBound = static_cast<long>(stuBacklogBound{}.bytes);
+
+}  // namespace
+
+TEST_F(HostileE2e, QuoteFloodStaysBoundedClosesAndReconnectsTheQuoteLinkOnly) {
+  StartHostile("[quote]\nfault.0 = flood\n");
+  const long before = ResidentBytes();
+  LogIn("trader", "secret");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  const long peak = PeakDuringFlood();
+  std::printf("quote flood: resident %ld MiB before, peak %ld MiB; %ld quote events handled\n", before / kMiB,
+              peak / kMiB, counting.quoteEvents.load());
+  EXPECT_LT(peak, before + kBound + 64 * kMiB);
+  ASSERT_FALSE(FloodReports().empty());
+  EXPECT_NE(FloodReports()[0].find("link 1581"), std::string::npos) << FloodReports()[0];
+  ASSERT_TRUE(WaitForSim([&] { return sim->Counters(exsim::Role::Quote).loginsAccepted >= 2; }));
+  // The trade link was never touched and still answers.
+  EXPECT_EQ(sim->Counters(exsim::Role::Trade).accepted, 1);
+  const int queries = Count(TradeIds(), 80015);
+  EXPECT_EQ(market->PushTrade(80045), 1);
+  EXPECT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) == queries + 1; }));
+  StopAndWatch();
+}
+
+TEST_F(HostileE2e, TradeFloodStaysBoundedClosesAndReconnectsTheTradeLink) {
+  StartHostile("[trade]\nfault.0 = flood\n");
+  const long before = ResidentBytes();
+  LogIn("trader", "secret");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  const long peak = PeakDuringFlood();
+  std::printf("trade flood: resident %ld MiB before, peak %ld MiB; %ld trade events handled\n", before / kMiB,
+              peak / kMiB, counting.tradeEvents.load());
+  EXPECT_LT(peak, before + kBound + 64 * kMiB);
+  ASSERT_FALSE(FloodReports().empty());
+  EXPECT_NE(FloodReports()[0].find("link 1580"), std::string::npos) << FloodReports()[0];
+  // Closed and logged in again; the fresh quote link it brings serves quotes.
+  ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 60001) >= 2; }));
+  ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iQuoteLogined) == 1; }));
+  ASSERT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
+  session.TakeQuotedGoods();
+  ASSERT_TRUE(WaitForSession([&] {
+    market->PushQuote("AG", 506000);
+    for (const std::string& code : session.TakeQuotedGoods())
+      if (code == "AG") return true;
+    return false;
+  }));
+  StopAndWatch();
+}
+
+// Random frames after the log-in, on either data link, with a log-in that is
+// accepted or refused: the session holds, and a stop while they are still
+// queued ends every call into the handler.
+struct GarbageCase {
+  const char* scenario;
+  const char* password;
+};
+
+class GarbageE2e : public HostileE2e, public ::testing::WithParamInterface<GarbageCase> {};
+
+TEST_P(GarbageE2e, StopWhileRandomFramesAreQueued) {
+  StartHostile(GetParam().scenario);
+  LogIn("trader", GetParam().password);
+  ASSERT_TRUE(WaitForSession([&] { return counting.quoteEvents + counting.tradeEvents > 50; }));
+  StopAndWatch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, GarbageE2e,
+                         ::testing::Values(GarbageCase{"[quote]\nfault.0 = garbage\n", "secret"},
+                                           GarbageCase{"[trade]\nfault.0 = garbage\n", "secret"},
+                                           GarbageCase{"[trade]\nfault.0 = garbage\n", "wrong"}));
+
+TEST_F(HostileE2e, StartFloodAndStopCyclesLeaveNoThreadAndNoDescriptor) {
+  StartExchange("[quote]\nfault.0 = flood\n");
+  const int threads = EntriesOf("/proc/self/task");
+  const int descriptors = EntriesOf("/proc/self/fd");
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    StartClient();
+    session.m_eventHandler.Set(&counting);
+    counting.quoteEvents = 0;
+    LogIn("trader", "secret");
+    ASSERT_TRUE(WaitForSession([&] { return counting.quoteEvents > 1000; }));
+    comm->Stop();
+    comm.reset();
+    session.m_eventHandler.Set(nullptr);
+  }
+  EXPECT_TRUE(WaitForSim([&] {
+    return sim->OpenConnections(exsim::Role::Manage) + sim->OpenConnections(exsim::Role::Quote) +
+               sim->OpenConnections(exsim::Role::Trade) ==
+           0;
+  }));
+  EXPECT_TRUE(WaitForSession([&] { return EntriesOf("/proc/self/task") <= threads; }))
+      << EntriesOf("/proc/self/task") << " threads against " << threads;
+  EXPECT_TRUE(WaitForSession([&] { return EntriesOf("/proc/self/fd") <= descriptors; }))
+      << EntriesOf("/proc/self/fd") << " descriptors against " << descriptors;
+}
