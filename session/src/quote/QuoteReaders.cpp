@@ -104,8 +104,11 @@ QuoteRead<std::vector<uint8_t>> UnzipQuoteBody(QuoteBytes body) {
   if (body.size() < 5) return QuoteFailure<Result>(EQuoteError::ZipTooShort);
   const uint32_t stated = LoadU32(body.data());
   if (stated == 0 || stated > kQuoteUnzipCeiling) return QuoteFailure<Result>(EQuoteError::ZipSize);
-  Result out(stated);
-  uLongf produced = stated;
+  // Deflate never shrinks data by more than about 1032 to 1, so a short
+  // stream that states a huge size gets no more room than it could fill.
+  const uint64_t reachable = uint64_t{body.size() - 4} * 1032 + 64;
+  Result out(static_cast<size_t>(std::min<uint64_t>(stated, reachable)));
+  uLongf produced = out.size();
   if (uncompress(out.data(), &produced, body.data() + 4, body.size() - 4) != Z_OK)
     return QuoteFailure<Result>(EQuoteError::ZipData);
   out.resize(produced);
