@@ -57,9 +57,11 @@ std::vector<T> LoadRecords(QuoteBytes body, size_t head, size_t size, Load load)
   return out;
 }
 
+// Required fields are checked here rather than by the library, which would
+// log every malformed message from the server.
 template <class Msg>
 bool Parse(Msg& msg, QuoteBytes bytes) {
-  return msg.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+  return msg.ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size())) && msg.IsInitialized();
 }
 
 // The compressed form: unzip, then the reader of the plain body.

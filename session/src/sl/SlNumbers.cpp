@@ -13,7 +13,7 @@ std::string FormatPrice(double value, const std::string& placeholder, int decima
   else
     std::snprintf(buf, sizeof buf, "%.f", value + 1e-8);
   std::string text = buf;
-  if (text.find('.') == 0) text.insert(0, "0");
+  if (!text.empty() && text[0] == '.') return "0" + text;
   return text;
 }
 
