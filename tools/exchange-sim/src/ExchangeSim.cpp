@@ -137,6 +137,11 @@ void ExchangeSim::SetTradeHandler(int32_t requestId, TradeHandler handler) {
   m_tradeHandlers[requestId] = std::move(handler);
 }
 
+void ExchangeSim::SetQuoteHandler(QuoteHandler handler) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_quoteHandler = std::move(handler);
+}
+
 int ExchangeSim::Push(Role role, const std::string& packet) {
   std::lock_guard<std::mutex> lock(m_mutex);
   int n = 0;
@@ -405,6 +410,13 @@ std::vector<std::string> ExchangeSim::QuoteAnswerFor(const std::string& packet, 
     PutLe64(time, static_cast<uint64_t>(now));
     return {MakePacket('8', time)};
   }
+  QuoteHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    handler = m_quoteHandler;
+  }
+  if (handler)
+    if (auto answer = handler(packet)) return std::move(*answer);
   auto canned = m_scenario.quoteAnswers.find(type);
   if (canned == m_scenario.quoteAnswers.end()) {
     if (m_scenario.quoteEcho) return {packet};

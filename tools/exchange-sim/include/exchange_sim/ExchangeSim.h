@@ -44,6 +44,9 @@ struct SimCounters {
 // Answers one trade request with whole packets (head included); an empty
 // result sends nothing. Later message-level behaviour plugs in here.
 using TradeHandler = std::function<std::vector<std::string>(const TradeFrame& request)>;
+// Answers one quote request (after the log-in) with whole packets; no value
+// leaves the request to the scenario's canned answers.
+using QuoteHandler = std::function<std::optional<std::vector<std::string>>(const std::string& request)>;
 
 class ExchangeSim {
  public:
@@ -64,6 +67,8 @@ class ExchangeSim {
 
   // Replaces the scenario's canned answer for one request id. Callable while running.
   void SetTradeHandler(int32_t requestId, TradeHandler handler);
+  // Puts a handler in front of the canned quote answers. Callable while running.
+  void SetQuoteHandler(QuoteHandler handler);
 
   // Queues a packet to every open connection of a role (after its handshake).
   // The count of connections it was queued to.
@@ -122,6 +127,7 @@ class ExchangeSim {
   std::vector<SimFrame> m_frames;
   SimCounters m_counters[kRoleCount];
   std::map<int32_t, TradeHandler> m_tradeHandlers;
+  QuoteHandler m_quoteHandler;
   std::optional<std::string> m_serverListBody;
 };
 

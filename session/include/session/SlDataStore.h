@@ -1,0 +1,127 @@
+// The issue-market store: goods, quote labels and the goods search index of
+// the issue market, the subscription set, the time-share context, and the
+// handlers of the issue-market packets of the quote link, which fill the
+// chart registered as "SLChart". Its generic quote sender renames request
+// types in compressed mode and marks a request as pending until the quote
+// reader sees its answer.
+//
+// m_cs guards the maps, the subscription set, the time-share context and
+// the registered chart and pages. Lookups hand out copies; the chart and
+// the pages are called only after the lock is released.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "session/quote/QuoteReaders.h"
+#include "session/sl/SlChart.h"
+#include "session/sl/SlRecords.h"
+
+class CClientComm;
+
+class CSlDataStore {
+ public:
+  // --- Quote requests ---
+  // Sends {length, type, payload} on the quote link; in compressed mode the
+  // type goes out as its compressed letter. 'h', 'i', 'l', 'p', 's' and 't'
+  // mark a quote request as pending. Nothing is sent without a hub.
+  void SendQuoteRequest(int length, char type, const void* payload);
+  // The quote reader saw a packet of this type: an answer to a request
+  // clears the pending mark.
+  void NoteQuoteAnswer(char type);
+  // Whether real-time lists wait for an answer: a request the server never
+  // answers stops blocking them after kQuotePendingTimeoutMs.
+  bool QuotePending();
+  static constexpr uint32_t kQuotePendingTimeoutMs = 10000;
+
+  // --- Registry ---
+  void SetChart(std::shared_ptr<CSlChart> chart);
+  void SetOrderPages(std::shared_ptr<CSlOrderPages> pages);
+
+  // --- Records and lookups ---
+  // Stores the goods under its code (replacing), enters a listed goods into
+  // the search index under name, code and initials; a copy of the stored record.
+  stuSlGoods AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutSLGoods& msg);
+  void AddQuoteLabel(const QX::TRADE::OUTSTRUCT_PROTO::SLOutQuoteLabel& msg);
+  // The goods of a code, letter case ignored.
+  std::optional<stuSlGoods> FindGoods(const std::string& code);
+  size_t GoodsCount();
+  std::vector<stuQuoteLabel> QuoteLabels();
+  // Every search entry whose key begins with the text, letter case ignored, in key order.
+  std::vector<stuGoodsSearchKey> Search(const std::string& text);
+  std::set<std::string> Subscriptions();
+  stuTrendInfo TrendInfo();
+
+  // --- Quote link packets ---
+  // One issue-market packet of the quote link, whole: clears the pending
+  // mark for answers, then runs its handler. 'u' returns 1 when the
+  // time-share context was filled.
+  int OnQuotePacket(QuoteBytes packet);
+
+  void OnInitMarket(QuoteBytes body);     // 'p'
+  void OnInitMarketZip(QuoteBytes body);  // 'z'
+  void OnGoodsUpdate(QuoteBytes body);    // 'q'
+  void OnQuoteList(QuoteBytes body);      // 'i'
+  void OnQuoteListZip(QuoteBytes body);   // 'I'
+  void OnQuoteListFull(QuoteBytes body);  // 'o', 'r'
+  void OnRealQuote(QuoteBytes body);      // 'm'
+  void OnDepthUpdate(QuoteBytes body);    // 'x'
+  void OnQuoteDetail(QuoteBytes body);    // 's'
+  void OnQuoteDetailZip(QuoteBytes body); // 'S'
+  void OnTickData(QuoteBytes body);       // 'h'
+  void OnTickDataZip(QuoteBytes body);    // 'H'
+  void OnKLine(QuoteBytes body);          // 'l'
+  void OnKLineZip(QuoteBytes body);       // 'L'
+  void OnTrend(QuoteBytes body);          // 't'
+  void OnTrendZip(QuoteBytes body);       // 'T'
+  int OnTrendData(QuoteBytes body);       // 'u'
+  void OnMultiDayTrend(QuoteBytes body);  // 'v'
+
+  // --- Quote list and requests ---
+  void RebuildQuoteList();
+  void RequestBoard();
+  void InitMarket();
+  void SendSubscription();
+  void UpdateSubscription();
+  void PushQuoteToOrderPage(const std::string& code, int resubscribe);
+
+  CClientComm* m_pComm = nullptr;
+  std::atomic<bool> m_bCompressed{false};   // skin value "SLZip"
+  std::atomic<bool> m_bQuotePending{false};
+  std::atomic<bool> m_bFilterGoods{false};  // skin value "SLFilterGoods"
+  std::atomic<bool> m_bQuoteMode{false};
+
+ private:
+  std::shared_ptr<CSlChart> Chart();
+  stuQuoteRow RowOf(const stuSlGoods& goods) const;
+  // Rows for the records whose goods is listed, in list order; with
+  // counterKeys, goods of type '2' come first, the last one met first.
+  std::vector<stuQuoteRow> ListRows(const std::vector<stuQuoteData>& records, bool counterKeys,
+                                    std::map<int, std::string>* indexToCode);
+  void ApplyListPage(const SQuoteListPage& page);
+  void ApplyDeals(const SDealDetails& deals);
+  void ApplyTicks(const STickSeries& ticks);
+  void ApplyKLines(const SKLineSeries& series);
+  void ApplyTrend(const STrendSeries& trend);
+  void ApplyMarketSetup(const SMarketSetup& setup);
+  void SendQuoteListRequest(CSlChart& chart);
+  void SendTradeHead(int msgId);
+
+  std::mutex m_cs;
+  std::map<std::string, stuSlGoods> m_mapGoods;                           // by code
+  std::map<std::pair<int64_t, int64_t>, stuQuoteLabel> m_mapQuoteLabel;  // by show order, then id
+  std::map<std::string, stuGoodsSearchKey> m_mapSearch;                   // by upper-case key
+  std::set<std::string> m_mapSubscribe;  // codes, at most 9 wire bytes each
+  stuTrendInfo m_trend;
+  std::shared_ptr<CSlChart> m_pChart;
+  std::shared_ptr<CSlOrderPages> m_pOrderPages;
+  std::atomic<uint32_t> m_dwPendingTick{0};
+};

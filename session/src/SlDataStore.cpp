@@ -1,0 +1,171 @@
+#include "session/SlDataStore.h"
+
+#include <algorithm>
+
+#include "TradeFrame.h"
+#include "base/Gbk.h"
+#include "base/TickCount.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+#include "session/QuoteLogin.h"
+#include "session/sl/Pinyin.h"
+
+namespace {
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+}  // namespace
+
+void CSlDataStore::SendQuoteRequest(int length, char type, const void* payload) {
+  if (MarksQuotePending(type)) {
+    m_dwPendingTick = base::GetTickCount();
+    m_bQuotePending = true;
+  }
+  if (m_pComm == nullptr || length < 0) return;
+  m_pComm->SendData(E_LinkId_Quote, BuildSlQuoteRequest(type, static_cast<const uint8_t*>(payload),
+                                                        static_cast<uint32_t>(length), m_bCompressed));
+}
+
+void CSlDataStore::NoteQuoteAnswer(char type) {
+  switch (type) {
+    case 'i': case 'p': case 't': case 'l': case 's': case 'h':
+    case 'I': case 'z': case 'T': case 'L': case 'S': case 'H':
+      m_bQuotePending = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool CSlDataStore::QuotePending() {
+  if (!m_bQuotePending) return false;
+  if (base::GetTickCount() - m_dwPendingTick.load() < kQuotePendingTimeoutMs) return true;
+  m_bQuotePending = false;
+  return false;
+}
+
+void CSlDataStore::SetChart(std::shared_ptr<CSlChart> chart) {
+  std::lock_guard<std::mutex> lock(m_cs);
+  m_pChart = std::move(chart);
+}
+
+void CSlDataStore::SetOrderPages(std::shared_ptr<CSlOrderPages> pages) {
+  std::lock_guard<std::mutex> lock(m_cs);
+  m_pOrderPages = std::move(pages);
+}
+
+std::shared_ptr<CSlChart> CSlDataStore::Chart() {
+  std::lock_guard<std::mutex> lock(m_cs);
+  return m_pChart;
+}
+
+stuSlGoods CSlDataStore::AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutSLGoods& msg) {
+  stuSlGoods goods;
+  ConvertSlGoods(msg, goods);
+  std::lock_guard<std::mutex> lock(m_cs);
+  m_mapGoods[goods.ssGoodsCode] = goods;
+  if (goods.cIssuestatus == '5') {
+    const stuGoodsSearchKey key{goods.ssGoodsCode, goods.ssGoodsName, GetPinyinInitials(msg.ssgoodsname())};
+    for (const std::string* text : {&key.strName, &key.strCode, &key.strInitials})
+      if (!text->empty()) m_mapSearch[Upper(*text)] = key;
+  }
+  return goods;
+}
+
+void CSlDataStore::AddQuoteLabel(const QX::TRADE::OUTSTRUCT_PROTO::SLOutQuoteLabel& msg) {
+  stuQuoteLabel label;
+  ConvertQuoteLabel(msg, label);
+  std::lock_guard<std::mutex> lock(m_cs);
+  m_mapQuoteLabel[{label.iShowOrder, label.iLabelId}] = std::move(label);
+}
+
+std::optional<stuSlGoods> CSlDataStore::FindGoods(const std::string& code) {
+  if (code.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(m_cs);
+  auto it = m_mapGoods.find(code);
+  if (it != m_mapGoods.end()) return it->second;
+  const std::string upper = Upper(code);
+  for (const auto& [key, goods] : m_mapGoods)
+    if (Upper(key) == upper) return goods;
+  return std::nullopt;
+}
+
+size_t CSlDataStore::GoodsCount() {
+  std::lock_guard<std::mutex> lock(m_cs);
+  return m_mapGoods.size();
+}
+
+std::vector<stuQuoteLabel> CSlDataStore::QuoteLabels() {
+  std::lock_guard<std::mutex> lock(m_cs);
+  std::vector<stuQuoteLabel> labels;
+  for (const auto& [key, label] : m_mapQuoteLabel) labels.push_back(label);
+  return labels;
+}
+
+std::vector<stuGoodsSearchKey> CSlDataStore::Search(const std::string& text) {
+  const std::string prefix = Upper(text);
+  std::vector<stuGoodsSearchKey> found;
+  std::lock_guard<std::mutex> lock(m_cs);
+  for (auto it = m_mapSearch.lower_bound(prefix); it != m_mapSearch.end() && it->first.starts_with(prefix); ++it)
+    found.push_back(it->second);
+  return found;
+}
+
+std::set<std::string> CSlDataStore::Subscriptions() {
+  std::lock_guard<std::mutex> lock(m_cs);
+  return m_mapSubscribe;
+}
+
+stuTrendInfo CSlDataStore::TrendInfo() {
+  std::lock_guard<std::mutex> lock(m_cs);
+  return m_trend;
+}
+
+void CSlDataStore::SendTradeHead(int msgId) {
+  if (m_pComm == nullptr || m_pComm->Session() == nullptr) return;
+  CDataProcess& session = *m_pComm->Session();
+  std::string userId;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    userId = session.m_strUserId;
+  }
+  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, ParseTradeUserId(userId), nullptr);
+  if (!frame.empty()) m_pComm->SendData(E_LinkId_Trade, frame);
+}
+
+int CSlDataStore::OnQuotePacket(QuoteBytes packet) {
+  auto split = SplitQuotePacket(packet);
+  if (!split) return 0;
+  const char type = split.value.type;
+  const QuoteBytes body = split.value.body;
+  NoteQuoteAnswer(type);
+  switch (type) {
+    case 'p': OnInitMarket(body); break;
+    case 'z': OnInitMarketZip(body); break;
+    case 'q': OnGoodsUpdate(body); break;
+    case 'i': OnQuoteList(body); break;
+    case 'I': OnQuoteListZip(body); break;
+    case 'o': case 'r': OnQuoteListFull(body); break;
+    case 'm':
+      if (!QuotePending()) OnRealQuote(body);
+      break;
+    case 'x': OnDepthUpdate(body); break;
+    case 's': OnQuoteDetail(body); break;
+    case 'S': OnQuoteDetailZip(body); break;
+    case 'h': OnTickData(body); break;
+    case 'H': OnTickDataZip(body); break;
+    case 'l': OnKLine(body); break;
+    case 'L': OnKLineZip(body); break;
+    case 't': OnTrend(body); break;
+    case 'T': OnTrendZip(body); break;
+    case 'u': return OnTrendData(body);
+    case 'v': OnMultiDayTrend(body); break;
+    default: break;
+  }
+  if (type == 'i' || type == 'I' || type == 'o' || type == 'r')
+    if (auto chart = Chart()) chart->SetChartType(4);
+  return 0;
+}
