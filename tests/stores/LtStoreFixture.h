@@ -63,7 +63,9 @@ class LtStoreTest : public ::testing::Test {
     Message msg;
     for (const auto& frame : port->Sent(E_LinkId_Trade)) {
       auto read = ReadTradeFrame(frame.data(), frame.size());
-      if (read && read->iMsgId == id) EXPECT_TRUE(ParseTradeBody(*read, msg));
+      if (read && read->iMsgId == id) {
+        EXPECT_TRUE(ParseTradeBody(*read, msg));
+      }
     }
     return msg;
   }
