@@ -100,6 +100,13 @@ std::optional<stuLtGoodsGroup> CLtDataStore::FindGoodsGroupByName(const std::str
   return std::nullopt;
 }
 
+std::optional<stuLtGoodsGroup> CLtDataStore::FindGoodsGroupByCode(const std::string& code) {
+  std::lock_guard<CriticalSection> lock(m_csMarket);
+  for (const auto& [key, group] : m_mapGoodsGroup)
+    if (group.szGroupCode == code) return group;
+  return std::nullopt;
+}
+
 void CLtDataStore::GetGoodsAttributes(const std::string& code, std::map<std::string, stuLtAttribute>& out) {
   out.clear();
   std::lock_guard<CriticalSection> lock(m_csMarket);

@@ -160,6 +160,8 @@ TEST_F(LtStoreTest, GoodsAndGroupsByNameIgnoringCase) {
   EXPECT_EQ(store.FindGoodsByName("zinc")->ssGoodsCode, "ZN");
   ASSERT_TRUE(store.FindGoodsGroupByName("钢材"));
   EXPECT_EQ(store.FindGoodsGroupByName("钢材")->iGroupId, 2);
+  EXPECT_EQ(store.FindGoodsGroupByCode("S")->szGroupName, "钢材");
+  EXPECT_FALSE(store.FindGoodsGroupByCode("s"));
   // Goods enter their group's list as they arrive.
   EXPECT_EQ(store.FindGoodsGroup(1)->mapGoods.at("ZN"), "Zinc");
   EXPECT_FALSE(store.FindGoodsGroup(3));

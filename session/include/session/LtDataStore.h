@@ -80,6 +80,7 @@ class CLtDataStore {
   std::optional<stuLtGoods> FindGoodsByName(const std::string& name);
   std::optional<stuLtGoodsGroup> FindGoodsGroup(int64_t id);
   std::optional<stuLtGoodsGroup> FindGoodsGroupByName(const std::string& name);
+  std::optional<stuLtGoodsGroup> FindGoodsGroupByCode(const std::string& code);
   // Empties out, then enters each attribute the goods' list names that the store knows.
   void GetGoodsAttributes(const std::string& code, std::map<std::string, stuLtAttribute>& out);
   // With fallback, an unknown id gives the address of the smallest id, which

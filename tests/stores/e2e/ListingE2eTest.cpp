@@ -149,3 +149,21 @@ TEST_F(ListingE2e, PushesRewriteTheirRows) {
   }));
   EXPECT_TRUE(grids["Order1_GP"]->Button(2, 2)->disabled);
 }
+
+TEST(ListingMarketText, RecordsAndTheLineOfAFault) {
+  std::string error;
+  const auto data = exsim::ParseListingData(kListingMarket, &error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_EQ(data->goods.size(), 2u);
+  EXPECT_EQ(data->goods[0].attributes, "纯度,产地");
+  EXPECT_EQ(data->goods[1].name, "螺纹钢");
+  EXPECT_EQ(data->buyListings.size(), 3u);
+  EXPECT_EQ(data->counterOffers.at(0).opponent, 401);
+  EXPECT_EQ(data->banks.at(0).serial, 5000000001);
+  EXPECT_EQ(data->addresses.at(0).address, "北京市东城区");
+
+  EXPECT_FALSE(exsim::ParseListingData("[listing]\ngroup.1 = M 金属\nbuy.x = AG 1 1 1 1\n", &error));
+  EXPECT_EQ(error, "line 3: buy.x = AG 1 1 1 1");
+  // Other sections are no part of it.
+  EXPECT_TRUE(exsim::ParseListingData("[market]\nbuy.x = nonsense\n", &error));
+}

@@ -3,6 +3,7 @@
 #include <google/protobuf/message.h>
 
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 #include "RequiredFields.h"
@@ -213,6 +214,36 @@ std::optional<ListingData> ParseListingData(std::string_view text, std::string* 
     }
   }
   return data;
+}
+
+std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseListingData(text.str(), error);
+}
+
+bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
+  std::istringstream in(line);
+  std::string verb;
+  int64_t number = 0;
+  char status = 0;
+  in >> verb;
+  if (verb == "ltorder" && in >> number) {
+    const int reached = in >> status ? PushOrderChanged(number, status) : PushOrderChanged(number);
+    if (reply) *reply = "pushed 100045 to " + std::to_string(reached);
+    return true;
+  }
+  if (verb == "ltbank" && in >> number >> status) {
+    const int reached = PushBankResult(number, status);
+    if (reply) *reply = "pushed 100054 to " + std::to_string(reached);
+    return true;
+  }
+  return false;
 }
 
 SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(sim), m_data(std::move(data)) {

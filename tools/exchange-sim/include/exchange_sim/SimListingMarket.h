@@ -104,6 +104,7 @@ struct ListingData {
 //   fund = <balance in hundredths>, allow_out = <hundredths>
 // Other sections are skipped.
 std::optional<ListingData> ParseListingData(std::string_view text, std::string* error);
+std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error);
 
 class SimListingMarket {
  public:
@@ -115,6 +116,10 @@ class SimListingMarket {
   int PushOrderChanged(int64_t number, std::optional<char> status = std::nullopt);
   // Pushes 100054 with the bank record of that serial in a new status.
   int PushBankResult(int64_t serial, char status);
+
+  // A command line of the demo run: "ltorder <number> [<status>]" or
+  // "ltbank <serial> <status>". False, with nothing done, for any other line.
+  bool RunCommand(const std::string& line, std::string* reply);
 
  private:
   using Answer = std::vector<std::string>;
