@@ -5,6 +5,7 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
+#include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
 #include "session/LtDataStore.h"
 
@@ -17,7 +18,19 @@ int CDuiLtGrid::InsertRow(int row) { return m_grid->InsertRow(row); }
 void CDuiLtGrid::SetSubItem(int row, int column, const std::string& text) { m_grid->SetSubItem(row, column, text); }
 
 void CDuiLtGrid::SetSubItemButton(int row, int column, const stuLtButton& b) {
-  CControlBase* button = DuiSystem::CreateControlByName("button", nullptr, m_grid);
+  // A cell may hold several buttons (the address list's three): they share
+  // one panel that fills the cell, each placed by its own position.
+  std::lock_guard<std::recursive_mutex> rows(m_grid->RowLock());
+  GridItemInfo cell;
+  if (!m_grid->GetCellInfo(row, column, cell)) return;
+  CControlBase* holder = dynamic_cast<CDuiPanel*>(cell.pControl);
+  if (holder == nullptr) {
+    holder = DuiSystem::CreateControlByName("div", nullptr, m_grid);
+    if (holder == nullptr) return;
+    holder->SetAttribute("pos", "0,0,-0,-0");
+    if (!m_grid->SetSubItemControl(row, column, holder)) return;
+  }
+  CControlBase* button = DuiSystem::CreateControlByName("button", nullptr, holder);
   if (button == nullptr) return;
   button->SetName(b.name);
   button->SetAttribute("pos", b.pos);
@@ -29,7 +42,7 @@ void CDuiLtGrid::SetSubItemButton(int row, int column, const stuLtButton& b) {
   if (auto* titled = dynamic_cast<CControlBaseFont*>(button); titled != nullptr && !b.title.empty())
     titled->SetTitle(b.title);
   button->SetDisable(b.disabled ? TRUE : FALSE);
-  m_grid->SetSubItemControl(row, column, button);
+  holder->AddControl(button);
 }
 
 std::string CDuiLtGrid::GetSubItemText(int row, int column) { return m_grid->GetSubItemText(row, column); }
@@ -62,4 +75,31 @@ bool RegisterLtControl(CLtDataStore& store, CDlgBase& dialog, const std::string&
     return false;
   store.RegisterControl(name, std::move(view));
   return true;
+}
+
+void CDuiLtDialog::ShowRequestDone() {
+  if (CControlBase* form = m_dialog->GetControl("divOpr")) {
+    form->SetPositionText("0,0,0,0");
+    m_dialog->LayoutControls();
+  }
+  if (CControlBase* done = m_dialog->GetControl("divOK")) done->SetVisible(TRUE);
+}
+
+void CDuiLtDialog::ShowApplyDone() {
+  if (auto* tip = dynamic_cast<CControlBaseFont*>(m_dialog->GetControl("text_Tip"))) tip->SetTitle("新商品申请成功!");
+  if (CControlBase* request = m_dialog->GetControl("btn.REQ")) request->SetDisable(FALSE);
+}
+
+void CDuiLtDialog::ShowStepDone() {
+  if (CControlBase* form = m_dialog->GetControl("divOpr")) form->SetVisible(FALSE);
+  if (CControlBase* done = m_dialog->GetControl("divOK")) done->SetVisible(TRUE);
+}
+
+CLtGrid* CDuiLtDialog::FindGrid(const std::string& name) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_grids.find(name);
+  if (it != m_grids.end()) return it->second.get();
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(m_dialog->GetControl(name));
+  if (grid == nullptr) return nullptr;
+  return (m_grids[name] = std::make_unique<CDuiLtGrid>(grid)).get();
 }

@@ -2,6 +2,11 @@
 // dialog, which owns it; the wrapper must not outlive the dialog.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
 #include "session/LtViews.h"
 
 class CControlBaseFont;
@@ -54,3 +59,23 @@ class CDuiLtCombo : public CLtControl, public CLtCombo {
 // wrapped by its kind (grid, combo box, or any control with a title as a
 // text); false when the dialog has no such control.
 bool RegisterLtControl(CLtDataStore& store, CDlgBase& dialog, const std::string& name);
+
+// What every listing dialog shows when the store reports its request done,
+// on the dialog's own controls; a dialog's handler takes it over and adds what
+// is its own (the detail dialog's listing). Grids are found by name.
+class CDuiLtDialog : public CLtDialog {
+ public:
+  explicit CDuiLtDialog(CDlgBase* dialog) : m_dialog(dialog) {}
+  // The form "divOpr" shrinks to nothing and the notice "divOK" shows.
+  void ShowRequestDone() override;
+  // "新商品申请成功!" in "text_Tip", and "btn.REQ" usable again.
+  void ShowApplyDone() override;
+  // The form "divOpr" hides and the notice "divOK" shows.
+  void ShowStepDone() override;
+  CLtGrid* FindGrid(const std::string& name) override;
+
+ private:
+  CDlgBase* m_dialog;
+  std::mutex m_mutex;  // guards m_grids
+  std::map<std::string, std::unique_ptr<CDuiLtGrid>> m_grids;
+};

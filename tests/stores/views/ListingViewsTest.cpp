@@ -1,10 +1,13 @@
 // The listing store filling the toolkit's own grids and texts of a headless
 // dialog, rendered to PNG for a person to look at.
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "LtStoreFixture.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiBackend.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
@@ -29,6 +32,12 @@ class ListingViewsTest : public LtStoreTest {
   }
   void TearDown() override { DuiSystem::Release(); }
   CDuiGridCtrl* ToolkitGrid(const char* name) { return dynamic_cast<CDuiGridCtrl*>(dialog->GetControl(name)); }
+  // The buttons of a cell, in the order they were placed.
+  static std::vector<std::shared_ptr<CControlBase>> CellButtons(CDuiGridCtrl* grid, int row, int column) {
+    GridItemInfo cell;
+    if (!grid->GetCellInfo(row, column, cell) || cell.pControl == nullptr) return {};
+    return cell.pControl->GetChildren();
+  }
 
   CDlgBase* dialog = nullptr;
   CDuiDriver driver{20000};
@@ -76,19 +85,19 @@ TEST_F(ListingViewsTest, ListingsOrdersAndFundsOnTheToolkitsControls) {
   EXPECT_EQ(quotes->GetSubItemText(0, 0), "1");
   EXPECT_EQ(quotes->GetSubItemText(2, 0), "3");
   EXPECT_EQ(quotes->GetSubItemText(2, 8), "60510.00");
-  GridItemInfo delist;
-  ASSERT_TRUE(quotes->GetCellInfo(2, 3, delist));
-  ASSERT_NE(delist.pControl, nullptr);
-  EXPECT_EQ(delist.pControl->GetName(), "BtnDelist303");
-  EXPECT_TRUE(delist.pControl->GetDisable());
+  const auto delist = CellButtons(quotes, 2, 3);
+  ASSERT_EQ(delist.size(), 1u);
+  EXPECT_EQ(delist[0]->GetName(), "BtnDelist303");
+  EXPECT_TRUE(delist[0]->GetDisable());
+  EXPECT_EQ(dialog->GetControl("BtnDelist303"), delist[0].get());  // found by name, as a click handler does
 
   CDuiGridCtrl* own = ToolkitGrid("Order1_GP");
   ASSERT_EQ(own->GetRowCount(), 3);
   EXPECT_EQ(own->GetSubItemText(0, 3), "9");
-  GridItemInfo cancel;
-  ASSERT_TRUE(own->GetCellInfo(1, 2, cancel));
-  EXPECT_EQ(cancel.pControl->GetName(), "BtnCHD7");
-  EXPECT_TRUE(cancel.pControl->GetDisable());
+  const auto cancel = CellButtons(own, 1, 2);
+  ASSERT_EQ(cancel.size(), 1u);
+  EXPECT_EQ(cancel[0]->GetName(), "BtnCHD7");
+  EXPECT_TRUE(cancel[0]->GetDisable());
   auto title = [&](const char* name) { return dynamic_cast<CControlBaseFont*>(dialog->GetControl(name))->GetTitle(); };
   EXPECT_EQ(title("GP_Fund1_Date"), "1234567.89");
   EXPECT_EQ(title("GP_Fund2_Date"), "23456.00");
@@ -99,4 +108,80 @@ TEST_F(ListingViewsTest, ListingsOrdersAndFundsOnTheToolkitsControls) {
   ASSERT_TRUE(driver.SaveWindowPng(dialog, path));
   std::printf("listing render: %s\n", path.c_str());
   if (std::getenv("KORVANE_KEEP_RENDERS") == nullptr) std::filesystem::remove(path);
+}
+
+TEST_F(ListingViewsTest, DialogsShowTheirAnswersOnTheirOwnControls) {
+  CDlgBase* addr = DuiSystem::CreateDialogByName("dlg_addr");
+  ASSERT_NE(addr, nullptr);
+  CDuiLtDialog handler(addr);
+  store.RegisterDialog("dlg_AddrManage", &handler);
+  store.RegisterDialog("dlg_SymbolGpReq", &handler);
+  store.RegisterDialog("dlg_DeliveryPayment", &handler);
+  lt::LTOutQueryAddressRes addresses;
+  for (int64_t id : {12, 4}) {
+    auto* a = addresses.add_ltaddress();
+    a->set_iid(id);
+    a->set_szcontactperson(base::Utf8ToGbk(id == 4 ? "张三" : "李四"));
+    a->set_sztel("13800000000");
+    a->set_szzipcode("100000");
+    a->set_szaddress(base::Utf8ToGbk(id == 4 ? "北京市东城区东四十条" : "上海市浦东新区世纪大道"));
+  }
+  Dispatch(E_Msg_Lt_QueryAddress_Res, &addresses);
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(addr->GetControl("Addr_Info"));
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  EXPECT_EQ(grid->GetSubItemText(0, 0), "4");
+  EXPECT_EQ(grid->GetSubItemText(1, 3), "上海市浦东新区世纪大道");
+  const auto operations = CellButtons(grid, 0, 5);
+  ASSERT_EQ(operations.size(), 3u);
+  EXPECT_EQ(operations[0]->GetName(), "btn_Set4");
+  EXPECT_EQ(operations[2]->GetName(), "btn_del4");
+  addr->ShowWindow(SW_SHOW);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("korvane_addr_" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(driver.SaveWindowPng(addr, path));
+  std::printf("address render: %s\n", path.c_str());
+  if (std::getenv("KORVANE_KEEP_RENDERS") == nullptr) std::filesystem::remove(path);
+
+  lt::LTOutNewGoodsApplyRes applied;
+  Dispatch(E_Msg_Lt_NewGoodsApply_Res, &applied);
+  EXPECT_EQ(dynamic_cast<CControlBaseFont*>(addr->GetControl("text_Tip"))->GetTitle(), "新商品申请成功!");
+  EXPECT_FALSE(addr->GetControl("btn.REQ")->GetDisable());
+  lt::LTOutNewOrderRes step;
+  Dispatch(E_Msg_Lt_Delivery_Res, &step);
+  EXPECT_FALSE(addr->GetControl("divOpr")->GetVisible());
+  EXPECT_TRUE(addr->GetControl("divOK")->GetVisible());
+  store.UnregisterDialog("dlg_AddrManage");
+  store.UnregisterDialog("dlg_SymbolGpReq");
+  store.UnregisterDialog("dlg_DeliveryPayment");
+}
+
+// The trade thread fills the toolkit's grid while the screen is drawn from it.
+TEST_F(ListingViewsTest, AnswersFillTheGridWhileItIsDrawn) {
+  LoadGoods();
+  dialog->ShowWindow(SW_SHOW);
+  std::atomic<bool> done{false};
+  std::thread answers([&] {
+    for (int round = 0; round < 40; ++round) {
+      lt::LTOutGetAlListingOrderRes listings;
+      listings.set_eorderdirection(round % 2 ? lt::E_Order_Sell : lt::E_Order_Buy);
+      for (int n = 0; n < 30; ++n) {
+        auto* l = listings.add_ltoutlistorders();
+        l->set_iordersn(round * 100 + n);
+        l->set_szgoodscode(n % 2 ? "AG" : "RB");
+      }
+      Dispatch(E_Msg_Lt_AllListing_Res, &listings);
+      lt::LTOutLtOrderQueryRes orders;
+      AddOrder(orders.mutable_ltoutorders(), round, "AG", '1');
+      Dispatch(E_Msg_Lt_OrderQuery_Res, &orders);
+    }
+    done = true;
+  });
+  int frames = 0;
+  while (!done || frames < 5) {
+    ASSERT_NE(CHeadlessBackend::RenderWindow(dialog), nullptr);
+    store.FillListingQuotes(frames % 2);
+    ++frames;
+  }
+  answers.join();
+  EXPECT_EQ(ToolkitGrid("Order1_GP")->GetRowCount(), 1);
 }
