@@ -7,15 +7,18 @@
 #include "session/DataProcess.h"
 
 namespace {
-// A number text of the grids and dialogs: decimal, all 64 bits; nothing for
-// an empty text or one that is no number.
+// A number text of the grids and dialogs: decimal, all 64 bits, signed or as
+// the row buttons write it (unsigned); nothing for an empty text or one that
+// is no number.
 std::optional<int64_t> NumberOf(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  int64_t value = 0;
   const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || p != end) return std::nullopt;
-  return value;
+  int64_t value = 0;
+  if (auto [p, ec] = std::from_chars(text.data(), end, value); ec == std::errc() && p == end) return value;
+  uint64_t unsignedValue = 0;
+  if (auto [p, ec] = std::from_chars(text.data(), end, unsignedValue); ec == std::errc() && p == end)
+    return static_cast<int64_t>(unsignedValue);
+  return std::nullopt;
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {

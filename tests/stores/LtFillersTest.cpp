@@ -45,6 +45,10 @@ TEST_F(LtStoreTest, RowNumbersAreUnsignedAndServerTextsStayLiteral) {
   EXPECT_EQ(Grid("Order1_GP").Column(3)[0], "18446744073709551615");
   EXPECT_EQ(Grid("Order1_GP").Button(0, 2)->name, "BtnCHD18446744073709551615");
   EXPECT_EQ(Grid("Order1_GP").Column(12)[0], "%s%s%n");
+  // The number a button names finds its order again.
+  EXPECT_TRUE(store.FindOrder("18446744073709551615", 0));
+  EXPECT_FALSE(store.FindOrder("18446744073709551616", 0));
+  EXPECT_FALSE(store.FindOrder("12x", 0));
 }
 
 TEST_F(LtStoreTest, DeliveryStepButtonFollowsTheUsersSide) {
