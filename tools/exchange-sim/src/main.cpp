@@ -18,6 +18,7 @@
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimPki.h"
 #ifdef KORVANE_SIM_MARKET
+#include "exchange_sim/SimListingMarket.h"
 #include "exchange_sim/SimMarket.h"
 #endif
 
@@ -49,9 +50,15 @@ int MakePki(const std::string& dir) {
 
 #ifdef KORVANE_SIM_MARKET
 // Commands of the demo run, one a line, until standard input ends.
-void ReadCommands(exsim::SimMarket* market) {
+void ReadCommands(exsim::SimMarket* market, exsim::SimListingMarket* listing) {
   std::string line;
   while (std::getline(std::cin, line)) {
+    std::string reply;
+    if (listing != nullptr && listing->RunCommand(line, &reply)) {
+      std::printf("%s\n", reply.c_str());
+      std::fflush(stdout);
+      continue;
+    }
     std::istringstream in(line);
     std::string verb, code;
     long long value = 0;
@@ -102,6 +109,13 @@ int Serve(const std::string& path, const std::string& marketPath) {
 #ifdef KORVANE_SIM_MARKET
   std::unique_ptr<exsim::SimMarket> market;
   if (data) market = std::make_unique<exsim::SimMarket>(sim, std::move(*data));
+  // The listing market of the same file, when it has a [listing] section.
+  std::unique_ptr<exsim::SimListingMarket> listing;
+  if (data) {
+    auto listingData = exsim::LoadListingDataFile(marketPath, &error);
+    if (listingData && !listingData->goods.empty())
+      listing = std::make_unique<exsim::SimListingMarket>(sim, std::move(*listingData));
+  }
 #endif
   if (!sim.Start(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -117,7 +131,7 @@ int Serve(const std::string& path, const std::string& marketPath) {
   bool stopping = false;
   std::thread ticker;
   if (market) {
-    std::thread(ReadCommands, market.get()).detach();
+    std::thread(ReadCommands, market.get(), listing.get()).detach();
     ticker = std::thread([&] {
       std::unique_lock<std::mutex> lock(tickMutex);
       while (!tickCv.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping; })) market->PushQuoteTick();

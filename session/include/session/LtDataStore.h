@@ -1,0 +1,204 @@
+// The listing market ("挂牌"): goods, groups, attributes, addresses, funds,
+// the user's orders, counter-offers, contracts and deliveries, bank records,
+// the market's listings and the counter-offers on them; the registries of the
+// main window's listing controls and of the open listing dialogs; the fillers
+// that show all of it; and the dispatcher of the market's answers.
+//
+// Threads: answers arrive on the trade hand-off thread; lookups, registries
+// and refreshes are used from the user-interface thread. Locks, taken only in
+// this order (never two of the same rank at once):
+//   m_csDialogs  the dialog registry, held while a dialog is called, so that
+//                unregistering waits for a call in flight;
+//   m_csDicker, m_csOrder, m_csTrade, m_csHolder, m_csDelivery, m_csListing,
+//   m_csStore    one per map (m_csStore guards the addresses);
+//   m_csMarket   the goods, groups, attributes, funds and bank records;
+//   m_csControls the control registry;
+// then the controls' own locks. Lookups return copies, so that a record a
+// reader holds is never freed by the next answer. No lock is held while the
+// session is called or a request is sent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/CriticalSection.h"
+#include "session/FundRecords.h"
+#include "session/LtRecords.h"
+#include "session/LtViews.h"
+
+class CDataProcess;
+struct stuTradeFrame;
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class LTOutOrder;
+class LTOutDelivery;
+class LTOutGoods;
+class LTOutGoodGroup;
+class LTOutAttribute;
+class LTAddress;
+class LTOutListOrder;
+class LTGoodsQuote;
+class OutUserFund;
+class OutUserFundFlow;
+class OutInOutFund;
+}  // namespace QX::TRADE::OUTSTRUCT_PROTO
+
+class CLtDataStore {
+ public:
+  using CriticalSection = base::CriticalSection;
+
+  // The process-wide store over the process-wide session; never freed.
+  static CLtDataStore* GetInstance();
+  // Tests build private stores over private sessions.
+  explicit CLtDataStore(CDataProcess& session);
+  CLtDataStore(const CLtDataStore&) = delete;
+  CLtDataStore& operator=(const CLtDataStore&) = delete;
+
+  // --- Registries ---
+  // The main window's listing controls by name; a later entry replaces an earlier one.
+  void RegisterControl(const std::string& name, std::shared_ptr<CLtControl> control);
+  std::shared_ptr<CLtControl> FindControl(const std::string& name);
+  // An open listing dialog under its skin name; nothing for an empty name or null.
+  void RegisterDialog(const std::string& name, CLtDialog* handler);
+  // Waits for a call into the dialog that is in flight on another thread.
+  void UnregisterDialog(const std::string& name);
+  // Calls fn on the registered dialog, under the registry's lock; false when none.
+  bool CallDialog(const std::string& name, const std::function<void(CLtDialog&)>& fn);
+
+  // --- Lookups: copies, or nothing ---
+  std::optional<stuLtGoods> FindGoods(const std::string& code);
+  // Letter case ignored (ASCII letters).
+  std::optional<stuLtGoods> FindGoodsByName(const std::string& name);
+  std::optional<stuLtGoodsGroup> FindGoodsGroup(int64_t id);
+  std::optional<stuLtGoodsGroup> FindGoodsGroupByName(const std::string& name);
+  std::optional<stuLtGoodsGroup> FindGoodsGroupByCode(const std::string& code);
+  // Empties out, then enters each attribute the goods' list names that the store knows.
+  void GetGoodsAttributes(const std::string& code, std::map<std::string, stuLtAttribute>& out);
+  // With fallback, an unknown id gives the address of the smallest id, which
+  // becomes the session's default address.
+  std::optional<stuLtAddress> FindAddress(int64_t id, bool fallback);
+  // side 0 buy listings, 1 sell listings.
+  std::optional<stuLtListOrder> FindListingOrder(const std::string& number, int side);
+  std::optional<stuLtOrder> FindDickerOffer(int64_t listingNumber, const std::string& offerNumber);
+  std::optional<stuLtDelivery> FindDeliveryOrder(const std::string& number);
+  // kind 0 current orders, 1 holder details, 2 counter-offer orders.
+  std::optional<stuLtOrder> FindOrder(const std::string& number, int kind);
+  stuLtUserFund GetFund();
+  std::optional<stuLtInOutFund> FindInOutFund(int64_t serial);
+
+  // --- Requests ---
+  void SendTradeHead(int msgId);
+  void SendTradeRequest(int msgId, const google::protobuf::MessageLite* body);
+  // The counter-offers of one listing order (100007).
+  void RequestDicker(int64_t listingNumber);
+  // Orders, counter-offers, trades, contracts, deliveries, goods quotes, buy
+  // listings and addresses, in this order.
+  void RequestAccountLists();
+
+  // --- The answer dispatcher: one whole trade frame without error code ---
+  void OnTradeMessage(const uint8_t* packet, std::size_t length);
+
+  // --- Update operations of the dispatcher ---
+  void ApplyUserFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund);
+  void AddFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow);
+  void AddOrder(const QX::TRADE::OUTSTRUCT_PROTO::LTOutOrder& order);                // holds m_csOrder
+  void AddCounterOfferOrder(const QX::TRADE::OUTSTRUCT_PROTO::LTOutOrder& order);    // holds m_csOrder
+  void AddTrade(const QX::TRADE::OUTSTRUCT_PROTO::LTOutOrder& order);                // holds m_csTrade
+  void AddHolderDetail(const QX::TRADE::OUTSTRUCT_PROTO::LTOutOrder& order);         // holds m_csHolder
+  void AddDelivery(const QX::TRADE::OUTSTRUCT_PROTO::LTOutDelivery& delivery);       // holds m_csDelivery
+  void AddDickerOffer(const QX::TRADE::OUTSTRUCT_PROTO::LTOutOrder& order, int64_t listingNumber);  // m_csDicker
+  void AddGoodsGroup(const QX::TRADE::OUTSTRUCT_PROTO::LTOutGoodGroup& group);
+  void AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::LTOutGoods& goods);
+  void AddAttribute(const QX::TRADE::OUTSTRUCT_PROTO::LTOutAttribute& attribute);
+  // store 1 enters or replaces the address, 0 removes it.
+  void ApplyAddress(const QX::TRADE::OUTSTRUCT_PROTO::LTAddress& address, int store);
+  void AddBuyListing(const QX::TRADE::OUTSTRUCT_PROTO::LTOutListOrder& listing);   // holds m_csListing
+  void AddSellListing(const QX::TRADE::OUTSTRUCT_PROTO::LTOutListOrder& listing);  // holds m_csListing
+  void AddGoodsQuote(const QX::TRADE::OUTSTRUCT_PROTO::LTGoodsQuote& quote, int index);
+  void AddInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& record, stuLtInOutFund& out);
+
+  // --- Fillers (each does nothing when its control or dialog is absent) ---
+  void FillOrderGrid();
+  void FillTradeGrid();
+  void FillDeliveryGrid();
+  void FillCounterOfferGrid();
+  void FillListingQuotes(int side);
+  void FillAddressList();
+  void FillDickerList();
+  void FillFundPanel();
+  void FillGroupFilter();
+  void FillGoodsGroupCombo(CLtCombo* combo);
+  void ClearGrid(const std::string& name);
+  // Also restarts the listing rows' numbering.
+  void ResetQuoteGrid(const std::string& name);
+
+  // The session this store belongs to.
+  CDataProcess& Session() { return m_session; }
+
+ private:
+  struct stuRowNames {
+    std::string goods;
+    std::string group;
+  };
+  // The goods name of a code and, when asked, its group's name (under m_csMarket).
+  std::optional<stuRowNames> RowNames(const std::string& code, bool needGroup);
+  std::optional<std::string> GroupName(int64_t id);
+  // The group whose own id is id; the caller holds m_csMarket.
+  const stuLtGoodsGroup* GroupOf(int64_t id) const;
+  void AddOrderRow(CLtGrid& grid, const stuLtOrder& order);
+  void AddCounterOfferRow(CLtGrid& grid, const stuLtOrder& order);
+  void AddHolderRow(CLtGrid& grid, const stuLtOrder& order);
+  void AddDeliveryRow(CLtGrid& grid, const stuLtDelivery& delivery, int64_t userId);
+  void FillListingRow(CLtGrid& grid, const stuLtListOrder& listing);
+  void FillGoodsQuoteRow(int index, const stuLtGoodsQuote& quote);
+  void AddGoodsRow(const stuLtGoods& goods);
+  void AddFundFlowRow(const stuFundFlow& flow);
+  void AddInOutRow(const stuLtInOutFund& record);
+  void UpdateInOutRow(const stuLtInOutFund& record);
+  void FillInOutRow(CLtGrid& grid, int row, const stuLtInOutFund& record);
+
+  void OnOrderAnswer(int id, const stuTradeFrame& frame);
+  void OnDickerAnswer(const stuTradeFrame& frame);
+  void OnBankAnswer(int id, const stuTradeFrame& frame);
+  void OnListingAnswer(const stuTradeFrame& frame);
+
+  CDataProcess& m_session;
+
+  CriticalSection m_csStore;
+  CriticalSection m_csMarket;
+  CriticalSection m_csDicker;
+  CriticalSection m_csOrder;
+  CriticalSection m_csTrade;
+  CriticalSection m_csHolder;
+  CriticalSection m_csDelivery;
+  CriticalSection m_csListing;
+  CriticalSection m_csControls;
+  CriticalSection m_csDialogs;
+
+  stuLtUserFund m_fund;                                      // m_csMarket
+  std::map<int64_t, stuLtGoodsGroup> m_mapGoodsGroup;        // m_csMarket
+  std::map<uint64_t, stuLtAddress> m_mapAddress;             // m_csStore
+  std::map<std::string, stuLtAttribute> m_mapAttribute;      // m_csMarket
+  std::map<int64_t, std::map<int64_t, stuLtOrder>> m_mapDicker;  // m_csDicker
+  std::map<int64_t, stuLtOrder> m_mapCounterOffer;           // m_csOrder
+  std::map<int64_t, stuLtOrder> m_mapOrder;                  // m_csOrder
+  std::map<int64_t, stuLtOrder> m_mapTrade;                  // m_csTrade
+  std::map<int64_t, stuLtDelivery> m_mapDelivery;            // m_csDelivery
+  std::map<int64_t, stuLtOrder> m_mapHolder;                 // m_csHolder
+  std::map<std::string, stuLtGoods> m_mapGoods;              // m_csMarket
+  std::map<int64_t, stuLtInOutFund> m_mapInOutFund;          // m_csMarket
+  std::map<int64_t, stuLtListOrder> m_mapBuyListing;         // m_csListing
+  std::map<int64_t, stuLtListOrder> m_mapSellListing;        // m_csListing
+  int m_nListingRows = 0;                                    // m_csListing
+  std::map<std::string, std::shared_ptr<CLtControl>> m_mapControl;  // m_csControls
+  std::map<std::string, CLtDialog*> m_mapDialog;             // m_csDialogs
+};

@@ -1,0 +1,147 @@
+// The simulated exchange's listing market ("挂牌"): goods groups, goods,
+// attributes, the user's addresses, funds, fund flows and bank records, the
+// market's listings and the counter-offers on them, the user's orders,
+// counter-offers, trades, contracts and deliveries and the goods quotes, read
+// from the section [listing] of the market text. It answers every listing
+// request and sends the order-changed and bank-result pushes on command.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange_sim/ExchangeSim.h"
+
+namespace exsim {
+
+struct ListingGroup {
+  int64_t id = 0;
+  std::string code, name;  // name in UTF-8
+};
+struct ListingGoods {
+  int64_t id = 0, group = 0, decimals = 2;
+  std::string code, name, attributes;
+};
+struct ListingAttribute {
+  int64_t id = 0;
+  char type = '1';
+  std::string name, range;
+};
+struct ListingAddress {
+  int64_t id = 0;
+  std::string contact, tel, zip, address;
+};
+// A listing of the market, or one of the user's orders, counter-offers,
+// trades or contracts: what the answers need of each.
+struct ListingOrder {
+  int64_t number = 0;
+  std::string code;
+  char direction = 'b';
+  char status = '1';
+  char listingType = '1';
+  int64_t price = 0;  // ticks of the goods' decimals
+  double amount = 0, remain = 0;
+  int64_t opponent = 0;  // counter-offers: the listing they answer
+};
+struct ListingDelivery {
+  int64_t number = 0;
+  std::string code;
+  char status = '1';
+  int64_t buyer = 0, seller = 0, price = 0;
+  double amount = 0;
+};
+struct ListingBank {
+  int64_t serial = 0;
+  char type = '3', status = '0';
+  int64_t amount = 0;
+  std::string url;
+};
+struct ListingFlow {
+  int64_t serial = 0;
+  char type = '1';
+  int64_t amount = 0, balance = 0;
+};
+struct ListingQuote {
+  std::string code;
+  int64_t high = 0, low = 0, last = 0, settle = 0, funds = 0;
+  double volume = 0;
+};
+
+struct ListingData {
+  std::vector<ListingGroup> groups;
+  std::vector<ListingGoods> goods;
+  std::vector<ListingAttribute> attributes;
+  std::vector<ListingAddress> addresses;
+  std::vector<ListingOrder> buyListings, sellListings;
+  std::map<int64_t, std::vector<ListingOrder>> offers;  // listing number → counter-offers on it
+  std::vector<ListingOrder> orders, counterOffers, trades, holders;
+  std::vector<ListingDelivery> deliveries;
+  std::vector<ListingFlow> flows;
+  std::vector<ListingBank> banks;
+  std::vector<ListingQuote> quotes;
+  int64_t balance = 0;  // hundredths
+  int64_t allowOut = 0;
+};
+
+// Section [listing], one record per line (names and texts may hold spaces
+// only as the last field):
+//   group.<id> = <code> <name>
+//   goods.<code> = <id> <group id> <decimals> <name> [| <attributes>]
+//   attribute.<id> = <type char> <name> [<range>]
+//   address.<id> = <contact> <tel> <zip> <address>
+//   buy.<n> / sell.<n> = <goods> <price ticks> <amount> <remain> <status char>
+//   offer.<listing>.<n> = <goods> <price> <amount> <status char>
+//   order.<n> / counter.<n> / trade.<n> / holder.<n> =
+//       <goods> <b|s> <listing type char> <status char> <price> <amount> [<opponent listing>]
+//   delivery.<n> = <goods> <status char> <buyer uid> <seller uid> <price> <amount>
+//   flow.<serial> = <type char> <amount> <balance>
+//   bank.<serial> = <type char> <status char> <amount> [<url>]
+//   quote.<code> = <high> <low> <last> <settle> <volume> <funds>
+//   fund = <balance in hundredths>, allow_out = <hundredths>
+// Other sections are skipped.
+std::optional<ListingData> ParseListingData(std::string_view text, std::string* error);
+std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error);
+
+class SimListingMarket {
+ public:
+  // Installs the listing handlers on the simulator.
+  SimListingMarket(ExchangeSim& sim, ListingData data);
+
+  // Pushes 100045 with the user's order of that number (any status given
+  // replaces its own) to every trade connection; the count reached.
+  int PushOrderChanged(int64_t number, std::optional<char> status = std::nullopt);
+  // Pushes 100054 with the bank record of that serial in a new status.
+  int PushBankResult(int64_t serial, char status);
+
+  // A command line of the demo run: "ltorder <number> [<status>]" or
+  // "ltbank <serial> <status>". False, with nothing done, for any other line.
+  bool RunCommand(const std::string& line, std::string* reply);
+
+ private:
+  using Answer = std::vector<std::string>;
+  Answer Reply(const TradeFrame& request, int32_t id, const std::string& body);
+  Answer OnListings(const TradeFrame& request);
+  Answer OnQuotes(const TradeFrame& request);
+  Answer OnDicker(const TradeFrame& request);
+  Answer OnNewOrder(const TradeFrame& request, int32_t replyId);
+  Answer OnDeliveryStep(const TradeFrame& request);
+  Answer OnAddress(const TradeFrame& request, int32_t replyId);
+  Answer OnBankApply(const TradeFrame& request);
+  std::string OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
+                              const std::vector<ListingDelivery>& deliveries);
+  const ListingGoods* Goods(const std::string& code) const;
+
+  ExchangeSim& m_sim;
+  std::mutex m_mutex;  // guards m_data, m_uid and the numbers
+  ListingData m_data;
+  int64_t m_uid = 0;
+  int64_t m_nextOrder = 9001;
+  int64_t m_nextAddress = 501;
+  int64_t m_nextSerial = 70001;
+};
+
+}  // namespace exsim

@@ -1,0 +1,613 @@
+#include "exchange_sim/SimListingMarket.h"
+
+#include <google/protobuf/message.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "RequiredFields.h"
+#include "base/Gbk.h"
+#include "exchange_sim/SimPackets.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "qx_tradeserver_out_struct_lt.pb.h"
+
+namespace exsim {
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+namespace {
+
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+bool Number(std::string_view text, int64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::string Rest(std::istream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  return Trim(rest);
+}
+
+bool ParseOrder(std::istringstream& in, ListingOrder& o) {
+  if (!(in >> o.code >> o.direction >> o.listingType >> o.status >> o.price >> o.amount)) return false;
+  o.remain = o.amount;
+  in >> o.opponent;
+  return true;
+}
+
+bool ParseLine(ListingData& d, const std::string& key, const std::string& value) {
+  std::istringstream in(value);
+  const auto dot = key.find('.');
+  const std::string kind = key.substr(0, dot);
+  const std::string name = dot == std::string::npos ? "" : key.substr(dot + 1);
+  int64_t id = 0;
+  if (key == "fund") return static_cast<bool>(in >> d.balance);
+  if (key == "allow_out") return static_cast<bool>(in >> d.allowOut);
+  if (kind == "goods") {
+    ListingGoods g;
+    g.code = name;
+    if (!(in >> g.id >> g.group >> g.decimals)) return false;
+    const std::string rest = Rest(in);
+    const auto bar = rest.find('|');
+    g.name = Trim(rest.substr(0, bar));
+    if (bar != std::string::npos) g.attributes = Trim(rest.substr(bar + 1));
+    d.goods.push_back(g);
+    return !g.code.empty();
+  }
+  if (kind == "quote") {
+    ListingQuote q;
+    q.code = name;
+    if (!(in >> q.high >> q.low >> q.last >> q.settle >> q.volume >> q.funds)) return false;
+    d.quotes.push_back(q);
+    return true;
+  }
+  if (kind == "offer") {
+    const auto second = name.find('.');
+    int64_t listing = 0;
+    ListingOrder o;
+    if (second == std::string::npos || !Number(name.substr(0, second), listing) ||
+        !Number(name.substr(second + 1), o.number))
+      return false;
+    if (!(in >> o.code >> o.price >> o.amount >> o.status)) return false;
+    o.listingType = '4';
+    o.opponent = listing;
+    d.offers[listing].push_back(o);
+    return true;
+  }
+  if (!Number(name, id)) return false;
+  if (kind == "group") {
+    ListingGroup g{id, "", ""};
+    if (!(in >> g.code)) return false;
+    g.name = Rest(in);
+    d.groups.push_back(g);
+    return true;
+  }
+  if (kind == "attribute") {
+    ListingAttribute a;
+    a.id = id;
+    if (!(in >> a.type >> a.name)) return false;
+    a.range = Rest(in);
+    d.attributes.push_back(a);
+    return true;
+  }
+  if (kind == "address") {
+    ListingAddress a;
+    a.id = id;
+    if (!(in >> a.contact >> a.tel >> a.zip)) return false;
+    a.address = Rest(in);
+    d.addresses.push_back(a);
+    return true;
+  }
+  if (kind == "buy" || kind == "sell") {
+    ListingOrder o;
+    o.number = id;
+    o.direction = kind[0];
+    if (!(in >> o.code >> o.price >> o.amount >> o.remain >> o.status)) return false;
+    (kind == "buy" ? d.buyListings : d.sellListings).push_back(o);
+    return true;
+  }
+  if (kind == "order" || kind == "counter" || kind == "trade" || kind == "holder") {
+    ListingOrder o;
+    o.number = id;
+    if (!ParseOrder(in, o)) return false;
+    auto& list = kind == "order" ? d.orders : kind == "counter" ? d.counterOffers : kind == "trade" ? d.trades : d.holders;
+    list.push_back(o);
+    return true;
+  }
+  if (kind == "delivery") {
+    ListingDelivery v;
+    v.number = id;
+    if (!(in >> v.code >> v.status >> v.buyer >> v.seller >> v.price >> v.amount)) return false;
+    d.deliveries.push_back(v);
+    return true;
+  }
+  if (kind == "flow") {
+    ListingFlow f;
+    f.serial = id;
+    if (!(in >> f.type >> f.amount >> f.balance)) return false;
+    d.flows.push_back(f);
+    return true;
+  }
+  if (kind == "bank") {
+    ListingBank b;
+    b.serial = id;
+    if (!(in >> b.type >> b.status >> b.amount)) return false;
+    b.url = Rest(in);
+    d.banks.push_back(b);
+    return true;
+  }
+  return false;
+}
+
+std::string Serialized(google::protobuf::Message& msg) {
+  FillRequired(msg);
+  std::string body;
+  msg.SerializeToString(&body);
+  return body;
+}
+
+void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
+  fund.set_iuid(uid);
+  fund.set_ibalance(balance);
+  fund.set_inetworth(balance);
+  fund.set_iopenbalance(balance);
+}
+
+void FillOrder(proto::LTOutOrder& out, int64_t uid, const ListingOrder& o, const ListingGoods* goods) {
+  out.set_iuid(uid);
+  out.set_szgoodscode(o.code);
+  if (goods != nullptr) out.set_szgoodsname(base::Utf8ToGbk(goods->name));
+  out.set_iordersn(o.number);
+  out.set_edirection(static_cast<proto::E_OrderDirection>(o.direction));
+  out.set_elistingtype(static_cast<proto::E_Listing_Type>(o.listingType));
+  out.set_eorderstatus(static_cast<proto::E_OrderStatus>(o.status));
+  out.set_imindecimal(goods != nullptr ? goods->decimals : 2);
+  out.set_iorderprice(o.price);
+  out.set_itradeprice(o.price);
+  out.set_dborderamount(o.amount);
+  out.set_dbtradeamount(o.status == '2' ? o.amount : 0);
+  out.set_itradefunds(static_cast<int64_t>(o.price * o.amount));
+  out.set_itradesn(o.number);
+  out.set_iholdersn(o.number);
+  out.set_iopponentordersn(o.opponent);
+  out.set_szordertime("2026-12-17 09:30:00");
+  out.set_sztradetime("2026-12-17 09:31:00");
+}
+
+void FillBank(proto::OutInOutFund& out, int64_t uid, const ListingBank& b) {
+  out.set_iuid(uid);
+  out.set_ssuseraccount("");
+  out.set_einouttype(static_cast<proto::E_InOut_Funds_Type>(b.type));
+  out.set_echannelid(static_cast<proto::E_Channel>(0));
+  out.set_eexchstatus(static_cast<proto::E_InOutFundsExchStatus>(b.status));
+  out.set_iamount(b.amount);
+  out.set_iexchsn(b.serial);
+  out.set_ssapplytime("2026-12-17 10:00:00");
+  if (!b.url.empty()) out.set_ssurlcontent(b.url);
+}
+}  // namespace
+
+std::optional<ListingData> ParseListingData(std::string_view text, std::string* error) {
+  ListingData data;
+  bool inSection = false;
+  int lineNo = 0;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line[0] == '[') {
+      inSection = line == "[listing]";
+      continue;
+    }
+    if (!inSection) continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || !ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
+      if (error) *error = "line " + std::to_string(lineNo) + ": " + line;
+      return std::nullopt;
+    }
+  }
+  return data;
+}
+
+std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseListingData(text.str(), error);
+}
+
+bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
+  std::istringstream in(line);
+  std::string verb;
+  int64_t number = 0;
+  char status = 0;
+  in >> verb;
+  if (verb == "ltorder" && in >> number) {
+    const int reached = in >> status ? PushOrderChanged(number, status) : PushOrderChanged(number);
+    if (reply) *reply = "pushed 100045 to " + std::to_string(reached);
+    return true;
+  }
+  if (verb == "ltbank" && in >> number >> status) {
+    const int reached = PushBankResult(number, status);
+    if (reply) *reply = "pushed 100054 to " + std::to_string(reached);
+    return true;
+  }
+  return false;
+}
+
+SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(sim), m_data(std::move(data)) {
+  auto on = [this](int32_t id, auto fn) { m_sim.SetTradeHandler(id, [this, fn](const TradeFrame& r) { return fn(r); }); };
+  on(100019, [this](const TradeFrame& r) {
+    proto::LTOutGoodGroupRes a;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_uid = r.userId;
+    for (const auto& g : m_data.groups) {
+      auto* o = a.add_ltoutgoodgroups();
+      o->set_igroupid(g.id);
+      o->set_szgroupcode(g.code);
+      o->set_szgroupname(base::Utf8ToGbk(g.name));
+      o->set_szmeaunit(base::Utf8ToGbk("吨"));
+    }
+    return Reply(r, 100020, Serialized(a));
+  });
+  on(100021, [this](const TradeFrame& r) {
+    proto::LTGoodsAttributeRes a;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& x : m_data.attributes) {
+      auto* o = a.add_ltattribute();
+      o->set_iid(x.id);
+      o->set_szname(base::Utf8ToGbk(x.name));
+      o->set_etype(static_cast<proto::E_Attribute_Type>(x.type));
+      o->set_szvaluerange(base::Utf8ToGbk(x.range));
+    }
+    return Reply(r, 100022, Serialized(a));
+  });
+  on(100017, [this](const TradeFrame& r) {
+    proto::LTOutGetGoodsRes a;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& g : m_data.goods) {
+      auto* o = a.add_outgoods();
+      o->set_igoodsid(g.id);
+      o->set_ssgoodscode(g.code);
+      o->set_ssgoodsname(base::Utf8ToGbk(g.name));
+      o->set_imindecimal(g.decimals);
+      o->set_dbagreeunit(1);
+      o->set_igroupid(g.group);
+      o->set_dbminperamount(100);
+      o->set_dbmaxperamount(1000000);
+      o->set_dbstepamount(100);
+      o->set_ivalidateday(30);
+      o->set_szstarttime("2026-01-05");
+      o->set_szidattribute(base::Utf8ToGbk(g.attributes));
+    }
+    return Reply(r, 100018, Serialized(a));
+  });
+  on(100023, [this](const TradeFrame& r) { return OnAddress(r, 100024); });
+  on(100025, [this](const TradeFrame& r) { return OnAddress(r, 100026); });
+  on(100027, [this](const TradeFrame& r) { return OnAddress(r, 100028); });
+  on(100029, [this](const TradeFrame& r) { return OnAddress(r, 100030); });
+  on(100031, [this](const TradeFrame& r) {
+    proto::OutGetUserFundFlowRes a;
+    a.set_iuid(r.userId);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& f : m_data.flows) {
+      auto* o = a.add_outuserfundflows();
+      o->set_iuid(r.userId);
+      o->set_ichangesn(f.serial);
+      o->set_efundflowtype(static_cast<proto::E_FundsFlowType>(f.type));
+      o->set_ichangefund(f.amount);
+      o->set_ibalance(f.balance);
+      o->set_szchangetime("2026-12-17 08:00:00");
+    }
+    return Reply(r, 100032, Serialized(a));
+  });
+  on(100033, [this](const TradeFrame& r) { return OnListings(r); });
+  on(100035, [this](const TradeFrame& r) { return OnQuotes(r); });
+  on(100039, [this](const TradeFrame& r) {
+    proto::OutGetUserFundRes a;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FillFund(*a.mutable_outuserfund(), r.userId, m_data.balance);
+    return Reply(r, 100040, Serialized(a));
+  });
+  auto orderList = [this](int32_t reply, std::vector<ListingOrder> ListingData::* list, int kind) {
+    return [this, reply, list, kind](const TradeFrame& r) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (kind == 1) {
+        proto::LTOutLtTradeOrderQueryRes a;
+        for (const auto& o : m_data.*list) FillOrder(*a.add_ltouttrades(), r.userId, o, Goods(o.code));
+        return Reply(r, reply, Serialized(a));
+      }
+      if (kind == 2) {
+        proto::LTOutHolderDetails a;
+        for (const auto& o : m_data.*list) FillOrder(*a.add_ltholderdetails(), r.userId, o, Goods(o.code));
+        return Reply(r, reply, Serialized(a));
+      }
+      proto::LTOutLtOrderQueryRes a;
+      for (const auto& o : m_data.*list) FillOrder(*a.add_ltoutorders(), r.userId, o, Goods(o.code));
+      return Reply(r, reply, Serialized(a));
+    };
+  };
+  on(100011, orderList(100012, &ListingData::orders, 0));
+  on(100058, orderList(100059, &ListingData::counterOffers, 0));
+  on(100013, orderList(100014, &ListingData::trades, 1));
+  on(100015, orderList(100016, &ListingData::holders, 2));
+  on(100050, [this](const TradeFrame& r) {
+    proto::LTOutDeliveryOrders a;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& v : m_data.deliveries) {
+      auto* o = a.add_ltdeliveryorders();
+      const ListingGoods* g = Goods(v.code);
+      o->set_ideliverysn(v.number);
+      o->set_szgoodscode(v.code);
+      o->set_imindecimal(g != nullptr ? g->decimals : 2);
+      o->set_ideliveryprice(v.price);
+      o->set_chdeliverystauts(v.status);
+      o->set_dbdeliveryamount(v.amount);
+      o->set_ideliveryfunds(static_cast<int64_t>(v.price * v.amount));
+      o->set_ibuyuid(v.buyer);
+      o->set_iselluid(v.seller);
+      o->set_ebuylistingtype(proto::E_Listing_Type_PUT);
+      o->set_eselllistingtype(proto::E_Listing_Type_GET);
+      o->set_ssdeliverydate("2026-12-20");
+    }
+    return Reply(r, 100051, Serialized(a));
+  });
+  on(100007, [this](const TradeFrame& r) { return OnDicker(r); });
+  on(100001, [this](const TradeFrame& r) { return OnNewOrder(r, 100002); });
+  on(100005, [this](const TradeFrame& r) { return OnNewOrder(r, 100006); });
+  on(100009, [this](const TradeFrame& r) { return OnNewOrder(r, 100010); });
+  on(100046, [this](const TradeFrame& r) { return OnNewOrder(r, 100047); });
+  on(100048, [this](const TradeFrame& r) { return OnDeliveryStep(r); });
+  on(100041, [this](const TradeFrame& r) {
+    proto::LTOutNewGoodsApplyReq q;
+    proto::LTOutNewGoodsApplyRes a;
+    if (q.ParsePartialFromString(r.body)) {
+      a.set_szgoodsname(q.szgoodsname());
+      a.set_szgroupcode(q.szgroupcode());
+    }
+    return Reply(r, 100042, Serialized(a));
+  });
+  on(100052, [this](const TradeFrame& r) { return OnBankApply(r); });
+  on(100055, [this](const TradeFrame& r) {
+    proto::OutAllowFundsRes a;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    a.set_iallowoutfunds(m_data.allowOut);
+    a.set_ibalance(m_data.balance);
+    return Reply(r, 100056, Serialized(a));
+  });
+}
+
+SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {
+  return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
+}
+
+const ListingGoods* SimListingMarket::Goods(const std::string& code) const {
+  for (const auto& g : m_data.goods)
+    if (g.code == code) return &g;
+  return nullptr;
+}
+
+SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request) {
+  proto::LTOutGetAlListingOrderReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  proto::LTOutGetAlListingOrderRes a;
+  a.set_eorderdirection(q.eorderdirection());
+  a.set_istartid(q.istartid());
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto& list = q.eorderdirection() == proto::E_Order_Sell ? m_data.sellListings : m_data.buyListings;
+  int64_t count = 0;
+  for (const auto& l : list) {
+    const ListingGoods* g = Goods(l.code);
+    if (!q.szgoodscode().empty() && q.szgoodscode() != l.code) continue;
+    if (q.igroupid() != 0 && (g == nullptr || g->group != q.igroupid())) continue;
+    if (q.has_icount() && count++ >= q.icount()) break;
+    auto* o = a.add_ltoutlistorders();
+    o->set_iordersn(l.number);
+    o->set_szgoodscode(l.code);
+    o->set_iorderprice(l.price);
+    o->set_dborderamount(l.amount);
+    o->set_dbremainamount(l.remain);
+    o->set_dbmintradeamount(100);
+    o->set_eorderstatus(static_cast<proto::E_OrderStatus>(l.status));
+    o->set_edirection(static_cast<proto::E_OrderDirection>(l.direction));
+    o->set_szordertime("2026-12-17 09:00:00");
+    if (g != nullptr) {
+      o->set_szgoodsname(base::Utf8ToGbk(g->name));
+      o->set_igroupid(g->group);
+      o->set_imindecimal(g->decimals);
+      o->set_szidattribute(base::Utf8ToGbk(g->attributes));
+    }
+  }
+  return Reply(request, 100034, Serialized(a));
+}
+
+SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
+  proto::LTOutGetGoodsQuoteReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  proto::LTOutGetGoodsQuoteRes a;
+  a.set_istartid(q.istartid());
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& x : m_data.quotes) {
+    const ListingGoods* g = Goods(x.code);
+    if (!q.szgoodscode().empty() && q.szgoodscode() != x.code) continue;
+    if (q.igroupid() != 0 && (g == nullptr || g->group != q.igroupid())) continue;
+    auto* o = a.add_outgoodsquote();
+    o->set_igoodsid(g != nullptr ? g->id : 0);
+    o->set_ssgoodscode(x.code);
+    o->set_ihigh(x.high);
+    o->set_ilow(x.low);
+    o->set_inew(x.last);
+    o->set_ilastreckonprice(x.settle);
+    o->set_dbamount(x.volume);
+    o->set_ifunds(x.funds);
+    if (g != nullptr) {
+      o->set_ssgoodsname(base::Utf8ToGbk(g->name));
+      o->set_igroupid(g->group);
+      o->set_imindecimal(g->decimals);
+    }
+  }
+  return Reply(request, 100036, Serialized(a));
+}
+
+SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
+  proto::LTOutGetDickerReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  proto::LTOutGetDickerRes a;
+  a.mutable_ltouttrade()->set_iuid(request.userId);
+  a.mutable_ltouttrade()->set_iordersn(q.iordersn());
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_data.offers.find(q.iordersn());
+  if (it != m_data.offers.end())
+    for (const auto& o : it->second) FillOrder(*a.add_ltouttrades(), request.userId, o, Goods(o.code));
+  return Reply(request, 100008, Serialized(a));
+}
+
+std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
+                                              const std::vector<ListingDelivery>& deliveries) {
+  proto::LTOutNewOrderRes a;
+  a.set_iuid(uid);
+  FillFund(*a.mutable_outuserfund(), uid, m_data.balance);
+  for (const auto& o : orders) FillOrder(*a.add_ltoutorders(), uid, o, Goods(o.code));
+  for (const auto& v : deliveries) {
+    auto* d = a.add_ltoutdeliverys();
+    d->set_ideliverysn(v.number);
+    d->set_szgoodscode(v.code);
+    d->set_chdeliverystauts(v.status);
+    d->set_ibuyuid(v.buyer);
+    d->set_iselluid(v.seller);
+  }
+  return Serialized(a);
+}
+
+SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
+  proto::LTOutNewOrderReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ListingOrder changed;
+  if (replyId == 100006) {  // cancel: the order of that number, cancelled
+    for (auto& o : m_data.orders)
+      if (o.number == q.iordersn()) {
+        o.status = '3';
+        changed = o;
+      }
+    if (changed.number == 0) return {};
+  } else if (replyId == 100047) {  // an accepted counter-offer trades
+    changed.number = q.iordersn();
+    changed.status = '2';
+    changed.listingType = '5';
+  } else {
+    changed.number = m_nextOrder++;
+    changed.code = q.szgoodscode();
+    changed.direction = q.has_edirection() ? static_cast<char>(q.edirection()) : 'b';
+    changed.listingType = replyId == 100002 ? '1' : '2';
+    changed.status = '1';
+    changed.price = q.iorderprice();
+    changed.amount = q.dborderamount();
+    m_data.orders.push_back(changed);
+  }
+  return Reply(request, replyId, OrderAnswerBody(request.userId, {changed}, {}));
+}
+
+SimListingMarket::Answer SimListingMarket::OnDeliveryStep(const TradeFrame& request) {
+  proto::LTOutDeliveryReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<ListingDelivery> changed;
+  for (auto& v : m_data.deliveries)
+    if (v.number == q.ideliverysn()) {
+      v.status = v.status >= '1' && v.status < '5' ? static_cast<char>(v.status + 1) : '0';
+      changed.push_back(v);
+    }
+  return Reply(request, 100049, OrderAnswerBody(request.userId, {}, changed));
+}
+
+SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, int32_t replyId) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto fill = [](proto::LTAddress& out, const ListingAddress& a) {
+    out.set_iid(a.id);
+    out.set_szcontactperson(base::Utf8ToGbk(a.contact));
+    out.set_sztel(a.tel);
+    out.set_szzipcode(a.zip);
+    out.set_szaddress(base::Utf8ToGbk(a.address));
+  };
+  if (replyId == 100024) {
+    proto::LTOutQueryAddressRes a;
+    for (const auto& x : m_data.addresses) fill(*a.add_ltaddress(), x);
+    return Reply(request, replyId, Serialized(a));
+  }
+  proto::LTOutNewAddressReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  ListingAddress x{q.ltaddress().iid(), base::GbkToUtf8(q.ltaddress().szcontactperson()), q.ltaddress().sztel(),
+                   q.ltaddress().szzipcode(), base::GbkToUtf8(q.ltaddress().szaddress())};
+  if (replyId == 100026) x.id = m_nextAddress++;
+  std::erase_if(m_data.addresses, [&](const ListingAddress& a) { return a.id == x.id; });
+  if (replyId != 100030) m_data.addresses.push_back(x);
+  proto::LTOutNewAddressRes a;
+  fill(*a.mutable_ltaddress(), x);
+  return Reply(request, replyId, Serialized(a));
+}
+
+SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request) {
+  proto::OutInOutFundsApplyReq q;
+  if (!q.ParsePartialFromString(request.body)) return {};
+  proto::OutInOutFundsApplyRes a;
+  a.set_iuid(request.userId);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ListingBank b;
+  b.serial = m_nextSerial++;
+  b.type = static_cast<char>(q.einoutfundstype());
+  b.status = '0';
+  b.amount = q.iamount();
+  m_data.banks.push_back(b);
+  FillBank(*a.mutable_outinoutfunds(), request.userId, b);
+  FillFund(*a.mutable_outuserfund(), request.userId, m_data.balance);
+  return Reply(request, 100053, Serialized(a));
+}
+
+int SimListingMarket::PushOrderChanged(int64_t number, std::optional<char> status) {
+  std::string frame;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<ListingOrder> changed;
+    for (auto& o : m_data.orders)
+      if (o.number == number) {
+        if (status) o.status = *status;
+        changed.push_back(o);
+      }
+    frame = MakeTradeFrame(100045, m_uid, 0, OrderAnswerBody(m_uid, changed, {}));
+  }
+  return m_sim.Push(Role::Trade, frame);
+}
+
+int SimListingMarket::PushBankResult(int64_t serial, char status) {
+  std::string frame;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ListingBank pushed{serial, '3', status, 0, ""};
+    for (auto& b : m_data.banks)
+      if (b.serial == serial) {
+        b.status = status;
+        pushed = b;
+      }
+    pushed.url.clear();
+    proto::OutInOutFundsApplyRes a;
+    a.set_iuid(m_uid);
+    FillBank(*a.mutable_outinoutfunds(), m_uid, pushed);
+    FillFund(*a.mutable_outuserfund(), m_uid, m_data.balance);
+    frame = MakeTradeFrame(100054, m_uid, 0, Serialized(a));
+  }
+  return m_sim.Push(Role::Trade, frame);
+}
+
+}  // namespace exsim
