@@ -105,6 +105,10 @@ gfx::Color RiseFall(float change) {
   return ChartColors::kLevel;
 }
 
+std::string GoodsTitle(const stuChartGoods& goods) {
+  return goods.code.empty() ? std::string() : goods.name + "[" + goods.code + "]";
+}
+
 int CompareFloat(float a, float b) {
   if (b < a) return 1;
   if (b > a) return 2;

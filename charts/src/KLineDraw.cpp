@@ -240,7 +240,7 @@ void CKLineGraph::DrawTitles(gfx::Canvas& g, bool withLegends) {
       x += w + 10;
     }
   };
-  std::string head = d->goods.name + "[" + d->goods.code + "]";
+  std::string head = ChartFormat::GoodsTitle(d->goods);
   float headW = g.MeasureText(head, f).w;
   if (!withLegends) {
     Text(g, head, f, {float(m_mainTitle.left + 4), float(m_mainTitle.top), headW + 4, float(m_mainTitle.Height())},

@@ -51,7 +51,7 @@ void CMultTDateGraph::Draw(gfx::Canvas& g) {
   gfx::Pen frame{ChartColors::kFrame, 1.0f, gfx::DashStyle::Solid};
   g.DrawRect(frame, {float(A.left), float(A.top), float(A.Width()), float(A.Height())});
   gfx::Font f = MakeFont(14);
-  g.DrawText(d->goods.name + "[" + d->goods.code + "]", f, {float(A.left + 4), float(R.top), 400, 24},
+  g.DrawText(ChartFormat::GoodsTitle(d->goods), f, {float(A.left + 4), float(R.top), 400, 24},
              {gfx::HAlign::Left, gfx::VAlign::Middle}, ChartColors::kLevel);
   g.DrawText("多日分时图", f, {float(A.left), float(R.top), float(A.Width() - 4), 24},
              {gfx::HAlign::Right, gfx::VAlign::Middle}, ChartColors::kRise);

@@ -68,7 +68,7 @@ void CQuoteDealDetails::DrawFrame(gfx::Canvas& g) {
   g.DrawLine(frame, {float(r.left), float(r.top + 20)}, {float(r.right), float(r.top + 20)});
   g.DrawLine(frame, {float(r.left), float(r.top + 40)}, {float(r.right), float(r.top + 40)});
   gfx::Font f = MakeFont(m_fontSize > 0 ? m_fontSize : 12);
-  Text(g, d->goods.name + "[" + d->goods.code + "]", f, {float(r.left + 4), float(r.top), float(r.Width() - 8), 20},
+  Text(g, ChartFormat::GoodsTitle(d->goods), f, {float(r.left + 4), float(r.top), float(r.Width() - 8), 20},
        gfx::HAlign::Left, kTitle);
   for (int gi = 0; gi < l.groups; ++gi) {
     float x = float(r.left + gi * l.groupWidth);

@@ -183,7 +183,7 @@ void CTimeTrendGraph::Draw(gfx::Canvas& g) {
   DrawBackground(g);
   DrawFrame(g);
   gfx::Font f = MakeFont(14);
-  Text(g, d->goods.name + "[" + d->goods.code + "]", f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
+  Text(g, ChartFormat::GoodsTitle(d->goods), f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
        gfx::HAlign::Left, ChartColors::kLevel);
   Text(g, Title(), f, {float(m_paneRect[1].left), float(m_paneRect[1].top), float(m_paneRect[1].Width() - 4), 24},
        gfx::HAlign::Right, ChartColors::kRise);
@@ -298,7 +298,7 @@ void CTimeImmedGraph::Draw(gfx::Canvas& g) {
   if (!CanDraw(&g) || !d) return;
   d->ComputeRange();
   gfx::Font f = MakeFont(14);
-  Text(g, d->goods.name + "[" + d->goods.code + "]", f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
+  Text(g, ChartFormat::GoodsTitle(d->goods), f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
        gfx::HAlign::Left, ChartColors::kLevel);
   Text(g, Title(), f, {float(m_paneRect[1].left), float(m_paneRect[1].top), float(m_paneRect[1].Width() - 4), 24},
        gfx::HAlign::Right, ChartColors::kRise);

@@ -20,6 +20,7 @@
 #include "dui/DuiInputs.h"
 #include "dui/DuiSystem.h"
 #include "session/ShellServices.h"
+#include "zelkova/FormulaFace.h"
 
 inline std::string ChartSkinFolder() {
   const char* root = std::getenv("KORVANE_SOURCE_DIR");
@@ -139,6 +140,7 @@ class RecordingOwner : public CEventHandlerY {
 
 class ChartFixture : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { CFormulaFace::InitDefineTech(); }
   void SetUp() override {
     new DuiSystem(nullptr, 0, ChartSkinFolder(), 1115, 102, "");
     CDuiTradeChart::Register();

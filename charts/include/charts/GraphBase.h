@@ -36,6 +36,8 @@ std::string Value(double value, int decimals, const std::string& placeholder);
 // empty for other types and for datetimes without a valid date.
 std::string Time(uint64_t datetime, int type);
 gfx::Color RiseFall(float change);
+// "name[code]"; empty while no goods is shown.
+std::string GoodsTitle(const stuChartGoods& goods);
 // 1 when b < a, 2 when b > a, 0 when equal.
 int CompareFloat(float a, float b);
 }  // namespace ChartFormat
