@@ -70,13 +70,14 @@ void BM_TickOpensANewBar(benchmark::State& state) {
 }
 BENCHMARK(BM_TickOpensANewBar);
 
-// A whole chart at 1920x1080 showing the K-line with MA, VOL and MACD.
+// A whole chart at 1920x1080 as the issue market shows it: the K-line with MA,
+// VOL and MACD beside the 300-pixel right panel.
 struct Chart {
   CDuiTradeChart chart{nullptr, nullptr};
   explicit Chart(int bars, int view = 3) {
     CFormulaFace::InitDefineTech();
     chart.SetChartAttribute("bNeedVol", "1");
-    chart.SetChartAttribute("RightWith", "0");
+    chart.SetChartAttribute("RightWith", "300");
     chart.SetChartAttribute("pos", "0,0,1920,1080");
     chart.Layout(CRect{0, 0, 1920, 1080});
     stuChartGoods goods;
@@ -147,6 +148,9 @@ void BM_IndicatorCalculation(benchmark::State& state) {
     g.MarkIndexesDirty();
     g.CalcIndexes();
   }
+  stuIndexDesc* macd = data.FindIndicatorByName("MACD");
+  state.counters["macd_lines"] = macd ? macd->lineCount : 0;
+  if (!macd || macd->lineCount != 3) state.SkipWithError("the formula store did not load");
 }
 BENCHMARK(BM_IndicatorCalculation)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 

@@ -49,7 +49,7 @@ void CMultiDayData::FillDay(uint64_t from, uint64_t to) {
   if (auto it = pts.find(from); it != pts.end()) {
     work = it->second;
   } else {
-    work.open = work.close = work.high = work.low = basePrice;
+    work.open = work.close = work.high = work.low = FillPrice(pts, from, basePrice);
     work.time = from;
     pts[from] = work;
   }

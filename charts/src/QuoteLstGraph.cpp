@@ -198,7 +198,8 @@ void CQuoteLstGraph::Draw(gfx::Canvas& g) {
   if (widths.size() < size_t(kQuoteListColumns)) widths.assign(kQuoteListColumns, 80);
   std::vector<int> xs;
   int x = r.left;
-  for (int c = 0; c < kQuoteListColumns && x < r.right; ++c) {
+  // Only whole columns are shown.
+  for (int c = 0; c < kQuoteListColumns && x + widths[size_t(c)] <= r.right; ++c) {
     xs.push_back(x);
     x += widths[size_t(c)];
   }

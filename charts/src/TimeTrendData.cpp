@@ -16,6 +16,14 @@ bool InTradingMinute(const stuTradeHours& hours, uint64_t fromDay, uint64_t dt) 
   return ChartDay(dt) != fromDay && hours.Contains(hhmm00 + 240000);
 }
 
+float FillPrice(const std::map<uint64_t, stuTrendPoint>& points, uint64_t from, float basePrice) {
+  if (basePrice > 0.0001f) return basePrice;
+  // Without a known previous close the first minutes repeat the first trade, not 0.
+  auto it = points.lower_bound(from);
+  if (it == points.end()) it = points.begin();
+  return it == points.end() ? 0.0f : it->second.open;
+}
+
 void CTimeTrendData::ResetRange(bool full) {
   maxPrice = 0;
   minPrice = 9999999.0f;
@@ -120,7 +128,7 @@ void CTimeTrendData::FillMinutes(uint64_t from, uint64_t to) {
   if (auto it = points.find(from); it != points.end()) {
     work = it->second;
   } else {
-    work.open = work.close = work.high = work.low = basePrice;
+    work.open = work.close = work.high = work.low = FillPrice(points, from, basePrice);
     work.time = from;
     points[from] = work;
   }

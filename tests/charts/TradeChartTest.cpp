@@ -115,15 +115,22 @@ TEST_F(TradeChart, DayBarsDrawRisingHollowRedAndFallingFilledCyan) {
       int x = d->area.left + int(i) * d->barPitch;
       int yo = CKLineData::ValueToY(main.top, main.bottom, b.open, d->maxValue, d->minValue);
       int yc = CKLineData::ValueToY(main.top, main.bottom, b.close, d->maxValue, d->minValue);
+      // Indicator lines cross the bodies: most of a body's inside decides.
+      int inside = 0, black = 0, cyan = 0;
+      for (int px = x + 2; px < x + d->bodyWidth - 2; ++px)
+        for (int py = std::min(yo, yc) + 2; py < std::max(yo, yc) - 1; ++py, ++inside) {
+          black += IsBlack(frame->PixelAt(px, py));
+          cyan += IsCyan(frame->PixelAt(px, py));
+        }
       int midY = (yo + yc) / 2;
+      ASSERT_GT(inside, 0) << i;
       if (b.close > b.open) {
         ++rising;
-        EXPECT_TRUE(IsBlack(frame->PixelAt(x + d->bodyWidth / 2 - 1, midY))) << "hollow body " << i;
-        EXPECT_TRUE(IsRed(frame->PixelAt(x, midY))) << "red edge " << i;
+        EXPECT_GT(black * 2, inside) << "hollow body " << i;
+        EXPECT_TRUE(IsRed(frame->PixelAt(x, midY)) || IsRed(frame->PixelAt(x, midY + 1))) << "red edge " << i;
       } else {
         ++falling;
-        gfx::Color px = frame->PixelAt(x + 1, midY);
-        EXPECT_TRUE(IsCyan(px)) << "filled body " << i << " " << int(px.r) << "," << int(px.g) << "," << int(px.b);
+        EXPECT_GT(cyan * 2, inside) << "filled body " << i;
       }
     }
   }

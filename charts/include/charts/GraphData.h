@@ -16,6 +16,10 @@
 void FinishTrendRange(float& maxPrice, float& minPrice, float& basePrice, double& maxVolume, bool havePoints,
                       double prevClose);
 
+// The price of minutes filled before the first trade: the base price, or the
+// first trade's open while the base is not known.
+float FillPrice(const std::map<uint64_t, stuTrendPoint>& points, uint64_t from, float basePrice);
+
 // Ranges and mapping of the time-share and tick graphs.
 struct CTimeTrendData : CGraphData {
   float maxPrice = 0;
