@@ -105,6 +105,12 @@ gfx::Color RiseFall(float change) {
   return ChartColors::kLevel;
 }
 
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+
 std::string GoodsTitle(const stuChartGoods& goods) {
   return goods.code.empty() ? std::string() : goods.name + "[" + goods.code + "]";
 }
@@ -116,3 +122,7 @@ int CompareFloat(float a, float b) {
 }
 
 }  // namespace ChartFormat
+
+bool SameCode(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && ChartFormat::UpperAscii(a) == ChartFormat::UpperAscii(b);
+}

@@ -37,15 +37,6 @@ bool IsEmpty(float v) {
   return bits == kEmptyBits || !std::isfinite(v);
 }
 
-// Upper case for ASCII letters only: a Chinese line name keeps its bytes.
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return UpperAscii(a) == UpperAscii(b); }
-
 }  // namespace
 
 CKLineGraph::CKLineGraph() : m_formula(std::make_unique<CFormulaFace>()) {}
@@ -88,7 +79,7 @@ void CKLineGraph::CalcIndexesByFormula() {
     stuIndexDesc* desc = d->FindIndicatorByName(name);
     if (!desc) {
       for (auto& a : added)
-        if (SameName(a.name, name)) desc = &a;
+        if (SameCode(a.name, name)) desc = &a;
     }
     if (!desc) {
       stuIndexDesc fresh;
@@ -104,7 +95,7 @@ void CKLineGraph::CalcIndexesByFormula() {
     int params = m_formula->GetRegParSize();
     if (lines > 10) break;
     desc->lineCount = std::min(lines, kIndexValues);
-    desc->paramCount = params + (SameName(name, "VOL") ? 1 : 0);
+    desc->paramCount = params + (SameCode(name, "VOL") ? 1 : 0);
     float M = 0;
     for (int l = 0; l < lines; ++l) {
       const float* out = (*m_formula)[l];
@@ -121,7 +112,7 @@ void CKLineGraph::CalcIndexesByFormula() {
       int prop = m_formula->GetOutVarProperty(l);
       desc->line[size_t(l)].style = prop == 288 ? 3 : (prop == 289 || prop == 290) ? 2 : 1;
       const char* word = m_formula->GetOutVarWord(l);
-      desc->line[size_t(l)].name = UpperAscii(base::GbkToUtf8(word ? word : ""));
+      desc->line[size_t(l)].name = ChartFormat::UpperAscii(base::GbkToUtf8(word ? word : ""));
     }
     // Groups that held more lines before keep no stale values.
     for (int l = desc->lineCount; l < kIndexValues; ++l)
@@ -140,7 +131,7 @@ void CKLineGraph::CalcIndexesByFormula() {
     rec.title = name + "[" + title.substr(name.size() + 1) + "]";
     for (int l = 0; l < std::min(lines, 10); ++l) {
       const char* word = m_formula->GetOutVarWord(l);
-      rec.lineName[size_t(l)] = UpperAscii(base::GbkToUtf8(word ? word : ""));
+      rec.lineName[size_t(l)] = ChartFormat::UpperAscii(base::GbkToUtf8(word ? word : ""));
       int prop = m_formula->GetOutVarProperty(l);
       rec.lineStyle[size_t(l)] = prop == 288 ? 3 : (prop == 289 || prop == 290) ? 2 : 1;
     }

@@ -6,13 +6,6 @@
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-           return up(x) == up(y);
-         });
-}
-
 bool IsValue(float v) { return v != kNoValue && std::isfinite(v); }
 
 void Widen(float& hi, float& lo, float v) {
@@ -100,7 +93,7 @@ stuIndexDesc* CKLineData::FindIndicatorById(int id) {
 
 stuIndexDesc* CKLineData::FindIndicatorByName(const std::string& name) {
   for (auto& d : indicators)
-    if (SameName(d.name, name)) return &d;
+    if (SameCode(d.name, name)) return &d;
   return nullptr;
 }
 

@@ -87,13 +87,6 @@ double NumberOf(const std::string& s) {
 
 }  // namespace
 
-bool SameCode(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; };
-           return up(x) == up(y);
-         });
-}
-
 ChartRect CQuoteLstGraph::SetRect(int left, int top, int right, int bottom) {
   CBaseGTT::SetRect(left, top, right, bottom);
   m_drawRect = {left + 5, top + 5, right - 5, bottom - 5};

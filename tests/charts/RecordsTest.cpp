@@ -102,6 +102,11 @@ TEST(ChartFormatting, PricesTimesAndColours) {
   EXPECT_EQ(ChartFormat::Time(20261211093000ULL, 7), "");
   EXPECT_EQ(ChartFormat::Time(93000, 0), "");
   EXPECT_EQ(ChartFormat::Time(20261311093000ULL, 1), "");
+  // Line names are upper-cased after they became UTF-8, ASCII letters only.
+  EXPECT_EQ(ChartFormat::UpperAscii("dif"), "DIF");
+  EXPECT_EQ(ChartFormat::UpperAscii("均线ma5"), "均线MA5");
+  EXPECT_TRUE(SameCode("ag01", "AG01"));
+  EXPECT_FALSE(SameCode("ag01", "AG011"));
   EXPECT_EQ(ChartFormat::RiseFall(0.00005f), ChartColors::kLevel);
   EXPECT_EQ(ChartFormat::RiseFall(-0.5f), ChartColors::kFall);
   EXPECT_EQ(ChartFormat::RiseFall(0.5f), ChartColors::kRise);

@@ -36,11 +36,16 @@ std::string Value(double value, int decimals, const std::string& placeholder);
 // empty for other types and for datetimes without a valid date.
 std::string Time(uint64_t datetime, int type);
 gfx::Color RiseFall(float change);
-// "name[code]"; empty while no goods is shown.
-std::string GoodsTitle(const stuChartGoods& goods);
+// Upper case for ASCII letters only: Chinese text keeps its bytes.
+std::string UpperAscii(std::string s);
 // 1 when b < a, 2 when b > a, 0 when equal.
 int CompareFloat(float a, float b);
+// "name[code]"; empty while no goods is shown.
+std::string GoodsTitle(const stuChartGoods& goods);
 }  // namespace ChartFormat
+
+// Goods codes and indicator names compare without regard to ASCII letter case.
+bool SameCode(const std::string& a, const std::string& b);
 
 class CBaseGTT {
  public:

@@ -86,5 +86,3 @@ class CQuoteLstGraph : public CBaseGTT, public CBaseDTT {
  private:
   std::vector<std::pair<int, ChartRect>> m_rowRects;
 };
-
-bool SameCode(const std::string& a, const std::string& b);
