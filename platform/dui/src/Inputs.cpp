@@ -101,12 +101,21 @@ bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace) {
   return false;
 }
 
-bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y) {
+bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y, UINT key) {
   if (!CanTakeInput(pControl)) return false;
   DuiInput in;
   in.kind = kind;
   in.x = x;
   in.y = y;
+  in.key = key;
+  return DuiInternal::PostControlInput(pControl, in);
+}
+
+bool Key(CControlBase* pControl, UINT key) {
+  if (!CanTakeInput(pControl)) return false;
+  DuiInput in;
+  in.kind = DuiInput::Kind::KeyDown;
+  in.key = key;
   return DuiInternal::PostControlInput(pControl, in);
 }
 

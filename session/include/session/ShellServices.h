@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Gbk.h"
+
 struct stuLinkEvent;
+struct stuQuoteRow;  // a plain record of the charts
 
 // A window that receives the session's tasks. The shell that queues a task
 // knows what stands behind it; the session only keeps it and hands it back.
@@ -41,19 +44,48 @@ class CSessionShell {
   virtual void ShowWebDialog(const std::string&, const std::string&) {}
 };
 
-// The main window's event sink, as far as the session and the stores call it.
-// A non-zero result of a Pre operation consumes the event: the link callback
-// then does nothing else with it. The chart's own operations join this class
-// with the chart's records.
+// The main window's event sink. The session's link callbacks call the quote
+// and trade operations (a non-zero result from a Pre operation consumes the
+// event: the link callback then does nothing else with it); the chart control
+// calls the chart operations on the thread of the action that raised them,
+// never while holding its own lock. The chart's operations have empty bodies
+// here so that owners without a chart need not write them.
 class CEventHandlerY {
  public:
   virtual ~CEventHandlerY() = default;
+  // The system code page (GBK) copy of a program text, for request payloads.
+  virtual std::string UnicodeToAnsi(const std::string& text) { return base::Utf8ToGbk(text); }
   virtual int PreQuoteEvent(stuLinkEvent* ev) = 0;
   virtual int PreTradeEvent(stuLinkEvent* ev) = 0;
   // The session relies on nothing these two return.
   virtual int OnQuoteEvent(stuLinkEvent* ev) = 0;
   virtual int OnTradeEvent(stuLinkEvent* ev) = 0;
+  // K-line history of the spot chart's goods: period, bars wanted, bars held.
+  virtual void RequestChart(int period, int wanted, int held) { (void)period, (void)wanted, (void)held; }
+  // Switches the issue-market chart to a goods (empty = its current one), a
+  // period (999 = its last K-line period) and a view (mode 1 time-share, 0
+  // K-line; multiDay non-zero: several days), and asks for the data.
+  virtual void OnChartGoods(int period, int mode, const std::string& code, int wanted, int held, int multiDay) {
+    (void)period, (void)mode, (void)code, (void)wanted, (void)held, (void)multiDay;
+  }
+  // The goods part of a quote row for a goods code; an empty code in the row means none.
+  virtual void GetGoodsField(stuQuoteRow& out, const std::string& code, int unused) { (void)out, (void)code, (void)unused; }
+  // The goods before (direction 0) or after (1) the code in the issue-market
+  // list, or the code's own (any other direction), opened in the chart.
+  virtual void ShowAdjacentGoods(const std::string& code, int direction, int flag) {
+    (void)code, (void)direction, (void)flag;
+  }
+  // A ready quote-link request of that packet type.
   virtual void OnChartData(int type, const void* data, int len) = 0;
   virtual void OnChartReady() = 0;
   virtual void OnChartSelect(int64_t labelId) = 0;
+  // A key the chart does not handle itself; the result is the chart's.
+  virtual int OnChartChar(unsigned key, unsigned repeat, unsigned flags) { return (void)key, (void)repeat, (void)flags, 0; }
+  // A mouse message of the chart: 515 (double click; value points to the
+  // bar's uint64_t datetime), 517 (right button up; value points to an
+  // int64_t, or to the std::string goods code in the quote list), 513 (left
+  // button down on a quote-list row; value points to the std::string code).
+  virtual int OnChartMouse(int view, unsigned message, int kind, const void* value) {
+    return (void)view, (void)message, (void)kind, (void)value, 0;
+  }
 };

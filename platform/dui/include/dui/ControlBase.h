@@ -30,9 +30,9 @@ struct DuiPosition {
 
 // Input that reaches a control on the thread of its dialog's modal loop.
 struct DuiInput {
-  enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, Char, KeyDown } kind = Kind::MouseMove;
+  enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, Char, KeyDown, LButtonDblClk, Wheel } kind = Kind::MouseMove;
   int x = 0, y = 0;   // relative to the control
-  UINT key = 0;       // character (UTF-32) or key code
+  UINT key = 0;       // character (UTF-32), key code, or the wheel's direction (0 up, 1 down)
 };
 
 // An event the platform side hands to the handlers.

@@ -56,6 +56,7 @@ enum E_DuiMsg : UINT {
   MSG_MOUSE_LDOWN = 9,     // lParam = point
   MSG_MOUSE_LUP = 10,      // lParam = point
   MSG_MOUSE_RUP = 12,      // context menu; wParam = grid row
+  MSG_MOUSE_WHEEL = 13,    // wParam = direction (0 up, 1 down)
   MSG_COMBO_SELECT = 15,   // combobox selection changed; wParam = item index
   MSG_QUOTE = 50,          // "quotemsg"
   MSG_TRADE = 51,          // "trademsg"

@@ -17,7 +17,10 @@ bool SelectNode(CControlBase* pControl, const std::string& id);  // tree node
 bool DoubleClickRow(CControlBase* pControl, int nRow);
 bool RightClick(CControlBase* pControl, int nRow = -1, int x = 0, int y = 0);
 bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace = true);
-bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y);
+// Mouse input at a point of the control; key carries the wheel's direction.
+bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y, UINT key = 0);
+// A key pressed while the control has the keyboard focus.
+bool Key(CControlBase* pControl, UINT key);
 bool Char(CControlBase* pControl, UINT ch);
 // The mouse wheel over a grid or an open combobox list: scrolls by rows (positive = down).
 bool Scroll(CControlBase* pControl, int nRows);

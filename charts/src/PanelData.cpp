@@ -1,0 +1,124 @@
+// The multi-day, deal-list and right-panel data sets.
+#include <algorithm>
+#include <cmath>
+
+#include "charts/GraphData.h"
+
+void CMultiDayData::Reset() {
+  maxPrice = 0;
+  minPrice = 9999999.0f;
+  basePrice = 0;
+  maxVolume = 0;
+  days.clear();
+}
+
+void CMultiDayData::ComputeRange() {
+  maxPrice = 0;
+  minPrice = 9999999.0f;
+  maxVolume = 0;
+  double unit = goods.agreeUnit < 0.0001 ? 1.0 : goods.agreeUnit;
+  double sumVolume = 0, sumAmount = 0;
+  bool any = false;
+  for (const auto& [day, pts] : days)
+    for (const auto& [key, p] : pts) {
+      if (!std::isfinite(p.close)) continue;
+      any = true;
+      maxPrice = std::max(maxPrice, p.close);
+      minPrice = std::min(minPrice, p.close);
+      maxVolume = std::max(maxVolume, p.volume);
+      if (goods.status == '2') continue;
+      sumVolume += p.volume;
+      sumAmount += p.amount;
+      if (sumVolume > 0.0001) {
+        float avg = float(sumAmount / sumVolume / unit);
+        if (std::isfinite(avg)) {
+          maxPrice = std::max(maxPrice, avg);
+          minPrice = std::min(minPrice, avg);
+        }
+      }
+    }
+  FinishTrendRange(maxPrice, minPrice, basePrice, maxVolume, any, goods.prevClose);
+}
+
+void CMultiDayData::FillDay(uint64_t from, uint64_t to) {
+  if (from == 0 || to == 0 || !HasValidDate(from) || !HasValidDate(to)) return;
+  auto day = days.find(ChartDay(from));
+  if (day == days.end()) return;
+  auto& pts = day->second;
+  stuTrendPoint work;
+  if (auto it = pts.find(from); it != pts.end()) {
+    work = it->second;
+  } else {
+    work.open = work.close = work.high = work.low = FillPrice(pts, from, basePrice);
+    work.time = from;
+    pts[from] = work;
+  }
+  ForEachTradingMinute(hours, from, to, [&](uint64_t key) {
+    if (auto it = pts.find(key); it != pts.end()) {
+      work = it->second;
+      return;
+    }
+    work.time = key;
+    work.volume = work.amount = 0;
+    pts[key] = work;
+  });
+}
+
+void CDealListData::Reset() {
+  basePrice = 0;
+  pageSize = 0;
+  firstIndex = 0;
+  area = {};
+  deals.clear();
+}
+
+void CRightPanelData::Reset() {
+  orderRatio = orderDiff = 0;
+  for (auto& l : level) l = stuPanelLevel{};
+  levelCount = 5;
+  last = average = change = changePercent = high = currentVolume = low = volume = volumeRatio = amount =
+      turnoverRate = innerVolume = outerVolume = 0;
+  ticks.pageSize = 0;
+  ticks.firstIndex = 0;
+  ticks.area = {};
+  ticks.deals.clear();
+}
+
+void CRightPanelData::SetQuote(const stuQuoteRow& row) {
+  goods = row.Goods();
+  const stuQuoteData& q = row.quote;
+  double d = PriceDivisor(row.decimals);
+  double bids = 0, asks = 0;
+  for (int i = 0; i < 5; ++i) {
+    bids += q.level[i].bidVolume;
+    asks += q.level[i].askVolume;
+    level[i].bidPrice = q.level[i].bidPrice / d;
+    level[i].bidVolume = q.level[i].bidVolume;
+    level[i].askPrice = q.level[i].askPrice / d;
+    level[i].askVolume = q.level[i].askVolume;
+  }
+  orderDiff = SaturateFloat(bids - asks);
+  orderRatio = bids + asks > 0 ? SaturateFloat((bids - asks) * 100 / (bids + asks)) : 0;
+  last = float(q.last / d);
+  open = float(q.open / d);
+  high = float(q.high / d);
+  low = float(q.low / d);
+  prevClose = float(q.prevClose / d);
+  prevSettle = float(q.prevSettle / d);
+  if (q.prevClose == 0 || q.last == 0) {
+    change = changePercent = 0;
+  } else {
+    float diff = float(q.last) - float(q.prevClose);
+    change = diff / float(d);
+    changePercent = diff * 100.0f / float(q.prevClose);
+  }
+  currentVolume = SaturateFloat(q.currentVolume);
+  volume = SaturateFloat(q.volume);
+  innerVolume = SaturateFloat(q.innerVolume);
+  outerVolume = SaturateFloat(q.outerVolume);
+  volumeRatio = float(q.volumeRatio * 0.01);
+  amount = SaturateFloat(double(q.amount) * 0.01);
+  turnoverRate = row.stock > 0 ? SaturateFloat(q.volume * 100 / row.stock) : 0;
+  double unit = row.agreeUnit < 0.0001 ? 1.0 : row.agreeUnit;
+  average = q.volume > 0 && row.status != '2' ? SaturateFloat(double(q.amount) * 0.01 / q.volume / unit) : 0;
+}

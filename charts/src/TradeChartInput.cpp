@@ -1,0 +1,248 @@
+// Keys and mouse of the chart control, delivered on its dialog's loop
+// thread. Graphs are asked under the chart lock; the owner after it.
+#include <algorithm>
+#include <cstring>
+
+#include "charts/DuiTradeChart.h"
+#include "session/ShellServices.h"
+
+CBaseGTT* CDuiTradeChart::ShownGraph(int view) {
+  switch (view) {
+    case 1: return &m_tick;
+    case 2: return &m_trend;
+    case 3: return &m_kline;
+    case 4: return &m_quoteList;
+    case 5: return &m_deals;
+    case 6: return &m_multi;
+    default: return nullptr;
+  }
+}
+
+void CDuiTradeChart::OlderBarsRequest(std::vector<OwnerCall>& calls) {
+  if (m_kline.GetGoods().code.empty()) return;
+  int period = m_kline.GetPeriod();
+  int held = int(m_klineData.bars.size());
+  if (m_gpMK == 1)
+    calls.push_back([=](CEventHandlerY& s) { s.RequestChart(period, 100, held); });
+  else if (m_gpMK == 2)
+    calls.push_back([=](CEventHandlerY& s) { s.OnChartGoods(999, 0, std::string(), 800, held, 0); });
+}
+
+void CDuiTradeChart::DealListRequest(std::vector<OwnerCall>& calls) {
+  stuChartGoods goods = m_rightData.goods;
+  calls.push_back([goods](CEventHandlerY& s) {
+    std::string wire = s.UnicodeToAnsi(goods.code);
+    uint8_t req[12] = {};
+    req[0] = goods.decimals;
+    std::memcpy(req + 3, wire.data(), std::min<size_t>(wire.size(), 9));
+    s.OnChartData(115, req, 12);
+  });
+}
+
+void CDuiTradeChart::OnKeyDown(unsigned key) {
+  using namespace ChartKeys;
+  std::vector<OwnerCall> calls;
+  int view = m_view;
+  bool handled = false;
+  bool repaint = false;
+  int newView = 0;
+  {
+    std::lock_guard lk(m_lock);
+    if (view == 4 || view == 2 || view == 3) {
+      if (ShownGraph(view)->OnKeyDown(key, 1, 0)) {
+        handled = repaint = true;
+        if (view == 4 && (key == kUp || key == kDown)) {
+          std::string code = m_quoteList.SelectedCode();
+          calls.push_back([code](CEventHandlerY& s) { s.OnChartMouse(4, 513, 0, &code); });
+        }
+      }
+    }
+    if (!handled) {
+      handled = true;
+      int last = m_lastPeriod;
+      if (key == kEnter || key == kF5) {
+        if (view == 3) {
+          calls.push_back([last](CEventHandlerY& s) { s.OnChartGoods(last, 1, std::string(), 800, 0, 0); });
+          newView = 2;
+        } else if (view == 2) {
+          calls.push_back([](CEventHandlerY& s) { s.OnChartGoods(999, 0, std::string(), 800, 0, 0); });
+          newView = 3;
+        } else if (view == 4) {
+          std::string code = m_quoteList.SelectedCode();
+          if (!code.empty()) {
+            calls.push_back([last, code](CEventHandlerY& s) { s.OnChartGoods(last, 1, code, 800, 0, 0); });
+            if (const stuQuoteRow* r = m_quoteList.FindRow(code)) m_right.SetQuote(*r);
+          }
+          newView = 2;
+        }
+      } else if (key == kEscape) {
+        if (m_needLst != 0 && view != 4) {
+          uint8_t range[8];
+          m_quoteList.PageBlock(range);
+          std::vector<uint8_t> bytes(range, range + 8);
+          calls.push_back([bytes](CEventHandlerY& s) { s.OnChartData(105, bytes.data(), 8); });
+        }
+      } else if (key == kLeft || key == kRight) {
+        int d = key == kLeft ? -1 : 1;
+        if (view == 3) {
+          if (m_kline.CursorStep(d)) OlderBarsRequest(calls);
+        } else if (view == 2) {
+          m_trend.CursorStep(d);
+        }
+        repaint = true;
+      } else if (key == kUp || key == kDown) {
+        if (view == 3 && m_kline.Zoom(key == kUp ? 2 : -2)) OlderBarsRequest(calls);
+        repaint = true;
+      } else if (key == kF2 || key == kF8) {
+        // consumed
+      } else {
+        unsigned k = key;
+        calls.push_back([k](CEventHandlerY& s) { s.OnChartChar(k, 1, 0); });
+      }
+    }
+  }
+  CallOwner(calls);
+  if (newView) SetChartType(newView);
+  if (repaint) Invalidate(view != 2 && view != 1);
+}
+
+void CDuiTradeChart::OnMouse(const DuiInput& in) {
+  std::vector<OwnerCall> calls;
+  int view = m_view;
+  int x = in.x, y = in.y;
+  bool repaint = false, overlayOnly = false;
+  int newView = 0;
+  {
+    std::lock_guard lk(m_lock);
+    CBaseGTT* shown = ShownGraph(view);
+    switch (in.kind) {
+      case DuiInput::Kind::MouseMove:
+        if ((view >= 1 && view <= 4) && shown->OnMouseMove(0, x, y)) repaint = overlayOnly = view != 4;
+        break;
+      case DuiInput::Kind::LButtonDown: {
+        int kind = 0;
+        int64_t value = 0;
+        if ((view == 2 || view == 3) && m_rightWith > 0 && m_right.OnLButtonDown(0, x, y, kind, value)) {
+          std::string code = m_rightData.goods.code;
+          int flag = view == 2 ? 1 : 0;
+          if (kind == 1 && (value == 1 || value == 3)) {
+            int dir = value == 1 ? 0 : 1;
+            calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, flag); });
+            repaint = true;
+          } else if (kind == 2) {
+            calls.push_back([=](CEventHandlerY& s) { s.OnChartMouse(view, 517, 2, &value); });
+          }
+        } else if (view >= 1 && view <= 4 && shown->OnLButtonDown(0, x, y, kind, value)) {
+          repaint = true;
+          if (view == 3) {
+            m_kline.CalcIndexes();
+            m_kline.Refit();
+          }
+          if (view == 4 && kind == 0) {
+            std::string code = m_quoteList.SelectedCode();
+            calls.push_back([code](CEventHandlerY& s) { s.OnChartMouse(4, 513, 0, &code); });
+          }
+        }
+        break;
+      }
+      case DuiInput::Kind::LButtonUp:
+        if (view == 4) m_quoteList.OnLButtonUp(0, x, y);
+        break;
+      case DuiInput::Kind::LButtonDblClk: {
+        int t = m_toggle ^ 1;
+        m_toggle = t;
+        if (view == 2) {
+          m_trend.SetMode(t);
+          if (m_rightWith > 0 && m_right.OnLButtonDblClk(0, x, y)) {
+            DealListRequest(calls);
+            newView = 5;
+          }
+        } else if (view == 1) {
+          m_tick.SetMode(t);
+        } else if (view == 3) {
+          m_kline.SetMode(t);
+          if (m_rightWith > 0 && m_right.OnLButtonDblClk(0, x, y)) {
+            DealListRequest(calls);
+            newView = 5;
+          } else {
+            // A daily bar under the point goes to the owner, after the lock.
+            int index = -1;
+            CKLineData* d = m_kline.Data();
+            if (d->period == 100 && !d->visibleKeys.empty() && d->barPitch > 0 && x >= m_kline.MainPane().left)
+              index = std::clamp((x - d->area.left) / d->barPitch, 0, int(d->visibleKeys.size()) - 1);
+            if (index >= 0) {
+              uint64_t dt = d->visibleKeys[size_t(index)];
+              calls.push_back([dt](CEventHandlerY& s) { s.OnChartMouse(3, 515, 0, &dt); });
+            }
+          }
+        } else if (view == 4) {
+          if (m_quoteList.OnLButtonDblClk(0, x, y)) {
+            std::string code = m_quoteList.SelectedCode();
+            if (!code.empty()) {
+              int last = m_lastPeriod;
+              calls.push_back([last, code](CEventHandlerY& s) { s.OnChartGoods(last, 1, code, 800, 0, 0); });
+              if (const stuQuoteRow* r = m_quoteList.FindRow(code)) m_right.SetQuote(*r);
+            }
+            m_toggle = 0;
+            newView = 2;
+          }
+        }
+        repaint = true;
+        break;
+      }
+      case DuiInput::Kind::Wheel: {
+        int dir = int(in.key);
+        if (view == 3 || view == 2 || view == 5) {
+          if (view == 3) {
+            // The K-line's wheel opens the goods before or after; the owner is asked after the lock.
+            if (dir == 0 || dir == 1) {
+              std::string code = m_kline.GetGoods().code;
+              calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, 0); });
+            }
+          } else if (shown->OnScroll(0, dir, x, y)) {
+            repaint = true;
+          }
+        } else if (view == 4 && m_quoteList.OnScroll(0, dir, x, y)) {
+          repaint = true;
+          if (m_listData.serverPaging) {
+            uint8_t range[8];
+            m_quoteList.PageBlock(range);
+            std::vector<uint8_t> bytes(range, range + 8);
+            calls.push_back([bytes](CEventHandlerY& s) { s.OnChartData(105, bytes.data(), 8); });
+          }
+        }
+        break;
+      }
+      case DuiInput::Kind::RButtonUp: {
+        int kind = 0;
+        int64_t value = 0;
+        if (view == 4 && m_quoteList.OnRButtonUp(0, x, y, kind, value)) {
+          repaint = true;
+          std::string code = m_quoteList.SelectedCode();
+          if (!code.empty()) calls.push_back([kind, code](CEventHandlerY& s) { s.OnChartMouse(4, 517, kind, &code); });
+        } else if (view == 3) {
+          if (m_kline.OnRButtonUp(0, x, y, kind, value) && kind == 1)
+            calls.push_back([=](CEventHandlerY& s) { s.OnChartMouse(3, 517, kind, &value); });
+          else if (m_rightWith > 0 && m_right.OnRButtonUp(0, x, y, kind, value) && kind == 2)
+            calls.push_back([=](CEventHandlerY& s) { s.OnChartMouse(3, 517, kind, &value); });
+        } else if (view == 2 && m_trend.OnRButtonUp(0, x, y, kind, value) && kind == 1) {
+          calls.push_back([=](CEventHandlerY& s) { s.OnChartMouse(2, 517, 1, &value); });
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  CallOwner(calls);
+  if (newView) SetChartType(newView);
+  if (repaint) Invalidate(!overlayOnly);
+}
+
+void CDuiTradeChart::OnInput(const DuiInput& input) {
+  if (input.kind == DuiInput::Kind::KeyDown) {
+    OnKeyDown(input.key);
+    return;
+  }
+  if (input.kind == DuiInput::Kind::Char) return;
+  OnMouse(input);
+}

@@ -1,0 +1,143 @@
+// The chart's rendering: its own thread draws the static layer (grid,
+// candles, lines) when data changed and the cursor overlay on a copy of it,
+// under the chart lock; bursts of quotes coalesce into one frame. The
+// toolkit's paint only copies the latest finished frame.
+#include <algorithm>
+
+#include "charts/DuiTradeChart.h"
+#include "dui/DuiSystem.h"
+
+void CDuiTradeChart::Invalidate(bool dataChanged) {
+  {
+    std::lock_guard lk(m_renderMutex);
+    m_wantFrame = true;
+    if (dataChanged) m_wantStatic = true;
+  }
+  m_renderCv.notify_one();
+}
+
+void CDuiTradeChart::StopRenderThread() {
+  {
+    std::lock_guard lk(m_renderMutex);
+    m_stop = true;
+  }
+  m_renderCv.notify_one();
+  if (m_renderThread.joinable()) m_renderThread.join();
+}
+
+void CDuiTradeChart::RenderLoop() {
+  while (true) {
+    bool full = false;
+    {
+      std::unique_lock lk(m_renderMutex);
+      m_renderCv.wait(lk, [this] { return m_stop || m_wantFrame; });
+      if (m_stop) return;
+      full = m_wantStatic;
+      m_wantStatic = m_wantFrame = false;
+      m_rendering = true;
+    }
+    RenderFrame(full);
+    {
+      std::lock_guard lk(m_renderMutex);
+      m_rendering = false;
+    }
+    UpdateControl();
+  }
+}
+
+bool CDuiTradeChart::RenderIdle() {
+  std::lock_guard lk(m_renderMutex);
+  return !m_wantFrame && !m_rendering;
+}
+
+void CDuiTradeChart::Position(int w, int h) {
+  int r = std::clamp(m_rightWith, 0, std::max(0, w));
+  m_trend.SetRect(0, 0, w - r, h);
+  m_tick.SetRect(0, 0, w - r, h);
+  m_kline.SetRect(0, 0, w - r, h);
+  m_multi.SetRect(0, 0, w - r, h);
+  m_kline.Refit();
+  m_right.SetRect(w - r, 0, w, h);
+  m_quoteList.SetRect(0, 0, w, h);
+  m_deals.SetRect(0, 0, w, h);
+  CRect rc = GetRect();
+  for (CBaseGTT* g : std::initializer_list<CBaseGTT*>{&m_trend, &m_tick, &m_kline, &m_multi})
+    g->SetScreenRect(rc.left, rc.top, rc.right - r, rc.bottom);
+}
+
+void CDuiTradeChart::Layout(const CRect& rcParent) {
+  CDuiPanel::Layout(rcParent);
+  CRect rc = GetRect();
+  bool moved = false;
+  {
+    std::lock_guard lk(m_lock);
+    if (rc.Width() != m_width || rc.Height() != m_height) {
+      m_width = rc.Width();
+      m_height = rc.Height();
+      Position(m_width, m_height);
+      moved = true;
+    }
+  }
+  if (moved) Invalidate();
+}
+
+void CDuiTradeChart::RenderFrame(bool full) {
+  std::shared_ptr<gfx::Bitmap> frame;
+  {
+    std::lock_guard lk(m_lock);
+    if (m_width <= 0 || m_height <= 0) return;
+    int view = m_view;
+    CBaseGTT* shown = ShownGraph(view);
+    bool withPanel = (view == 2 || view == 3 || view == 6) && m_rightWith > 0;
+    if (!m_static || m_static->Width() != m_width || m_static->Height() != m_height) {
+      m_static = std::make_unique<gfx::Bitmap>(m_width, m_height);
+      full = true;
+    }
+    if (full) {
+      DuiFontInfo font;
+      std::string face;
+      float size = 12;
+      int style = 0;
+      if (DuiSystem::Instance() && DuiSystem::GetFont(m_fontName, font)) {
+        face = font.face;
+        size = float(font.size);
+        style = font.bold ? 1 : 0;
+      }
+      for (CBaseDTT* g : std::initializer_list<CBaseDTT*>{&m_trend, &m_tick, &m_kline, &m_right, &m_quoteList, &m_deals,
+                                                          &m_multi})
+        g->SetFont(face, size, style);
+      auto canvas = gfx::MakeCairoCanvas(*m_static);
+      canvas->Clear(gfx::Color::Rgb(0, 0, 0));
+      if (shown) shown->Draw(*canvas);
+      if (withPanel) m_right.Draw(*canvas);
+      m_staticRenders.fetch_add(1);
+    }
+    frame = std::make_shared<gfx::Bitmap>(m_width, m_height);
+    auto canvas = gfx::MakeCairoCanvas(*frame);
+    canvas->DrawBitmap(*m_static, {0, 0, float(m_width), float(m_height)});
+    if (view == 3)
+      m_kline.DrawOverlay(*canvas);
+    else if (view == 2)
+      m_trend.DrawOverlay(*canvas);
+  }
+  {
+    std::lock_guard lk(m_frameMutex);
+    m_frame = std::move(frame);
+  }
+  m_frames.fetch_add(1);
+}
+
+std::shared_ptr<const gfx::Bitmap> CDuiTradeChart::LatestFrame() const {
+  std::lock_guard lk(m_frameMutex);
+  return m_frame;
+}
+
+void CDuiTradeChart::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
+  auto frame = LatestFrame();
+  if (!frame) {
+    canvas.FillRect(gfx::Brush::Solid(gfx::Color::Rgb(0, 0, 0)),
+                    {float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height())});
+    return;
+  }
+  canvas.DrawBitmap(*frame, {float(rc.left), float(rc.top), float(frame->Width()), float(frame->Height())});
+}

@@ -1,0 +1,320 @@
+// The "tradechart" control in a layout: attributes, views, feeding, drawing
+// and what reaches the owner.
+#include <cmath>
+
+#include "ChartFixture.h"
+
+namespace {
+
+stuChartGoods Goods(const std::string& code, const std::string& name, int decimals = 2) {
+  stuChartGoods g;
+  g.code = code;
+  g.name = name;
+  g.decimals = uint8_t(decimals);
+  return g;
+}
+
+// 30 day bars ending on 2026-12-11 that alternate rising and falling around 100.
+void FeedDays(CDuiTradeChart* c, int count = 30) {
+  stuChartQuote header;
+  header.period = 100;
+  c->AddQuoteRecord(&header, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    double base = 100 + 6 * std::sin(i / 4.0) + i * 0.3;
+    bool up = i % 2 == 0;
+    double open = up ? base - 1.5 : base + 1.5, close = up ? base + 1.5 : base - 1.5;
+    stuChartQuote q = Quote(LocalSeconds(2026, 11, 12) + i * 86400, open, std::max(open, close) + 1,
+                            std::min(open, close) - 1, close, 1000 + 37 * i);
+    q.period = 100;
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(0);
+}
+
+bool IsBlack(gfx::Color c) { return c.r < 30 && c.g < 30 && c.b < 30; }
+bool IsRed(gfx::Color c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+bool IsCyan(gfx::Color c) { return c.r < 30 && c.g > 230 && c.b > 230; }
+
+}  // namespace
+
+using TradeChart = ChartFixture;
+
+TEST_F(TradeChart, AttributesOfTheSkinAndUnknownKeys) {
+  auto* c = Open("dlg_slchart", "SLChart");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetChartType(), 4);
+  struct {
+    const char* key;
+    const char* value;
+    long result;
+  } cases[] = {{"RightWith", "250", kChartAttrKnown}, {"bneedvol", "1", kChartAttrFail}, {"NoSuchKey", "1", kChartAttrFail},
+               {"pos", "0,0,-0,-0", kChartAttrKnown}, {"font", "Tu1", kChartAttrKnown}, {"TT_Type", "x", kChartAttrKnown}};
+  for (auto& k : cases) EXPECT_EQ(c->SetChartAttribute(k.key, k.value), k.result) << k.key;
+  EXPECT_EQ(c->GetChartType(), 0);  // text that is no number gives 0
+}
+
+TEST_F(TradeChart, ViewsCycleAndTellTheOwner) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  struct {
+    int from, arg, to;
+  } steps[] = {{4, 0, 1}, {1, 0, 2}, {3, 0, 4}, {5, 0, 1}, {6, 0, 1}, {1, 6, 6}};
+  for (auto& s : steps) {
+    c->SetChartType(s.from);
+    c->SetChartType(s.arg);
+    EXPECT_EQ(c->GetChartType(), s.to) << s.from;
+  }
+  EXPECT_EQ(owner.Calls("OnChartReady").size(), 12u);
+}
+
+TEST_F(TradeChart, SelectGoodsSwitchesOnlyOnAChange) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  owner.goodsRow.code = "AG01";
+  owner.goodsRow.decimals = 2;
+  owner.goodsRow.quote.prevClose = 10050;
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  EXPECT_EQ(c->SelectGoods(&g, 100, &h), 1);
+  EXPECT_DOUBLE_EQ(g.prevClose, 100.5);  // the caller's record takes the found previous close
+  stuChartGoods same = Goods("ag01", "白银");
+  EXPECT_EQ(c->SelectGoods(&same, 100, &h), 0);
+  EXPECT_EQ(c->SelectGoods(&same, 5, &h), 0);
+  EXPECT_EQ(c->GetLastPeriod(), 5);
+  EXPECT_EQ(c->SelectGoods(&same, 998, &h), 0);
+  EXPECT_EQ(c->GetLastPeriod(), 5);
+  EXPECT_EQ(c->SelectGoods(nullptr, 100, &h), 0);
+  std::string code;
+  int period = 0;
+  stuTradeHours out;
+  ASSERT_TRUE(c->GetCurrentGoods(code, period, out));
+  EXPECT_EQ(code, "ag01");
+  EXPECT_EQ(period, 998);
+  EXPECT_EQ(out.TotalMinutes(), 270);
+  EXPECT_FALSE(owner.CalledUnderChartLock());
+}
+
+TEST_F(TradeChart, DayBarsDrawRisingHollowRedAndFallingFilledCyan) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 100, &h);
+  FeedDays(c);
+  Settle(c);
+  auto frame = c->LatestFrame();
+  ASSERT_NE(frame, nullptr);
+  int rising = 0, falling = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    CKLineData* d = c->KLine().Data();
+    ASSERT_EQ(d->visibleKeys.size(), 30u);
+    const ChartRect& main = c->KLine().MainPane();
+    for (size_t i = 0; i < d->visibleKeys.size(); ++i) {
+      const stuKLineBar& b = d->bars[d->visibleKeys[i]];
+      int x = d->area.left + int(i) * d->barPitch;
+      int yo = CKLineData::ValueToY(main.top, main.bottom, b.open, d->maxValue, d->minValue);
+      int yc = CKLineData::ValueToY(main.top, main.bottom, b.close, d->maxValue, d->minValue);
+      // Indicator lines cross the bodies: most of a body's inside decides.
+      int inside = 0, black = 0, cyan = 0;
+      for (int px = x + 2; px < x + d->bodyWidth - 2; ++px)
+        for (int py = std::min(yo, yc) + 2; py < std::max(yo, yc) - 1; ++py, ++inside) {
+          black += IsBlack(frame->PixelAt(px, py));
+          cyan += IsCyan(frame->PixelAt(px, py));
+        }
+      int midY = (yo + yc) / 2;
+      ASSERT_GT(inside, 0) << i;
+      if (b.close > b.open) {
+        ++rising;
+        EXPECT_GT(black * 2, inside) << "hollow body " << i;
+        EXPECT_TRUE(IsRed(frame->PixelAt(x, midY)) || IsRed(frame->PixelAt(x, midY + 1))) << "red edge " << i;
+      } else {
+        ++falling;
+        EXPECT_GT(cyan * 2, inside) << "filled body " << i;
+      }
+    }
+  }
+  EXPECT_EQ(rising, 15);
+  EXPECT_EQ(falling, 15);
+  // The window's picture is the chart's frame.
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_kline_days")));
+  auto img = gfx::Image::Load(PngPath("chart_kline_days"));
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->Width(), 1200);
+}
+
+TEST_F(TradeChart, RealtimeQuotesRaiseTheLastBarAndOpenTheNextPeriod) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 5, &h);
+  for (int m = 0; m < 5; m += 5) {
+    stuChartQuote q = Quote(LocalSeconds(2026, 12, 11, 10, m), 10, 10.5, 9.8, 10.2, 100);
+    q.period = 5;
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  stuChartQuote up = Quote(LocalSeconds(2026, 12, 11, 10, 3, 10), 11, 11, 11, 11, 2);
+  up.code = "AG01";
+  c->PushRealtimeQuote(&up);
+  {
+    std::lock_guard lk(c->ChartLock());
+    ASSERT_EQ(c->KLine().Data()->bars.size(), 1u);
+    EXPECT_FLOAT_EQ(c->KLine().Data()->bars.begin()->second.high, 11);
+  }
+  stuChartQuote next = Quote(LocalSeconds(2026, 12, 11, 10, 5, 0), 10.9, 10.9, 10.9, 10.9, 1);
+  next.code = "AG01";
+  c->PushRealtimeQuote(&next);
+  stuChartQuote none = next;
+  none.time = 0;
+  c->PushRealtimeQuote(&none);
+  c->PushRealtimeQuote(nullptr);
+  std::lock_guard lk(c->ChartLock());
+  ASSERT_EQ(c->KLine().Data()->bars.size(), 2u);
+  EXPECT_EQ(c->KLine().Data()->bars.rbegin()->first, 20261211100500ULL);
+}
+
+TEST_F(TradeChart, AnEmptyChartDrawsNoBrokenNumbers) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  for (int view : {1, 2, 3, 5, 6}) {
+    gfx::RecordingCanvas rec;
+    {
+      std::lock_guard lk(c->ChartLock());
+      if (view == 3) c->KLine().Draw(rec), c->KLine().DrawOverlay(rec);
+      if (view == 2) c->TimeShare().Draw(rec), c->TimeShare().DrawOverlay(rec);
+      if (view == 5) c->DealList().Draw(rec);
+    }
+    for (auto& op : rec.Ops())
+      if (op.kind == "text") {
+        EXPECT_EQ(op.text.find("nan"), std::string::npos) << view << " " << op.text;
+        EXPECT_EQ(op.text.find("inf"), std::string::npos) << view << " " << op.text;
+      }
+    c->SetChartType(view);
+    Settle(c);
+  }
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_empty")));
+}
+
+TEST_F(TradeChart, WheelEscapeDoubleClickAndKeysReachTheOwner) {
+  auto* c = Open("dlg_slchart", "SLChart");
+  ASSERT_NE(c, nullptr);
+  stuQuoteRow row;
+  row.code = "FS01";
+  row.name = "普洱";
+  row.rowNumber = 1;
+  row.quote.prevClose = 10000;
+  c->UpdateQuoteRow(row);
+  stuChartGoods g = Goods("FS01", "普洱");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 100, &h);
+  FeedDays(c);
+  c->SetChartType(3);
+  Settle(c);
+  int x = 0, y = 0;
+  uint64_t lastDay = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    CKLineData* d = c->KLine().Data();
+    x = d->area.left + (int(d->visibleKeys.size()) - 1) * d->barPitch + 2;
+    y = (c->KLine().MainPane().top + c->KLine().MainPane().bottom) / 2;
+    lastDay = d->visibleKeys.back();
+  }
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::Wheel, x, y, 1));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("ShowAdjacentGoods").empty(); }));
+  auto adj = owner.Calls("ShowAdjacentGoods")[0];
+  EXPECT_EQ(adj.text, "FS01");
+  EXPECT_EQ(adj.args, (std::vector<int64_t>{1, 0}));
+
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartMouse").empty(); }));
+  auto dbl = owner.Calls("OnChartMouse")[0];
+  EXPECT_EQ(dbl.args, (std::vector<int64_t>{3, 515, 0, int64_t(lastDay)}));
+
+  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kEscape));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartData").empty(); }));
+  auto esc = owner.Calls("OnChartData")[0];
+  EXPECT_EQ(esc.args, (std::vector<int64_t>{105, 8}));
+  EXPECT_EQ(esc.bytes, (std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0xE8, 0x03}));  // first row 1, 1000 rows
+
+  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kEnter));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartGoods").empty(); }));
+  auto enter = owner.Calls("OnChartGoods")[0];
+  EXPECT_EQ(enter.args, (std::vector<int64_t>{100, 1, 800, 0, 0}));
+  EXPECT_EQ(enter.text, "");
+  ASSERT_TRUE(driver.WaitFor([&] { return c->GetChartType() == 2; }));
+
+  ASSERT_TRUE(DuiInputs::Key(c, 'A'));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartChar").empty(); }));
+  EXPECT_EQ(owner.Calls("OnChartChar")[0].args[0], 'A');
+  EXPECT_FALSE(owner.CalledUnderChartLock());
+}
+
+TEST_F(TradeChart, OlderBarsAreAskedForAfterTheLockIsReleased) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 100, &h);
+  FeedDays(c, 10);
+  Settle(c);
+  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kLeft));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("RequestChart").empty(); }));
+  EXPECT_EQ(owner.Calls("RequestChart")[0].args, (std::vector<int64_t>{100, 100, 10}));
+  EXPECT_FALSE(owner.CalledUnderChartLock());
+}
+
+TEST_F(TradeChart, MovingTheMouseOnlyComposesTheOverlay) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 100, &h);
+  FeedDays(c);
+  Settle(c);
+  uint64_t statics = c->StaticRenderCount(), frames = c->FrameCount();
+  int y = 0, x = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    y = (c->KLine().MainPane().top + c->KLine().MainPane().bottom) / 2;
+    x = c->KLine().Data()->area.left + 5 * c->KLine().Data()->barPitch + 3;
+  }
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, x, y));
+  ASSERT_TRUE(WaitFrame(c, frames));
+  EXPECT_EQ(c->StaticRenderCount(), statics);
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));  // the cross and information box
+  ASSERT_TRUE(driver.WaitFor([&] { return c->FrameCount() > frames + 1; }));
+  Settle(c);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_kline_cursor")));
+}
+
+TEST_F(TradeChart, TickVolumeFromTotalsNeverGoesNegative) {
+  auto* c = Open("dlg_slchart", "SLChart");
+  ASSERT_NE(c, nullptr);
+  stuQuoteRow row;
+  row.code = "FS01";
+  row.name = "普洱";
+  row.rowNumber = 1;
+  row.quote.prevClose = 10000;
+  row.quote.last = 10100;
+  row.quote.volume = 500;
+  row.quote.amount = 5000000;
+  row.quote.time = LocalSeconds(2026, 12, 11, 10, 0);
+  c->UpdateQuoteRow(row);
+  stuChartGoods g = Goods("FS01", "普洱");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 998, &h);
+  stuQuoteRow lower = row;
+  lower.quote.volume = 100;  // totals went backwards
+  lower.quote.amount = 1000000;
+  lower.quote.time = LocalSeconds(2026, 12, 11, 10, 1);
+  c->OnRealtimeQuote(lower);
+  std::lock_guard lk(c->ChartLock());
+  const CDealListData& deals = *c->DealList().Data();
+  for (const auto& d : deals.deals) EXPECT_GE(d.volume, 0.0f);
+  const CTimeTrendData& trend = *c->TimeShare().Data();
+  for (const auto& [k, p] : trend.points) EXPECT_GE(p.volume, 0.0);
+  stuQuoteRow copy;
+  ASSERT_TRUE(c->GetGoodsRecord("fs01", copy));
+  EXPECT_EQ(copy.quote.volume, 100);
+}
