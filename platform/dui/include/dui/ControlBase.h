@@ -30,9 +30,10 @@ struct DuiPosition {
 
 // Input that reaches a control on the thread of its dialog's modal loop.
 struct DuiInput {
-  enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, Char, KeyDown } kind = Kind::MouseMove;
+  enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, Char, KeyDown, LButtonDblClk, Wheel } kind =
+      Kind::MouseMove;
   int x = 0, y = 0;   // relative to the control
-  UINT key = 0;       // character (UTF-32) or key code
+  UINT key = 0;       // character (UTF-32), key code, or the wheel's direction (0 up, 1 down)
 };
 
 // An event the platform side hands to the handlers.
@@ -76,6 +77,10 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   void SetFocus();
   // Whether a click gives the control the keyboard focus.
   virtual bool TakesFocus() const { return false; }
+  // Whether the display hands the control the mouse and the keys as they
+  // come (moves, buttons, double clicks, the wheel, key-downs), through
+  // OnInput: charts and other custom controls that draw their own reactions.
+  virtual bool TakesRawInput() const { return false; }
 
   // Children, owned by this control.
   void AddControl(CControlBase* pControl);
