@@ -164,7 +164,11 @@ void CSdlBackend::Impl::OnWheel(const SDL_MouseWheelEvent& ev) {
 
 void CSdlBackend::Impl::OnKey(const SDL_KeyboardEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
-  if (!Find(ev.windowID, dlg) || ModalChildOf(dlg.get())) return;
+  if (ev.windowID == 0)
+    dlg = FocusedDialog();
+  else
+    Find(ev.windowID, dlg);
+  if (!dlg || ModalChildOf(dlg.get())) return;
   UINT key = SdlKeys::ToKeyCode(ev.keysym.sym);
   if (!key) return;
   bool ctrl = (ev.keysym.mod & KMOD_CTRL) != 0, shift = (ev.keysym.mod & KMOD_SHIFT) != 0;
