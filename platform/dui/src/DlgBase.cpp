@@ -42,6 +42,12 @@ bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
   } else if (name == "bkimg" || name == "image") {
     std::lock_guard lk(m_mutex);
     m_strBackImage = std::string(base::Trim(value));
+  } else if (name == "caption") {
+    std::lock_guard lk(m_mutex);
+    m_nCaptionHeight = std::max(0, DuiAttr::ParseInt(value, m_nCaptionHeight));
+  } else if (name == "resize") {
+    std::lock_guard lk(m_mutex);
+    m_bResizable = DuiAttr::ParseBool(value);
   } else if (name == "maximize") {
     if (DuiAttr::ParseBool(value)) {
       std::lock_guard lk(m_mutex);
@@ -250,6 +256,16 @@ void CDlgBase::SetForegroundWindow() {
 
 void CDlgBase::BringWindowToTop() { SetForegroundWindow(); }
 
+int CDlgBase::GetCaptionHeight() const {
+  std::lock_guard lk(m_mutex);
+  return m_nCaptionHeight;
+}
+
+bool CDlgBase::IsResizable() const {
+  std::lock_guard lk(m_mutex);
+  return m_bResizable;
+}
+
 uint64_t CDlgBase::GetZOrder() const {
   std::lock_guard lk(m_mutex);
   return m_nZOrder;
@@ -266,8 +282,12 @@ CControlBase* CDlgBase::HitTest(int x, int y) const {
 void CDlgBase::SetFocusControl(CControlBase* pControl) {
   std::weak_ptr<CControlBase> focus;
   if (pControl) focus = pControl->weak_from_this();
-  std::lock_guard lk(m_mutex);
-  m_focus = focus;
+  {
+    std::lock_guard lk(m_mutex);
+    m_focus = focus;
+  }
+  // The caret moves with the focus.
+  DuiInternal::Invalidate(this);
 }
 
 std::shared_ptr<CControlBase> CDlgBase::GetFocusControl() const {

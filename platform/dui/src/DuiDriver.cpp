@@ -174,3 +174,5 @@ bool CDuiDriver::SaveWindowPng(CDlgBase* pDlg, const std::string& path) const {
   auto bmp = CHeadlessBackend::RenderWindow(d.get());
   return bmp && bmp->SavePng(path);
 }
+
+void CDuiDriver::SetActiveWindow(CDlgBase* pDlg) const { DuiSystem::SetActiveWindow(pDlg); }

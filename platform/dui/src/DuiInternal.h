@@ -52,7 +52,12 @@ class CDuiMsgQueue {
   std::deque<DuiQueuedMsg> m_queue;
 };
 
+class CDuiBackend;
+
 namespace DuiInternal {
+// The backend of every toolkit created from now on (the display's, chosen
+// at start); null returns to headless.
+void SetProcessBackend(std::shared_ptr<CDuiBackend> backend);
 // A redraw request for a window.
 void Invalidate(CDlgBase* pDlg);
 // A skin font by name, mapped to a face present on this system.

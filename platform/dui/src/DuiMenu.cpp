@@ -1,5 +1,7 @@
 #include "dui/DuiMenu.h"
 
+#include <algorithm>
+
 #include "DuiInternal.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiSystem.h"
@@ -63,7 +65,12 @@ BOOL CDuiMenu::LoadXmlFile(const std::string& layoutName, CDlgBase* pParentDlg, 
   // The generic load kept the menu's own element; rebuild it as buttons.
   wnd->GetRoot()->RemoveAllControls();
   for (const auto& child : dlgNode.children) wnd->GetRoot()->LoadChildNode(child);
-  wnd->MoveWindow(point.x, point.y, width, y + 2);
+  // A menu opened near a screen edge opens toward the inside so that all of it shows.
+  CRect screen = DuiSystem::GetScreenRect();
+  int height = y + 2;
+  int left = std::max(screen.left, std::min(point.x, screen.right - width));
+  int top = std::max(screen.top, std::min(point.y, screen.bottom - height));
+  wnd->MoveWindow(left, top, width, height);
   wnd->SetTopMost(true);
   DuiSystem::AddHandler(wnd, new CMenuHandler(wnd, m_pOwner), "", TRUE);
   m_pWnd = wnd;

@@ -43,11 +43,31 @@ std::unique_ptr<CSkinArchive> OpenSkin(const std::string& resource) {
   return CSkinArchive::OpenZip(os.str());
 }
 
+std::mutex& ProcessBackendMutex() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<CDuiBackend>& ProcessBackend() {
+  static std::shared_ptr<CDuiBackend> b;
+  return b;
+}
+
+std::shared_ptr<CDuiBackend> BackendForNewToolkit() {
+  std::lock_guard lk(ProcessBackendMutex());
+  if (ProcessBackend()) return ProcessBackend();
+  return std::make_shared<CHeadlessBackend>();
+}
+
 }  // namespace
 
-DuiSystem::Impl::Impl() : uiQueue(CDuiMsgQueue::ForThisThread()), backend(std::make_shared<CHeadlessBackend>()) {}
+DuiSystem::Impl::Impl() : uiQueue(CDuiMsgQueue::ForThisThread()), backend(BackendForNewToolkit()) {}
 
 namespace DuiInternal {
+
+void SetProcessBackend(std::shared_ptr<CDuiBackend> backend) {
+  std::lock_guard lk(ProcessBackendMutex());
+  ProcessBackend() = std::move(backend);
+}
 
 DuiSystem::Impl* Sys() {
   DuiSystem* s = s_instance.load();
@@ -338,3 +358,42 @@ void DuiSystem::SetBackend(std::unique_ptr<CDuiBackend> backend) {
 }
 
 CRect DuiSystem::GetScreenRect() { return DuiInternal::ScreenRect(); }
+
+CDlgBase* DuiSystem::GetActiveWindow() {
+  auto* s = Sys();
+  if (!s) return nullptr;
+  std::lock_guard lk(s->dlgMutex);
+  return s->activeDialog.lock().get();
+}
+
+void DuiSystem::SetActiveWindow(CDlgBase* pDlg) {
+  auto* s = Sys();
+  if (!s) return;
+  std::lock_guard lk(s->dlgMutex);
+  s->activeDialog.reset();
+  for (auto& d : s->dialogs)
+    if (d.get() == pDlg) s->activeDialog = d;
+}
+
+bool DuiSystem::PlaySoundFile(const std::string& fileName) {
+  auto backend = DuiInternal::Backend();
+  if (!backend || fileName.empty()) return false;
+  std::string bytes;
+  std::filesystem::path path(fileName);
+  if (path.is_relative()) path = GetExePath() + fileName;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    bytes = os.str();
+  } else {
+    bytes = ReadSkinFile(fileName);
+  }
+  if (bytes.empty()) {
+    WriteLog(1, "sound %s: no such file in the program folder or the skin", fileName.c_str());
+    return false;
+  }
+  backend->PlaySound(fileName, bytes);
+  return true;
+}

@@ -22,6 +22,7 @@ struct DuiSystem::Impl {
   std::shared_ptr<CDuiMsgQueue> uiQueue;
   std::mutex dlgMutex;
   std::vector<std::shared_ptr<CDlgBase>> dialogs;
+  std::weak_ptr<CDlgBase> activeDialog;
   std::mutex factoryMutex;
   std::vector<std::pair<DuiGetTagFn, DuiCreateByTagFn>> factory;
   CHandlerRegistry handlers;

@@ -47,7 +47,7 @@ bool PostControlInput(CControlBase* pControl, const DuiInput& input) {
     case DuiInput::Kind::LButtonDown: m.msg = MSG_MOUSE_LDOWN; break;
     case DuiInput::Kind::LButtonUp: m.msg = MSG_MOUSE_LUP; break;
     case DuiInput::Kind::RButtonUp: m.msg = MSG_MOUSE_RUP; break;
-    case DuiInput::Kind::LButtonDblClk: m.msg = MSG_BUTTON_DBLCLK; break;
+    case DuiInput::Kind::LButtonDblClk: m.msg = MSG_MOUSE_LDBLCLK; break;
     case DuiInput::Kind::Wheel: m.msg = MSG_MOUSE_WHEEL; break;
     case DuiInput::Kind::Char:
     case DuiInput::Kind::KeyDown: m.msg = MSG_CODEBOX; break;

@@ -9,3 +9,13 @@ void CHeadlessBackend::OnWindowShown(CDlgBase*) {}
 void CHeadlessBackend::OnWindowHidden(CDlgBase*) {}
 void CHeadlessBackend::OnWindowRemoved(CDlgBase*) {}
 void CHeadlessBackend::Invalidate(CDlgBase*) {}
+
+void CHeadlessBackend::PlaySound(const std::string& name, const std::string&) {
+  std::lock_guard lk(m_mutex);
+  m_played.push_back(name);
+}
+
+std::vector<std::string> CHeadlessBackend::GetPlayedSounds() const {
+  std::lock_guard lk(m_mutex);
+  return m_played;
+}

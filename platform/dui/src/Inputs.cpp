@@ -1,5 +1,7 @@
 #include "dui/DuiInputs.h"
 
+#include <algorithm>
+
 #include "DuiInternal.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiEdit.h"
@@ -101,30 +103,31 @@ bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace) {
   return false;
 }
 
+bool Raw(CControlBase* pControl, const DuiInput& input) {
+  return CanTakeInput(pControl) && DuiInternal::PostControlInput(pControl, input);
+}
+
 bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y, UINT key) {
-  if (!CanTakeInput(pControl)) return false;
   DuiInput in;
   in.kind = kind;
   in.x = x;
   in.y = y;
   in.key = key;
-  return DuiInternal::PostControlInput(pControl, in);
+  return Raw(pControl, in);
 }
 
 bool Key(CControlBase* pControl, UINT key) {
-  if (!CanTakeInput(pControl)) return false;
   DuiInput in;
   in.kind = DuiInput::Kind::KeyDown;
   in.key = key;
-  return DuiInternal::PostControlInput(pControl, in);
+  return Raw(pControl, in);
 }
 
 bool Char(CControlBase* pControl, UINT ch) {
-  if (!CanTakeInput(pControl)) return false;
   DuiInput in;
   in.kind = DuiInput::Kind::Char;
   in.key = ch;
-  return DuiInternal::PostControlInput(pControl, in);
+  return Raw(pControl, in);
 }
 
 bool Scroll(CControlBase* pControl, int nRows) {
@@ -171,6 +174,29 @@ bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text) {
   if (!dlg) return false;
   const std::shared_ptr<CControlBase> focus = dlg->GetFocusControl();
   return TypeText(focus.get(), text, false);
+}
+
+bool MoveFocus(CDlgBase* pDlg, bool bBackward) {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  if (!dlg) return false;
+  std::vector<CControlBase*> order;
+  std::vector<CControlBase*> stack{dlg->GetRoot()};
+  while (!stack.empty()) {
+    CControlBase* c = stack.back();
+    stack.pop_back();
+    if (c != dlg->GetRoot() && c->TakesFocus() && c->IsShownOnScreen() && c->IsEnabledForInput()) order.push_back(c);
+    auto children = c->GetChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+  }
+  if (order.empty()) return false;
+  auto at = std::find(order.begin(), order.end(), dlg->GetFocusControl());
+  size_t n = order.size(), i;
+  if (at == order.end())
+    i = bBackward ? n - 1 : 0;
+  else
+    i = (size_t(at - order.begin()) + (bBackward ? n - 1 : 1)) % n;
+  order[i]->SetFocus();
+  return true;
 }
 
 bool KeyDown(CDlgBase* pDlg, UINT key) {

@@ -76,6 +76,10 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   void SetFocus();
   // Whether a click gives the control the keyboard focus.
   virtual bool TakesFocus() const { return false; }
+  // Whether the display hands the control the mouse and the keys as they
+  // come (moves, buttons, double clicks, the wheel, key-downs), through
+  // OnInput: charts and other custom controls that draw their own reactions.
+  virtual bool TakesRawInput() const { return false; }
 
   // Children, owned by this control.
   void AddControl(CControlBase* pControl);

@@ -47,6 +47,10 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CRect GetWindowRect() const;
   void SetForegroundWindow();
   void BringWindowToTop();
+  // The strip at the top by which a person drags the window (the skin's
+  // "caption" height), and whether its edges resize it ("resize").
+  int GetCaptionHeight() const;
+  bool IsResizable() const;
   // Z order stamp; the highest is in front.
   uint64_t GetZOrder() const;
 
@@ -90,6 +94,8 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   bool m_bZoomed = false;
   bool m_bTopMost = false;
   bool m_bEndPending = false;
+  bool m_bResizable = false;
+  int m_nCaptionHeight = 30;
   int m_nEndResult = 0;
   int m_nModalDepth = 0;
   uint64_t m_nZOrder = 0;

@@ -15,6 +15,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "dui/DlgBase.h"
 
@@ -28,6 +31,8 @@ class CDuiBackend {
   virtual void OnWindowHidden(CDlgBase* pDlg) = 0;
   virtual void OnWindowRemoved(CDlgBase* pDlg) = 0;
   virtual void Invalidate(CDlgBase* pDlg) = 0;
+  // Plays a WAV file's bytes without waiting for it; name is for the log.
+  virtual void PlaySound(const std::string& name, const std::string& wavBytes) = 0;
 };
 
 // Renders on demand into cairo surfaces through gfx; keeps no state beyond a
@@ -40,10 +45,15 @@ class CHeadlessBackend : public CDuiBackend {
   void OnWindowHidden(CDlgBase* pDlg) override;
   void OnWindowRemoved(CDlgBase* pDlg) override;
   void Invalidate(CDlgBase* pDlg) override;
+  // Nothing can be heard: the sound's name is recorded for tests to read.
+  void PlaySound(const std::string& name, const std::string& wavBytes) override;
+  std::vector<std::string> GetPlayedSounds() const;
 
   // Paints the window at its size into a new bitmap.
   static std::unique_ptr<gfx::Bitmap> RenderWindow(CDlgBase* pDlg);
 
  private:
   int m_width, m_height;
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_played;
 };

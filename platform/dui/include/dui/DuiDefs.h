@@ -55,8 +55,9 @@ enum E_DuiMsg : UINT {
   MSG_MOUSE_MOVE = 7,
   MSG_MOUSE_LDOWN = 9,     // lParam = point
   MSG_MOUSE_LUP = 10,      // lParam = point
+  MSG_MOUSE_LDBLCLK = 11,  // a custom control's double click; lParam = point
   MSG_MOUSE_RUP = 12,      // context menu; wParam = grid row
-  MSG_MOUSE_WHEEL = 13,    // wParam = direction (0 up, 1 down)
+  MSG_MOUSE_WHEEL = 13,    // a custom control's wheel; wParam = 0 up, 1 down
   MSG_COMBO_SELECT = 15,   // combobox selection changed; wParam = item index
   MSG_QUOTE = 50,          // "quotemsg"
   MSG_TRADE = 51,          // "trademsg"

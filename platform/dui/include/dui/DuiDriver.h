@@ -31,6 +31,8 @@ class CDuiDriver {
   bool SelectNode(CDlgBase* pDlg, const std::string& controlName, const std::string& nodeId) const;
   bool DoubleClickRow(CDlgBase* pDlg, const std::string& controlName, int nRow) const;
   bool PressKey(CDlgBase* pDlg, UINT key) const;
+  // Makes the window the active one, as focusing it on a desktop does (null: none is).
+  void SetActiveWindow(CDlgBase* pDlg) const;
   // Clicks an item of a combobox's open drop-down list where it shows; false
   // when the list is closed or the item is scrolled out of sight.
   bool ClickComboItem(CDlgBase* pDlg, const std::string& comboName, int nIndex) const;

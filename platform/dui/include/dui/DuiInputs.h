@@ -22,6 +22,8 @@ bool Mouse(CControlBase* pControl, DuiInput::Kind kind, int x, int y, UINT key =
 // A key pressed while the control has the keyboard focus.
 bool Key(CControlBase* pControl, UINT key);
 bool Char(CControlBase* pControl, UINT ch);
+// Any raw input (a key-down, a double click, the wheel) for a custom control.
+bool Raw(CControlBase* pControl, const DuiInput& input);
 // The mouse wheel over a grid or an open combobox list: scrolls by rows (positive = down).
 bool Scroll(CControlBase* pControl, int nRows);
 // A click at a point of the window's client area, on whatever control is
@@ -32,6 +34,9 @@ bool ClickAt(CDlgBase* pDlg, int x, int y);
 bool ScrollAt(CDlgBase* pDlg, int x, int y, int nRows);
 // Typing into the control that has the window's keyboard focus.
 bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text);
+// Tab and Shift+Tab: the next (or previous) control that takes the focus,
+// in the order of the layout, wrapping round; false when none does.
+bool MoveFocus(CDlgBase* pDlg, bool bBackward);
 // Keys that the window itself handles: Escape ends it with 2, or closes an
 // open drop-down list and nothing else.
 constexpr UINT KEY_ESCAPE = 27;

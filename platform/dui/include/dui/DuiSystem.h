@@ -119,6 +119,16 @@ class DuiSystem {
   // The virtual screen size.
   static CRect GetScreenRect();
 
+  // The window that has the keyboard focus of the desktop, or null. The
+  // display backend sets it as windows gain and lose focus; tests set it.
+  static CDlgBase* GetActiveWindow();
+  static void SetActiveWindow(CDlgBase* pDlg);
+
+  // Plays a WAV file for an alert without waiting: a file of the program
+  // folder (or a path), else a member of the skin. False, and a log line,
+  // when neither has it.
+  static bool PlaySoundFile(const std::string& fileName);
+
   struct Impl;
   Impl* GetImpl() const { return m_impl.get(); }
 

@@ -1,0 +1,58 @@
+// The real display: SDL2 on X11 (XWayland under Wayland). One platform
+// thread owns every native window, input, text input, the clipboard, cursors
+// and sound; it is the thread that calls Open and Run. Other threads reach it
+// only through the CDuiBackend calls, which queue a request and wake it.
+//
+// One borderless native window per shown dialog, painted from the dialog's
+// CDlgBase::Paint into a bitmap and shown through a streaming texture. Only
+// windows asked to repaint are painted, and a burst of requests becomes one
+// frame. Native input goes to the core's input calls (DuiInputs.h).
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "dui/DuiBackend.h"
+
+class CSdlBackend : public CDuiBackend {
+ public:
+  // Opens the display on the calling thread, which becomes the platform
+  // thread; null (and a line on stderr) when there is none.
+  static std::shared_ptr<CSdlBackend> Open();
+  ~CSdlBackend() override;
+
+  CRect GetScreenRect() const override;
+  void OnWindowShown(CDlgBase* pDlg) override;
+  void OnWindowHidden(CDlgBase* pDlg) override;
+  void OnWindowRemoved(CDlgBase* pDlg) override;
+  void Invalidate(CDlgBase* pDlg) override;
+  void PlaySound(const std::string& name, const std::string& wavBytes) override;
+
+  // The platform thread's loop: runs until Quit, then closes every native
+  // window and the display.
+  void Run();
+  // Ends Run; from any thread.
+  void Quit();
+
+  // Frames presented so far, for tests and benchmarks that wait for one.
+  uint64_t GetFrameCount() const;
+  // Whether the dialog has a native window on screen and it has been painted.
+  bool IsShownOnScreen(CDlgBase* pDlg) const;
+  // The text of the input method as it would commit it (tests stand in for
+  // one this way); goes through the platform thread's text-input path.
+  void InjectCommittedText(const std::string& utf8);
+  // A left click at a point of the dialog's window, made into native button
+  // events on the platform thread (tests and benchmarks).
+  void InjectClick(CDlgBase* pDlg, int x, int y);
+  // What the window manager's close button does.
+  void RequestClose(CDlgBase* pDlg);
+  // The sounds played so far (for tests): their names, and how many failed to play.
+  std::vector<std::string> GetPlayedSounds() const;
+
+  struct Impl;
+
+ private:
+  CSdlBackend();
+  std::unique_ptr<Impl> m_impl;
+};

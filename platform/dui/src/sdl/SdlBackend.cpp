@@ -1,0 +1,352 @@
+#include "dui/SdlBackend.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "../DuiInternal.h"
+#include "SdlBackendImpl.h"
+#include "SdlThread.h"
+#include "dui/DuiSystem.h"
+
+namespace {
+
+// The skin's caption strip drags the window; with "resize" its edges resize it.
+SDL_HitTestResult HitTestWindow(SDL_Window*, const SDL_Point* pt, void* data) {
+  auto* w = static_cast<CSdlBackend::Impl::Window*>(data);
+  auto dlg = w->dlg.lock();
+  if (!dlg || dlg->IsZoomed()) return SDL_HITTEST_NORMAL;
+  CRect rc = dlg->GetWindowRect();
+  if (dlg->IsResizable()) {
+    constexpr int kEdge = 4;
+    bool l = pt->x < kEdge, r = pt->x >= rc.Width() - kEdge, t = pt->y < kEdge, b = pt->y >= rc.Height() - kEdge;
+    if (t && l) return SDL_HITTEST_RESIZE_TOPLEFT;
+    if (t && r) return SDL_HITTEST_RESIZE_TOPRIGHT;
+    if (b && l) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    if (b && r) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    if (t) return SDL_HITTEST_RESIZE_TOP;
+    if (b) return SDL_HITTEST_RESIZE_BOTTOM;
+    if (l) return SDL_HITTEST_RESIZE_LEFT;
+    if (r) return SDL_HITTEST_RESIZE_RIGHT;
+  }
+  if (pt->y >= dlg->GetCaptionHeight()) return SDL_HITTEST_NORMAL;
+  CControlBase* hit = dlg->HitTest(pt->x, pt->y);
+  bool takesInput = hit && (hit->IsClickable() || hit->TakesFocus() || hit->TakesRawInput());
+  return takesInput ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
+}
+
+}  // namespace
+
+// ---- any thread
+
+void CSdlBackend::Impl::Push(Request r) {
+  {
+    std::lock_guard lk(mutex);
+    requests.push_back(std::move(r));
+  }
+  Wake();
+}
+
+void CSdlBackend::Impl::Wake() {
+  std::lock_guard lk(mutex);
+  // One wake-up event at a time: a burst of requests is taken in one go.
+  if (closed || wakePending) return;
+  wakePending = true;
+  SDL_Event ev{};
+  ev.type = wakeEvent;
+  SDL_PushEvent(&ev);
+}
+
+CSdlBackend::CSdlBackend() : m_impl(std::make_unique<Impl>()) {}
+
+CSdlBackend::~CSdlBackend() = default;
+
+std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
+  // The program installs its own signal handlers and leaves the screensaver alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A click on a window that is not yet focused still acts on what it hits.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SdlThread::Claim();
+  std::shared_ptr<CSdlBackend> b(new CSdlBackend());
+  Impl& m = *b->m_impl;
+  m.wakeEvent = SDL_RegisterEvents(1);
+  m.cursorArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  m.cursorIBeam = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
+  m.cursorHand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  // Text input runs only while an edit has the focus.
+  SDL_StopTextInput();
+  m.ReadScreen();
+  return b;
+}
+
+CRect CSdlBackend::GetScreenRect() const {
+  std::lock_guard lk(m_impl->screenMutex);
+  return m_impl->screen;
+}
+
+void CSdlBackend::OnWindowShown(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Show, pDlg, pDlg->weak_from_this()}); }
+void CSdlBackend::OnWindowHidden(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Hide, pDlg, {}}); }
+void CSdlBackend::OnWindowRemoved(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Remove, pDlg, {}}); }
+void CSdlBackend::Invalidate(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Paint, pDlg, pDlg->weak_from_this()}); }
+
+void CSdlBackend::Quit() {
+  m_impl->quit.store(true);
+  m_impl->Wake();
+}
+
+uint64_t CSdlBackend::GetFrameCount() const { return m_impl->frames.load(); }
+
+bool CSdlBackend::IsShownOnScreen(CDlgBase* pDlg) const {
+  std::lock_guard lk(m_impl->mutex);
+  auto it = m_impl->onScreen.find(pDlg);
+  return it != m_impl->onScreen.end() && it->second;
+}
+
+void CSdlBackend::InjectCommittedText(const std::string& utf8) {
+  {
+    std::lock_guard lk(m_impl->mutex);
+    m_impl->injectedText.push_back(utf8);
+  }
+  m_impl->Wake();
+}
+
+// ---- platform thread
+
+void CSdlBackend::Run() {
+  SDL_ON_PLATFORM_THREAD();
+  Impl& m = *m_impl;
+  while (!m.quit.load()) {
+    SDL_Event ev;
+    // The time-out also sweeps windows whose toolkit went away without removing them.
+    if (SDL_WaitEventTimeout(&ev, 250)) {
+      do m.Handle(ev);
+      while (!m.quit.load() && SDL_PollEvent(&ev));
+    }
+    m.TakeRequests();
+    m.SweepGone();
+    m.PaintDirty();
+    m.UpdateTextInput();
+    m.PlayPendingSounds();
+  }
+  m.CloseAll();
+}
+
+void CSdlBackend::Impl::ReadScreen() {
+  SDL_ON_PLATFORM_THREAD();
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 && SDL_GetDisplayBounds(0, &r) != 0) return;
+  std::lock_guard lk(screenMutex);
+  screen = {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+void CSdlBackend::Impl::TakeRequests() {
+  std::vector<Request> taken;
+  std::deque<std::string> texts;
+  {
+    std::lock_guard lk(mutex);
+    wakePending = false;
+    taken.swap(requests);
+    texts.swap(injectedText);
+  }
+  for (const auto& r : taken) Apply(r);
+  for (const auto& t : texts) OnText(t);
+}
+
+void CSdlBackend::InjectClick(CDlgBase* pDlg, int x, int y) {
+  m_impl->Push({Impl::Op::Click, pDlg, pDlg->weak_from_this(), x, y});
+}
+
+void CSdlBackend::RequestClose(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Close, pDlg, pDlg->weak_from_this()}); }
+
+void CSdlBackend::Impl::Apply(const Request& r) {
+  SDL_ON_PLATFORM_THREAD();
+  if (r.op == Op::Remove) {
+    Destroy(r.key);
+    return;
+  }
+  auto it = windows.find(r.key);
+  if (r.op == Op::Click || r.op == Op::Close) {
+    if (it == windows.end() || it->second->dlg.lock() != r.dlg.lock()) return;
+    if (r.op == Op::Close) {
+      if (auto dlg = r.dlg.lock()) CloseAsButton(*dlg);
+      return;
+    }
+    SDL_Event ev{};
+    ev.button.windowID = SDL_GetWindowID(it->second->win);
+    ev.button.button = SDL_BUTTON_LEFT;
+    ev.button.clicks = 1;
+    ev.button.x = r.x;
+    ev.button.y = r.y;
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.state = SDL_PRESSED;
+    SDL_PushEvent(&ev);
+    ev.type = SDL_MOUSEBUTTONUP;
+    ev.button.state = SDL_RELEASED;
+    SDL_PushEvent(&ev);
+    return;
+  }
+  // A window at the address of one that went is a new window.
+  if (it != windows.end() && (it->second->dlg.expired() || r.dlg.owner_before(it->second->dlg) ||
+                              it->second->dlg.owner_before(r.dlg))) {
+    if (r.op != Op::Hide) {
+      Destroy(r.key);
+      it = windows.end();
+    }
+  }
+  if (r.op == Op::Hide) {
+    if (it != windows.end() && it->second->shown) {
+      SDL_HideWindow(it->second->win);
+      it->second->shown = false;
+      std::lock_guard lk(mutex);
+      onScreen[r.key] = false;
+    }
+    return;
+  }
+  auto dlg = r.dlg.lock();
+  if (!dlg) return;
+  if (it == windows.end()) {
+    // Only a shown dialog gets a native window; repaint requests of others wait for it.
+    if (r.op != Op::Show && !dlg->IsWindowVisible()) return;
+    auto w = std::make_unique<Window>();
+    w->dlg = dlg;
+    CRect rc = dlg->GetWindowRect();
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (dlg->IsTopMost()) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    w->win = SDL_CreateWindow(dlg->GetTitle().c_str(), rc.left, rc.top, std::max(1, rc.Width()),
+                              std::max(1, rc.Height()), flags);
+    if (!w->win) {
+      std::fprintf(stderr, "display: window %s: %s\n", dlg->GetLayoutName().c_str(), SDL_GetError());
+      return;
+    }
+    w->placed = rc;
+    w->title = dlg->GetTitle();
+    w->renderer = SDL_CreateRenderer(w->win, -1, 0);
+    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowHitTest(w->win, HitTestWindow, w.get());
+    it = windows.emplace(r.key, std::move(w)).first;
+  }
+  Window& w = *it->second;
+  w.dirty = true;
+  if (r.op == Op::Show || (!w.shown && dlg->IsWindowVisible())) {
+    if (!dlg->IsWindowVisible()) return;
+    // A dialog with an owner on screen stays above it and blocks it while modal.
+    if (CDlgBase* owner = dlg->GetParentDialog()) {
+      auto o = windows.find(owner);
+      if (o != windows.end() && o->second->shown) SDL_SetWindowModalFor(w.win, o->second->win);
+    }
+    SDL_ShowWindow(w.win);
+    SDL_RaiseWindow(w.win);
+    w.shown = true;
+  }
+}
+
+void CSdlBackend::Impl::Destroy(CDlgBase* key) {
+  SDL_ON_PLATFORM_THREAD();
+  auto it = windows.find(key);
+  if (it == windows.end()) return;
+  Window& w = *it->second;
+  if (w.texture) SDL_DestroyTexture(w.texture);
+  if (w.renderer) SDL_DestroyRenderer(w.renderer);
+  if (w.win) SDL_DestroyWindow(w.win);
+  windows.erase(it);
+  std::lock_guard lk(mutex);
+  onScreen.erase(key);
+}
+
+void CSdlBackend::Impl::SweepGone() {
+  std::vector<CDlgBase*> gone;
+  for (auto& [key, w] : windows)
+    if (w->dlg.expired() || !DuiSystem::LockDialog(key)) gone.push_back(key);
+  for (CDlgBase* key : gone) Destroy(key);
+}
+
+void CSdlBackend::Impl::PaintDirty() {
+  for (auto& [key, w] : windows) {
+    if (!w->dirty || !w->shown) continue;
+    auto dlg = w->dlg.lock();
+    if (!dlg) continue;
+    w->dirty = false;
+    Paint(*w, *dlg);
+    std::lock_guard lk(mutex);
+    onScreen[key] = true;
+  }
+}
+
+void CSdlBackend::Impl::Place(Window& w, CDlgBase& dlg) {
+  SDL_ON_PLATFORM_THREAD();
+  CRect rc = dlg.GetWindowRect();
+  if (rc.Width() <= 0 || rc.Height() <= 0) return;
+  if (rc.left != w.placed.left || rc.top != w.placed.top) SDL_SetWindowPosition(w.win, rc.left, rc.top);
+  if (rc.Width() != w.placed.Width() || rc.Height() != w.placed.Height())
+    SDL_SetWindowSize(w.win, rc.Width(), rc.Height());
+  w.placed = rc;
+  std::string title = dlg.GetTitle();
+  if (title != w.title) {
+    SDL_SetWindowTitle(w.win, title.c_str());
+    w.title = title;
+  }
+  SDL_SetWindowAlwaysOnTop(w.win, dlg.IsTopMost() ? SDL_TRUE : SDL_FALSE);
+}
+
+void CSdlBackend::Impl::Paint(Window& w, CDlgBase& dlg) {
+  SDL_ON_PLATFORM_THREAD();
+  Place(w, dlg);
+  int width = w.placed.Width(), height = w.placed.Height();
+  if (width <= 0 || height <= 0 || !w.renderer) return;
+  if (!w.bitmap || w.bitmap->Width() != width || w.bitmap->Height() != height) {
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    w.bitmap = std::make_unique<gfx::Bitmap>(width, height);
+  }
+  if (!w.texture) return;
+  {
+    auto canvas = gfx::MakeCairoCanvas(*w.bitmap);
+    dlg.Paint(*canvas);
+  }
+  auto* surface = static_cast<cairo_surface_t*>(w.bitmap->CairoSurface());
+  cairo_surface_flush(surface);
+  SDL_UpdateTexture(w.texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+  SDL_RenderClear(w.renderer);
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+  SDL_RenderPresent(w.renderer);
+  w.painted = true;
+  frames.fetch_add(1);
+}
+
+CSdlBackend::Impl::Window* CSdlBackend::Impl::Find(Uint32 windowId, std::shared_ptr<CDlgBase>& dlg) {
+  SDL_ON_PLATFORM_THREAD();
+  SDL_Window* win = SDL_GetWindowFromID(windowId);
+  if (!win) return nullptr;
+  for (auto& [key, w] : windows) {
+    if (w->win != win) continue;
+    // A window being removed keeps no dialog: its events go nowhere.
+    dlg = DuiSystem::LockDialog(key);
+    if (!dlg || w->dlg.lock() != dlg) return nullptr;
+    return w.get();
+  }
+  return nullptr;
+}
+
+void CSdlBackend::Impl::CloseAll() {
+  SDL_ON_PLATFORM_THREAD();
+  std::vector<CDlgBase*> keys;
+  for (auto& [key, w] : windows) keys.push_back(key);
+  for (CDlgBase* key : keys) Destroy(key);
+  if (audio) SDL_CloseAudioDevice(audio);
+  for (SDL_Cursor* c : {cursorArrow, cursorIBeam, cursorHand})
+    if (c) SDL_FreeCursor(c);
+  {
+    std::lock_guard lk(mutex);
+    closed = true;
+    requests.clear();
+  }
+  SDL_Quit();
+  SdlThread::Release();
+}

@@ -1,0 +1,98 @@
+// The state of the display backend. Fields under "any thread" are guarded by
+// mutex; the rest belong to the platform thread alone.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dui/SdlBackend.h"
+
+struct CSdlBackend::Impl {
+  struct Window {
+    std::weak_ptr<CDlgBase> dlg;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::unique_ptr<gfx::Bitmap> bitmap;
+    CRect placed;  // what the native window was last given
+    std::string title;
+    bool shown = false;
+    bool dirty = true;
+    bool painted = false;
+  };
+  enum class Op { Show, Hide, Remove, Paint, Click, Close };
+  struct Request {
+    Op op;
+    CDlgBase* key;
+    std::weak_ptr<CDlgBase> dlg;
+    int x = 0, y = 0;
+  };
+  // The button press that a release completes, and whose control has the
+  // mouse captured meanwhile.
+  struct Press {
+    std::weak_ptr<CDlgBase> dlg;
+    std::weak_ptr<CControlBase> control;
+  };
+
+  // ---- any thread
+  std::mutex mutex;
+  std::vector<Request> requests;
+  std::deque<std::pair<std::string, std::string>> sounds;  // name, bytes
+  std::deque<std::string> injectedText;
+  std::vector<std::string> played;
+  bool wakePending = false;
+  bool closed = false;  // the display is gone: nothing more is pushed to it
+  Uint32 wakeEvent = 0;
+  std::atomic<bool> quit{false};
+  std::atomic<uint64_t> frames{0};
+  mutable std::mutex screenMutex;
+  CRect screen{0, 0, 1920, 1080};
+  std::map<CDlgBase*, bool> onScreen;  // under mutex: painted and shown
+
+  void Push(Request r);
+  void Wake();
+
+  // ---- platform thread
+  std::map<CDlgBase*, std::unique_ptr<Window>> windows;
+  Press press;
+  SDL_Cursor* cursorArrow = nullptr;
+  SDL_Cursor* cursorIBeam = nullptr;
+  SDL_Cursor* cursorHand = nullptr;
+  SDL_AudioDeviceID audio = 0;
+
+  void ReadScreen();
+  void TakeRequests();
+  void Apply(const Request& r);
+  void Destroy(CDlgBase* key);
+  void SweepGone();
+  void PaintDirty();
+  void Paint(Window& w, CDlgBase& dlg);
+  void Place(Window& w, CDlgBase& dlg);
+  void CloseAll();
+  // The window of a native window id and its live dialog; null for a window
+  // that is gone or going (its events are dropped).
+  Window* Find(Uint32 windowId, std::shared_ptr<CDlgBase>& dlg);
+
+  // SdlInput.cpp
+  void Handle(const SDL_Event& ev);
+  void OnWindowEvent(const SDL_WindowEvent& ev);
+  void CloseAsButton(CDlgBase& dlg);
+  void OnButton(const SDL_MouseButtonEvent& ev);
+  void OnMotion(const SDL_MouseMotionEvent& ev);
+  void OnWheel(const SDL_MouseWheelEvent& ev);
+  void OnKey(const SDL_KeyboardEvent& ev);
+  void OnText(const std::string& text);
+  void OnEditing(const SDL_TextEditingEvent& ev);
+  void UpdateTextInput();
+  std::shared_ptr<CDlgBase> FocusedDialog();
+
+  // SdlSound.cpp
+  void PlayPendingSounds();
+};

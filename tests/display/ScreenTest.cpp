@@ -1,0 +1,88 @@
+// What the display shows: the X server's pixels of a window equal the
+// headless render of the same window, and repaints follow changes.
+#include "DisplayFixture.h"
+#include "dui/DuiBackend.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiMenu.h"
+
+namespace {
+
+// Waits until the screen shows what the headless backend renders for the
+// window (the X server may lag the present a little); returns the last count.
+int WaitForScreenToMatch(CDuiDriver& driver, CDlgBase* dlg, const std::string& saveAs) {
+  int differ = -1;
+  driver.WaitFor([&] {
+    auto expected = CHeadlessBackend::RenderWindow(dlg);
+    auto shot = GrabScreen(dlg->GetWindowRect());
+    if (!expected || !shot) return false;
+    differ = CountDifferentPixels(*shot, *expected);
+    if (differ != 0 && !saveAs.empty()) {
+      expected->SavePng(saveAs + "-headless.png");
+      gfx::Bitmap seen(shot->Width(), shot->Height());
+      gfx::MakeCairoCanvas(seen)->DrawImage(*shot, {0, 0, float(shot->Width()), float(shot->Height())});
+      seen.SavePng(saveAs + "-screen.png");
+    }
+    return differ == 0;
+  });
+  return differ;
+}
+
+}  // namespace
+
+class ScreenTest : public DisplayTest {};
+
+TEST_F(ScreenTest, WindowOnScreenEqualsHeadlessRenderPixelForPixel) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("grid.orders"));
+  ASSERT_NE(grid, nullptr);
+  const char* rows[][3] = {{"AG100", "买入", "5123.00"}, {"CU200", "卖出", "70110.50"}};
+  for (int r = 0; r < 2; ++r) {
+    grid->InsertRow(r);
+    for (int c = 0; c < 3; ++c) grid->SetSubItem(r, c, rows[r][c]);
+  }
+  driver.TypeText(dlg, "edit.code", "AG100");
+  // Exact equality: the same cairo drawing reaches the screen unscaled.
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-order"), 0);
+  // A change repaints the window on screen, and only the change differs.
+  dlg->GetControl("order.caption")->SetAttribute("title", "委托下单 - 已改");
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-order-changed"), 0);
+}
+
+TEST_F(ScreenTest, MaximisedWindowFillsTheUsableScreen) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  dlg->ShowWindow(SW_MAXIMIZE);
+  EXPECT_EQ(dlg->GetWindowRect(), DuiSystem::GetScreenRect());
+  EXPECT_EQ(DuiSystem::GetScreenRect(), (CRect{0, 0, 1280, 800}));
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-maximised"), 0);
+}
+
+TEST_F(ScreenTest, PopupMenuNearTheScreenEdgeIsWhollyOnScreen) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  CRect screen = DuiSystem::GetScreenRect();
+  CDuiMenu menu;
+  menu.SetParent(dlg->GetControl("grid.orders"));
+  ASSERT_TRUE(menu.LoadXmlFile("menu_order", dlg, {screen.right - 5, screen.bottom - 10}));
+  menu.ShowWindow(SW_SHOW);
+  CDlgBase* wnd = menu.GetWindow();
+  CRect rc = wnd->GetWindowRect();
+  EXPECT_GE(rc.left, screen.left);
+  EXPECT_GE(rc.top, screen.top);
+  EXPECT_LE(rc.right, screen.right);
+  EXPECT_LE(rc.bottom, screen.bottom);
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
+  EXPECT_EQ(WaitForScreenToMatch(driver, wnd, "display-menu"), 0);
+}
+
+TEST_F(ScreenTest, BurstOfChangesIsCoalescedIntoFewFrames) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  uint64_t before = backend->GetFrameCount();
+  constexpr int kChanges = 300;
+  CControlBase* caption = dlg->GetControl("order.caption");
+  for (int i = 0; i < kChanges; ++i) caption->SetAttribute("title", "委托 " + std::to_string(i));
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, ""), 0);
+  EXPECT_LT(backend->GetFrameCount() - before, uint64_t(kChanges) / 10);
+}
