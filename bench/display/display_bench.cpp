@@ -29,7 +29,7 @@ std::string SkinFolder() {
 struct OpenWindow {
   OpenWindow() {
     new DuiSystem(nullptr, 0, SkinFolder(), 0, 0, "");
-    backend = dynamic_cast<CSdlBackend*>(DuiSystem::GetBackend());
+    backend = std::dynamic_pointer_cast<CSdlBackend>(DuiSystem::GetBackend());
     dlg = DuiSystem::CreateDialogByName("dlg_order");
     if (!backend || !dlg) return;
     auto* grid = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("grid.orders"));
@@ -52,7 +52,7 @@ struct OpenWindow {
     }
     DuiSystem::Release();
   }
-  CSdlBackend* backend = nullptr;
+  std::shared_ptr<CSdlBackend> backend;
   CDlgBase* dlg = nullptr;
   std::future<int> run;
   bool ok = false;

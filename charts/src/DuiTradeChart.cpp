@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Trim.h"
 #include "dui/DuiSystem.h"
 #include "session/ShellServices.h"
 
@@ -69,7 +70,7 @@ long CDuiTradeChart::SetChartAttribute(const std::string& name, const std::strin
   // The toolkit panel's own attributes first (font and transparency are the panel's).
   if (name == "font") {
     std::lock_guard lk(m_lock);
-    m_fontName = DuiAttr::Trim(value);
+    m_fontName = std::string(base::Trim(value));
     return kChartAttrKnown;
   }
   if (name == "font-title" || name == "bk-transparent") return kChartAttrKnown;

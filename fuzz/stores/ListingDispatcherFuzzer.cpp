@@ -21,6 +21,7 @@ class NullPort : public CLinkPort {
   int LinkNet(uint32_t) override { return 1; }
   int UnLink(uint32_t) override { return 1; }
   int UnLinkAll() override { return 1; }
+  int ResetLink(uint32_t) override { return 0; }
   int SendData(uint32_t, const uint8_t*, uint32_t) override { return 0; }
 };
 

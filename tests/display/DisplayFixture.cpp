@@ -50,7 +50,7 @@ int CountDifferentPixels(const gfx::Image& screen, const gfx::Bitmap& expected) 
 
 void DisplayTest::SetUp() {
   new DuiSystem(nullptr, 0, DisplaySkinFolder(), 0, 0, "");
-  backend = dynamic_cast<CSdlBackend*>(DuiSystem::GetBackend());
+  backend = std::dynamic_pointer_cast<CSdlBackend>(DuiSystem::GetBackend());
   ASSERT_NE(backend, nullptr) << "the toolkit did not get the display backend";
   DuiSystem::RegisterControlClass(&ProbeControl::GetTag, &ProbeControl::CreateByTag);
 }

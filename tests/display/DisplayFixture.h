@@ -110,7 +110,7 @@ class DisplayTest : public ::testing::Test {
   // Waits until the backend has presented a frame after the current one.
   bool WaitForFrame();
 
-  CSdlBackend* backend = nullptr;
+  std::shared_ptr<CSdlBackend> backend;
   CDuiDriver driver{15000};
   std::vector<std::pair<CDlgBase*, std::future<int>>> runs;
 };

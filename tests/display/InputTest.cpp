@@ -74,7 +74,7 @@ TEST_F(InputTest, KeysReachTheFocusedCustomControlNotTheWindow) {
   CDlgBase* dlg = OpenOrder();
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(ClickControl(dlg, "chart.probe"));
-  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl() == probe; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl().get() == probe; }));
   struct Case {
     const char* key;
     UINT code;
@@ -93,7 +93,7 @@ TEST_F(InputTest, EditTakesTypingEditingKeysAndTheClipboard) {
   ASSERT_NE(dlg, nullptr);
   CDuiEdit* code = Edit(dlg, "edit.code");
   ASSERT_TRUE(ClickControl(dlg, "edit.code"));
-  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl() == code; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl().get() == code; }));
   ASSERT_TRUE(Xdo("type --delay 30 AG1009"));
   ASSERT_TRUE(driver.WaitFor([&] { return code->GetTitle() == "AG1009"; }));
   // Backspace, then Home and Delete: "G100".
@@ -103,15 +103,15 @@ TEST_F(InputTest, EditTakesTypingEditingKeysAndTheClipboard) {
   ASSERT_TRUE(Xdo("key ctrl+a ctrl+c Tab Tab ctrl+v"));
   CDuiEdit* qty = Edit(dlg, "edit.qty");
   ASSERT_TRUE(driver.WaitFor([&] { return qty->GetTitle() == "G100"; }));
-  EXPECT_EQ(dlg->GetFocusControl(), qty);
+  EXPECT_EQ(dlg->GetFocusControl().get(), qty);
   // Shift+Tab goes back to the password edit; what is copied there never leaves it.
   CDuiEdit* pwd = Edit(dlg, "edit.pwd");
   ASSERT_TRUE(Xdo("key shift+Tab"));
-  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl() == pwd; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl().get() == pwd; }));
   ASSERT_TRUE(Xdo("type --delay 30 secret"));
   ASSERT_TRUE(driver.WaitFor([&] { return pwd->GetTitle() == "secret"; }));
   ASSERT_TRUE(Xdo("key ctrl+a ctrl+c ctrl+x Tab ctrl+a ctrl+v"));
-  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl() == qty && qty->GetCaret() == 4; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl().get() == qty && qty->GetCaret() == 4; }));
   EXPECT_EQ(qty->GetTitle(), "G100");
   EXPECT_EQ(pwd->GetTitle(), "secret");
 }

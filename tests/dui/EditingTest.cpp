@@ -90,13 +90,13 @@ TEST_F(EditingTest, TabMovesFocusInLayoutOrderSkippingWhatCannotTakeIt) {
   const char* forward[] = {"edit.user", "edit.pwd", "edit.ro", "edit.user"};
   for (const char* name : forward) {
     ASSERT_TRUE(DuiInputs::MoveFocus(dlg, false));
-    EXPECT_EQ(dlg->GetFocusControl(), dlg->GetControl(name)) << name;
+    EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl(name)) << name;
   }
   ASSERT_TRUE(DuiInputs::MoveFocus(dlg, true));
-  EXPECT_EQ(dlg->GetFocusControl(), dlg->GetControl("edit.ro"));
+  EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl("edit.ro"));
   dlg->GetControl("edit.pwd")->SetVisible(FALSE);
   ASSERT_TRUE(DuiInputs::MoveFocus(dlg, true));
-  EXPECT_EQ(dlg->GetFocusControl(), dlg->GetControl("edit.user"));
+  EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl("edit.user"));
 }
 
 TEST_F(EditingTest, FocusedEditShowsItsCaretAndComposition) {
@@ -156,7 +156,7 @@ TEST_F(EditingTest, HeadlessSoundsAreRecordedFromTheProgramFolderOrTheSkin) {
   EXPECT_TRUE(DuiSystem::PlaySoundFile("skins\\default\\dot.png"));  // a skin member: the player judges it
   EXPECT_FALSE(DuiSystem::PlaySoundFile("missing.wav"));
   EXPECT_FALSE(DuiSystem::PlaySoundFile(""));
-  auto* headless = dynamic_cast<CHeadlessBackend*>(DuiSystem::GetBackend());
+  auto headless = std::dynamic_pointer_cast<CHeadlessBackend>(DuiSystem::GetBackend());
   ASSERT_NE(headless, nullptr);
   EXPECT_EQ(headless->GetPlayedSounds(), (std::vector<std::string>{"alert.wav", "skins\\default\\dot.png"}));
   unsetenv("KORVANE_HOME");

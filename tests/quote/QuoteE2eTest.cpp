@@ -98,7 +98,7 @@ class QuoteLinkE2e : public SessionE2e {
     store.m_pComm = comm.get();
     store.m_bCompressed = true;
     session.m_pStores = &listStores;
-    session.m_pEventHandler = &reader;
+    session.m_eventHandler.Set(&reader);
     listStores.quoteMode = true;
     session.SetLoginCredentials("", "", "", "");
     comm->ConnectServer("模拟交易所");

@@ -50,7 +50,7 @@ TEST_F(SlStoreE2e, QuoteOnlyStartFillsTheChartThroughTheLink) {
   store.m_pComm = comm.get();
   store.m_bCompressed = true;
   store.m_bQuoteMode = true;
-  session.m_pEventHandler = &sink;
+  session.m_eventHandler.Set(&sink);
   stores.quoteMode = true;
   session.SetLoginCredentials("", "", "", "");
   comm->ConnectServer("模拟交易所");

@@ -31,7 +31,7 @@ class LtStoreTest : public ::testing::Test {
  protected:
   LtStoreTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)), store(session) {
     session.m_pShell = &shell;
-    session.m_pMainRecv = reinterpret_cast<CDuiHandler*>(&mainHandler);
+    session.m_pMainRecv = reinterpret_cast<CTaskReceiver*>(&mainHandler);
     session.m_strUserId = "1001";
     session.m_strType = "1";
     session.m_strOpener.clear();

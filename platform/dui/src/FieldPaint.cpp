@@ -49,7 +49,7 @@ void CDuiEdit::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
 CDuiEdit::EditLine CDuiEdit::SnapshotLine() const {
   EditLine line;
   CDlgBase* dlg = GetOwnerDialog();
-  line.focused = dlg && dlg->GetFocusControl() == this && IsEnabledForInput();
+  line.focused = dlg && dlg->GetFocusControl().get() == this && IsEnabledForInput();
   std::lock_guard lk(m_mutex);
   line.prompt = m_strPrompt;
   const std::string& s = m_strTitle;

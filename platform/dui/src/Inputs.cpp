@@ -189,7 +189,7 @@ bool MoveFocus(CDlgBase* pDlg, bool bBackward) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
   }
   if (order.empty()) return false;
-  auto at = std::find(order.begin(), order.end(), dlg->GetFocusControl());
+  auto at = std::find(order.begin(), order.end(), dlg->GetFocusControl().get());
   size_t n = order.size(), i;
   if (at == order.end())
     i = bBackward ? n - 1 : 0;

@@ -58,7 +58,7 @@ class ListingE2e : public SessionE2e {
     LogIn("lister", "secret");
     ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    session.m_pMainRecv = reinterpret_cast<CDuiHandler*>(&handlers[1]);
+    session.m_pMainRecv = reinterpret_cast<CTaskReceiver*>(&handlers[1]);
   }
   void TearDown() override {
     // The hand-off threads stop before the store they call goes.

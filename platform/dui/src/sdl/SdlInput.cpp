@@ -176,7 +176,8 @@ void CSdlBackend::Impl::OnKey(const SDL_KeyboardEvent& ev) {
     DuiInputs::MoveFocus(dlg.get(), shift);
     return;
   }
-  CControlBase* focus = dlg->GetFocusControl();
+  const std::shared_ptr<CControlBase> held = dlg->GetFocusControl();
+  CControlBase* focus = held.get();
   if (auto* edit = dynamic_cast<CDuiEdit*>(focus); edit && edit->IsShownOnScreen() && edit->IsEnabledForInput()) {
     if (ctrl && (key == 'C' || key == 'X')) {
       std::string text = key == 'C' ? edit->GetCopyText() : edit->CutSelection();
@@ -232,13 +233,15 @@ void CSdlBackend::Impl::OnText(const std::string& text) {
 void CSdlBackend::Impl::OnEditing(const SDL_TextEditingEvent& ev) {
   auto dlg = FocusedDialog();
   if (!dlg) return;
-  if (auto* edit = dynamic_cast<CDuiEdit*>(dlg->GetFocusControl())) edit->SetComposition(ev.text);
+  const std::shared_ptr<CControlBase> focus = dlg->GetFocusControl();
+  if (auto* edit = dynamic_cast<CDuiEdit*>(focus.get())) edit->SetComposition(ev.text);
 }
 
 void CSdlBackend::Impl::UpdateTextInput() {
   SDL_ON_PLATFORM_THREAD();
   auto dlg = FocusedDialog();
-  auto* edit = dlg ? dynamic_cast<CDuiEdit*>(dlg->GetFocusControl()) : nullptr;
+  const std::shared_ptr<CControlBase> focus = dlg ? dlg->GetFocusControl() : nullptr;
+  auto* edit = dynamic_cast<CDuiEdit*>(focus.get());
   bool wanted = edit && !edit->GetReadOnly() && edit->IsShownOnScreen() && edit->IsEnabledForInput();
   if (!wanted) {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
