@@ -77,6 +77,7 @@ void RetireFormula(std::unique_ptr<stuFormula> formula) {
 
 void LoadKind(int kind) {
   kind = ClampKind(kind);
+  NoteStoreChange();
   stuKindLists& lists = KindLists(kind);
   MakeFolder(FormulaFolder());
 

@@ -1,10 +1,12 @@
-// The whole-series built-ins. Each starts from a result already filled with the
-// empty value and writes only the bars it has a value for. Running sums are
+// The whole-series built-ins. Each writes every bar of its result: the empty value
+// where it has none, so that no caller has to fill a result before the call. Running sums are
 // single-precision and rounded after every addition; quotients and products are
 // formed in double and rounded when stored, as the chart's values depend on it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FuncTable.h"
@@ -26,10 +28,40 @@ int First(const float* x, int n) { return LeadingEqual(x, n, EmptyValue()); }
 
 float F(double v) { return static_cast<float>(v); }
 
+void Blank(float* r, int from, int to) {
+  if (from < to) FillFloats(r + from, to - from, EmptyValue());
+}
+
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+[[gnu::noinline]] float Exact(float q) { return q; }
+
+// F(s / d), with the product by the reciprocal tried first: it is at most an ulp
+// of a double away from the quotient, so it rounds to the same float except near
+// a float's rounding edge, and the quotient, formed beside it, wins whenever the
+// two differ. The branch keeps the slow division off the chain from one bar to
+// the next; a select would put it back.
+inline float Quotient(double s, double d, double inv) {
+  float fast = F(s * inv);
+  float exact = F(s / d);
+  if (__builtin_expect(Bits(fast) != Bits(exact), 0)) return Exact(exact);
+  return fast;
+}
+
 // Whether `x` replaces the current extreme `cur`; the newest bar wins ties, and a
 // real value displaces an empty or NaN one.
 bool Higher(float x, float cur) { return x >= cur || std::isnan(cur); }
 bool Lower(float x, float cur) { return x <= cur || std::isnan(cur); }
+
+bool AnyNaN(const float* x, int from, int n) {
+  bool any = false;
+  for (int i = from; i < n; ++i) any |= std::isnan(x[i]);
+  return any;
+}
 
 template <bool (*Better)(float, float), bool kBars>
 void Extreme(float* r, const float* const* a, int n) {
@@ -37,18 +69,50 @@ void Extreme(float* r, const float* const* a, int n) {
   int w = Count16(a[1]);
   if (w < 1) w = n;
   int first = First(x, n);
-  if (first >= n) return;
+  if (first >= n) {
+    Blank(r, 0, n);
+    return;
+  }
   int p = first;
   auto write = [&](int i) { r[i] = kBars ? static_cast<float>(i - p) : x[p]; };
   if (w == n) {
+    Blank(r, 0, first + 1);
     for (int i = first + 1; i < n; ++i) {
       if (Better(x[i], x[p])) p = i;
       write(i);
     }
     return;
   }
-  if (w > n) return;
+  if (w > n) {
+    Blank(r, 0, n);
+    return;
+  }
   int from = std::max(first + w - 1, first + 1);
+  Blank(r, 0, std::min(from, n));
+  if (!AnyNaN(x, first, n)) {
+    // Without NaNs the winner of a window is its latest best bar: a queue of
+    // candidates, each worse than the one before it, finds it without rescans.
+    const int size = w + 1;
+    auto ring = std::make_unique_for_overwrite<int[]>(size);
+    int head = 0, count = 0;
+    auto at = [&](int k) -> int& { return ring[head + k < size ? head + k : head + k - size]; };
+    auto push = [&](int i) {
+      while (count > 0 && Better(x[i], x[at(count - 1)])) --count;
+      at(count) = i;
+      ++count;
+    };
+    for (int i = first; i < from && i < n; ++i) push(i);
+    for (int i = from; i < n; ++i) {
+      push(i);
+      while (ring[head] < i - w + 1) {
+        head = head + 1 < size ? head + 1 : 0;
+        --count;
+      }
+      p = ring[head];
+      write(i);
+    }
+    return;
+  }
   for (int i = first + 1; i < from && i < n; ++i)
     if (Better(x[i], x[p])) p = i;
   for (int i = from; i < n; ++i) {
@@ -71,23 +135,99 @@ void MovingMean(float* r, const float* x, int first, int w) {
 
 }  // namespace
 
-void Nothing(float*, const float* const*, int) {}
+void Nothing(float* r, const float* const*, int n) { Blank(r, 0, n); }
 
-void SMA(float* r, const float* const* a, int n) {
+void Advance(const Recurrence& q) {
+  const double inv = 1.0 / q.c;
+  for (int i = q.from; i < q.n; ++i) q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, inv);
+}
+
+void Advance2(const Recurrence& p, const Recurrence& q) {
+  if (p.from >= p.n || q.from >= q.n || p.n != q.n) {
+    Advance(p);
+    Advance(q);
+    return;
+  }
+  // The one that starts earlier runs alone up to where the other starts; bar by
+  // bar, p comes first, so q may read what p has just written.
+  const int joint = std::max(p.from, q.from);
+  Advance(Recurrence{p.r, p.x, p.from, joint, p.a, p.b, p.c});
+  Advance(Recurrence{q.r, q.x, q.from, joint, q.a, q.b, q.c});
+  const double pinv = 1.0 / p.c, qinv = 1.0 / q.c;
+  for (int i = joint; i < p.n; ++i) {
+    p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
+    q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
+  }
+}
+
+namespace {
+
+// A recurrence with nothing left to advance.
+Recurrence Done(float* r, const float* x) { return Recurrence{r, x, 0, 0, 1, 0, 1}; }
+
+Recurrence ExpFrom(float* r, const float* x, int n, int from, int N) {
+  return Recurrence{r, x, from, n, 2.0, static_cast<double>(N - 1), static_cast<double>(N + 1)};
+}
+
+}  // namespace
+
+Recurrence StartSMA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]), M = Count16(a[2]);
   int first = First(x, n);
-  if (N < 1 || M >= N || first >= n) return;
+  if (N < 1 || M >= N || first >= n) {
+    Blank(r, 0, n);
+    return Done(r, x);
+  }
+  Blank(r, 0, first);
   r[first] = x[first];
-  for (int i = first + 1; i < n; ++i)
-    r[i] = F((static_cast<double>(M) * x[i] + static_cast<double>(N - M) * r[i - 1]) / N);
+  return Recurrence{r, x, first + 1, n, static_cast<double>(M), static_cast<double>(N - M), static_cast<double>(N)};
 }
+
+Recurrence StartEXPMA(float* r, const float* const* a, int n) {
+  const float* x = a[0];
+  int N = Count16(a[1]);
+  int first = First(x, n);
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return Done(r, x);
+  }
+  Blank(r, 0, first);
+  r[first] = x[first];
+  return ExpFrom(r, x, n, first + 1, N);
+}
+
+Recurrence StartEMA(float* r, const float* const* a, int n) {
+  const float* x = a[0];
+  float fN = a[1][0];
+  int first = First(x, n);
+  if (!(fN >= 1.0f) || !(static_cast<float>(first) + fN <= static_cast<float>(n))) {
+    Blank(r, 0, n);
+    return Done(r, x);
+  }
+  Blank(r, 0, first);
+  r[first] = x[first];
+  return ExpFrom(r, x, n, first + 1, static_cast<int>(fN));
+}
+
+RecurrenceStart RecurrenceOf(SeriesRoutine routine) {
+  if (routine == SMA) return StartSMA;
+  if (routine == EXPMA) return StartEXPMA;
+  if (routine == EMA) return StartEMA;
+  return nullptr;
+}
+
+void SMA(float* r, const float* const* a, int n) { Advance(StartSMA(r, a, n)); }
 
 void MA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   float s = 0;
   for (int i = first; i < first + N; ++i) s = s + x[i];
   r[first + N - 1] = F(static_cast<double>(s) / N);
@@ -97,46 +237,35 @@ void MA(float* r, const float* const* a, int n) {
   }
 }
 
-static void ExpRecursion(float* r, const float* x, int n, int from, int N) {
-  for (int i = from; i < n; ++i)
-    r[i] = F((2.0 * x[i] + static_cast<double>(N - 1) * r[i - 1]) / (N + 1));
-}
+void EXPMA(float* r, const float* const* a, int n) { Advance(StartEXPMA(r, a, n)); }
 
-void EXPMA(float* r, const float* const* a, int n) {
-  const float* x = a[0];
-  int N = Count16(a[1]);
-  int first = First(x, n);
-  if (N < 1 || first + N > n) return;
-  r[first] = x[first];
-  ExpRecursion(r, x, n, first + 1, N);
-}
-
-void EMA(float* r, const float* const* a, int n) {
-  const float* x = a[0];
-  float fN = a[1][0];
-  int first = First(x, n);
-  if (!(fN >= 1.0f) || !(static_cast<float>(first) + fN <= static_cast<float>(n))) return;
-  int N = static_cast<int>(fN);
-  r[first] = x[first];
-  ExpRecursion(r, x, n, first + 1, N);
-}
+void EMA(float* r, const float* const* a, int n) { Advance(StartEMA(r, a, n)); }
 
 void MEMA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N >= n) return;
+  if (N < 1 || first + N >= n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   MovingMean(r, x, first, N);
-  for (int i = first + N; i < n; ++i) r[i] = F((static_cast<double>(r[i - 1]) * (N - 1) + x[i]) / N);
+  // (r * (N - 1) + x) / N: the sum of the same two exact products in the other order.
+  Advance(Recurrence{r, x, first + N, n, 1.0, static_cast<double>(N - 1), static_cast<double>(N)});
 }
 
 void EXPMEMA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   MovingMean(r, x, first, N);
-  ExpRecursion(r, x, n, first + N, N);
+  Advance(ExpFrom(r, x, n, first + N, N));
 }
 
 void DMA(float* r, const float* const* a, int n) {
@@ -144,6 +273,7 @@ void DMA(float* r, const float* const* a, int n) {
   const float* w = a[1];
   int first = 0;
   while (first < n && (IsEmpty(x[first]) || IsEmpty(w[first]))) ++first;
+  Blank(r, 0, first);
   if (first >= n) return;
   r[first] = x[first];
   for (int i = first + 1; i < n; ++i) {
@@ -157,6 +287,7 @@ void DMA(float* r, const float* const* a, int n) {
 void BACKSET(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int first = First(x, n);
+  Blank(r, 0, first);
   if (first >= n) return;
   int w = std::clamp(Count16(a[1]), 1, n - first);
   for (int i = first; i < n; ++i) r[i] = 0;
@@ -167,6 +298,7 @@ void BACKSET(float* r, const float* const* a, int n) {
 
 void BARSCOUNT(float* r, const float* const* a, int n) {
   int first = First(a[0], n);
+  Blank(r, 0, first);
   for (int i = first; i < n; ++i) r[i] = static_cast<float>(i - first);
 }
 
@@ -178,13 +310,16 @@ static int FirstTrue(const float* x, int n) {
 
 void BARSSINCE(float* r, const float* const* a, int n) {
   int f = FirstTrue(a[0], n);
+  Blank(r, 0, f);
   for (int i = f; i < n; ++i) r[i] = static_cast<float>(i - f);
 }
 
 void BARSLAST(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int c = 0;
-  for (int i = FirstTrue(x, n); i < n; ++i) {
+  int f = FirstTrue(x, n);
+  Blank(r, 0, f);
+  for (int i = f; i < n; ++i) {
     if (x[i] != 0) c = 0;
     r[i] = static_cast<float>(c);
     ++c;
@@ -196,6 +331,7 @@ void COUNT(float* r, const float* const* a, int n) {
   int N = Count16(a[1]);
   if (N < 1) N = n;
   int first = First(x, n);
+  Blank(r, 0, first);
   int c = 0;
   for (int i = first; i < n && i < first + N; ++i) {
     if (x[i] != 0) ++c;
@@ -216,7 +352,11 @@ void LLVBARS(float* r, const float* const* a, int n) { Extreme<Lower, true>(r, a
 void REF(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int k = Count16(a[1]);
-  if (k < 0 || k >= n) return;
+  if (k < 0 || k >= n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, k);
   for (int i = k; i < n; ++i) r[i] = x[i - k];
 }
 
@@ -225,6 +365,7 @@ void SUM(float* r, const float* const* a, int n) {
   int N = Count16(a[1]);
   if (N <= 0 || N > n) N = n;
   int first = First(x, n);
+  Blank(r, 0, first);
   float s = 0;
   for (int i = first; i < n && i < first + N; ++i) {
     s = s + x[i];
@@ -239,6 +380,8 @@ void SUM(float* r, const float* const* a, int n) {
 void SUMBARS(float* r, const float* const* a, int n) {
   const float* x = a[0];
   const float* target = a[1];
+  // Bars the backward walk cannot settle keep the empty value or copy their neighbour.
+  Blank(r, 0, n);
   int first = First(x, n);
   if (first >= n) return;
   std::vector<char> shortOf(n, 0);
@@ -267,6 +410,7 @@ void CROSS(float* r, const float* const* a, int n) {
   const float* y = a[1];
   int first = 0;
   while (first < n && (IsEmpty(x[first]) || IsEmpty(y[first]))) ++first;
+  Blank(r, 0, std::min(first + 1, n));
   for (int i = first + 1; i < n; ++i) r[i] = (x[i] > y[i] && x[i - 1] < y[i - 1]) ? 1.0f : 0.0f;
 }
 
@@ -274,7 +418,11 @@ void AVEDEV(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   float m = 0;
   for (int j = first; j < first + N; ++j) m = m + F(static_cast<double>(x[j]) / N);
   for (int i = first + N - 1; i < n; ++i) {
@@ -289,7 +437,11 @@ void STD(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   float s = 0;
   for (int j = first; j < first + N; ++j) s = s + x[j];
   float m = F(static_cast<double>(s) / N);
