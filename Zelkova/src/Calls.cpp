@@ -131,7 +131,6 @@ void CQTParBase::RecordCall(const stuFuncEntry* e, const std::vector<stuValue>& 
     else
       s.args[i] = PlanArgOf(SeriesOf(args[i].number));
   }
-  s.result = plan_->NewSlot();
   result.slot = plan_->AddStep(s);
 }
 

@@ -33,6 +33,30 @@ void stuPlan::Adopt(const std::vector<stuOutVar>& lines, const std::vector<stuRe
 
 namespace {
 
+bool SameArg(const stuPlanArg& a, const stuPlanArg& b) {
+  return a.slot == b.slot && (a.slot >= 0 || std::memcmp(&a.number, &b.number, sizeof a.number) == 0);
+}
+
+bool SameStep(const stuPlanStep& a, const stuPlanStep& b) {
+  if (a.op != b.op || a.binary != b.binary || a.column != b.column || a.func != b.func) return false;
+  if (a.op == PlanOp::kFill && std::memcmp(&a.fill, &b.fill, sizeof a.fill) != 0) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!SameArg(a.args[k], b.args[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+int stuPlan::AddStep(stuPlanStep s) {
+  for (const stuPlanStep& earlier : steps)
+    if (SameStep(earlier, s)) return earlier.result;
+  s.result = slots++;
+  steps.push_back(s);
+  return s.result;
+}
+
+namespace {
+
 bool IsRecurrence(const stuPlanStep& s) {
   return s.op == PlanOp::kSeries && series::RecurrenceOf(s.func->series) != nullptr;
 }

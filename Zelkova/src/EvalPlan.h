@@ -71,11 +71,10 @@ struct stuPlan {
   uint64_t storeGeneration = 0;
   int storeCounts[5] = {};
 
-  int NewSlot() { return slots++; }
-  int AddStep(const stuPlanStep& s) {
-    steps.push_back(s);
-    return s.result;
-  }
+  // Appends a step and returns the array it writes. Every step is a pure function
+  // of its operands, so a step the plan already has is not taken twice: its
+  // array is returned instead.
+  int AddStep(stuPlanStep s);
   // Takes the parse's records over, re-pointing their names at the plan's copies.
   void Adopt(const std::vector<stuOutVar>& lines, const std::vector<stuRegPar>& pars);
   // Pairs recurrences the run may advance together.

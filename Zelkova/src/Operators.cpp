@@ -50,8 +50,21 @@ float Apply(float a, float b) {
 
 template <char Op>
 void ApplyAll(float* r, const stuValue& a, const stuValue& b, int n) {
-  const bool as = a.type == kTypeSeries, bs = b.type == kTypeSeries;
-  for (int i = 0; i < n; ++i) r[i] = Apply<Op>(as ? a.series[i] : a.number, bs ? b.series[i] : b.number);
+  // One loop per shape, so that each is a plain loop the compiler can widen.
+  const float* x = a.series;
+  const float* y = b.series;
+  if (a.type == kTypeSeries && b.type == kTypeSeries) {
+    for (int i = 0; i < n; ++i) r[i] = Apply<Op>(x[i], y[i]);
+  } else if (a.type == kTypeSeries) {
+    const float v = b.number;
+    for (int i = 0; i < n; ++i) r[i] = Apply<Op>(x[i], v);
+  } else if (b.type == kTypeSeries) {
+    const float v = a.number;
+    for (int i = 0; i < n; ++i) r[i] = Apply<Op>(v, y[i]);
+  } else {
+    const float v = Apply<Op>(a.number, b.number);
+    for (int i = 0; i < n; ++i) r[i] = v;
+  }
 }
 
 using Kernel = void (*)(float*, const stuValue&, const stuValue&, int);
@@ -110,7 +123,6 @@ stuValue CQTParBase::Binary(char op, const stuValue& a, const stuValue& b) {
       s.binary = op;
       s.args[0] = PlanArgOf(a);
       s.args[1] = PlanArgOf(b);
-      s.result = plan_->NewSlot();
       result.slot = plan_->AddStep(s);
       return result;
     }
@@ -132,7 +144,6 @@ stuValue CQTParBase::Conditional(const stuValue& c, const stuValue& t, const stu
       s.args[0] = PlanArgOf(c);
       s.args[1] = PlanArgOf(t);
       s.args[2] = PlanArgOf(f);
-      s.result = plan_->NewSlot();
       result.slot = plan_->AddStep(s);
       return result;
     }
@@ -152,7 +163,6 @@ stuValue CQTParBase::Negate(const stuValue& v) {
     if (evalFlag_ == kParseRecord) {
       stuPlanStep s{PlanOp::kNegate};
       s.args[0] = PlanArgOf(v);
-      s.result = plan_->NewSlot();
       result.slot = plan_->AddStep(s);
       return result;
     }

@@ -169,7 +169,6 @@ stuValue CQTParBase::SeriesOf(float v) {
   if (evalFlag_ == kParseRecord) {
     stuPlanStep s{PlanOp::kFill};
     s.fill = v;
-    s.result = plan_->NewSlot();
     result.slot = plan_->AddStep(s);
   } else if (evalFlag_ == kParseRun) {
     result.series = Broadcast(v);

@@ -32,24 +32,24 @@ void Blank(float* r, int from, int to) {
   if (from < to) FillFloats(r + from, to - from, EmptyValue());
 }
 
-uint32_t Bits(float f) {
-  uint32_t b;
-  std::memcpy(&b, &f, sizeof b);
-  return b;
-}
+[[gnu::noinline]] float Exact(double s, double d) { return F(s / d); }
 
-[[gnu::noinline]] float Exact(float q) { return q; }
-
-// F(s / d), with the product by the reciprocal tried first: it is at most an ulp
-// of a double away from the quotient, so it rounds to the same float except near
-// a float's rounding edge, and the quotient, formed beside it, wins whenever the
-// two differ. The branch keeps the slow division off the chain from one bar to
-// the next; a select would put it back.
+// F(s / d), given inv = 1 / d. The product s * inv is within two units of the
+// double's last place of the quotient, so both round to the same float unless a
+// float's rounding edge lies in between: then, or when the result is not an
+// ordinary float, the quotient is formed after all. The test is on the product's
+// own bits and rarely fails, so the division stays off the chain from one bar to
+// the next.
 inline float Quotient(double s, double d, double inv) {
-  float fast = F(s * inv);
-  float exact = F(s / d);
-  if (__builtin_expect(Bits(fast) != Bits(exact), 0)) return Exact(exact);
-  return fast;
+  const double q = s * inv;
+  uint64_t bits;
+  std::memcpy(&bits, &q, sizeof bits);
+  const uint32_t exponent = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+  const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;  // what rounding to float drops
+  const bool ordinary = exponent - (1023 - 125) <= 250;             // far inside the float's normal range
+  const bool clear = dropped - (0x10000000 - 16) > 32;               // far from the half-way point
+  if (__builtin_expect(ordinary && clear, 1)) return F(q);
+  return Exact(s, d);
 }
 
 // Whether `x` replaces the current extreme `cur`; the newest bar wins ties, and a
@@ -61,6 +61,56 @@ bool AnyNaN(const float* x, int from, int n) {
   bool any = false;
   for (int i = from; i < n; ++i) any |= std::isnan(x[i]);
   return any;
+}
+
+// Scratch room that outlives a call, so that a long series costs no fresh pages.
+float* Scratch(int n) {
+  static thread_local std::unique_ptr<float[]> room;
+  static thread_local int size = 0;
+  if (size < n) {
+    room = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(n));
+    size = n;
+  }
+  return room.get();
+}
+
+// Of two NaN-free values, `later` unless `earlier` is strictly better: ties go to
+// the later bar, as Higher and Lower decide them.
+template <bool kHigh>
+inline float Keep(float earlier, float later) {
+  if constexpr (kHigh)
+    return earlier > later ? earlier : later;
+  else
+    return earlier < later ? earlier : later;
+}
+
+// The best value of every window of w bars ending at i >= from, over NaN-free
+// bars: blocks of w bars from `first`, the best of each block's tail from the
+// right and of its head from the left; a window is one tail and one head. Ties
+// go to the later bar everywhere, so the value is the latest best bar's, as a
+// scan would find it.
+template <bool kHigh>
+void WindowBest(float* r, const float* x, int first, int from, int w, int n) {
+  float* tail = Scratch(n);
+  for (int end = n; end > first;) {
+    int start = first + (end - 1 - first) / w * w;
+    float best = x[end - 1];
+    tail[end - 1] = best;
+    for (int j = end - 2; j >= start; --j) {
+      best = Keep<kHigh>(x[j], best);
+      tail[j] = best;
+    }
+    end = start;
+  }
+  for (int start = first; start < n; start += w) {
+    const int end = std::min(start + w, n);
+    float head = x[start];
+    if (start >= from) r[start] = Keep<kHigh>(tail[start - w + 1], head);
+    for (int i = start + 1; i < end; ++i) {
+      head = Keep<kHigh>(head, x[i]);
+      if (i >= from) r[i] = Keep<kHigh>(tail[i - w + 1], head);
+    }
+  }
 }
 
 template <bool (*Better)(float, float), bool kBars>
@@ -89,28 +139,8 @@ void Extreme(float* r, const float* const* a, int n) {
   }
   int from = std::max(first + w - 1, first + 1);
   Blank(r, 0, std::min(from, n));
-  if (!AnyNaN(x, first, n)) {
-    // Without NaNs the winner of a window is its latest best bar: a queue of
-    // candidates, each worse than the one before it, finds it without rescans.
-    const int size = w + 1;
-    auto ring = std::make_unique_for_overwrite<int[]>(size);
-    int head = 0, count = 0;
-    auto at = [&](int k) -> int& { return ring[head + k < size ? head + k : head + k - size]; };
-    auto push = [&](int i) {
-      while (count > 0 && Better(x[i], x[at(count - 1)])) --count;
-      at(count) = i;
-      ++count;
-    };
-    for (int i = first; i < from && i < n; ++i) push(i);
-    for (int i = from; i < n; ++i) {
-      push(i);
-      while (ring[head] < i - w + 1) {
-        head = head + 1 < size ? head + 1 : 0;
-        --count;
-      }
-      p = ring[head];
-      write(i);
-    }
+  if (!kBars && !AnyNaN(x, first, n)) {
+    WindowBest<Better == Higher>(r, x, first, from, w, n);
     return;
   }
   for (int i = first + 1; i < from && i < n; ++i)
@@ -228,12 +258,13 @@ void MA(float* r, const float* const* a, int n) {
     return;
   }
   Blank(r, 0, first + N - 1);
+  const double d = N, inv = 1.0 / d;
   float s = 0;
   for (int i = first; i < first + N; ++i) s = s + x[i];
-  r[first + N - 1] = F(static_cast<double>(s) / N);
+  r[first + N - 1] = Quotient(s, d, inv);
   for (int i = first + N; i < n; ++i) {
     s = s + (x[i] - x[i - N]);
-    r[i] = F(static_cast<double>(s) / N);
+    r[i] = Quotient(s, d, inv);
   }
 }
 
