@@ -32,3 +32,7 @@ std::optional<std::time_t> DateNumberToTime(int64_t number);
 
 // A price count p with d decimals in currency units (p itself for d == 0).
 double TicksToPrice(uint32_t ticks, int decimals);
+
+// Writes FormatDecimal(true, TicksToPrice(ticks, decimals), decimals) into `out`,
+// for 0 to 6 decimals straight from the digits of the count.
+void WritePriceText(std::string& out, uint32_t ticks, int decimals);
