@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Parser.h"
 #include "zelkova/FormulaFace.h"
@@ -30,6 +31,18 @@ class CCalcFace : public CQTPar_NoPrint {
   std::shared_ptr<stuFormula> current;
   // Counts the runs, so that copies of a run's lines are made once per run.
   uint64_t runNumber = 0;
+
+ private:
+  // The plan compiled for the formula with the present overrides, when one is
+  // kept and nothing it was compiled from has changed; selects the formula then.
+  const stuPlan* CachedPlan(int kind, const char* name);
+  bool Matches(const stuPlan& plan, const stuFormula& f) const;
+  const stuPlan* Compile();
+
+  std::vector<std::unique_ptr<stuPlan>> plans_;  // the most recently used last
+  std::unique_ptr<float[]> arena_;               // the arrays of the last run
+  size_t arenaSize_ = 0;
+  std::vector<stuOutVar> lines_;
 };
 
 CCalcFace& Calculator();

@@ -38,6 +38,17 @@ std::string Upper(const char* name) {
 
 }  // namespace
 
+void PerBar(const stuFuncEntry& e, float* r, stuOperand a, stuOperand b, int n) {
+  int start = a.series ? LeadingEqual(a.series, n, EmptyValue()) : (IsEmpty(a.number) ? n : 0);
+  if (e.number2)
+    while (start < n && IsEmpty(b.At(start))) ++start;
+  FillFloats(r, start, EmptyValue());
+  for (int j = start; j < n; ++j) {
+    double d = e.number1 ? e.number1(a.At(j)) : e.number2(a.At(j), b.At(j));
+    r[j] = (e.emptyOnNaN && std::isnan(d)) ? EmptyValue() : static_cast<float>(d);
+  }
+}
+
 void CQTParBase::AddArgument(const stuValue& v) {
   if (!frames_.empty()) frames_.back().push_back(v);
 }
@@ -79,27 +90,48 @@ bool CQTParBase::CallFunction(stuParseValue& call) {
   }
   // Every call yields a series, whatever the table's result letter says.
   call.value = stuValue{kTypeSeries, 0, nullptr, nullptr};
-  if (!evalFlag_) return true;
+  if (evalFlag_ == kParseRecord) {
+    RecordCall(e, args, call.value);
+    return true;
+  }
+  if (evalFlag_ != kParseRun) return true;
   const int n = barCount_;
   float* r = NewSeries();
-  FillFloats(r, n, EmptyValue());
   call.value.series = r;
   // Routines read every argument as an array of n values, numbers included.
   const float* in[3] = {};
   for (int i = 0; i < params; ++i)
     in[i] = args[i].type == kTypeSeries ? args[i].series : Broadcast(args[i].number);
-  if (e->series) {
+  if (e->series)
     e->series(r, in, n);
-    return true;
-  }
-  int start = LeadingEqual(in[0], n, EmptyValue());
-  if (e->number2)
-    while (start < n && IsEmpty(in[1][start])) ++start;
-  for (int j = start; j < n; ++j) {
-    double d = e->number1 ? e->number1(in[0][j]) : e->number2(in[0][j], in[1][j]);
-    r[j] = (e->emptyOnNaN && std::isnan(d)) ? EmptyValue() : static_cast<float>(d);
-  }
+  else
+    PerBar(*e, r, stuOperand{in[0], 0}, stuOperand{in[1], 0}, n);
   return true;
+}
+
+void CQTParBase::RecordCall(const stuFuncEntry* e, const std::vector<stuValue>& args, stuValue& result) {
+  stuPlanStep s{e->series ? PlanOp::kSeries : PlanOp::kPerBar};
+  s.func = e;
+  if (e->series == quote::Open || e->series == quote::High || e->series == quote::Low ||
+      e->series == quote::Close || e->series == quote::Vol || e->series == quote::Amount) {
+    s.op = PlanOp::kColumn;
+    s.column = e->series == quote::Open    ? kColumnOpen
+               : e->series == quote::High  ? kColumnHigh
+               : e->series == quote::Low   ? kColumnLow
+               : e->series == quote::Close ? kColumnClose
+               : e->series == quote::Vol   ? kColumnVol
+                                           : kColumnAmount;
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    // A number stays a number where the routine reads only its first value, and
+    // for the per-bar routines, which read one bar at a time anyway.
+    bool single = e->signature[i + 1] == kTypeNumber && !e->numbersPerBar;
+    if (args[i].type == kTypeSeries || single || !e->series)
+      s.args[i] = PlanArgOf(args[i]);
+    else
+      s.args[i] = PlanArgOf(SeriesOf(args[i].number));
+  }
+  result.slot = plan_->AddStep(s);
 }
 
 bool CQTParBase::CallFormula(stuParseValue& call) {
@@ -130,7 +162,10 @@ bool CQTParBase::CallFormula(stuParseValue& call) {
   bool ok = target && !InCallChain(target) && depth_ + 1 < kMaxCallDepth && callee->Prepare(target);
   if (ok) {
     for (size_t i = 0; i < args.size(); ++i) callee->SetOverride(static_cast<int>(i), args[i]);
-    ok = evalFlag_ ? callee->Run(barCount_) : callee->Check();
+    if (evalFlag_ == kParseRecord)
+      ok = callee->Record(*plan_);
+    else
+      ok = evalFlag_ == kParseRun ? callee->Run(barCount_) : callee->Check();
   }
   if (!ok) {
     Report(Gbk("调用%s公式%s计算出错!"), kindName, f->name);
@@ -148,7 +183,9 @@ bool CQTParBase::CallFormula(stuParseValue& call) {
         break;
       }
   stuValue v = lines[chosen].value;
-  if (evalFlag_ && v.type == kTypeSeries) {
+  // A plan's arrays all live as long as the plan: the callee's line is used as it is.
+  if (evalFlag_ == kParseRecord && v.type == kTypeSeries && v.slot < 0) v = SeriesOf(EmptyValue());
+  if (evalFlag_ == kParseRun && v.type == kTypeSeries) {
     // The callee's arrays die with it.
     float* copy = NewSeries();
     if (v.series)

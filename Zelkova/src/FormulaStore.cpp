@@ -64,6 +64,13 @@ int NameHash(const char* name) {
   return r < 0 ? -r : r;
 }
 
+namespace {
+uint64_t generation = 0;
+}  // namespace
+
+uint64_t StoreGeneration() { return generation; }
+void NoteStoreChange() { ++generation; }
+
 std::shared_ptr<stuFormula> ShareFormula(int kind, const char* name) {
   if (kind < 0 || kind >= kFormulaKindCount || !name) return nullptr;
   for (auto& f : AllLists()[kind].formulas)

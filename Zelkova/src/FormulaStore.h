@@ -110,6 +110,10 @@ std::shared_ptr<stuPeriodSet> NewPeriodSet(int kind, const char* name);
 // to the first table of its name, appending a table for a formula without one.
 void LinkPeriodSets(int kind);
 
+// Moves on whenever the store is loaded anew: what was compiled from it before is stale.
+uint64_t StoreGeneration();
+void NoteStoreChange();
+
 // Copies a text into a fixed field, cut to fit and NUL-terminated, the rest zeroed.
 void CopyField(char* field, size_t size, const char* text);
 

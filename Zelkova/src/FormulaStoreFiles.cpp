@@ -52,6 +52,7 @@ std::string KindPath(int kind, const char* ext) { return FormulaFolder() + Formu
 
 void LoadKind(int kind) {
   kind = ClampKind(kind);
+  NoteStoreChange();
   stuKindLists& lists = KindLists(kind);
   base::MakeFolders(FormulaFolder());
 

@@ -42,6 +42,7 @@ struct Row {
   NumberRoutine1 number1;
   NumberRoutine2 number2;
   bool emptyOnNaN;
+  bool numbersPerBar = false;
 };
 
 constexpr SeriesRoutine kNone = series::Nothing;
@@ -54,6 +55,11 @@ Row N1(const char* name, const char* title, const char* help, NumberRoutine1 fn)
 }
 Row N2(const char* name, const char* title, const char* help, NumberRoutine2 fn, bool emptyOnNaN = false) {
   return Row{2, name, title, "200", help, nullptr, nullptr, fn, emptyOnNaN};
+}
+
+Row PerBar(Row r) {
+  r.numbersPerBar = true;
+  return r;
 }
 
 const std::vector<Row>& Rows() {
@@ -129,10 +135,11 @@ const std::vector<Row>& Rows() {
       S(8, "EMA", "异同移动平均", "220", "返回指数移动平均|EMA(X,N):X的N日指数移动平均", series::EMA),
       S(8, "MEMA", "平滑移动平均", "220", "返回平滑移动平均|MEMA(X,N):X的N日平滑移动平均", series::MEMA),
       S(8, "EXPMEMA", "加权平滑平均", "220", "返回指数平滑移动平均|EXPMEMA(X,N):X的N日指数平滑移动平均", series::EXPMEMA),
-      S(8, "DMA", "动态移动平均", "220",
+      // DMA's smoothing factor may be a series (VOL/CAPITAL): it is read at every bar.
+      PerBar(S(8, "DMA", "动态移动平均", "220",
         "求动态移动平均.\r\n用法:\r\n DMA(X,A),求X的动态移动平均.\r\n算法: 若Y=DMA(X,A)则 Y=A*X+(1-A)*Y',"
         "其中Y'表示上一周期Y值,A必须小于1.\r\n例如:DMA(CLOSE,VOL/CAPITAL)表示求以换手率作平滑因子的平均价",
-        series::DMA),
+        series::DMA)),
       S(8, "BACKSET", "向前赋值", "220", "将当前位置到若干周期前的数据设为1|BACKSET(X,N):若X非0,则将当前位置到N周期前的数值设为1",
         series::BACKSET),
       S(8, "BARSCOUNT", "有效数据周期数", "22", "求总的周期数|BARSCOUNT(X):第一个有效数据到当前的周期数", series::BARSCOUNT),
@@ -182,6 +189,7 @@ std::vector<stuFuncEntry> BuildTable() {
     e.number1 = r.number1;
     e.number2 = r.number2;
     e.emptyOnNaN = r.emptyOnNaN;
+    e.numbersPerBar = r.numbersPerBar;
     table.push_back(e);
   }
   table.push_back(stuFuncEntry{});

@@ -4,8 +4,10 @@
 
 namespace zelkova {
 
-// A whole-series routine: fills result[0..n-1] from its arguments. Every argument
-// is a float array of n values; a number parameter is read from its first value.
+// A whole-series routine: writes result[0..n-1] from its arguments, the empty
+// value where it has none. Every argument is a float array of n values, but a
+// parameter whose letter is '0' is read from its first value only, unless the
+// row says its numbers are read at every bar.
 using SeriesRoutine = void (*)(float* result, const float* const* args, int n);
 using NumberRoutine1 = double (*)(double);
 using NumberRoutine2 = double (*)(double, double);
@@ -20,6 +22,7 @@ struct stuFuncEntry {
   NumberRoutine1 number1;   // per-bar routine of one argument, or
   NumberRoutine2 number2;   // per-bar routine of two arguments
   bool emptyOnNaN;          // a NaN from the per-bar routine is stored as the empty value
+  bool numbersPerBar;       // the routine reads its '0' parameters at every bar too
 };
 
 // The rows in table order, ended by a row whose name is empty.
@@ -41,6 +44,23 @@ void Amount(float*, const float* const*, int);
 }  // namespace quote
 
 namespace series {
+// The exponential recurrences, r[i] = F((a * x[i] + b * r[i - 1]) / c) for
+// from <= i < n, split from their set-up so that two can advance in one loop.
+struct Recurrence {
+  float* r;
+  const float* x;
+  int from;
+  int n;
+  double a, b, c;
+};
+// Writes the bars before the recurrence and returns the rest of the work.
+using RecurrenceStart = Recurrence (*)(float*, const float* const*, int);
+// The set-up of a routine that is such a recurrence; null for any other routine.
+RecurrenceStart RecurrenceOf(SeriesRoutine routine);
+void Advance(const Recurrence& q);
+// Both, bar by bar, p before q: q may read what p writes at the same bar.
+void Advance2(const Recurrence& p, const Recurrence& q);
+
 void Nothing(float*, const float* const*, int);
 void SMA(float*, const float* const*, int);
 void MA(float*, const float* const*, int);

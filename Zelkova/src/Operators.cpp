@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Operators.h"
 #include "Parser.h"
 
 namespace zelkova {
@@ -49,8 +50,21 @@ float Apply(float a, float b) {
 
 template <char Op>
 void ApplyAll(float* r, const stuValue& a, const stuValue& b, int n) {
-  const bool as = a.type == kTypeSeries, bs = b.type == kTypeSeries;
-  for (int i = 0; i < n; ++i) r[i] = Apply<Op>(as ? a.series[i] : a.number, bs ? b.series[i] : b.number);
+  // One loop per shape, so that each is a plain loop the compiler can widen.
+  const float* x = a.series;
+  const float* y = b.series;
+  if (a.type == kTypeSeries && b.type == kTypeSeries) {
+    for (int i = 0; i < n; ++i) r[i] = Apply<Op>(x[i], y[i]);
+  } else if (a.type == kTypeSeries) {
+    const float v = b.number;
+    for (int i = 0; i < n; ++i) r[i] = Apply<Op>(x[i], v);
+  } else if (b.type == kTypeSeries) {
+    const float v = a.number;
+    for (int i = 0; i < n; ++i) r[i] = Apply<Op>(v, y[i]);
+  } else {
+    const float v = Apply<Op>(a.number, b.number);
+    for (int i = 0; i < n; ++i) r[i] = v;
+  }
 }
 
 using Kernel = void (*)(float*, const stuValue&, const stuValue&, int);
@@ -75,43 +89,85 @@ float At(const stuValue& v, int i) { return v.type == kTypeSeries ? v.series[i] 
 
 }  // namespace
 
-stuValue CQTParBase::Binary(char op, const stuValue& a, const stuValue& b) {
-  stuValue result = NumberValue(0);
+bool IsTrue(float v) { return True(v); }
+
+bool BinarySeries(char op, float* r, const stuValue& a, const stuValue& b, int n) {
   Kernel kernel = nullptr;
   Scalar scalar = nullptr;
-  bool known = Lookup(op, kernel, scalar);
+  if (!Lookup(op, kernel, scalar)) return false;
+  kernel(r, a, b, n);
+  return true;
+}
+
+float BinaryNumber(char op, float a, float b) {
+  Kernel kernel = nullptr;
+  Scalar scalar = nullptr;
+  return Lookup(op, kernel, scalar) ? scalar(a, b) : 0.0f;
+}
+
+void ConditionalSeries(float* r, const float* c, const stuValue& t, const stuValue& f, int n) {
+  for (int i = 0; i < n; ++i) r[i] = True(c[i]) ? At(t, i) : At(f, i);
+}
+
+void NegateSeries(float* r, const float* v, int n) {
+  // An empty bar stays empty: flipping its sign would make it an ordinary NaN.
+  for (int i = 0; i < n; ++i) r[i] = IsEmpty(v[i]) ? v[i] : -v[i];
+}
+
+stuValue CQTParBase::Binary(char op, const stuValue& a, const stuValue& b) {
+  stuValue result = NumberValue(0);
   if (a.type == kTypeSeries || b.type == kTypeSeries) {
     result.type = kTypeSeries;
-    if (!evalFlag_) return result;
+    if (evalFlag_ == kParseRecord) {
+      stuPlanStep s{PlanOp::kBinary};
+      s.binary = op;
+      s.args[0] = PlanArgOf(a);
+      s.args[1] = PlanArgOf(b);
+      result.slot = plan_->AddStep(s);
+      return result;
+    }
+    if (evalFlag_ != kParseRun) return result;
     result.series = NewSeries();
-    FillFloats(result.series, barCount_, EmptyValue());
-    if (known) kernel(result.series, a, b, barCount_);
+    if (!BinarySeries(op, result.series, a, b, barCount_)) FillFloats(result.series, barCount_, EmptyValue());
     return result;
   }
-  if (known) result.number = scalar(a.number, b.number);
+  result.number = BinaryNumber(op, a.number, b.number);
   return result;
 }
 
 stuValue CQTParBase::Conditional(const stuValue& c, const stuValue& t, const stuValue& f) {
   stuValue result{kTypeSeries, 0, nullptr, nullptr};
-  if (!evalFlag_) return result;
+  if (evalFlag_ == kParseCheck) return result;
   if (c.type == kTypeSeries) {
+    if (evalFlag_ == kParseRecord) {
+      stuPlanStep s{PlanOp::kConditional};
+      s.args[0] = PlanArgOf(c);
+      s.args[1] = PlanArgOf(t);
+      s.args[2] = PlanArgOf(f);
+      result.slot = plan_->AddStep(s);
+      return result;
+    }
     result.series = NewSeries();
-    for (int i = 0; i < barCount_; ++i) result.series[i] = True(c.series[i]) ? At(t, i) : At(f, i);
+    ConditionalSeries(result.series, c.series, t, f, barCount_);
     return result;
   }
   const stuValue& chosen = True(c.number) ? t : f;
   if (chosen.type == kTypeSeries) return chosen;
-  result.series = Broadcast(chosen.number);
-  return result;
+  return SeriesOf(chosen.number);
 }
 
 stuValue CQTParBase::Negate(const stuValue& v) {
-  if (!evalFlag_) return v;
+  if (evalFlag_ == kParseCheck) return v;
   if (v.type == kTypeSeries) {
-    stuValue result{kTypeSeries, 0, NewSeries(), nullptr};
-    // An empty bar stays empty: flipping its sign would make it an ordinary NaN.
-    for (int i = 0; i < barCount_; ++i) result.series[i] = IsEmpty(v.series[i]) ? v.series[i] : -v.series[i];
+    stuValue result{kTypeSeries, 0, nullptr, nullptr};
+    if (evalFlag_ == kParseRecord) {
+      stuPlanStep s{PlanOp::kNegate};
+      s.args[0] = PlanArgOf(v);
+      result.slot = plan_->AddStep(s);
+      return result;
+    }
+    result.series = NewSeries();
+    NegateSeries(result.series, v.series, barCount_);
     return result;
   }
   stuValue result = v;

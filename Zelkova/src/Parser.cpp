@@ -41,8 +41,7 @@ bool CQTParBase::Prepare(stuFormula* f) {
   }
   formula_ = f;
   scanner_.SetFormula(f);
-  compileText_.assign(f->paramText, strnlen(f->paramText, sizeof f->paramText));
-  compileText_ += f->body.c_str();  // a body is a C text: it ends at its first NUL
+  compileText_ = CompileText(*f);
   for (char& c : compileText_)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   scanner_.SetInput(compileText_.c_str());
@@ -81,16 +80,35 @@ bool CQTParBase::ParseWithOutputs() {
 }
 
 bool CQTParBase::Check() {
-  evalFlag_ = 0;
+  evalFlag_ = kParseCheck;
   return ParseWithOutputs();
 }
 
 bool CQTParBase::Run(int count) {
-  evalFlag_ = 1;
+  evalFlag_ = kParseRun;
   barCount_ = count < 0 ? 0 : count;
   if (!ParseWithOutputs()) return false;
   if (formula_ && formula_->kind == kKindTrading) RearrangeSignals();
   return true;
+}
+
+bool CQTParBase::Record(stuPlan& plan) {
+  evalFlag_ = kParseRecord;
+  plan_ = &plan;
+  if (formula_) plan.sources.push_back(stuPlanSource{formula_->kind, formula_->name, CompileText(*formula_)});
+  bool ok = ParseWithOutputs();
+  if (ok && formula_ && formula_->kind == kKindTrading) RearrangeSignals();
+  plan_ = nullptr;
+  return ok;
+}
+
+void CQTParBase::AdoptRun(stuFormula* f, int count, std::vector<stuOutVar>& lines, const std::vector<stuRegPar>& pars) {
+  ClearCompile();
+  errorText_[0] = '\0';
+  formula_ = f;
+  barCount_ = count;
+  outVars_.swap(lines);
+  regPars_ = pars;
 }
 
 void CQTParBase::SetErrorText(const char* gbk) { CopyField(errorText_, sizeof errorText_, gbk); }
@@ -144,6 +162,22 @@ float* CQTParBase::Broadcast(float v) {
   float* s = NewSeries();
   FillFloats(s, barCount_, v);
   return s;
+}
+
+stuValue CQTParBase::SeriesOf(float v) {
+  stuValue result{kTypeSeries, 0, nullptr, nullptr};
+  if (evalFlag_ == kParseRecord) {
+    stuPlanStep s{PlanOp::kFill};
+    s.fill = v;
+    result.slot = plan_->AddStep(s);
+  } else if (evalFlag_ == kParseRun) {
+    result.series = Broadcast(v);
+  }
+  return result;
+}
+
+stuPlanArg CQTParBase::PlanArgOf(const stuValue& v) {
+  return v.type == kTypeSeries ? stuPlanArg{v.slot, 0} : stuPlanArg{-1, v.number};
 }
 
 const char* CQTParBase::KindName(int kind) const { return FormulaKind(kind).name; }

@@ -1,5 +1,6 @@
 // The formula compiler: one parser object compiles one formula at a time, checking
-// it (evaluation flag 0) or running it over the bars (flag 1) in the same pass.
+// it (evaluation flag 0), running it over the bars (flag 1) in the same pass, or
+// recording the steps of that run into a plan (flag 2).
 // CQTPar_NoPrint is the calculator's; CQTPar, the editor's, also writes the compile log.
 #pragma once
 
@@ -9,12 +10,29 @@
 #include <string>
 #include <vector>
 
+#include "EvalPlan.h"
 #include "ParseRecords.h"
 #include "Scanner.h"
 
 namespace zelkova {
 
 struct stuFormula;
+struct stuFuncEntry;
+
+// An argument of a per-bar routine: a series, or the number at every bar.
+struct stuOperand {
+  const float* series;
+  float number;
+  float At(int i) const { return series ? series[i] : number; }
+};
+
+// A per-bar routine over its arguments: bars before the first that has every
+// argument stay empty.
+void PerBar(const stuFuncEntry& e, float* r, stuOperand a, stuOperand b, int n);
+
+constexpr uint8_t kParseCheck = 0;
+constexpr uint8_t kParseRun = 1;
+constexpr uint8_t kParseRecord = 2;
 
 class CQTParBase {
  public:
@@ -26,8 +44,13 @@ class CQTParBase {
   bool Prepare(stuFormula* f);
   bool Check();
   bool Run(int count);
+  // Compiles the prepared formula into `plan`: its steps, lines, parameters and
+  // the formulas it calls; false, as Check, when the text has an error.
+  bool Record(stuPlan& plan);
   void Reset();
   void SetOverride(int i, const stuValue& v);
+  const std::vector<stuValue>& Overrides() const { return overrides_; }
+  const std::vector<bool>& OverridesSet() const { return overrideSet_; }
 
   const char* ErrorText() const { return errorText_; }
   void SetErrorText(const char* gbk);
@@ -35,6 +58,8 @@ class CQTParBase {
   const std::vector<stuRegPar>& RegPars() const { return regPars_; }
   stuFormula* Formula() const { return formula_; }
   int BarCount() const { return barCount_; }
+  // Takes over the outcome of a plan's run as if this parser had run the formula.
+  void AdoptRun(stuFormula* f, int count, std::vector<stuOutVar>& lines, const std::vector<stuRegPar>& pars);
 
   // --- used by the grammar's actions -----------------------------------------
   int Lex(stuParseValue& value) { return scanner_.Next(value); }
@@ -71,7 +96,15 @@ class CQTParBase {
   bool CheckRedefinition(const stuVarItem& var);
   void ApplyOverride(size_t index);
   float* NewSeries(int extra = 1);
+  void RecordCall(const stuFuncEntry* e, const std::vector<stuValue>& args, stuValue& result);
   float* Broadcast(float v);
+  // A series of `v` at every bar: an array in a run, a fill step in a recording.
+  stuValue SeriesOf(float v);
+  static stuPlanArg PlanArgOf(const stuValue& v);
+  // A series value the run has no array for (a run) or no step for (a recording).
+  bool Unfilled(const stuValue& v) const {
+    return (evalFlag_ == kParseRun && !v.series) || (evalFlag_ == kParseRecord && v.slot < 0);
+  }
   const char* KindName(int kind) const;
   bool InCallChain(const stuFormula* f) const;
   void RearrangeSignals();
@@ -91,6 +124,7 @@ class CQTParBase {
   std::vector<float> numbers_;
   std::vector<stuOutVar> outVars_;
   std::vector<stuRegPar> regPars_;
+  stuPlan* plan_ = nullptr;  // while recording
   const CQTParBase* caller_ = nullptr;
   int depth_ = 0;
 };

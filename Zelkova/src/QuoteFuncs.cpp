@@ -1,30 +1,27 @@
-// The quote accessors: one pass over the library's bar table.
+// The quote accessors: a copy of one column of the library's bar table.
 #include <algorithm>
+#include <cstring>
 
 #include "BarTable.h"
 #include "FuncTable.h"
+#include "Value.h"
 
 namespace zelkova::quote {
 namespace {
 
-template <typename Get>
-void Fill(float* r, int n, Get get) {
-  const BarTable& t = Bars();
-  int m = std::min(n, t.count);
-  for (int i = 0; i < m; ++i) r[i] = get(t.bars[i]);
+void Copy(float* r, int n, BarColumn which) {
+  int m = std::min(n, Bars().count);
+  if (m > 0) std::memcpy(r, Column(which), sizeof(float) * m);
+  FillFloats(r + std::max(m, 0), n - std::max(m, 0), EmptyValue());
 }
 
 }  // namespace
 
-void Open(float* r, const float* const*, int n) { Fill(r, n, [](const SHistoryUnit& b) { return b.open; }); }
-void High(float* r, const float* const*, int n) { Fill(r, n, [](const SHistoryUnit& b) { return b.high; }); }
-void Low(float* r, const float* const*, int n) { Fill(r, n, [](const SHistoryUnit& b) { return b.low; }); }
-void Close(float* r, const float* const*, int n) { Fill(r, n, [](const SHistoryUnit& b) { return b.close; }); }
-void Vol(float* r, const float* const*, int n) {
-  Fill(r, n, [](const SHistoryUnit& b) { return static_cast<float>(b.volume); });
-}
-void Amount(float* r, const float* const*, int n) {
-  Fill(r, n, [](const SHistoryUnit& b) { return static_cast<float>(static_cast<double>(b.amount) / 100.0); });
-}
+void Open(float* r, const float* const*, int n) { Copy(r, n, kColumnOpen); }
+void High(float* r, const float* const*, int n) { Copy(r, n, kColumnHigh); }
+void Low(float* r, const float* const*, int n) { Copy(r, n, kColumnLow); }
+void Close(float* r, const float* const*, int n) { Copy(r, n, kColumnClose); }
+void Vol(float* r, const float* const*, int n) { Copy(r, n, kColumnVol); }
+void Amount(float* r, const float* const*, int n) { Copy(r, n, kColumnAmount); }
 
 }  // namespace zelkova::quote

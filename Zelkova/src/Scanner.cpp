@@ -213,7 +213,7 @@ int CQTFX::Keyword(const std::string& word, stuParseValue& value) {
   for (const Word& w : kWords) {
     if (word != w.text) continue;
     if (w.token >= tok::kEnterLong && w.token <= tok::kReturn) {
-      std::memset(&value, 0, sizeof value);
+      value = stuParseValue{};
       value.var.state = kVarNew;
       value.var.name = Pool(word.c_str());
       value.var.value.type = kTypeSeries;
@@ -235,11 +235,11 @@ int CQTFX::ScanName(stuParseValue& value) {
     int kw = Keyword(tokenText_, value);
     if (kw >= 0) return kw;
     const char* name = Pool(tokenText_.c_str());
-    std::memset(&value, 0, sizeof value);
+    value = stuParseValue{};
     return Classify(name, kKindIndicator, value);
   }
   const char* whole = Pool(tokenText_.c_str());
-  std::memset(&value, 0, sizeof value);
+  value = stuParseValue{};
   stuDotted parts{};
   parts.whole = whole;
   size_t start = 0;

@@ -1,10 +1,12 @@
-// The whole-series built-ins. Each starts from a result already filled with the
-// empty value and writes only the bars it has a value for. Running sums are
+// The whole-series built-ins. Each writes every bar of its result: the empty value
+// where it has none, so that no caller has to fill a result before the call. Running sums are
 // single-precision and rounded after every addition; quotients and products are
 // formed in double and rounded when stored, as the chart's values depend on it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FuncTable.h"
@@ -26,10 +28,90 @@ int First(const float* x, int n) { return LeadingEqual(x, n, EmptyValue()); }
 
 float F(double v) { return static_cast<float>(v); }
 
+void Blank(float* r, int from, int to) {
+  if (from < to) FillFloats(r + from, to - from, EmptyValue());
+}
+
+[[gnu::noinline]] float Exact(double s, double d) { return F(s / d); }
+
+// F(s / d), given inv = 1 / d. The product s * inv is within two units of the
+// double's last place of the quotient, so both round to the same float unless a
+// float's rounding edge lies in between: then, or when the result is not an
+// ordinary float, the quotient is formed after all. The test is on the product's
+// own bits and rarely fails, so the division stays off the chain from one bar to
+// the next.
+inline float Quotient(double s, double d, double inv) {
+  const double q = s * inv;
+  uint64_t bits;
+  std::memcpy(&bits, &q, sizeof bits);
+  const uint32_t exponent = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+  const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;  // what rounding to float drops
+  const bool ordinary = exponent - (1023 - 125) <= 250;             // far inside the float's normal range
+  const bool clear = dropped - (0x10000000 - 16) > 32;               // far from the half-way point
+  if (__builtin_expect(ordinary && clear, 1)) return F(q);
+  return Exact(s, d);
+}
+
 // Whether `x` replaces the current extreme `cur`; the newest bar wins ties, and a
 // real value displaces an empty or NaN one.
 bool Higher(float x, float cur) { return x >= cur || std::isnan(cur); }
 bool Lower(float x, float cur) { return x <= cur || std::isnan(cur); }
+
+bool AnyNaN(const float* x, int from, int n) {
+  bool any = false;
+  for (int i = from; i < n; ++i) any |= std::isnan(x[i]);
+  return any;
+}
+
+// Scratch room that outlives a call, so that a long series costs no fresh pages.
+float* Scratch(int n) {
+  static thread_local std::unique_ptr<float[]> room;
+  static thread_local int size = 0;
+  if (size < n) {
+    room = std::make_unique_for_overwrite<float[]>(static_cast<size_t>(n));
+    size = n;
+  }
+  return room.get();
+}
+
+// Of two NaN-free values, `later` unless `earlier` is strictly better: ties go to
+// the later bar, as Higher and Lower decide them.
+template <bool kHigh>
+inline float Keep(float earlier, float later) {
+  if constexpr (kHigh)
+    return earlier > later ? earlier : later;
+  else
+    return earlier < later ? earlier : later;
+}
+
+// The best value of every window of w bars ending at i >= from, over NaN-free
+// bars: blocks of w bars from `first`, the best of each block's tail from the
+// right and of its head from the left; a window is one tail and one head. Ties
+// go to the later bar everywhere, so the value is the latest best bar's, as a
+// scan would find it.
+template <bool kHigh>
+void WindowBest(float* r, const float* x, int first, int from, int w, int n) {
+  float* tail = Scratch(n);
+  for (int end = n; end > first;) {
+    int start = first + (end - 1 - first) / w * w;
+    float best = x[end - 1];
+    tail[end - 1] = best;
+    for (int j = end - 2; j >= start; --j) {
+      best = Keep<kHigh>(x[j], best);
+      tail[j] = best;
+    }
+    end = start;
+  }
+  for (int start = first; start < n; start += w) {
+    const int end = std::min(start + w, n);
+    float head = x[start];
+    if (start >= from) r[start] = Keep<kHigh>(tail[start - w + 1], head);
+    for (int i = start + 1; i < end; ++i) {
+      head = Keep<kHigh>(head, x[i]);
+      if (i >= from) r[i] = Keep<kHigh>(tail[i - w + 1], head);
+    }
+  }
+}
 
 template <bool (*Better)(float, float), bool kBars>
 void Extreme(float* r, const float* const* a, int n) {
@@ -37,18 +119,30 @@ void Extreme(float* r, const float* const* a, int n) {
   int w = Count16(a[1]);
   if (w < 1) w = n;
   int first = First(x, n);
-  if (first >= n) return;
+  if (first >= n) {
+    Blank(r, 0, n);
+    return;
+  }
   int p = first;
   auto write = [&](int i) { r[i] = kBars ? static_cast<float>(i - p) : x[p]; };
   if (w == n) {
+    Blank(r, 0, first + 1);
     for (int i = first + 1; i < n; ++i) {
       if (Better(x[i], x[p])) p = i;
       write(i);
     }
     return;
   }
-  if (w > n) return;
+  if (w > n) {
+    Blank(r, 0, n);
+    return;
+  }
   int from = std::max(first + w - 1, first + 1);
+  Blank(r, 0, std::min(from, n));
+  if (!kBars && !AnyNaN(x, first, n)) {
+    WindowBest<Better == Higher>(r, x, first, from, w, n);
+    return;
+  }
   for (int i = first + 1; i < from && i < n; ++i)
     if (Better(x[i], x[p])) p = i;
   for (int i = from; i < n; ++i) {
@@ -71,72 +165,138 @@ void MovingMean(float* r, const float* x, int first, int w) {
 
 }  // namespace
 
-void Nothing(float*, const float* const*, int) {}
+void Nothing(float* r, const float* const*, int n) { Blank(r, 0, n); }
 
-void SMA(float* r, const float* const* a, int n) {
+void Advance(const Recurrence& q) {
+  const double inv = 1.0 / q.c;
+  for (int i = q.from; i < q.n; ++i) q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, inv);
+}
+
+void Advance2(const Recurrence& p, const Recurrence& q) {
+  if (p.from >= p.n || q.from >= q.n || p.n != q.n) {
+    Advance(p);
+    Advance(q);
+    return;
+  }
+  // The one that starts earlier runs alone up to where the other starts; bar by
+  // bar, p comes first, so q may read what p has just written.
+  const int joint = std::max(p.from, q.from);
+  Advance(Recurrence{p.r, p.x, p.from, joint, p.a, p.b, p.c});
+  Advance(Recurrence{q.r, q.x, q.from, joint, q.a, q.b, q.c});
+  const double pinv = 1.0 / p.c, qinv = 1.0 / q.c;
+  for (int i = joint; i < p.n; ++i) {
+    p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
+    q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
+  }
+}
+
+namespace {
+
+// A recurrence with nothing left to advance.
+Recurrence Done(float* r, const float* x) { return Recurrence{r, x, 0, 0, 1, 0, 1}; }
+
+Recurrence ExpFrom(float* r, const float* x, int n, int from, int N) {
+  return Recurrence{r, x, from, n, 2.0, static_cast<double>(N - 1), static_cast<double>(N + 1)};
+}
+
+}  // namespace
+
+Recurrence StartSMA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]), M = Count16(a[2]);
   int first = First(x, n);
-  if (N < 1 || M >= N || first >= n) return;
+  if (N < 1 || M >= N || first >= n) {
+    Blank(r, 0, n);
+    return Done(r, x);
+  }
+  Blank(r, 0, first);
   r[first] = x[first];
-  for (int i = first + 1; i < n; ++i)
-    r[i] = F((static_cast<double>(M) * x[i] + static_cast<double>(N - M) * r[i - 1]) / N);
+  return Recurrence{r, x, first + 1, n, static_cast<double>(M), static_cast<double>(N - M), static_cast<double>(N)};
 }
+
+Recurrence StartEXPMA(float* r, const float* const* a, int n) {
+  const float* x = a[0];
+  int N = Count16(a[1]);
+  int first = First(x, n);
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return Done(r, x);
+  }
+  Blank(r, 0, first);
+  r[first] = x[first];
+  return ExpFrom(r, x, n, first + 1, N);
+}
+
+Recurrence StartEMA(float* r, const float* const* a, int n) {
+  const float* x = a[0];
+  float fN = a[1][0];
+  int first = First(x, n);
+  if (!(fN >= 1.0f) || !(static_cast<float>(first) + fN <= static_cast<float>(n))) {
+    Blank(r, 0, n);
+    return Done(r, x);
+  }
+  Blank(r, 0, first);
+  r[first] = x[first];
+  return ExpFrom(r, x, n, first + 1, static_cast<int>(fN));
+}
+
+RecurrenceStart RecurrenceOf(SeriesRoutine routine) {
+  if (routine == SMA) return StartSMA;
+  if (routine == EXPMA) return StartEXPMA;
+  if (routine == EMA) return StartEMA;
+  return nullptr;
+}
+
+void SMA(float* r, const float* const* a, int n) { Advance(StartSMA(r, a, n)); }
 
 void MA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
+  const double d = N, inv = 1.0 / d;
   float s = 0;
   for (int i = first; i < first + N; ++i) s = s + x[i];
-  r[first + N - 1] = F(static_cast<double>(s) / N);
+  r[first + N - 1] = Quotient(s, d, inv);
   for (int i = first + N; i < n; ++i) {
     s = s + (x[i] - x[i - N]);
-    r[i] = F(static_cast<double>(s) / N);
+    r[i] = Quotient(s, d, inv);
   }
 }
 
-static void ExpRecursion(float* r, const float* x, int n, int from, int N) {
-  for (int i = from; i < n; ++i)
-    r[i] = F((2.0 * x[i] + static_cast<double>(N - 1) * r[i - 1]) / (N + 1));
-}
+void EXPMA(float* r, const float* const* a, int n) { Advance(StartEXPMA(r, a, n)); }
 
-void EXPMA(float* r, const float* const* a, int n) {
-  const float* x = a[0];
-  int N = Count16(a[1]);
-  int first = First(x, n);
-  if (N < 1 || first + N > n) return;
-  r[first] = x[first];
-  ExpRecursion(r, x, n, first + 1, N);
-}
-
-void EMA(float* r, const float* const* a, int n) {
-  const float* x = a[0];
-  float fN = a[1][0];
-  int first = First(x, n);
-  if (!(fN >= 1.0f) || !(static_cast<float>(first) + fN <= static_cast<float>(n))) return;
-  int N = static_cast<int>(fN);
-  r[first] = x[first];
-  ExpRecursion(r, x, n, first + 1, N);
-}
+void EMA(float* r, const float* const* a, int n) { Advance(StartEMA(r, a, n)); }
 
 void MEMA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N >= n) return;
+  if (N < 1 || first + N >= n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   MovingMean(r, x, first, N);
-  for (int i = first + N; i < n; ++i) r[i] = F((static_cast<double>(r[i - 1]) * (N - 1) + x[i]) / N);
+  // (r * (N - 1) + x) / N: the sum of the same two exact products in the other order.
+  Advance(Recurrence{r, x, first + N, n, 1.0, static_cast<double>(N - 1), static_cast<double>(N)});
 }
 
 void EXPMEMA(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   MovingMean(r, x, first, N);
-  ExpRecursion(r, x, n, first + N, N);
+  Advance(ExpFrom(r, x, n, first + N, N));
 }
 
 void DMA(float* r, const float* const* a, int n) {
@@ -144,6 +304,7 @@ void DMA(float* r, const float* const* a, int n) {
   const float* w = a[1];
   int first = 0;
   while (first < n && (IsEmpty(x[first]) || IsEmpty(w[first]))) ++first;
+  Blank(r, 0, first);
   if (first >= n) return;
   r[first] = x[first];
   for (int i = first + 1; i < n; ++i) {
@@ -157,6 +318,7 @@ void DMA(float* r, const float* const* a, int n) {
 void BACKSET(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int first = First(x, n);
+  Blank(r, 0, first);
   if (first >= n) return;
   int w = std::clamp(Count16(a[1]), 1, n - first);
   for (int i = first; i < n; ++i) r[i] = 0;
@@ -167,6 +329,7 @@ void BACKSET(float* r, const float* const* a, int n) {
 
 void BARSCOUNT(float* r, const float* const* a, int n) {
   int first = First(a[0], n);
+  Blank(r, 0, first);
   for (int i = first; i < n; ++i) r[i] = static_cast<float>(i - first);
 }
 
@@ -178,13 +341,16 @@ static int FirstTrue(const float* x, int n) {
 
 void BARSSINCE(float* r, const float* const* a, int n) {
   int f = FirstTrue(a[0], n);
+  Blank(r, 0, f);
   for (int i = f; i < n; ++i) r[i] = static_cast<float>(i - f);
 }
 
 void BARSLAST(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int c = 0;
-  for (int i = FirstTrue(x, n); i < n; ++i) {
+  int f = FirstTrue(x, n);
+  Blank(r, 0, f);
+  for (int i = f; i < n; ++i) {
     if (x[i] != 0) c = 0;
     r[i] = static_cast<float>(c);
     ++c;
@@ -196,6 +362,7 @@ void COUNT(float* r, const float* const* a, int n) {
   int N = Count16(a[1]);
   if (N < 1) N = n;
   int first = First(x, n);
+  Blank(r, 0, first);
   int c = 0;
   for (int i = first; i < n && i < first + N; ++i) {
     if (x[i] != 0) ++c;
@@ -216,7 +383,11 @@ void LLVBARS(float* r, const float* const* a, int n) { Extreme<Lower, true>(r, a
 void REF(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int k = Count16(a[1]);
-  if (k < 0 || k >= n) return;
+  if (k < 0 || k >= n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, k);
   for (int i = k; i < n; ++i) r[i] = x[i - k];
 }
 
@@ -225,6 +396,7 @@ void SUM(float* r, const float* const* a, int n) {
   int N = Count16(a[1]);
   if (N <= 0 || N > n) N = n;
   int first = First(x, n);
+  Blank(r, 0, first);
   float s = 0;
   for (int i = first; i < n && i < first + N; ++i) {
     s = s + x[i];
@@ -239,6 +411,8 @@ void SUM(float* r, const float* const* a, int n) {
 void SUMBARS(float* r, const float* const* a, int n) {
   const float* x = a[0];
   const float* target = a[1];
+  // Bars the backward walk cannot settle keep the empty value or copy their neighbour.
+  Blank(r, 0, n);
   int first = First(x, n);
   if (first >= n) return;
   std::vector<char> shortOf(n, 0);
@@ -267,6 +441,7 @@ void CROSS(float* r, const float* const* a, int n) {
   const float* y = a[1];
   int first = 0;
   while (first < n && (IsEmpty(x[first]) || IsEmpty(y[first]))) ++first;
+  Blank(r, 0, std::min(first + 1, n));
   for (int i = first + 1; i < n; ++i) r[i] = (x[i] > y[i] && x[i - 1] < y[i - 1]) ? 1.0f : 0.0f;
 }
 
@@ -274,7 +449,11 @@ void AVEDEV(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   float m = 0;
   for (int j = first; j < first + N; ++j) m = m + F(static_cast<double>(x[j]) / N);
   for (int i = first + N - 1; i < n; ++i) {
@@ -289,7 +468,11 @@ void STD(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
   int first = First(x, n);
-  if (N < 1 || first + N > n) return;
+  if (N < 1 || first + N > n) {
+    Blank(r, 0, n);
+    return;
+  }
+  Blank(r, 0, first + N - 1);
   float s = 0;
   for (int j = first; j < first + N; ++j) s = s + x[j];
   float m = F(static_cast<double>(s) / N);

@@ -63,10 +63,9 @@ bool CQTParBase::Output(stuVarItem var, const stuValue& v, int style, int statem
   stuValue line = v;
   if (line.type != kTypeSeries) {
     // A number is drawn as a level line; a text has nothing to draw.
-    float fill = line.type == kTypeNumber ? line.number : EmptyValue();
-    line = stuValue{kTypeSeries, 0, evalFlag_ ? Broadcast(fill) : nullptr, nullptr};
-  } else if (evalFlag_ && !line.series) {
-    line.series = Broadcast(EmptyValue());
+    line = SeriesOf(line.type == kTypeNumber ? line.number : EmptyValue());
+  } else if (Unfilled(line)) {
+    line = SeriesOf(EmptyValue());
   }
   var.value = line;
   outVars_.push_back(stuOutVar{var.name, style, line});
@@ -87,7 +86,7 @@ bool CQTParBase::UseVariable(const stuVarItem& var, stuValue& out) {
     return false;
   }
   out = var.value;
-  if (out.type == kTypeSeries && evalFlag_ && !out.series) out.series = Broadcast(EmptyValue());
+  if (out.type == kTypeSeries && Unfilled(out)) out = SeriesOf(EmptyValue());
   return true;
 }
 
@@ -98,7 +97,10 @@ void CQTParBase::ApplyOverride(size_t index) {
   cur.type = o.type;
   if (o.type == kTypeNumber) cur.number = o.number;
   if (o.type == kTypeText) cur.text = o.text;
-  if (o.type == kTypeSeries) cur.series = o.series;
+  if (o.type == kTypeSeries) {
+    cur.series = o.series;
+    cur.slot = o.slot;
+  }
 }
 
 bool CQTParBase::ParamDefine(const stuVarItem& target) {
@@ -125,9 +127,9 @@ bool CQTParBase::ParamDefine(const stuVarItem& target) {
     index = static_cast<int>(regPars_.size()) - 1;
   }
   ApplyOverride(index);
-  const stuValue& cur = regPars_[index].current;
   var.state = kVarParameter;
-  var.value = stuValue{kTypeNumber, cur.number, cur.series, cur.text};
+  var.value = regPars_[index].current;
+  var.value.type = kTypeNumber;
   scanner_.UpdateVariable(var);
   numbers_.clear();
   return true;
@@ -161,9 +163,13 @@ bool CQTParBase::ParamType(const stuVarItem& target, float digit) {
   ApplyOverride(index);
   stuValue& cur = regPars_[index].current;
   // A series parameter no caller supplied is empty at every bar.
-  if (cur.type == kTypeSeries && evalFlag_ && !cur.series) cur.series = Broadcast(EmptyValue());
+  if (cur.type == kTypeSeries && Unfilled(cur)) {
+    stuValue empty = SeriesOf(EmptyValue());
+    cur.series = empty.series;
+    cur.slot = empty.slot;
+  }
   var.state = kVarParameter;
-  var.value = stuValue{cur.type, cur.number, cur.series, cur.text};
+  var.value = cur;
   scanner_.UpdateVariable(var);
   return true;
 }
@@ -178,7 +184,7 @@ void CQTParBase::RearrangeSignals() {
     if (found)
       lines.push_back(*found);
     else
-      lines.push_back(stuOutVar{nullptr, 0, stuValue{kTypeSeries, 0, Broadcast(0.0f), nullptr}});
+      lines.push_back(stuOutVar{nullptr, 0, SeriesOf(0.0f)});
   }
   outVars_ = std::move(lines);
 }

@@ -34,6 +34,7 @@ struct stuValue {
   float number;       // the number; 0 for the other types unless stated
   float* series;      // one float per bar of the run; null in check mode; never owned
   const char* text;   // a name-pool entry
+  int32_t slot = -1;  // while a plan is recorded: the plan's array that will hold the series
 };
 #pragma pack(pop)
 

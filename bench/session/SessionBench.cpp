@@ -58,6 +58,24 @@ void BM_ApplyRealQuote(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyRealQuote)->Arg(500);
 
+// The same packet again and again: no price changed, so no price text is written.
+void BM_ApplyRealQuoteUnchanged(benchmark::State& state) {
+  const int entries = int(state.range(0));
+  CDataProcess session;
+  for (int i = 0; i < entries; ++i) {
+    auto g = std::make_unique<stuCodeInfo>();
+    g->strCode = Code(i);
+    g->iMinDecimal = 2;
+    session.AddCodeInfo(std::move(g));
+  }
+  const auto p = RealPacket(entries, 1000);
+  for (auto _ : state) session.ApplyRealQuote(p.data(), int(p.size()));
+  state.SetItemsProcessed(state.iterations() * entries);
+  state.counters["ns_per_entry"] =
+      benchmark::Counter(double(state.iterations()) * entries, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ApplyRealQuoteUnchanged)->Arg(500);
+
 // A full order answer of n orders: pending, then half of them dealt, then a quarter closed.
 void BM_AddOrderRecord(benchmark::State& state) {
   const int n = int(state.range(0));

@@ -101,5 +101,35 @@ std::optional<std::time_t> DateNumberToTime(int64_t n) {
 
 double TicksToPrice(uint32_t ticks, int decimals) {
   if (decimals == 0) return ticks;
+  // 10^1 to 10^22 are exact doubles, the very values std::pow gives for them.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (decimals > 0 && decimals <= 22) return ticks / kPow10[decimals];
   return ticks / std::pow(10.0, decimals);
+}
+
+void WritePriceText(std::string& out, uint32_t ticks, int decimals) {
+  // With at most 6 decimals, count / 10^d + 1e-8 lies far closer to the count's
+  // exact decimal than half its last digit: printing it gives that decimal.
+  if (decimals < 0 || decimals > 6) {
+    out = FormatDecimal(true, TicksToPrice(ticks, decimals), decimals);
+    return;
+  }
+  if (ticks == 0) {
+    out.clear();
+    return;
+  }
+  char buf[16];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--p = static_cast<char>('0' + ticks % 10);
+    ticks /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + ticks % 10);
+    ticks /= 10;
+  } while (ticks != 0);
+  out.assign(p, static_cast<size_t>(end - p));
 }

@@ -9,6 +9,8 @@
 inline constexpr double kNoValue = 1e-8;
 // A low equal to this has not been seen yet.
 inline constexpr double kNoLow = 4294967295.0;
+// No decimals a price text was written with.
+inline constexpr int kNoTextDecimals = -1000;
 
 // The trading rules of one goods, as the goods answer gives them; the goods
 // records and the OTC quote rows both carry them.
@@ -75,6 +77,13 @@ struct stuCodeInfo : stuGoodsRules {
   double dbHigh = kNoValue;
   double dbLow = kNoLow;
   double dbOpen = kNoValue;
+  // Kept by the quote apply: the round of the changed-goods list the goods was
+  // last put in, and the ticks and decimals strBuy and strSell were last written
+  // from, so that unchanged prices are not formatted again.
+  uint64_t uQuotedRound = 0;
+  uint32_t uBuyTextTicks = 0;
+  uint32_t uSellTextTicks = 0;
+  int iTextDecimals = kNoTextDecimals;
 };
 
 // One goods of the OTC quote list; it fills a buy row and a sell row of the grid.

@@ -369,8 +369,9 @@ class CDataProcess {
 
  private:
   // The changed-goods list: codes in arrival order, each once (under m_csData).
+  // A goods whose uQuotedRound equals the round is in it; taking the list starts a new round.
   std::vector<std::string> m_lstQuotedGoods;
-  std::unordered_set<std::string> m_setQuotedGoods;
+  uint64_t m_uQuotedRound = 1;
   int m_iNextOtcRowNo = 200;  // under m_csData
 
   void ApplyBoardEntry(const uint8_t* entry);
@@ -382,5 +383,6 @@ class CDataProcess {
   void OnBankAnswer(const stuTradeFrame& frame, std::string& text);
   // A modal box "提示" of 370 × 200 over the main window.
   void ShowBox(const std::string& text);
-  void ApplyRealEntry(const uint8_t* entry);
+  // timeText: the entry's hh:mm:ss, shared by the entries of one timestamp.
+  void ApplyRealEntry(const uint8_t* entry, const std::string& timeText);
 };

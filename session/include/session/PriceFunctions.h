@@ -37,3 +37,7 @@ double TicksToPrice(uint32_t ticks, int decimals);
 // quote record with other decimals is no price and is ignored.
 inline constexpr int kMaxPriceDecimals = 6;
 inline bool IsPriceDecimals(int decimals) { return decimals >= 0 && decimals <= kMaxPriceDecimals; }
+
+// Writes FormatDecimal(true, TicksToPrice(ticks, decimals), decimals) into `out`,
+// for 0 to 6 decimals straight from the digits of the count.
+void WritePriceText(std::string& out, uint32_t ticks, int decimals);
