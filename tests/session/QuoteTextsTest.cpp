@@ -32,9 +32,10 @@ std::string PlainTime(int64_t seconds) {
   return buf;
 }
 
-// The entry applied the plain way to a copy of the record.
+// The entry applied the plain way to a copy of the record; a record whose
+// decimals no price can carry is ignored.
 void PlainApply(stuCodeInfo& g, uint32_t last, int d, int64_t time) {
-  if (last == 0) return;
+  if (last == 0 || !IsPriceDecimals(d)) return;
   g.dbLast = TicksToPrice(last, d);
   g.dbBuy = TicksToPrice(last + static_cast<uint32_t>(g.iBuyPt), d);
   g.dbSell = TicksToPrice(last + static_cast<uint32_t>(g.iSellPt), d);
