@@ -61,14 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t pick = data[0];
   if (pick >= std::size(kIds)) {
     store.OnTradeMessage(data + 1, size - 1);
-    store.Session().TakeMessages();
-    return 0;
+  } else {
+    std::vector<uint8_t> frame = BuildTradeFrame(kIds[pick], 0);
+    frame.insert(frame.end(), data + 1, data + size);
+    const uint32_t length = static_cast<uint32_t>(frame.size() - 5);
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(length >> (8 * i));
+    store.OnTradeMessage(frame.data(), frame.size());
   }
-  std::vector<uint8_t> frame = BuildTradeFrame(kIds[pick], 0);
-  frame.insert(frame.end(), data + 1, data + size);
-  const uint32_t length = static_cast<uint32_t>(frame.size() - 5);
-  for (int i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(length >> (8 * i));
-  store.OnTradeMessage(frame.data(), frame.size());
+  // Grids that only ever grow (rows added at the top) start each input empty.
   store.Session().TakeMessages();
+  for (const char* name : {"Order4_GP", "Order5_GP", "Order6_GP"}) store.ClearGrid(name);
   return 0;
 }

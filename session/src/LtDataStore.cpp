@@ -47,6 +47,13 @@ std::shared_ptr<CLtControl> CLtDataStore::FindControl(const std::string& name) {
   return it != m_mapControl.end() ? it->second : nullptr;
 }
 
+std::shared_ptr<CLtGrid> CLtDataStore::FindGrid(const std::string& name) {
+  std::shared_ptr<CLtControl> control = FindControl(name);
+  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  // Shares the control's ownership, so the grid lives as long as the pointer.
+  return grid != nullptr ? std::shared_ptr<CLtGrid>(std::move(control), grid) : nullptr;
+}
+
 void CLtDataStore::RegisterDialog(const std::string& name, CLtDialog* handler) {
   if (name.empty() || handler == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csDialogs);

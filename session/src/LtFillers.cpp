@@ -81,8 +81,7 @@ std::optional<std::string> CLtDataStore::GroupName(int64_t id) {
 }
 
 void CLtDataStore::FillOrderGrid() {
-  auto control = FindControl("Order1_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order1_GP");
   if (grid == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csOrder);
   grid->ClearItems();
@@ -112,8 +111,7 @@ void CLtDataStore::AddOrderRow(CLtGrid& grid, const stuLtOrder& o) {
 }
 
 void CLtDataStore::FillCounterOfferGrid() {
-  auto control = FindControl("Order7_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order7_GP");
   if (grid == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csOrder);
   grid->ClearItems();
@@ -144,8 +142,7 @@ void CLtDataStore::AddCounterOfferRow(CLtGrid& grid, const stuLtOrder& o) {
 }
 
 void CLtDataStore::FillTradeGrid() {
-  auto control = FindControl("Order2_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order2_GP");
   if (grid == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csHolder);
   grid->ClearItems();
@@ -174,8 +171,7 @@ void CLtDataStore::AddHolderRow(CLtGrid& grid, const stuLtOrder& o) {
 }
 
 void CLtDataStore::FillDeliveryGrid() {
-  auto control = FindControl("Order3_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order3_GP");
   if (grid == nullptr) return;
   int64_t userId;
   {
@@ -226,8 +222,7 @@ void CLtDataStore::FillListingQuotes(int side) {
   if (side != 0 && side != 1) return;
   std::lock_guard<CriticalSection> lock(m_csListing);
   ResetQuoteGrid("GP_QuoteL");
-  auto control = FindControl("GP_QuoteL");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("GP_QuoteL");
   if (grid == nullptr) return;
   for (const auto& [number, listing] : side == 0 ? m_mapBuyListing : m_mapSellListing) FillListingRow(*grid, listing);
 }
@@ -257,8 +252,7 @@ void CLtDataStore::FillListingRow(CLtGrid& grid, const stuLtListOrder& l) {
 }
 
 void CLtDataStore::FillGoodsQuoteRow(int index, const stuLtGoodsQuote& q) {
-  auto control = FindControl("GP_QuoteS");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("GP_QuoteS");
   if (grid == nullptr) return;
   const std::string group = GroupName(q.iGroupId).value_or("");
   stuLtButton request = FileButton("BtnGpReq" + q.ssGoodsCode, "10, 5, 30, -5", "");
@@ -279,8 +273,7 @@ void CLtDataStore::FillGoodsQuoteRow(int index, const stuLtGoodsQuote& q) {
 }
 
 void CLtDataStore::AddGoodsRow(const stuLtGoods& g) {
-  auto control = FindControl("Order4_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order4_GP");
   if (grid == nullptr) return;
   const auto group = GroupName(g.iGroupId);
   if (!group) return;
@@ -297,8 +290,7 @@ void CLtDataStore::AddGoodsRow(const stuLtGoods& g) {
 }
 
 void CLtDataStore::AddFundFlowRow(const stuFundFlow& f) {
-  auto control = FindControl("Order5_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order5_GP");
   if (grid == nullptr) return;
   const std::string type = GetLtFundFlowTypeText(f.eFundFlowType, m_session.m_pShell);
   RowLock rows(*grid);
@@ -324,16 +316,14 @@ void CLtDataStore::FillInOutRow(CLtGrid& grid, int row, const stuLtInOutFund& b)
 }
 
 void CLtDataStore::AddInOutRow(const stuLtInOutFund& b) {
-  auto control = FindControl("Order6_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order6_GP");
   if (grid == nullptr) return;
   RowLock rows(*grid);
   FillInOutRow(*grid, grid->InsertRow(0), b);
 }
 
 void CLtDataStore::UpdateInOutRow(const stuLtInOutFund& b) {
-  auto control = FindControl("Order6_GP");
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid("Order6_GP");
   if (grid == nullptr) return;
   RowLock rows(*grid);
   const std::string serial = std::to_string(b.iExchSn);
@@ -347,13 +337,11 @@ void CLtDataStore::UpdateInOutRow(const stuLtInOutFund& b) {
 }
 
 void CLtDataStore::ClearGrid(const std::string& name) {
-  auto control = FindControl(name);
-  if (CLtGrid* grid = control ? control->AsGrid() : nullptr) grid->ClearItems();
+  if (const auto grid = FindGrid(name)) grid->ClearItems();
 }
 
 void CLtDataStore::ResetQuoteGrid(const std::string& name) {
-  auto control = FindControl(name);
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
+  const auto grid = FindGrid(name);
   if (grid == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csListing);
   grid->ClearItems();
@@ -381,13 +369,12 @@ void CLtDataStore::FillFundPanel() {
       {"GP_Fund5_Date", Dec(f.iBalance + f.iUsed + f.iFreeze + f.iFpl + 1e-8, 2)},
   };
   for (const auto& [name, text] : texts) {
-    auto control = FindControl(name);
-    if (CLtText* t = control ? control->AsText() : nullptr) t->SetText(text);
+    if (const auto control = FindControl(name); control && control->AsText()) control->AsText()->SetText(text);
   }
 }
 
 void CLtDataStore::FillGroupFilter() {
-  auto control = FindControl("FindComb_PZ");
+  const auto control = FindControl("FindComb_PZ");
   CLtCombo* combo = control ? control->AsCombo() : nullptr;
   if (combo == nullptr) return;
   std::vector<std::string> names;

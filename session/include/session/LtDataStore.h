@@ -67,6 +67,8 @@ class CLtDataStore {
   // The main window's listing controls by name; a later entry replaces an earlier one.
   void RegisterControl(const std::string& name, std::shared_ptr<CLtControl> control);
   std::shared_ptr<CLtControl> FindControl(const std::string& name);
+  // The registered control of that name when it is a grid; null otherwise.
+  std::shared_ptr<CLtGrid> FindGrid(const std::string& name);
   // An open listing dialog under its skin name; nothing for an empty name or null.
   void RegisterDialog(const std::string& name, CLtDialog* handler);
   // Waits for a call into the dialog that is in flight on another thread.

@@ -111,14 +111,14 @@ void CLtDataStore::AddBuyListing(const LTOutListOrder& listing) {
   stuLtListOrder rec;
   ConvertLtListOrder(listing, rec);
   m_mapBuyListing[rec.iOrderSn] = rec;
-  if (auto grid = FindControl("GP_QuoteL"); grid && grid->AsGrid()) FillListingRow(*grid->AsGrid(), rec);
+  if (const auto grid = FindGrid("GP_QuoteL")) FillListingRow(*grid, rec);
 }
 
 void CLtDataStore::AddSellListing(const LTOutListOrder& listing) {
   stuLtListOrder rec;
   ConvertLtListOrder(listing, rec);
   m_mapSellListing[rec.iOrderSn] = rec;
-  if (auto grid = FindControl("GP_QuoteL"); grid && grid->AsGrid()) FillListingRow(*grid->AsGrid(), rec);
+  if (const auto grid = FindGrid("GP_QuoteL")) FillListingRow(*grid, rec);
 }
 
 void CLtDataStore::AddGoodsQuote(const LTGoodsQuote& quote, int index) {

@@ -4,6 +4,7 @@
 #include "LtFakes.h"
 #include "SessionE2e.h"
 #include "exchange_sim/SimListingMarket.h"
+#include "qx_tradeserver_out_struct_lt.pb.h"
 #include "session/LtDataStore.h"
 #include "session/StoreRouter.h"
 
@@ -124,6 +125,17 @@ TEST_F(ListingE2e, StartUpAsksForTheListsInOrderAndFillsTheGrids) {
   std::map<std::string, stuLtAttribute> attributes;
   store.GetGoodsAttributes("AG", attributes);
   EXPECT_EQ(attributes.size(), 2u);
+
+  // A history query is answered, though the client reads nothing of it.
+  QX::TRADE::OUTSTRUCT_PROTO::LTOutLtOrderQueryReq history;
+  history.set_szbegindate("2026-12-01");
+  store.SendTradeRequest(600011, &history);
+  ASSERT_TRUE(WaitForSession([&] {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    for (const stuReply& reply : session.m_lstReply)
+      if (reply.iMsgId == 600012) return true;
+    return false;
+  }));
 }
 
 TEST_F(ListingE2e, PushesRewriteTheirRows) {

@@ -379,6 +379,10 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     return Reply(r, 100042, Serialized(a));
   });
   on(100052, [this](const TradeFrame& r) { return OnBankApply(r); });
+  // Queries whose answers the client reads nothing of are still answered, as
+  // the exchange does, with their answer id and no body.
+  for (int32_t id : {100043, 600001, 600003, 600005, 600007, 600009, 600011})
+    on(id, [this, id](const TradeFrame& r) { return Reply(r, id + 1, ""); });
   on(100055, [this](const TradeFrame& r) {
     proto::OutAllowFundsRes a;
     std::lock_guard<std::mutex> lock(m_mutex);
