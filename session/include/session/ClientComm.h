@@ -54,6 +54,9 @@ class CClientComm : public CDateTrans {
 
   int SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);
   int UnLinkAll();
+  // Drops every link and stops the hand-off threads; a later ConnectServer
+  // starts them again.
+  void StopAll();
 
   CDataProcess* Session() const { return m_pSession; }
   CLinkPort* Port() const { return m_net.get(); }

@@ -52,6 +52,11 @@ CClientComm::CClientComm(CDataProcess* session, std::unique_ptr<CLinkPort> port)
 }
 
 CClientComm::~CClientComm() {
+  StopAll();
+  if (m_pSession->m_pComm == this) m_pSession->m_pComm = nullptr;
+}
+
+void CClientComm::StopAll() {
   if (m_net) m_net->UnLinkAll();
   std::unique_ptr<CNetDate> threads[3];
   {
@@ -62,7 +67,6 @@ CClientComm::~CClientComm() {
   }
   for (auto& thread : threads)
     if (thread) thread->Stop();
-  if (m_pSession->m_pComm == this) m_pSession->m_pComm = nullptr;
 }
 
 void CClientComm::OnNetEvent(stuLinkEvent* ev, int, unsigned linkId) {
