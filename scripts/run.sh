@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 # Only what the run needs; the test command builds everything.
-cmake --build --preset release -j "$(nproc)" --target korvane-exchange-sim korvane-session-demo
+cmake --build --preset release -j "$(nproc)" --target korvane korvane-headless korvane-exchange-sim zelkova_content korvane-session-demo
 exec bash scripts/demo.sh build/release

@@ -32,6 +32,14 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
   if (key == "fund") return static_cast<bool>(in >> data.balance);
   if (key == "login_error") return static_cast<bool>(in >> data.loginError);
   if (key == "order_error") return static_cast<bool>(in >> data.orderError);
+  if (key == "modify_pwd_error") return static_cast<bool>(in >> data.modifyPwdError);
+  if (key == "reset_pwd") {
+    std::string which;
+    in >> which;
+    data.resetLoginPwd = which == "login" || which == "both";
+    data.resetPhonePwd = which == "phone" || which == "both";
+    return data.resetLoginPwd || data.resetPhonePwd;
+  }
   if (key.rfind("user.", 0) == 0) {
     MarketUser user;
     user.account = key.substr(5);

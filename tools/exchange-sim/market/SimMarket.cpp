@@ -48,6 +48,7 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80021, [this](const TradeFrame& r) { return OnOrders(r, 80022); });
   m_sim.SetTradeHandler(80040, [this](const TradeFrame& r) { return OnOrders(r, 80041); });
   m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r); });
+  m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
 }
 
 int SimMarket::PushQuoteTick() {
@@ -102,11 +103,19 @@ std::vector<std::string> SimMarket::OnLogin(const TradeFrame& request) {
     answer.set_eusertype(static_cast<proto::E_UserType>(user->userType));
     answer.set_imemberid(user->memberId);
     answer.set_ilogintime(static_cast<int64_t>(std::time(nullptr)));
+    if (m_data.resetLoginPwd) answer.set_szrepwd("1");
+    if (m_data.resetPhonePwd) answer.set_szphonerepwd("1");
     std::lock_guard<std::mutex> lock(m_mutex);
     m_uid = user->uid;
     m_account = user->account;
   }
   return {MakeTradeFrame(60002, 0, 0, Serialized(answer))};
+}
+
+std::vector<std::string> SimMarket::OnModifyPwd(const TradeFrame& request) {
+  proto::OutModifyPwd change;
+  if (!change.ParsePartialFromString(request.body)) return {};
+  return {MakeTradeFrame(80030, request.userId, m_data.modifyPwdError, {})};
 }
 
 std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {

@@ -48,6 +48,9 @@ struct MarketData {
   std::vector<MarketOrder> orders;
   int32_t loginError = 0;  // non-zero: 60001 is answered with this error code in the head
   int32_t orderError = 0;  // non-zero: new orders are refused with this error code
+  bool resetLoginPwd = false;  // the log-in answer asks for a new log-in password
+  bool resetPhonePwd = false;  // ... and for a new telephone password
+  int32_t modifyPwdError = 0;  // non-zero: password changes (80029) are refused with this code
 };
 
 // Section [market]:
@@ -56,7 +59,8 @@ struct MarketData {
 //   goods.<code> = <decimals> <open> <high> <low> <last> <name>
 //   fund = <balance in hundredths>
 //   order.<number> = <goods code> <trade type char> <status char>
-//   login_error = <code>, order_error = <code>
+//   login_error = <code>, order_error = <code>, modify_pwd_error = <code>
+//   reset_pwd = login|phone|both   (the log-in answer asks for new passwords)
 // Other sections are skipped, so the market may share a file with the scenario.
 std::optional<MarketData> ParseMarketData(std::string_view text, std::string* error);
 std::optional<MarketData> LoadMarketDataFile(const std::string& path, std::string* error);
@@ -99,6 +103,7 @@ class SimMarket {
   std::vector<std::string> OnFund(const TradeFrame& request, int32_t replyId);
   std::vector<std::string> OnOrders(const TradeFrame& request, int32_t replyId);
   std::vector<std::string> OnNewOrder(const TradeFrame& request);
+  std::vector<std::string> OnModifyPwd(const TradeFrame& request);
 
   ExchangeSim& m_sim;
   MarketData m_data;

@@ -1,0 +1,176 @@
+#include "shell/KorvaneApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+#include "session/ClientComm.h"
+#include "session/ClientConfig.h"
+#include "session/DataProcess.h"
+#include "shell/CrashHandler.h"
+#include "shell/LoginDlg.h"
+#include "shell/MainHandler.h"
+#include "shell/PassWordDlg.h"
+#include "shell/RiskPrompt.h"
+#include "skin/EmbeddedSkin.h"
+#include "zelkova/FormulaFace.h"
+
+namespace {
+
+constexpr UINT kAppId = 1115;
+constexpr UINT kDialogTemplate = 102;
+
+int SkinNumber(const std::string& name) { return std::atoi(DuiSystem::GetConfig(name).c_str()); }
+
+}  // namespace
+
+CKorvaneApp::CKorvaneApp() = default;
+CKorvaneApp::~CKorvaneApp() = default;
+
+std::string CKorvaneApp::LoginLayout(const std::string& type, const std::string& typeD) {
+  return type == "0" || (type == "1" && typeD == "0") ? "dlg_login_member" : "dlg_login";
+}
+
+std::string CKorvaneApp::MainLayout(const std::string& type) { return type == "0" ? "dlg_main_member" : "dlg_main"; }
+
+bool CKorvaneApp::ShowsRiskPrompt(const std::string& riskPrompt) { return riskPrompt == "1" || riskPrompt == "2"; }
+
+bool CKorvaneApp::RunModal(const std::string& layout, CDuiHandler* handler, CDlgBase** created) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
+  *created = dlg;
+  if (dlg == nullptr) {
+    delete handler;
+    return false;
+  }
+  if (auto* login = dynamic_cast<CDuiLoginDlg*>(handler)) login->SetDialog(dlg);
+  if (auto* risk = dynamic_cast<CDuiRiskPrompt*>(handler)) risk->SetDialog(dlg);
+  if (auto* pwd = dynamic_cast<CDuiPassWordDlg*>(handler)) pwd->SetDialog(dlg);
+  if (auto* main = dynamic_cast<CDuiHandlerMain*>(handler)) main->SetDialog(dlg);
+  DuiSystem::AddHandler(dlg, handler, "", FALSE);
+  if (dynamic_cast<CDuiHandlerMain*>(handler) != nullptr) dlg->ShowWindow(SW_MAXIMIZE);
+  dlg->DoModal();
+  return true;
+}
+
+void CKorvaneApp::Detach(CDuiHandler* handler, CDlgBase* dlg) {
+  DuiSystem::RemoveHandler(handler);
+  DuiSystem::RemoveDialog(dlg);
+}
+
+BOOL CKorvaneApp::EndEarly(BOOL result) {
+  // Links and hand-off threads go before the toolkit, so no link event
+  // reaches a handler that is being removed.
+  if (m_pComm != nullptr) m_pComm->Stop();
+  DuiSystem::Release();
+  return result;
+}
+
+bool CKorvaneApp::RunPasswordChange(int mode) {
+  auto* handler = new CDuiPassWordDlg();
+  handler->SetForced(1);
+  handler->SetMode(mode);
+  CDlgBase* dlg = nullptr;
+  if (!RunModal("dlg_password", handler, &dlg)) return false;
+  const bool changed = handler->GetResult() == 1;
+  Detach(handler, dlg);
+  return changed;
+}
+
+void CKorvaneApp::ApplyDarkVariant() {
+  DuiSystem::SetSkinAlias("IDB_BK_JYQ", "IDB_BK_JYQ_B");
+  DuiSystem::SetSkinAlias("IDB_BOX_JYQ", "IDB_BOX_JYQ_B");
+  for (const char* name : {"TxtClr", "TxtClr_V", "TxtClr_D", "LstClr_T", "LstClr_N", "LstClr_H", "LstClr_P"})
+    DuiSystem::SetStringAlias(name, std::string(name) + "1");
+}
+
+BOOL CKorvaneApp::InitInstance() {
+  m_bCrashHandler = InstallCrashHandler();
+  RegisterKorvaneSkin();
+  new DuiSystem(nullptr, 0, kEmbeddedSkinName, kAppId, kDialogTemplate, "");
+  m_pComm = nullptr;
+  const std::string folder = DuiSystem::GetExePath();
+  if (!m_instance.Acquire(DuiSystem::GetConfig("appMutex"), folder)) {
+    std::fprintf(stderr, "Korvane 已在运行（程序目录 %s），请切换到已打开的窗口。\n", folder.c_str());
+    return EndEarly(TRUE);
+  }
+
+  CDataProcess* session = CDataProcess::GetInstance();
+  auto config = CClientConfig::OpenDefault();
+  const stuSystemConfig system = config->LoadSystem();
+  const std::string type = system.strType.empty() ? "1" : system.strType;
+  const std::string riskPrompt = system.strRiskPrompt;
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    session->m_pConfig = config;
+    session->m_pShell = &m_shell;
+    session->m_pStores = &m_stores;
+    session->m_strTypeD = system.strTypeD.empty() ? "1" : system.strTypeD;
+    session->m_iEncryptionMode = SkinNumber("EncryptionMode");
+    // The quote server's log-in comes from the settings; nothing is built in.
+    CIniProfileStore ini(folder + "config.ini");
+    session->m_strQuoteUser = ini.Read("Quote", "User", "");
+    session->m_strQuotePwd = ini.Read("Quote", "Password", "");
+  }
+  m_pComm = CClientComm::GetInstance();
+  std::string typeD;
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    typeD = session->m_strTypeD;
+  }
+
+  // The log-in.
+  auto* login = new CDuiLoginDlg();
+  login->SetClientType(type);
+  login->SetStores(&m_stores);
+  CDlgBase* dlg = nullptr;
+  if (!RunModal(LoginLayout(type, typeD), login, &dlg)) return EndEarly(TRUE);
+  login->StopProgressThread();
+  if (login->GetLoginResult() != LOGIN_RESULT_OK) return EndEarly(FALSE);
+  Detach(login, dlg);
+
+  if (ShowsRiskPrompt(riskPrompt)) {
+    auto* risk = new CDuiRiskPrompt();
+    if (!RunModal("dlg_riskprompt", risk, &dlg)) return EndEarly(TRUE);
+    const bool accepted = risk->GetResult() == 1;
+    Detach(risk, dlg);
+    if (!accepted) return EndEarly(TRUE);
+  }
+
+  int resetLogin, resetPhone;
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    resetLogin = session->m_iResetLoginPwd;
+    resetPhone = session->m_iResetPhonePwd;
+  }
+  const bool proxyMode = type == "1" && typeD == "0";
+  if (resetLogin != 0 && !proxyMode && !RunPasswordChange(PWD_MODE_LOGIN)) return EndEarly(TRUE);
+  if (resetPhone != 0 && !proxyMode && !RunPasswordChange(PWD_MODE_PHONE)) return EndEarly(TRUE);
+
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    session->m_iShowHisTDate = SkinNumber("ShowHisTDate");
+    session->m_iShowMultTDate = SkinNumber("ShowMultTDate");
+    session->m_iSLTradeBkclr = SkinNumber("SLTradeBkclr");
+  }
+  if (SkinNumber("SLTradeBkclr") != 0) ApplyDarkVariant();
+
+  CDlgBase* mainDlg = DuiSystem::CreateDialogByName(MainLayout(type), nullptr, "", TRUE, 0, TRUE);
+  if (mainDlg == nullptr) return EndEarly(TRUE);
+  CFormulaFace::InitDefineTech();
+  auto* main = new CDuiHandlerMain();
+  main->SetDialog(mainDlg);
+  DuiSystem::AddHandler(mainDlg, main, "", FALSE);
+  mainDlg->ShowWindow(SW_MAXIMIZE);
+  mainDlg->DoModal();
+
+  CFormulaFace::ExitDefineTech();
+  Detach(main, mainDlg);
+  return EndEarly(FALSE);
+}
+
+int CKorvaneApp::ExitInstance() {
+  if (m_bCrashHandler) UninstallCrashHandler();
+  m_bCrashHandler = false;
+  return 0;
+}

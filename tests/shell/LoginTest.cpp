@@ -1,0 +1,132 @@
+// The log-in dialog against the simulated exchange.
+#include <algorithm>
+
+#include "ShellFixture.h"
+#include "dui/ControlBase.h"
+#include "session/DataProcess.h"
+
+namespace {
+
+bool Enabled(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr && !c->GetDisable();
+}
+
+}  // namespace
+
+TEST_F(ShellFixture, WrongCheckCodeAndEmptyPasswordShowTheirTexts) {
+  StartExchange();
+  WriteConfig();
+  StartApp();
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+
+  const std::string code = ShownCheckCode(login);
+  ASSERT_EQ(code.size(), 4u);
+  driver.TypeText(login, "username", "trader");
+  driver.TypeText(login, "pwd", "secret");
+  driver.TypeText(login, "checkcode", code == "1111" ? "2222" : "1111");
+  driver.Click(login, "button.login");
+  std::string text;
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
+  EXPECT_EQ(text, "验证码输入不对，请重新输入!");
+
+  // A new code follows a wrong entry (in one case of ten thousand it repeats).
+  driver.WaitFor([&] { return ShownCheckCode(login) != code; }, 2000);
+  // Blanks and case do not count; an empty password stops before anything is sent.
+  driver.TypeText(login, "checkcode", " " + ShownCheckCode(login) + " ");
+  driver.TypeText(login, "pwd", "   ");
+  driver.Click(login, "button.login");
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
+  EXPECT_EQ(text, "密码不能为空");
+  EXPECT_EQ(sim->Counters(exsim::Role::Manage).accepted, 0);
+  EXPECT_TRUE(Enabled(driver, login, "button.login"));
+}
+
+TEST_F(ShellFixture, GoodLoginRunsTheProgressAndOpensTheMainWindow) {
+  StartExchange();
+  WriteConfig("UserID=");
+  StartApp();
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+  TypeLogin(login, "trader", "secret");
+
+  // The prompt steps through the log-in road; a poll may miss a quick step,
+  // never reorder them.
+  const std::vector<std::string> road = {"开始登陆", "策略服务器连接成功...", "交易服务器连接成功...",
+                                         "行情服务器连接成功...", "获取盘面数据成功..."};
+  std::vector<std::string> seen;
+  driver.WaitFor([&] {
+    if (driver.FindDialog("dlg_login") == nullptr) return true;
+    const std::string prompt = driver.GetControlTitle(login, "prompt");
+    if (!prompt.empty() && (seen.empty() || seen.back() != prompt)) seen.push_back(prompt);
+    return false;
+  });
+  ASSERT_FALSE(seen.empty());
+  size_t at = 0;
+  for (const std::string& s : seen) {
+    auto it = std::find(road.begin() + at, road.end(), s);
+    ASSERT_NE(it, road.end()) << s << " out of order";
+    at = size_t(it - road.begin());
+  }
+
+  CDlgBase* main = WaitForWindow("dlg_main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->IsZoomed());
+  EXPECT_FALSE(TradeBodies(60001).empty());
+  const std::string status = driver.GetControlTitle(main, "StatusTxt");
+  EXPECT_EQ(status.rfind("模拟交易所", 0), 0u) << status;
+  EXPECT_NE(status.find("登录时间:"), std::string::npos) << status;
+  EXPECT_NE(driver.GetControlTitle(main, "SysTm"), "");
+  // The remembered user and server were written back.
+  EXPECT_EQ(ReadConfig("System", "UserID"), "trader");
+  EXPECT_EQ(ReadConfig("System", "Server"), "模拟交易所");
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+  EXPECT_EQ(appResult, FALSE);
+}
+
+TEST_F(ShellFixture, RefusedLoginShowsTheServersTextAndReenablesTheButton) {
+  StartExchange();
+  WriteConfig();
+  StartApp();
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+  TypeLogin(login, "trader", "wrong-password");
+  std::string text;
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
+  EXPECT_NE(text, "登录超时,请重新登录!");
+  EXPECT_FALSE(text.empty());
+  EXPECT_TRUE(driver.WaitFor([&] { return Enabled(driver, login, "button.login"); }));
+  // The attempt's clock stopped with the refusal: a second try logs in.
+  TypeLogin(login, "trader", "secret");
+  ASSERT_TRUE(WaitForWindowGone("dlg_login"));
+  ASSERT_NE(WaitForWindow("dlg_main"), nullptr);
+}
+
+TEST_F(ShellFixture, MuteTradeServerTimesOutAndDropsTheLinks) {
+  StartExchange("[trade]\nfault.0 = mute\n");
+  WriteConfig();
+  StartApp();
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+  TypeLogin(login, "trader", "secret");
+  EXPECT_TRUE(driver.WaitFor([&] { return !Enabled(driver, login, "button.login"); }));
+  std::string text;
+  ASSERT_TRUE(AnswerBox(IDOK, &text, 40000));
+  EXPECT_EQ(text, "登录超时,请重新登录!");
+  EXPECT_TRUE(Enabled(driver, login, "button.login"));
+  EXPECT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+}
+
+TEST_F(ShellFixture, ClosingTheLoginEndsTheProgressThreadAndTheProgram) {
+  StartExchange();
+  WriteConfig();
+  StartApp();
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+  ASSERT_TRUE(driver.Click(login, "button.close"));
+  ASSERT_TRUE(WaitForAppEnd());
+  appThread.join();
+  EXPECT_EQ(appResult, FALSE);
+}

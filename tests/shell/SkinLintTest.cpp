@@ -1,0 +1,140 @@
+// The carried skin: the index holds every entry under its name, every layout
+// it names that the archive holds parses, every picture loads, and every
+// control the program's handlers look up is in its layout.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <pugixml.hpp>
+#include <set>
+
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+#include "skin/EmbeddedSkin.h"
+
+namespace {
+
+class SkinLint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterKorvaneSkin();
+    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
+    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
+    const std::string xml = DuiSystem::ReadSkinFile("xml\\resource.xml");
+    ASSERT_TRUE(index.load_buffer(xml.data(), xml.size()));
+  }
+  void TearDown() override { DuiSystem::Release(); }
+
+  std::vector<pugi::xml_node> Entries(const std::string& type) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node res : index.child("root").children("res"))
+      if (type == res.attribute("type").value()) out.push_back(res);
+    return out;
+  }
+  std::set<std::string> Names(const std::string& type) {
+    std::set<std::string> names;
+    for (pugi::xml_node e : Entries(type)) names.insert(e.attribute("name").value());
+    return names;
+  }
+
+  pugi::xml_document index;
+};
+
+}  // namespace
+
+TEST_F(SkinLint, IndexHoldsEveryEntry) {
+  EXPECT_EQ(Entries("cfg").size(), 7u);
+  EXPECT_EQ(Entries("style").size(), 2u);
+  EXPECT_EQ(Entries("res").size(), 2u);
+  // 118 layout entries (three menus listed twice) and the five the code opens besides.
+  EXPECT_EQ(Entries("xml").size(), 123u);
+  EXPECT_EQ(Entries("font").size(), 42u);
+  EXPECT_EQ(Entries("img").size(), 143u);
+  EXPECT_EQ(Entries("str").size(), 268u);
+  EXPECT_EQ(Names("str").size(), 268u);
+  EXPECT_EQ(Names("img").size(), 143u);
+  const std::map<std::string, std::string> cfg = {{"defaultStyle", ""},        {"logfile", "Korvane.log"},
+                                                  {"loglevel", "1"},          {"appMutex", "MUTEX_KORVANE"},
+                                                  {"enableDragFile", "1"},    {"trayDbClickMsg", "0"},
+                                                  {"SLTradeBkclr", "1"}};
+  for (const auto& [name, value] : cfg) EXPECT_EQ(DuiSystem::GetConfig(name), value) << name;
+  for (const char* absent : {"SLZip", "SLFilterGoods", "EncryptionMode", "ShowHisTDate", "ShowMultTDate"})
+    EXPECT_EQ(DuiSystem::GetConfig(absent), "") << absent;
+  for (const char* name : {"divJyNode11", "dlg_PrintDOrder", "dlg_ShowHisTDate", "dlg_UserRegist", "menu_FsTChartGs",
+                           "tab_gridctrlcloseorder", "Menu_JyCHD", "menu_TgCHD"})
+    EXPECT_TRUE(Names("xml").count(name)) << name;
+}
+
+TEST_F(SkinLint, TextsTheShellShows) {
+  const std::map<std::string, std::string> texts = {{"903", "您有未读公告，请及时阅读."},
+                                                    {"1000", "用户在别处登录，用户下线!"},
+                                                    {"1001", "网络异常,请重新登陆!"},
+                                                    {"-3000", "消息解析错误"},
+                                                    {"-20056", "当前不可清盘"}};
+  for (const auto& [key, text] : texts) EXPECT_EQ(DuiSystem::GetString(key), text) << key;
+  for (const char* key : {"APP_NAME", "APP_NAME1", "riskcontent", "OK", "CANCEL", "YES", "NO"})
+    EXPECT_NE(DuiSystem::GetString(key), "") << key;
+  // Keys the program asks for that the table does not hold.
+  for (const char* key : {"MainLink", "RiskTitle", "TxtClr", "TxtClr1"}) EXPECT_EQ(DuiSystem::GetString(key), "") << key;
+}
+
+TEST_F(SkinLint, EveryLayoutInTheArchiveParsesAndEveryPictureLoads) {
+  int layouts = 0;
+  for (pugi::xml_node e : Entries("xml")) {
+    const std::string file = e.attribute("file").value();
+    const std::string bytes = DuiSystem::ReadSkinFile(file);
+    if (bytes.empty()) continue;  // later parts of the program bring these
+    ++layouts;
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_buffer(bytes.data(), bytes.size())) << file;
+    DuiXmlNode root;
+    EXPECT_TRUE(DuiSystem::LoadLayout(e.attribute("name").value(), root)) << e.attribute("name").value();
+  }
+  EXPECT_GE(layouts, 10);
+  for (pugi::xml_node e : Entries("img")) {
+    auto img = DuiSystem::LoadImageFile(std::string("skin:") + e.attribute("name").value());
+    EXPECT_TRUE(img && img->Valid()) << e.attribute("name").value();
+  }
+  for (const char* path : {"skins\\image\\bg.bmp", "skins\\simage\\rising.png", "skins\\simage\\falling.png",
+                           "skins\\default\\BT_SCROLL_DOWN.png", "skins\\default\\priceboard.png"}) {
+    auto img = DuiSystem::LoadImageFile(path);
+    EXPECT_TRUE(img && img->Valid()) << path;
+  }
+}
+
+TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
+  const std::vector<std::string> loginCommon = {
+      "server",     "username",   "pwd",        "checkcode",     "imgcheckcode", "updatecheckcode",
+      "checkcode1", "checkcode2", "checkcode3", "checkcode4",    "checkbutton",  "button.login",
+      "prompt",     "登录进度",   "button.close", "linkMainWebL", "linkbtn_Reg"};
+  const std::vector<std::string> msgbox = {"msgbox.title", "msgbox.text",   "msgbox.icon", "msgbox.type.0",
+                                           "msgbox.type.1", "msgbox.type.3", "msgbox.type.4", "msgbox.ok",
+                                           "msgbox.cancel", "msgbox.yes",    "msgbox.no"};
+  std::map<std::string, std::vector<std::string>> lookups = {
+      {"dlg_login", loginCommon},
+      {"dlg_login_member", loginCommon},
+      {"dlg_riskprompt", {"msgbox.content", "msgbox.text", "okdiv", "checkbutton1", "btnok", "button.close"}},
+      {"dlg_password",
+       {"radio_button_1", "radio_button_2", "radio_button_3", "oldpassword", "password1", "password2", "提交", "取消",
+        "titlePs", "button.close"}},
+      {"dlg_main", {"btn.close", "StatusTxt", "SysTm", "footer1", "checkversion", "textbtn.menusystem",
+                    "textbtn.menufunds", "textbtn.menutool"}},
+      {"dlg_main_member", {"btn.close", "StatusTxt", "SysTm", "footer1"}},
+      {"dlg_msgbox", msgbox},
+      {"dlg_msgbox1", msgbox},
+      {"dlg_notifymsg", {"notify.title", "notify.text"}},
+  };
+  lookups["dlg_login"].insert(lookups["dlg_login"].end(), {"btn.Regist", "AloneQuotelogin"});
+  lookups["dlg_login_member"].insert(lookups["dlg_login_member"].end(), {"exchangename", "exchangepwd"});
+  for (const auto& [layout, controls] : lookups) {
+    CDlgBase* dlg = DuiSystem::CreateDialogByName(layout);
+    ASSERT_NE(dlg, nullptr) << layout;
+    for (const std::string& name : controls) EXPECT_NE(dlg->GetControl(name), nullptr) << layout << ": " << name;
+    DuiSystem::RemoveDialog(dlg);
+  }
+  // The member's log-in has no sign-up and no quote-only log-in.
+  CDlgBase* member = DuiSystem::CreateDialogByName("dlg_login_member");
+  EXPECT_EQ(member->GetControl("btn.Regist"), nullptr);
+  EXPECT_EQ(member->GetControl("AloneQuotelogin"), nullptr);
+  EXPECT_EQ(member->GetTitle(), DuiSystem::GetString("APP_NAME1"));
+  DuiSystem::RemoveDialog(member);
+}

@@ -1,0 +1,138 @@
+// korvane-headless <account> <password> <png folder>: runs the program
+// headless, logs in through its log-in dialog as a person would (the test
+// driver types the account, the password and the check code shown, and
+// clicks "登录"), saves the log-in dialog and each window that follows as
+// PNG pictures, prints their paths, and closes the program the normal way.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "base/Trace.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiApplication.h"
+#include "dui/DuiDriver.h"
+#include "shell/KorvaneApp.h"
+
+namespace {
+
+bool Save(const CDuiDriver& driver, CDlgBase* dlg, const std::string& folder, const std::string& name) {
+  const std::string path = folder + "/" + name + ".png";
+  if (dlg == nullptr || !driver.SaveWindowPng(dlg, path)) {
+    std::fprintf(stderr, "korvane-headless: %s could not be saved\n", path.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+// The newest visible window among the names, or null.
+CDlgBase* WaitForAny(const CDuiDriver& driver, std::initializer_list<const char*> names, int timeoutMs) {
+  CDlgBase* found = nullptr;
+  driver.WaitFor(
+      [&] {
+        for (const char* name : names)
+          if (CDlgBase* d = driver.FindDialog(name); d != nullptr && d->IsWindowVisible() && driver.WaitForModal(d, 0)) {
+            found = d;
+            return true;
+          }
+        return false;
+      },
+      timeoutMs);
+  return found;
+}
+
+// Leaves the program the way a person would who gives up: boxes answered,
+// the open window closed by its close button.
+void GiveUp(const CDuiDriver& driver) {
+  for (int i = 0; i < 10 && driver.AnswerMessageBox(IDOK, nullptr, 200); ++i) {
+  }
+  for (const char* name : {"dlg_login", "dlg_login_member", "dlg_riskprompt", "dlg_password"})
+    if (CDlgBase* d = driver.FindDialog(name)) driver.Click(d, "button.close");
+  for (const char* name : {"dlg_main", "dlg_main_member"})
+    if (CDlgBase* d = driver.FindDialog(name)) {
+      driver.Click(d, "btn.close");
+      driver.AnswerMessageBox(IDYES);
+    }
+}
+
+int Drive(const std::string& account, const std::string& password, const std::string& folder) {
+  const CDuiDriver driver(30000);
+  CDlgBase* login = WaitForAny(driver, {"dlg_login", "dlg_login_member"}, 30000);
+  if (login == nullptr) {
+    std::fprintf(stderr, "korvane-headless: no log-in window\n");
+    GiveUp(driver);
+    return 1;
+  }
+  // The dialog is raised to the top as the last step of its set-up.
+  if (!driver.WaitFor([&] { return login->IsTopMost(); })) {
+    std::string text;
+    driver.AnswerMessageBox(IDOK, &text, 0);
+    std::fprintf(stderr, "korvane-headless: %s\n", text.empty() ? "the log-in window did not open" : text.c_str());
+    GiveUp(driver);
+    return 1;
+  }
+  driver.TypeText(login, "username", account);
+  driver.TypeText(login, "pwd", password);
+  std::string code;
+  for (int i = 1; i <= 4; ++i) code += driver.GetControlTitle(login, "checkcode" + std::to_string(i));
+  driver.TypeText(login, "checkcode", code);
+  Save(driver, login, folder, "login");
+  driver.Click(login, "button.login");
+  const std::string loginLayout = login->GetLayoutName();
+  if (!driver.WaitFor([&] { return driver.FindDialog(loginLayout) == nullptr; }, 30000)) {
+    std::string text;
+    if (driver.AnswerMessageBox(IDOK, &text, 0)) std::fprintf(stderr, "korvane-headless: %s\n", text.c_str());
+    std::fprintf(stderr, "korvane-headless: the log-in did not complete\n");
+    GiveUp(driver);
+    return 1;
+  }
+  // The windows between the log-in and the main window are accepted as shown.
+  for (;;) {
+    CDlgBase* next = WaitForAny(driver, {"dlg_riskprompt", "dlg_password", "dlg_main", "dlg_main_member"}, 30000);
+    if (next == nullptr) {
+      GiveUp(driver);
+      return 1;
+    }
+    const std::string layout = next->GetLayoutName();
+    Save(driver, next, folder, layout);
+    if (layout == "dlg_riskprompt") {
+      driver.Click(next, "btnok");
+    } else if (layout == "dlg_password") {
+      std::fprintf(stderr, "korvane-headless: the exchange asks for a new password; not changed here\n");
+      GiveUp(driver);
+      return 1;
+    } else {
+      driver.Click(next, "btn.close");
+      driver.AnswerMessageBox(IDYES);
+      driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
+      return 0;
+    }
+    // By name: a window created next may take the freed window's address.
+    driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: korvane-headless <account> <password> <png folder>\n");
+    return 2;
+  }
+  const char* trace = std::getenv("KORVANE_TRACE");
+  if (trace == nullptr || std::strcmp(trace, "1") != 0) base::SetTraceSink([](std::string_view) {});
+  setenv("KORVANE_HEADLESS", "1", 1);
+  int driven = 1;
+  const int result = DuiRunApplication([&] {
+    std::thread person([&] { driven = Drive(argv[1], argv[2], argv[3]); });
+    CKorvaneApp app;
+    app.InitInstance();
+    const int code = app.ExitInstance();
+    person.join();
+    return code;
+  });
+  return driven != 0 ? driven : result;
+}
