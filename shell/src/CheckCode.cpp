@@ -5,6 +5,7 @@
 #include <mutex>
 #include <random>
 
+#include "base/Trim.h"
 #include "dui/ControlBase.h"
 #include "dui/DuiHandler.h"
 #include "dui/DuiObject.h"
@@ -27,7 +28,7 @@ void ShowCheckCode(const std::string& code, CDuiHandler* handler) {
 
 bool CheckCodeMatches(const std::string& entered, const std::string& expected) {
   auto norm = [](std::string s) {
-    s = DuiAttr::Trim(s);
+    s = std::string(base::Trim(s));
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return s;
   };

@@ -5,25 +5,16 @@
 #include "session/DataProcess.h"
 
 namespace {
-CDuiObject* Target(CDuiHandler* handler) { return handler != nullptr ? handler->GetDuiObject() : nullptr; }
+CDuiObject* Target(CTaskReceiver* receiver) {
+  auto* dui = dynamic_cast<CDuiTaskReceiver*>(receiver);
+  return dui != nullptr && dui->Handler() != nullptr ? dui->Handler()->GetDuiObject() : nullptr;
+}
 }  // namespace
 
-void CKorvaneShell::AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam, const std::string&,
-                                      const std::string& controlName, CDuiHandler* handler) {
-  DuiSystem::AddMessageBoxTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
-                               static_cast<LPARAM>(lParam), controlName, "", Target(handler));
-}
-
-void CKorvaneShell::AddHistoryTask(unsigned int uID, int message, int wParam, int lParam, const std::string&,
-                                   const std::string& controlName, CDuiHandler* handler) {
-  DuiSystem::AddHistoryTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
-                            controlName, "", Target(handler));
-}
-
 void CKorvaneShell::AddActionTask(unsigned int uID, int message, int wParam, int lParam, const std::string&,
-                                  const std::string& controlName, CDuiHandler* handler) {
+                                  const std::string& controlName, CTaskReceiver* receiver) {
   DuiSystem::AddActionTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
-                           controlName, "", Target(handler));
+                           controlName, "", Target(receiver));
 }
 
 int CKorvaneShell::MessageBox(const std::string& text, const std::string& caption, unsigned int type, int width,

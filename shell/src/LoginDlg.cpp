@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/TickCount.h"
+#include "base/Trim.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
@@ -65,7 +66,7 @@ void CDuiLoginDlg::SetProgressBar(int value) {
 void CDuiLoginDlg::LoadServerList() {
   auto config = Config(m_pSession);
   CClientComm* comm = CClientComm::GetInstance();
-  m_strServerName = DuiAttr::Trim(config->ReadSystemText("Server"));
+  m_strServerName = std::string(base::Trim(config->ReadSystemText("Server")));
   comm->m_vecServers.clear();
   bool known = false;
   for (const stuServerConfig& s : config->LoadServers()) {
@@ -84,7 +85,7 @@ void CDuiLoginDlg::OnInit() {
   LoadServerList();
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_pLoginRecv = this;
+    m_pSession->m_pLoginRecv = &m_receiver;
   }
   StartUpdater(DuiSystem::GetExePath());
 
@@ -186,7 +187,7 @@ void CDuiLoginDlg::Login() {
     return;
   }
   m_strUserName = ControlText("username");
-  m_strPassword = DuiAttr::Trim(ControlText("pwd"));
+  m_strPassword = std::string(base::Trim(ControlText("pwd")));
   if (m_strPassword.empty()) {
     DuiSystem::MessageBox(nullptr, "密码不能为空", "提示", MB_OK, 370, 200);
     return;
@@ -287,7 +288,7 @@ void CDuiLoginDlg::ProgressThread() {
   }
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    if (m_pSession->m_pLoginRecv == this) m_pSession->m_pLoginRecv = nullptr;
+    if (m_pSession->m_pLoginRecv == &m_receiver) m_pSession->m_pLoginRecv = nullptr;
   }
   if (!m_bStopping && m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }

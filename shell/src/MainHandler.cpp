@@ -30,8 +30,8 @@ CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()) {}
 CDuiHandlerMain::~CDuiHandlerMain() {
   if (UINT id = m_uClockTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  if (m_pSession->m_pMainRecv == this) m_pSession->m_pMainRecv = nullptr;
-  if (m_pSession->m_pMainHandler == this) m_pSession->m_pMainHandler = nullptr;
+  if (m_pSession->m_pMainRecv == &m_receiver) m_pSession->m_pMainRecv = nullptr;
+  if (m_pSession->m_pMainHandler == &m_receiver) m_pSession->m_pMainHandler = nullptr;
   if (m_pSession->m_pMainDlg == m_pDlg) m_pSession->m_pMainDlg = nullptr;
 }
 
@@ -49,8 +49,8 @@ void CDuiHandlerMain::OnInit() {
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     m_pSession->m_pMainDlg = m_pDlg;
-    m_pSession->m_pMainHandler = this;
-    m_pSession->m_pMainRecv = this;
+    m_pSession->m_pMainHandler = &m_receiver;
+    m_pSession->m_pMainRecv = &m_receiver;
   }
   SetText(this, "StatusTxt", StatusText());
   UpdateClock();

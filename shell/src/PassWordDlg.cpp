@@ -1,5 +1,6 @@
 #include "shell/PassWordDlg.h"
 
+#include "base/Trim.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiSystem.h"
@@ -83,14 +84,14 @@ void CDuiPassWordDlg::SendChange() {
     change.set_iuid(std::atoll(m_pSession->m_strUserId.c_str()));
     m_pSession->m_strOldPwdDigest.clear();
   }
-  const std::string oldPassword = DuiAttr::Trim(Text("oldpassword"));
+  const std::string oldPassword = std::string(base::Trim(Text("oldpassword")));
   const bool phoneReset = m_iForced != 0 && m_iMode == PWD_MODE_PHONE;
   if (oldPassword.empty() && !phoneReset) {
     DuiSystem::MessageBox(nullptr, "请输入当前密码!", "", MB_ICONINFORMATION);
     return;
   }
   change.set_szoldloginpwd(Digest(oldPassword));
-  const std::string newPassword = DuiAttr::Trim(Text("password1"));
+  const std::string newPassword = std::string(base::Trim(Text("password1")));
   if (newPassword.empty()) {
     DuiSystem::MessageBox(nullptr, "请输入新密码!", "", MB_ICONINFORMATION);
     return;

@@ -5,19 +5,13 @@
 
 #include <atomic>
 
-#include "session/DuiSessionShell.h"
+#include "toolkit/DuiSessionShell.h"
 #include "session/MarketStores.h"
 
 class CKorvaneShell : public CDuiSessionShell {
  public:
-  // The refresh messages go to the handlers by name; the toolkit runs no
-  // action text from a task, so none is passed.
-  void AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
-                         const std::string& controlName, CDuiHandler* handler) override;
-  void AddHistoryTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
-                      const std::string& controlName, CDuiHandler* handler) override;
   void AddActionTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
-                     const std::string& controlName, CDuiHandler* handler) override;
+                     const std::string& controlName, CTaskReceiver* receiver) override;
   // A box "提示"-style over the main window when one is open.
   int MessageBox(const std::string& text, const std::string& caption, unsigned int type, int width,
                  int height) override;

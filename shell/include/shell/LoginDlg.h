@@ -4,6 +4,8 @@
 // completes, fails, times out or the dialog closes.
 #pragma once
 
+#include "toolkit/DuiSessionShell.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -47,6 +49,8 @@ class CDuiLoginDlg : public CDuiHandler {
   const std::string& GetCheckCode() const { return m_strCheckCode; }
 
  private:
+  // What the session queues its tasks for while this window is open.
+  CDuiTaskReceiver m_receiver{this};
   void ProgressThread();
   // Applies one poll of the session; false ends the thread.
   bool ApplyProgress();

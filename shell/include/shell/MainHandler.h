@@ -2,6 +2,8 @@
 // line, the clock, the session's queued texts and the orderly close.
 #pragma once
 
+#include "toolkit/DuiSessionShell.h"
+
 #include <atomic>
 #include <string>
 
@@ -24,6 +26,8 @@ class CDuiHandlerMain : public CDuiHandler {
   std::string StatusText() const;
 
  private:
+  // What the session queues its tasks for while this window is open.
+  CDuiTaskReceiver m_receiver{this};
   void ShowQueuedMessages();
   void UpdateClock();
   void Close();
