@@ -11,6 +11,7 @@ using gfx::Color;
 using gfx::PointF;
 using gfx::RectF;
 constexpr Color kGrid = Color::Rgb(161, 0, 0);
+constexpr Color kGridDim = Color::Rgb(90, 0, 0);  // inner grid lines, as the K-line
 gfx::Pen P(Color c, gfx::DashStyle dash = gfx::DashStyle::Solid) { return {c, 1.0f, dash}; }
 void Text(gfx::Canvas& g, const std::string& s, const gfx::Font& f, RectF r, gfx::HAlign h, Color c) {
   g.DrawText(s, f, r, {h, gfx::VAlign::Middle, false, false}, c);
@@ -123,7 +124,7 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
     float v = d->maxPrice - float(r) * step;
     Color c = GetRiseFallColor(v - d->basePrice);
     bool strong = r == rows - 1 || r == rows / 2;
-    g.DrawLine(P(kGrid, strong ? gfx::DashStyle::Solid : gfx::DashStyle::Dot), {float(A.left), y}, {float(A.right), y});
+    g.DrawLine(P(strong ? kGrid : kGridDim), {float(A.left), y}, {float(A.right), y});
     if (r == rows - 1 && d->showVolume) continue;
     Text(g, FormatPrice(v, d->goods.decimals), f, {float(A.left - 64), y - 10, 60, 20}, gfx::HAlign::Right, c);
     std::string pct = d->basePrice > 0.0001f ? ChartFormat::Price((v - d->basePrice) * 100 / d->basePrice, 2) + "%" : "---";
@@ -137,7 +138,7 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
     int k = 4;
     for (int j = 0; j < k; ++j) {
       float y = float(m_subRect2.top) + float(m_subRect2.Height()) * float(j) / float(k - 1);
-      g.DrawLine(P(kGrid, gfx::DashStyle::Dot), {float(m_subRect2.left), y}, {float(m_subRect2.right), y});
+      g.DrawLine(P(kGridDim), {float(m_subRect2.left), y}, {float(m_subRect2.right), y});
       if (j == k - 1) continue;
       std::string s = ChartFormat::Price(d->maxVolume * double(k - 1 - j) / (k - 1), 0);
       Text(g, s, f, {float(m_subRect2.left - 64), y - 10, 60, 20}, gfx::HAlign::Right, Color::Rgb(255, 255, 64));
@@ -169,7 +170,7 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
       label = FormatHourMinute(AddHalfHours(d->hours.session[s].begin, minuteInSession / 30));
     }
     float x = float(A.left) + float(offset) * xStep;
-    g.DrawLine(P(kGrid, gfx::DashStyle::Dot), {x, float(A.top)}, {x, float(m_drawRect.bottom)});
+    g.DrawLine(P(kGridDim), {x, float(A.top)}, {x, float(m_drawRect.bottom)});
     Text(g, label, f, {x - 60, float(m_drawRect.bottom), 120, 20}, gfx::HAlign::Center, ChartColors::kRise);
   }
   Text(g, FormatHourMinute(d->hours.session[std::max(0, sessions - 1)].end), f,
@@ -221,8 +222,10 @@ void CTimeTrendGraph::Draw(gfx::Canvas& g) {
       avg.push_back({x, avgY});
     }
   }
+  g.SetAntialias(true);
   if (line.size() > 1) g.DrawPolyline(P(ChartColors::kLevel), line);
   if (d->showVolume && d->goods.status == '1' && avg.size() > 1) g.DrawPolyline(P(Color::Rgb(255, 255, 47)), avg);
+  g.SetAntialias(false);
   if (d->showVolume && line.size() > 1) {
     std::vector<PointF> area = line;
     area.push_back({line.back().x, float(A.bottom)});

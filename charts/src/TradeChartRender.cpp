@@ -108,12 +108,16 @@ void CDuiTradeChart::RenderFrame(bool full) {
         g->SetFont(face, size, style);
       auto canvas = gfx::MakeCairoCanvas(*m_static);
       canvas->Clear(gfx::Color::Rgb(0, 0, 0));
+      // Grid, axes and candles are straight lines on whole pixels: crisp and
+      // cheap without anti-aliasing; curved lines turn it on for themselves.
+      canvas->SetAntialias(false);
       if (shown) shown->Draw(*canvas);
       if (withPanel) m_right.Draw(*canvas);
       m_staticRenders.fetch_add(1);
     }
     frame = std::make_shared<gfx::Bitmap>(m_width, m_height);
     auto canvas = gfx::MakeCairoCanvas(*frame);
+    canvas->SetAntialias(false);
     canvas->DrawBitmap(*m_static, {0, 0, float(m_width), float(m_height)});
     if (view == 3)
       m_kline.DrawOverlay(*canvas);

@@ -156,7 +156,7 @@ TEST_F(PriceViews, SortingByChangeOrdersNumbersWithPlaceholdersAsZero) {
   }
   EXPECT_EQ(codes, (std::vector<std::string>{"C", "B", "A"}));
   for (int i = 4; i <= 40; ++i)
-    c->UpdateQuoteRow(Row(("G" + std::to_string(i)).c_str(), "商品" + std::to_string(i), i, 1000,
+    c->UpdateQuoteRow(Row(("G" + std::to_string(i)).c_str(), std::string("商品") + std::to_string(i), i, 1000,
                           uint32_t(1000 + (i * 37) % 120 - 60), 100 + i));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_quote_list")));
