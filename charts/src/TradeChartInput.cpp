@@ -138,9 +138,16 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
             m_kline.CalcIndexes();
             m_kline.Refit();
           }
-          if (view == 4 && kind == 0) {
+          if (view == 4 && kind == 1 && value != 0) {
             std::string code = m_quoteList.SelectedCode();
             calls.push_back([code](CEventHandlerY& s) { s.OnChartMouse(4, 513, 0, &code); });
+          } else if (view == 4 && kind == 3 && value != 0) {
+            calls.push_back([value](CEventHandlerY& s) { s.OnChartSelect(value); });
+          } else if (view == 4 && kind == 3) {
+            uint8_t range[8];
+            m_quoteList.PageBlock(range);
+            std::vector<uint8_t> bytes(range, range + 8);
+            calls.push_back([bytes](CEventHandlerY& s) { s.OnChartData(105, bytes.data(), 8); });
           }
         }
         break;

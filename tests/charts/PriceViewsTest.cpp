@@ -148,21 +148,34 @@ TEST_F(PriceViews, SortingByChangeOrdersNumbersWithPlaceholdersAsZero) {
   c->UpdateQuoteRow(Row("B", "乙", 2, 1000, 0, 10));     // no last price: "---"
   c->UpdateQuoteRow(Row("C", "丙", 3, 1000, 1150, 10));  // 1.50
   std::vector<std::string> codes;
+  std::vector<int> numbers;
   {
     std::lock_guard lk(c->ChartLock());
-    c->QuoteList().Data()->sortColumn = 6;
+    c->QuoteList().Data()->sortColumn = 7;
     c->QuoteList().Data()->ascending = 0;
-    for (int n : c->QuoteList().OrderedRows()) codes.push_back(c->QuoteList().Data()->rows.at(n).code);
+    c->QuoteList().SortRows();
+    for (int n : c->QuoteList().OrderedRows()) {
+      codes.push_back(c->QuoteList().Data()->rows.at(n).code);
+      numbers.push_back(c->QuoteList().Data()->rows.at(n).rowNumber);
+    }
   }
-  EXPECT_EQ(codes, (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(codes, (std::vector<std::string>{"C", "B", "A"}));  // 15.00, "---" as 0, -20.00
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
   for (int i = 4; i <= 40; ++i)
     c->UpdateQuoteRow(Row(("G" + std::to_string(i)).c_str(), std::string("商品") + std::to_string(i), i, 1000,
                           uint32_t(1000 + (i * 37) % 120 - 60), 100 + i));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_quote_list")));
-  EXPECT_EQ(c->GetNextCode("c"), "G4");
-  EXPECT_EQ(c->GetPrevCode("A"), "G40");
-  EXPECT_EQ(c->GetNextCode("nope"), "A");
+  // The list now runs C, B, then the G rows by their change, A last; neighbours wrap.
+  std::string first, last;
+  {
+    std::lock_guard lk(c->ChartLock());
+    first = c->QuoteList().Data()->rows.begin()->second.code;
+    last = c->QuoteList().Data()->rows.rbegin()->second.code;
+  }
+  EXPECT_EQ(c->GetNextCode(last), first);
+  EXPECT_EQ(c->GetPrevCode(first), last);
+  EXPECT_EQ(c->GetNextCode("nope"), first);
   EXPECT_EQ(c->GetNextCode(""), "");
 }
 
@@ -234,4 +247,44 @@ TEST_F(PriceViews, AClickOnAnIndicatorNameSetsThatPanesIndicator) {
   }));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_kline_kdj")));
+}
+
+TEST_F(PriceViews, QuoteListPagingKeysAndClicks) {
+  auto* c = Open("dlg_slchart", "SLChart");
+  ASSERT_NE(c, nullptr);
+  for (int i = 1; i <= 9; ++i)
+    c->UpdateQuoteRow(Row(("Q" + std::to_string(i)).c_str(), std::string("品") + std::to_string(i), i, 1000, 1000 + i, 10));
+  CQuoteLstGraph& list = c->QuoteList();
+  {
+    std::lock_guard lk(c->ChartLock());
+    list.Data()->inView = 4;
+    std::vector<int> firsts;
+    for (int i = 0; i < 3; ++i) {
+      list.OnScroll(0, 1, 0, 0);
+      firsts.push_back(list.Data()->firstRow);
+    }
+    EXPECT_EQ(firsts, (std::vector<int>{5, 9, 9}));
+    list.Data()->firstRow = 1;
+  }
+  Settle(c);
+  int y = 0, x = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    list.Data()->selected = 1;
+    // Up from the first row in view selects the last one in view.
+    ASSERT_EQ(list.OnKeyDown(38, 1, 0), 1);
+    EXPECT_EQ(list.Data()->selected, std::min(9, list.Data()->inView));
+    x = list.DrawRect().left + 80;
+    y = list.DrawRect().top + 20 + 25 + 12;  // the second row
+  }
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDown, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartMouse").empty(); }));
+  EXPECT_EQ(owner.Calls("OnChartMouse")[0].args, (std::vector<int64_t>{4, 513, 0}));
+  EXPECT_EQ(c->GetSelectedCode(), "Q2");
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartGoods").empty(); }));
+  auto open = owner.Calls("OnChartGoods")[0];
+  EXPECT_EQ(open.text, "Q2");
+  EXPECT_EQ(open.args, (std::vector<int64_t>{100, 1, 800, 0, 0}));
+  ASSERT_TRUE(driver.WaitFor([&] { return c->GetChartType() == 2; }));
 }

@@ -59,6 +59,20 @@ struct CQuoteListData : CGraphData {
   int serverPaging = 0;
   std::vector<int> widths;  // per column
   std::vector<int> aligns;
+  int mode = 0;             // 4 while the scroll thumb is dragged
+  int firstScrolled = 0;    // first column shown after the fixed ones
+  int lastFixed = 4;        // columns 0 to lastFixed never scroll
+  int visibleColumns = 0;
+  int extraWidth = 0;
+  struct LabelTab {
+    ChartRect rect;
+    std::string name;
+    int id = 0;
+    int width = 100;
+  };
+  std::map<int16_t, LabelTab> tabs{{0, {{}, "所有商品", 0, 90}}};
+  int arrowWidth = 16;
+  int thumbStart = 0, thumbEnd = 0, scrollable = 0, visibleScrollable = 0;
 };
 
 class CQuoteLstGraph : public CBaseGTT, public CBaseDTT {
@@ -78,11 +92,27 @@ class CQuoteLstGraph : public CBaseGTT, public CBaseDTT {
   int OnLButtonDown(unsigned flags, int x, int y, int& kind, int64_t& value) override;
   int OnLButtonDblClk(unsigned flags, int x, int y) override;
   int OnRButtonUp(unsigned flags, int x, int y, int& kind, int64_t& value) override;
+  int OnMouseMove(unsigned flags, int x, int y) override;
+  int OnLButtonUp(unsigned flags, int x, int y) override;
+  int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   // The row under a point, 0 with none.
   int RowAt(int x, int y) const;
-  // Row numbers in the order shown.
+  // Row numbers in the order shown (visible rows only).
   std::vector<int> OrderedRows() const;
+  // Sorts by the sort column and numbers the rows 1, 2, 3 ... in that order;
+  // the selection follows its row.
+  void SortRows();
 
  private:
+  // What a point hits: kind 1 a row (value its number, 0 none) or the header
+  // (value 0; the sort changes), 3 a label tab (value its id), 4 the scroll bar.
+  bool HitTest(int x, int y, int& kind, int64_t& value);
+  void LayoutColumns();
+  void ScrollColumns(int d);
+  void DrawTabs(gfx::Canvas& g, const gfx::Font& f);
+  void DrawScrollBar(gfx::Canvas& g);
+
+  ChartRect m_header, m_rows, m_labels, m_scroll;
+  std::vector<std::pair<int, int>> m_columns;  // shown column and its x
   std::vector<std::pair<int, ChartRect>> m_rowRects;
 };
