@@ -61,18 +61,16 @@ void CTimeTrendGraph::PushRecord(const stuChartQuote& quote, int merge) {
   CTimeTrendData* d = Data();
   if (!d) return;
   stuTrendPoint p;
-  p.FromQuote(quote, !KeyedToSecond());
+  p.FromQuote(quote, true);
   if (!merge || d->points.empty()) {
     d->points[p.time] = p;
     return;
   }
   auto lastIt = std::prev(d->points.end());
   stuTrendPoint& L = lastIt->second;
-  uint64_t unit = KeyedToSecond() ? 1 : 100;
-  uint64_t lastSlot = L.time / unit * unit, newSlot = p.time / unit * unit;
+  uint64_t lastSlot = MinuteKey(L.time), newSlot = MinuteKey(p.time);
   if (!HasValidDate(lastSlot)) return;
-  uint64_t next = KeyedToSecond() ? lastSlot + 1 : AddChartMinutes(lastSlot, 1);
-  if (KeyedToSecond() && lastSlot % 100 == 59) next = AddChartMinutes(lastSlot - 59, 1);
+  uint64_t next = AddChartMinutes(lastSlot, 1);
   if (newSlot < next) {
     if (p.high > L.high)
       L.high = p.high;
@@ -85,7 +83,7 @@ void CTimeTrendGraph::PushRecord(const stuChartQuote& quote, int merge) {
   }
   uint64_t lastTime = L.time;
   d->points[newSlot] = p;
-  if (newSlot > next && !KeyedToSecond()) d->FillMinutes(lastTime, newSlot);
+  if (newSlot > next) d->FillMinutes(lastTime, newSlot);
 }
 
 void CTimeTrendGraph::FillFromTime(uint64_t dayStart) {
@@ -294,28 +292,4 @@ void CTimeTrendGraph::DrawOverlay(gfx::Canvas& g) {
   Text(g, "价格", f, {box.x + 3, box.y + 40, box.w - 6, 20}, gfx::HAlign::Left, cyan);
   Text(g, FormatPrice(best->close, d->goods.decimals), f, {box.x + 3, box.y + 60, box.w - 6, 20}, gfx::HAlign::Right,
        GetRiseFallColor(best->close - d->basePrice));
-}
-
-void CTimeImmedGraph::Draw(gfx::Canvas& g) {
-  CTimeTrendData* d = Data();
-  if (!CanDraw(&g) || !d) return;
-  d->ComputeRange();
-  gfx::Font f = MakeFont(14);
-  Text(g, ChartFormat::GoodsTitle(d->goods), f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
-       gfx::HAlign::Left, ChartColors::kLevel);
-  Text(g, Title(), f, {float(m_paneRect[1].left), float(m_paneRect[1].top), float(m_paneRect[1].Width() - 4), 24},
-       gfx::HAlign::Right, ChartColors::kRise);
-  const ChartRect& A = d->area;
-  g.DrawRect(P(kGrid), {float(A.left), float(A.top), float(A.Width()), float(m_drawRect.bottom - A.top)});
-  if (d->points.empty()) return;
-  int pitch = std::max(1, d->tickPitch);
-  size_t fit = size_t(std::max(1, A.Width() / pitch));
-  size_t skip = d->points.size() > fit ? d->points.size() - fit : 0;
-  std::vector<PointF> line;
-  size_t i = 0;
-  for (const auto& [key, p] : d->points) {
-    if (i++ < skip) continue;
-    line.push_back({float(A.left) + float(line.size()) * float(pitch), d->PriceToY(p.close)});
-  }
-  if (line.size() > 1) g.DrawPolyline(P(ChartColors::kLevel), line);
 }

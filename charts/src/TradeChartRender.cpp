@@ -123,6 +123,8 @@ void CDuiTradeChart::RenderFrame(bool full) {
       m_kline.DrawOverlay(*canvas);
     else if (view == 2)
       m_trend.DrawOverlay(*canvas);
+    else if (view == 1)
+      m_tick.DrawOverlay(*canvas);
   }
   {
     std::lock_guard lk(m_frameMutex);

@@ -288,3 +288,43 @@ TEST_F(PriceViews, QuoteListPagingKeysAndClicks) {
   EXPECT_EQ(open.args, (std::vector<int64_t>{100, 1, 800, 0, 0}));
   ASSERT_TRUE(driver.WaitFor([&] { return c->GetChartType() == 2; }));
 }
+
+TEST_F(PriceViews, TheTickTrendJumpsForwardByAThirdOfItsWidth) {
+  CTimeTrendData data;
+  CTimeImmedGraph graph;
+  graph.SetData(&data);
+  graph.SetRect(0, 0, 85 + 300 + 60, 300);  // 300 pixels: 60 ticks of 5
+  int32_t t0 = LocalSeconds(2026, 12, 11, 10, 0);
+  for (int i = 0; i < 60; ++i) graph.PushRecord(Quote(t0 + i, 10, 10, 10, 10 + 0.01 * (i % 7), 1), 1);
+  EXPECT_EQ(data.startKey, 20261211100000ULL);
+  graph.PushRecord(Quote(t0 + 60, 10, 10, 10, 10, 1), 1);
+  EXPECT_EQ(data.startKey, 20261211100020ULL);  // 61 ticks no longer fit: 20 ticks on
+  graph.PushRecord(Quote(t0 + 60, 10, 10, 10, 11, 1), 1);  // the same second replaces its tick
+  EXPECT_EQ(data.points.size(), 61u);
+  EXPECT_FLOAT_EQ(data.points.rbegin()->second.close, 11);
+}
+
+TEST_F(PriceViews, TickViewPicture) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 100, &h);
+  int32_t t0 = LocalSeconds(2026, 12, 11, 10, 0);
+  for (int i = 0; i < 150; ++i) {
+    double p = 5.2 + 0.04 * std::sin(i / 9.0) + 0.0005 * i;
+    stuChartQuote q = Quote(t0 + i * 7, p, p, p, p, 1 + i % 4);
+    q.code = "AG01";
+    c->AddQuoteRecord(&q, 1, 0);
+  }
+  c->RefreshFromTime(0);
+  c->SetChartType(1);
+  Settle(c);
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, 400, 300));
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, 400, 300));
+  ASSERT_TRUE(driver.WaitFor([&] { return c->RenderIdle(); }));
+  Settle(c);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_ticks")));
+  std::lock_guard lk(c->ChartLock());
+  EXPECT_EQ(c->KLine().Data()->bars.size(), 0u);  // ticks are no bars
+}

@@ -29,19 +29,23 @@ class CTimeTrendGraph : public CBaseGTT, public CBaseDTT {
   float SlotX(uint64_t key, float xStep) const;
 
  protected:
-  virtual bool KeyedToSecond() const { return false; }
   virtual const char* Title() const { return "分时走势图"; }
   int m_cursorX = -1, m_cursorY = -1;
 };
 
+// The tick trend: one deal per fixed step, the window jumping forward by a
+// third of its width as deals arrive.
 class CTimeImmedGraph : public CTimeTrendGraph {
  public:
-  void FillFromTime(uint64_t) override {}
+  // Stores the tick under its own datetime (seconds kept), then moves the window.
+  void PushRecord(const stuChartQuote& quote, int merge) override;
+  void FillFromTime(uint64_t) override;
+  void UpdateWindow();
   void Draw(gfx::Canvas& g) override;
-  void DrawOverlay(gfx::Canvas&) override {}
+  void DrawFrame(gfx::Canvas& g) override;
+  void DrawOverlay(gfx::Canvas& g) override;
 
  protected:
-  bool KeyedToSecond() const override { return true; }
   const char* Title() const override { return "分笔走势图"; }
 };
 
