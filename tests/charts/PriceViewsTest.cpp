@@ -136,8 +136,23 @@ TEST_F(PriceViews, TheRightPanelShowsFiveLevelsFromADepthSnapshot) {
   auto has = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
   for (const char* label : {"买一", "买五", "卖一", "卖五"}) EXPECT_TRUE(has(label)) << label;
   for (const char* price : {"10.19", "10.15", "10.21", "10.25"}) EXPECT_TRUE(has(price)) << price;
-  for (const char* volume : {"10", "50", "5", "25"}) EXPECT_TRUE(has(volume)) << volume;
-  EXPECT_TRUE(has("FS01 普洱"));
+  for (const char* volume : {"10.00", "50.00", "5.00", "25.00"}) EXPECT_TRUE(has(volume)) << volume;
+  EXPECT_TRUE(has("FS01"));
+  EXPECT_TRUE(has("普洱"));
+  // A click on the third row of the band is 卖一; the arrows step through the goods.
+  int kind = 0;
+  int64_t value = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    const CRightPanelData& d = *c->RightPanel().Data();
+    int rh = c->RightPanel().RowHeight();
+    ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.levelsHitArea.left + 10, d.levelsHitArea.top + 2 * rh + 1, kind, value), 1);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(value, 3);
+    ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.rightArrowBox.left + 5, d.rightArrowBox.top + 5, kind, value), 1);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(value, 3);
+  }
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_panel")));
 }
 

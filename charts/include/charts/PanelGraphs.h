@@ -30,19 +30,31 @@ class CQuoteDealDetails : public CBaseGTT, public CBaseDTT {
 
 class CRightPartGraph : public CBaseGTT, public CBaseDTT {
  public:
+  ChartRect SetRect(int left, int top, int right, int bottom) override;
   void Clear() override;
   void SetGoods(const stuChartGoods& goods) override;
   void SetQuote(const stuQuoteRow& row);
-  void AddTick(const stuChartQuote& quote);
-  void SetDisplayType(int type) { m_displayType = type; }
+  // Appends a deal to the panel's latest deals; with positiveOnly, only one with volume.
+  void AddTick(const stuPricePoint& deal, int positiveOnly);
+  // 1, 3 or 5 order-book levels; any other value shows five (the rows kept for it).
+  void SetDisplayType(int type) { m_levelMode = type == 1 || type == 3 ? type : 5; }
   void Draw(gfx::Canvas& g) override;
+  void DrawFrame(gfx::Canvas& g) override;
   int OnLButtonDown(unsigned flags, int x, int y, int& kind, int64_t& value) override;
   int OnLButtonDblClk(unsigned flags, int x, int y) override;
   int OnRButtonUp(unsigned flags, int x, int y, int& kind, int64_t& value) override;
   CRightPanelData* Data() const { return static_cast<CRightPanelData*>(m_pData); }
+  int RowHeight() const { return m_rowHeight; }
 
  private:
-  int m_displayType = 0;
+  bool HitTest(int x, int y, int& kind, int64_t& value) const;
+  int LevelsHeight() const;
+  void DrawHeader(gfx::Canvas& g);
+  void DrawLevels(gfx::Canvas& g, const ChartRect& L);
+  void DrawDeals(gfx::Canvas& g, const ChartRect& T);
+
+  int m_levelMode = 5;
+  int m_rowHeight = 18;
 };
 
 // The quote list's rows; drawing, sorting and paging live with the list graph.
