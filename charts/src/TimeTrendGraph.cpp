@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "charts/TrendGraphs.h"
-#include "session/ShellServices.h"
 
 namespace {
 using gfx::Color;
@@ -235,11 +234,21 @@ void CTimeTrendGraph::Draw(gfx::Canvas& g) {
 }
 
 int CTimeTrendGraph::OnMouseMove(unsigned, int x, int y) {
-  if (!Data() || !m_drawRect.Contains(x, y)) return 0;
+  if (!Data()) return 0;
+  if (!m_drawRect.Contains(x, y)) {
+    if (m_cursorX < 0 && m_cursorY < 0) return 0;
+    m_cursorX = m_cursorY = -1;
+    return 1;
+  }
   m_cursorX = x;
   m_cursorY = y;
   return 1;
 }
+
+// The chart asks the owner for the goods before or after, after its lock.
+int CTimeTrendGraph::OnScroll(unsigned, int direction, int, int) { return Data() && (direction == 0 || direction == 1) ? 1 : 0; }
+
+int CTimeTrendGraph::OnKeyDown(unsigned key, unsigned, unsigned) { return Data() && (key == 33 || key == 34) ? 1 : 0; }
 
 int CTimeTrendGraph::OnRButtonUp(unsigned, int x, int y, int& kind, int64_t& value) {
   if (!Data() || !m_drawRect.Contains(x, y)) return 0;
@@ -267,6 +276,7 @@ void CTimeTrendGraph::DrawOverlay(gfx::Canvas& g) {
   CTimeTrendData* d = Data();
   if (!d || m_cursorX < 0 || d->points.empty() || d->hours.TotalMinutes() < 1) return;
   float xStep = float(d->area.Width()) / float(d->hours.TotalMinutes());
+  // The minute under the cursor: the last point whose slot is not right of it.
   const stuTrendPoint* best = nullptr;
   float bestX = 0;
   for (const auto& [key, p] : d->points) {
@@ -277,19 +287,55 @@ void CTimeTrendGraph::DrawOverlay(gfx::Canvas& g) {
     bestX = x;
   }
   if (!best) return;
-  float cy = d->PriceToY(best->close);
+  const stuChartGoods& goods = d->goods;
+  int dec = goods.decimals;
+  float prev = float(goods.prevClose);
   gfx::Font f = MakeFont(12);
+  Color cyan = ChartColors::kFallCandle;
   if (m_cursorMode) {
+    float cy = d->PriceToY(best->close);
     g.DrawLine(P(ChartColors::kLevel), {bestX, float(m_drawRect.top)}, {bestX, float(m_drawRect.bottom)});
     g.DrawLine(P(ChartColors::kLevel), {float(m_drawRect.left), cy}, {float(m_drawRect.right), cy});
+    struct Item {
+      const char* label;
+      std::string text;
+      Color color;
+    };
+    std::vector<Item> items{{"最新价", FormatPrice(best->close, dec), GetRiseFallColor(best->close - prev)}};
+    if (d->showVolume) {
+      bool withPrev = prev > 0.0001f;
+      items.push_back({"均价", FormatPrice(best->average, dec), GetRiseFallColor(best->average - prev)});
+      items.push_back({"成交量", FormatPrice(best->volume, 0), Color::Rgb(255, 255, 74)});
+      items.push_back({"成交额", FormatPrice(best->amount, 2), ChartColors::kRise});
+      items.push_back({"涨跌幅", withPrev ? FormatPrice((best->close - prev) / prev * 100, 2) + "%" : "---",
+                       withPrev ? GetRiseFallColor((best->close - prev) / prev) : ChartColors::kLevel});
+      items.push_back({"换手率", goods.stock > 0.0001 ? FormatPrice(best->volume / goods.stock * 100, 2) + "%" : "---",
+                       ChartColors::kLevel});
+    }
+    RectF box{float(m_paneRect[2].left), float(m_paneRect[2].top), float(m_paneRect[2].Width() - 1),
+              float(40 * (items.size() + 1))};
+    g.FillRect(gfx::Brush::Solid(Color::Argb(250, 0, 0, 0)), box);
+    g.DrawRect(P(Color::Rgb(190, 190, 190)), box);
+    Text(g, "时间", f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Left, cyan);
+    Text(g, FormatTime(best->time, 0), f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Right, cyan);
+    // The date alone: date and time together do not fit the axis column; the time stands above.
+    Text(g, FormatTime(best->time, 1), f, {box.x + 3, box.y + 20, box.w - 6, 20}, gfx::HAlign::Right, cyan);
+    float y = box.y + 40;
+    for (const auto& it : items) {
+      Text(g, it.label, f, {box.x + 3, y, box.w - 6, 20}, gfx::HAlign::Left, cyan);
+      Text(g, it.text, f, {box.x + 3, y + 20, box.w - 6, 20}, gfx::HAlign::Right, it.color);
+      y += 40;
+    }
+  } else if (m_cursorY >= 0) {
+    std::string value = d->showVolume && m_subRect2.Contains(m_cursorX, m_cursorY) && m_subRect2.Height() > 0
+                            ? FormatPrice(d->maxVolume * double(m_subRect2.bottom - m_cursorY) / m_subRect2.Height(), 0)
+                            : FormatPrice(d->YToPrice(float(m_cursorY)), dec);
+    RectF tag{float(m_paneRect[2].right - 75), float(m_cursorY - 8), 75, 16};
+    g.FillRect(gfx::Brush::Solid(Color::Rgb(0, 0, 255)), tag);
+    Text(g, value, f, tag, gfx::HAlign::Center, ChartColors::kLevel);
   }
-  RectF box{float(m_paneRect[2].left), float(m_paneRect[2].top), float(m_paneRect[2].Width() - 1), 80};
-  g.FillRect(gfx::Brush::Solid(Color::Argb(250, 0, 0, 0)), box);
-  g.DrawRect(P(Color::Rgb(190, 190, 190)), box);
-  Color cyan = ChartColors::kFallCandle;
-  Text(g, "时间", f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Left, cyan);
-  Text(g, FormatTime(best->time, 0), f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Right, cyan);
-  Text(g, "价格", f, {box.x + 3, box.y + 40, box.w - 6, 20}, gfx::HAlign::Left, cyan);
-  Text(g, FormatPrice(best->close, d->goods.decimals), f, {box.x + 3, box.y + 60, box.w - 6, 20}, gfx::HAlign::Right,
-       GetRiseFallColor(best->close - d->basePrice));
+  float tx = std::min(float(m_cursorX), float(m_paneRect[0].right - 150));
+  RectF tag{tx, float(m_paneRect[0].top + 2), 150, 16};
+  g.FillRect(gfx::Brush::Solid(Color::Rgb(0, 0, 255)), tag);
+  Text(g, FormatTime(best->time, 2), f, tag, gfx::HAlign::Center, ChartColors::kLevel);
 }

@@ -51,6 +51,11 @@ void CDuiTradeChart::OnKeyDown(unsigned key) {
     if (view == 4 || view == 2 || view == 3) {
       if (ShownGraph(view)->OnKeyDown(key, 1, 0)) {
         handled = repaint = true;
+        if ((view == 2 || view == 3) && (key == kPageUp || key == kPageDown)) {
+          std::string code = view == 2 ? m_trend.GetGoods().code : m_kline.GetGoods().code;
+          int dir = key == kPageUp ? 0 : 1, flag = view == 2 ? 1 : 0;
+          calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, flag); });
+        }
         if (view == 4 && (key == kUp || key == kDown)) {
           std::string code = m_quoteList.SelectedCode();
           calls.push_back([code](CEventHandlerY& s) { s.OnChartMouse(4, 513, 0, &code); });
@@ -171,16 +176,10 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
           if (m_rightWith > 0 && m_right.OnLButtonDblClk(0, x, y)) {
             DealListRequest(calls);
             newView = 5;
-          } else {
+          } else if (m_kline.OnLButtonDblClk(0, x, y)) {
             // A daily bar under the point goes to the owner, after the lock.
-            int index = -1;
-            CKLineData* d = m_kline.Data();
-            if (d->period == 100 && !d->visibleKeys.empty() && d->barPitch > 0 && x >= m_kline.MainPane().left)
-              index = std::clamp((x - d->area.left) / d->barPitch, 0, int(d->visibleKeys.size()) - 1);
-            if (index >= 0) {
-              uint64_t dt = d->visibleKeys[size_t(index)];
-              calls.push_back([dt](CEventHandlerY& s) { s.OnChartMouse(3, 515, 0, &dt); });
-            }
+            uint64_t dt = m_kline.BarTimeAt(x);
+            calls.push_back([dt](CEventHandlerY& s) { s.OnChartMouse(3, 515, 0, &dt); });
           }
         } else if (view == 4) {
           if (m_quoteList.OnLButtonDblClk(0, x, y)) {
@@ -200,14 +199,14 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
       case DuiInput::Kind::Wheel: {
         int dir = int(in.key);
         if (view == 3 || view == 2 || view == 5) {
-          if (view == 3) {
-            // The K-line's wheel opens the goods before or after; the owner is asked after the lock.
-            if (dir == 0 || dir == 1) {
-              std::string code = m_kline.GetGoods().code;
-              calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, 0); });
-            }
-          } else if (shown->OnScroll(0, dir, x, y)) {
+          if (shown->OnScroll(0, dir, x, y)) {
             repaint = true;
+            // The price graphs' wheel opens the goods before or after.
+            if (view == 2 || view == 3) {
+              std::string code = view == 2 ? m_trend.GetGoods().code : m_kline.GetGoods().code;
+              int flag = view == 2 ? 1 : 0;
+              calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, flag); });
+            }
           }
         } else if (view == 4 && m_quoteList.OnScroll(0, dir, x, y)) {
           repaint = true;

@@ -99,6 +99,17 @@ TEST_F(PriceViews, AFlatDayAtTenSpansElevenToNineWithTheLineOnTheMiddleRow) {
     EXPECT_EQ(d->points.size(), 269u);
   }
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_flat")));
+  // The cross with its information box, and Page Down asking for the next goods.
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, 500, 200));
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, 500, 200));
+  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kPageDown));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("ShowAdjacentGoods").empty(); }));
+  auto next = owner.Calls("ShowAdjacentGoods")[0];
+  EXPECT_EQ(next.text, "FS01");
+  EXPECT_EQ(next.args, (std::vector<int64_t>{1, 1}));
+  EXPECT_FALSE(owner.CalledUnderChartLock());
+  Settle(c);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_cursor")));
 }
 
 TEST_F(PriceViews, TimeShareCursorStepsByTheFloatMinuteWidth) {

@@ -23,6 +23,8 @@ class CTimeTrendGraph : public CBaseGTT, public CBaseDTT {
   virtual void DrawOverlay(gfx::Canvas& g);
   int OnMouseMove(unsigned flags, int x, int y) override;
   int OnRButtonUp(unsigned flags, int x, int y, int& kind, int64_t& value) override;
+  int OnScroll(unsigned flags, int direction, int x, int y) override;
+  int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   // Moves the cursor by one trading minute, wrapping at the ends; the new x.
   int CursorStep(int d);
   // x of a point's slot: its minute's offset within the trading sessions.
