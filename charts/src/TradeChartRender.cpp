@@ -6,6 +6,7 @@
 
 #include "charts/DuiTradeChart.h"
 #include "dui/DuiSystem.h"
+#include "session/ShellServices.h"
 
 void CDuiTradeChart::Invalidate(bool dataChanged) {
   {
@@ -83,6 +84,7 @@ void CDuiTradeChart::Layout(const CRect& rcParent) {
 
 void CDuiTradeChart::RenderFrame(bool full) {
   std::shared_ptr<gfx::Bitmap> frame;
+  bool rowsInViewChanged = false;
   {
     std::lock_guard lk(m_lock);
     if (m_width <= 0 || m_height <= 0) return;
@@ -114,6 +116,10 @@ void CDuiTradeChart::RenderFrame(bool full) {
       if (shown) shown->Draw(*canvas);
       if (withPanel) m_right.Draw(*canvas);
       m_staticRenders.fetch_add(1);
+      if (view == 4 && m_listData.inView != m_shownRowsInView) {
+        m_shownRowsInView = m_listData.inView;
+        rowsInViewChanged = true;
+      }
     }
     frame = std::make_shared<gfx::Bitmap>(m_width, m_height);
     auto canvas = gfx::MakeCairoCanvas(*frame);
@@ -131,6 +137,9 @@ void CDuiTradeChart::RenderFrame(bool full) {
     m_frame = std::move(frame);
   }
   m_frames.fetch_add(1);
+  // Other rows in view: the owner renews its quote subscription (after the lock).
+  if (rowsInViewChanged)
+    if (CEventHandlerY* sink = m_sink.load()) sink->OnChartReady();
 }
 
 std::shared_ptr<const gfx::Bitmap> CDuiTradeChart::LatestFrame() const {

@@ -192,6 +192,9 @@ TEST_F(PriceViews, SortingByChangeOrdersNumbersWithPlaceholdersAsZero) {
                           uint32_t(1000 + (i * 37) % 120 - 60), 100 + i));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_quote_list")));
+  // The first drawing of the list changed its rows in view: the owner renews its subscription.
+  EXPECT_FALSE(owner.Calls("OnChartReady").empty());
+  EXPECT_FALSE(owner.CalledUnderChartLock());
   // The list now runs C, B, then the G rows by their change, A last; neighbours wrap.
   std::string first, last;
   {

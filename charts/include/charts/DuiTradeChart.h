@@ -156,6 +156,7 @@ class CDuiTradeChart : public CDuiPanel {
   int m_rightWith = 300, m_needLst = 0, m_needVol = 0, m_gpMK = 1, m_vpType = 0;
   std::string m_fontName = "default";
   int m_width = 0, m_height = 0;
+  int m_shownRowsInView = 0;  // the quote list's rows in view at the last frame
   bool m_loaded = false;
 
   CTimeTrendData m_tickData, m_trendData;
