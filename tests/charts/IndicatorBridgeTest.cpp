@@ -118,3 +118,16 @@ TEST_F(Indicators, MoreThanThreeDisplayedNamesCalculateNothing) {
   graph.CalcIndexes();
   EXPECT_EQ(data.bars.rbegin()->second.index[0][0], kNoValue);
 }
+
+TEST_F(Indicators, HugeVolumesSaturateInsteadOfWrapping) {
+  Feed(20);
+  stuChartQuote q = Quote(LocalSeconds(2020, 1, 1) + 20 * 600, 50, 50, 50, 50, 0);
+  q.volume = 1e13;  // beyond the library's 32-bit volume
+  graph.PushRecord(q, 0);
+  graph.CalcIndexes();
+  stuIndexDesc* vol = data.FindIndicatorByName("VOL");
+  ASSERT_NE(vol, nullptr);
+  float v = data.bars.rbegin()->second.index[vol->pane][0];
+  // The library's value, divided by 10000 as every line above a million is.
+  EXPECT_FLOAT_EQ(v, 4294967295.0f / 10000);
+}
