@@ -117,14 +117,15 @@ class CDuiTradeChart : public CDuiPanel {
   void Layout(const CRect& rcParent) override;
   void OnInput(const DuiInput& input) override;
   bool TakesFocus() const override { return true; }
-  // Creates the data sets; the toolkit calls it once the element is read.
-  void LoadDataSets();
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
 
  private:
   using OwnerCall = std::function<void(CEventHandlerY&)>;
+  // Sets the data sets up from the attributes (column widths, volume panes,
+  // goods source, level mode, default indicators).
+  void LoadDataSets();
   void CallOwner(std::vector<OwnerCall>& calls);
   void Position(int w, int h);
   CBaseGTT* ShownGraph(int view);
