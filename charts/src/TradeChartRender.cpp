@@ -3,6 +3,7 @@
 // under the chart lock; bursts of quotes coalesce into one frame. The
 // toolkit's paint only copies the latest finished frame.
 #include <algorithm>
+#include <chrono>
 
 #include "charts/DuiTradeChart.h"
 #include "dui/DuiSystem.h"
@@ -38,11 +39,19 @@ void CDuiTradeChart::RenderLoop() {
       m_rendering = true;
     }
     RenderFrame(full);
-    {
-      std::lock_guard lk(m_renderMutex);
-      m_rendering = false;
-    }
     UpdateControl();
+    bool stale = false;
+    std::chrono::steady_clock::time_point due;
+    {
+      std::lock_guard lk(m_lock);
+      stale = m_view == 3 && m_width > 0 && m_height > 0 && m_kline.IndexesStale();
+      due = m_lastTickCalc + std::chrono::seconds(1);
+    }
+    std::unique_lock lk(m_renderMutex);
+    m_rendering = false;
+    // Indicators left stale by the throttle are calculated once the second is up.
+    if (stale && !m_wantFrame) m_renderCv.wait_until(lk, due, [this] { return m_stop || m_wantFrame; });
+    if (stale) m_wantFrame = m_wantStatic = true;
   }
 }
 
@@ -93,6 +102,14 @@ void CDuiTradeChart::RenderFrame(bool full) {
     bool withPanel = (view == 2 || view == 3 || view == 6) && m_rightWith > 0;
     if (!m_static || m_static->Width() != m_width || m_static->Height() != m_height) {
       m_static = std::make_unique<gfx::Bitmap>(m_width, m_height);
+      full = true;
+    }
+    // Bars opened by ticks get their indicator values, at most once a second
+    // while ticks stream in.
+    auto now = std::chrono::steady_clock::now();
+    if (view == 3 && m_kline.IndexesStale() && now - m_lastTickCalc >= std::chrono::seconds(1)) {
+      m_lastTickCalc = now;
+      m_kline.CalcIndexes();
       full = true;
     }
     if (full) {

@@ -320,3 +320,34 @@ TEST_F(TradeChart, TickVolumeFromTotalsNeverGoesNegative) {
   ASSERT_TRUE(c->GetGoodsRecord("fs01", copy));
   EXPECT_EQ(copy.quote.volume, 100);
 }
+
+TEST_F(TradeChart, ABarOpenedByTicksGetsItsIndicatorsSoonAfter) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 5, &h);
+  stuChartQuote header;
+  header.period = 5;
+  c->AddQuoteRecord(&header, 0, 0);
+  int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
+  for (int i = 0; i < 40; ++i) {
+    double p = 30 + std::sin(i / 5.0);
+    stuChartQuote q = Quote(t0 + i * 300, p, p + 0.2, p - 0.2, p + 0.1, 50);
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(0);
+  stuChartQuote tick = Quote(t0 + 40 * 300 + 10, 31, 31, 31, 31, 2);
+  tick.code = "AG01";
+  c->PushRealtimeQuote(&tick);
+  {
+    std::lock_guard lk(c->ChartLock());
+    EXPECT_EQ(c->KLine().Data()->bars.rbegin()->second.index[0][0], kNoValue);
+  }
+  // A burst of ticks: the calculation follows within about a second of the first.
+  for (int i = 0; i < 50; ++i) c->PushRealtimeQuote(&tick);
+  ASSERT_TRUE(driver.WaitFor([&] {
+    std::lock_guard lk(c->ChartLock());
+    return c->KLine().Data()->bars.rbegin()->second.index[0][0] != kNoValue;
+  }));
+}

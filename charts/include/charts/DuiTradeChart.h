@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -176,4 +177,5 @@ class CDuiTradeChart : public CDuiPanel {
   mutable std::mutex m_frameMutex;
   std::shared_ptr<const gfx::Bitmap> m_frame;
   std::atomic<uint64_t> m_frames{0}, m_staticRenders{0};
+  std::chrono::steady_clock::time_point m_lastTickCalc{};  // under the chart lock
 };

@@ -39,6 +39,8 @@ class CKLineGraph : public CBaseGTT, public CBaseDTT, public CIndexFamula {
   void CalcIndexes() override;
   // Makes the next CalcIndexes run even when nothing changed.
   void MarkIndexesDirty() { m_calcRevision = ~uint64_t(0); }
+  // Whether the bars changed since the last calculation (a bar opened by a tick).
+  bool IndexesStale() const { return Data() && Data()->revision != m_calcRevision; }
 
   // Drawing: the static layer, then the cursor overlay.
   void Draw(gfx::Canvas& g) override;
