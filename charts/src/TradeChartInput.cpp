@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "charts/ChartRequests.h"
 #include "charts/DuiTradeChart.h"
 #include "session/ShellServices.h"
 
@@ -31,11 +32,8 @@ void CDuiTradeChart::OlderBarsRequest(std::vector<OwnerCall>& calls) {
 void CDuiTradeChart::DealListRequest(std::vector<OwnerCall>& calls) {
   stuChartGoods goods = m_rightData.goods;
   calls.push_back([goods](CEventHandlerY& s) {
-    std::string wire = s.UnicodeToAnsi(goods.code);
-    uint8_t req[12] = {};
-    req[0] = goods.decimals;
-    std::memcpy(req + 3, wire.data(), std::min<size_t>(wire.size(), 9));
-    s.OnChartData(115, req, 12);
+    std::vector<uint8_t> req = ChartRequest::DealList(s.UnicodeToAnsi(goods.code), goods.decimals);
+    s.OnChartData(115, req.data(), int(req.size()));
   });
 }
 
