@@ -390,4 +390,6 @@ TEST_F(TradeChart, ADoubleClickOnThePanelsDealsAsksForTheDealList) {
   c->AddDealDetails(deals);
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_deals")));
+  std::lock_guard lk(c->ChartLock());
+  EXPECT_FLOAT_EQ(c->DealList().Data()->basePrice, 10.0f);  // a new list keeps the previous close
 }
