@@ -11,11 +11,15 @@ struct Writer {
     bytes.push_back(v);
     return *this;
   }
+  // n of at most 8 bytes.
   Writer& Le(uint64_t v, int n) {
     for (int i = 0; i < n; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
     return *this;
   }
-  Writer& Zero(int n) { return Le(0, n); }
+  Writer& Zero(int n) {
+    bytes.insert(bytes.end(), size_t(n), 0);
+    return *this;
+  }
   // The 9-byte code field, cut and zero-padded.
   Writer& Code(const std::string& wire) {
     size_t n = std::min<size_t>(wire.size(), 9);
