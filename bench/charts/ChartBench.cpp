@@ -158,8 +158,9 @@ void BM_QuoteListDraw1000Rows(benchmark::State& state) {
   Chart c(0, 4);
   for (int i = 1; i <= 1000; ++i) {
     stuQuoteRow row;
-    row.code = "G" + std::to_string(1000 + i);
-    row.name = "商品" + std::to_string(i);
+    row.code = std::to_string(1000 + i);
+    row.code.insert(0, 1, 'G');
+    row.name = std::string("商品") + std::to_string(i);
     row.rowNumber = i;
     row.quote.prevClose = 10000;
     row.quote.last = uint32_t(10000 + (i * 37) % 400 - 200);

@@ -222,7 +222,9 @@ void CDuiTradeChart::AddQuoteRecord(const stuChartQuote* quote, int tick, int mu
     if (quote->time == 0) {
       m_kline.SetPeriod(quote->period);
     } else if (tick) {
-      if (m_gpMK == 2 || m_rightWith != 0) m_right.AddTick(*quote);
+      stuPricePoint deal;
+      deal.FromQuote(*quote);
+      if (m_gpMK == 2 || m_rightWith != 0) m_right.AddTick(deal, m_gpMK == 2);
       if (m_gpMK == 1) m_tick.PushRecord(*quote, 0);
     } else if (multiDay) {
       uint64_t at = ChartDateTimeOf(quote->time, false);
@@ -242,12 +244,12 @@ void CDuiTradeChart::PushRealtimeLocked(const stuChartQuote& quote, const stuQuo
   stuPricePoint deal;
   deal.FromQuote(quote);
   if (m_gpMK == 2) {
-    m_right.AddTick(quote);
+    m_right.AddTick(deal, 1);
     m_deals.AppendDeal(deal, 1);
   } else if (m_gpMK == 1) {
     stuQuoteRow row;
     if (FindGoodsLocked(quote.code, ownerRow, row)) m_right.SetQuote(row);
-    m_right.AddTick(quote);
+    m_right.AddTick(deal, 0);
     m_deals.AppendDeal(deal, 1);
     m_tick.PushRecord(quote, 1);
   }

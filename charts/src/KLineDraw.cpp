@@ -12,6 +12,9 @@ using gfx::PointF;
 using gfx::RectF;
 
 constexpr Color kGrid = Color::Argb(255, 161, 0, 0);
+// Inner grid lines: solid and darker than the frame, which reads as the dotted
+// grid of a terminal and strokes far faster than dashes.
+constexpr Color kGridDim = Color::Argb(255, 90, 0, 0);
 constexpr Color kAxisText = Color::Rgb(210, 210, 210);
 constexpr Color kMarker = Color::Rgb(222, 222, 222);
 constexpr Color kBlue = Color::Rgb(0, 0, 255);
@@ -50,7 +53,7 @@ void CKLineGraph::DrawPaneScale(gfx::Canvas& g, const ChartRect& pane, float max
   for (int i = 0; i < levels; ++i) {
     float y = float(pane.top) + float(pane.Height()) * float(i) / float(levels - 1);
     if (i > 0 && i < levels - 1)
-      g.DrawLine(P(kGrid, gfx::DashStyle::Dot), {float(m_area.left), y}, {float(m_area.right), y});
+      g.DrawLine(P(kGridDim), {float(m_area.left), y}, {float(m_area.right), y});
     float v = max - (max - min) * float(i) / float(levels - 1);
     Text(g, FormatPrice(v, d->goods.decimals), f, {float(m_axis.left), y - 10, float(m_axis.Width() - 6), 20},
          gfx::HAlign::Right, kAxisText);
@@ -78,7 +81,7 @@ void CKLineGraph::DrawFrame(gfx::Canvas& g) {
 
   if (stuIndexDesc* vol = d->FindIndicatorByName("VOL"); vol && d->showVolume && m_volume.Height() > 0) {
     float half = float(m_volume.top + m_volume.bottom) / 2;
-    g.DrawLine(P(kGrid, gfx::DashStyle::Dot), {float(m_area.left), half}, {float(m_area.right), half});
+    g.DrawLine(P(kGridDim), {float(m_area.left), half}, {float(m_area.right), half});
     Text(g, FormatPrice(vol->maxValue / 2, 0), f, {float(m_axis.left), half - 10, float(m_axis.Width() - 6), 20},
          gfx::HAlign::Right, kAxisText);
     Text(g, FormatPrice(vol->maxValue, 0), f,
@@ -178,7 +181,11 @@ void CKLineGraph::DrawIndicator(gfx::Canvas& g, stuIndexDesc* desc, const ChartR
     int style = desc->line[size_t(l)].style;
     std::vector<PointF> run;
     auto flush = [&] {
-      if (run.size() > 1) g.DrawPolyline(P(c), run);
+      if (run.size() > 1) {
+        g.SetAntialias(true);
+        g.DrawPolyline(P(c), run);
+        g.SetAntialias(false);
+      }
       run.clear();
     };
     for (size_t i = 0; i < d->visibleKeys.size(); ++i) {

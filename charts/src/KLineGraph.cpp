@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "session/ShellServices.h"
 
 std::string PeriodTitle(int period) {
   switch (period) {
@@ -220,27 +219,20 @@ int CKLineGraph::OnRButtonUp(unsigned, int x, int y, int& kind, int64_t& value) 
   return 1;
 }
 
-int CKLineGraph::OnLButtonDblClk(unsigned, int x, int) {
+// The owner hears of a daily bar, the wheel and Page Up / Page Down from the
+// chart, once the chart lock is released; these only tell whether they apply.
+int CKLineGraph::OnLButtonDblClk(unsigned, int x, int) { return BarTimeAt(x) != 0 ? 1 : 0; }
+
+uint64_t CKLineGraph::BarTimeAt(int x) const {
   CKLineData* d = Data();
-  if (!d || d->period != 100 || !m_pEventHandler) return 0;
+  if (!d || d->period != 100) return 0;
   int i = BarIndexAt(x);
-  if (i < 0) return 0;
-  uint64_t dt = d->visibleKeys[size_t(i)];
-  m_pEventHandler->OnChartMouse(3, 515, 0, &dt);
-  return 1;
+  return i < 0 ? 0 : d->visibleKeys[size_t(i)];
 }
 
-int CKLineGraph::OnScroll(unsigned, int direction, int, int) {
-  if (!Data() || (direction != 0 && direction != 1)) return 0;
-  if (m_pEventHandler) m_pEventHandler->ShowAdjacentGoods(Data()->goods.code, direction, 0);
-  return 1;
-}
+int CKLineGraph::OnScroll(unsigned, int direction, int, int) { return Data() && (direction == 0 || direction == 1) ? 1 : 0; }
 
-int CKLineGraph::OnKeyDown(unsigned key, unsigned, unsigned) {
-  if (!Data() || (key != 33 && key != 34)) return 0;
-  if (m_pEventHandler) m_pEventHandler->ShowAdjacentGoods(Data()->goods.code, key == 33 ? 0 : 1, 0);
-  return 1;
-}
+int CKLineGraph::OnKeyDown(unsigned key, unsigned, unsigned) { return Data() && (key == 33 || key == 34) ? 1 : 0; }
 
 bool CKLineGraph::CursorStep(int step) {
   CKLineData* d = Data();

@@ -166,70 +166,181 @@ std::vector<int> CQuoteLstGraph::OrderedRows() const {
   if (!d) return order;
   for (const auto& [n, r] : d->rows)
     if (d->visible[n]) order.push_back(n);
-  int col = std::min(d->sortColumn, kQuoteListColumns - 1);
-  if (col <= 0) return order;
-  std::vector<std::pair<int, std::string>> keyed;
-  for (int n : order) keyed.emplace_back(n, CellOf(d->rows.at(n), col).text);
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    bool less = col == 2 ? a.second < b.second : NumberOf(a.second) < NumberOf(b.second);
-    bool greater = col == 2 ? b.second < a.second : NumberOf(b.second) < NumberOf(a.second);
-    return d->ascending ? less : greater;
-  });
-  order.clear();
-  for (auto& k : keyed) order.push_back(k.first);
   return order;
+}
+
+void CQuoteLstGraph::SortRows() {
+  CQuoteListData* d = Data();
+  if (!d || d->sortColumn <= 0 || d->rows.empty()) return;
+  int col = std::min(d->sortColumn, kQuoteListColumns - 1);
+  std::vector<std::pair<std::string, int>> keyed;  // cell text, old number
+  for (const auto& [n, r] : d->rows) keyed.emplace_back(CellOf(r, col).text, n);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    if (col == 2) return d->ascending ? a.first < b.first : b.first < a.first;
+    double x = NumberOf(a.first), y = NumberOf(b.first);
+    return d->ascending ? x < y : y < x;
+  });
+  std::map<int, stuQuoteRow> rows;
+  std::map<int, bool> visible;
+  int selected = 0, n = 0;
+  for (const auto& [text, old] : keyed) {
+    stuQuoteRow r = d->rows.at(old);
+    r.rowNumber = ++n;
+    rows[n] = std::move(r);
+    visible[n] = d->visible[old];
+    if (old == d->selected) selected = n;
+  }
+  d->rows = std::move(rows);
+  d->visible = std::move(visible);
+  d->selected = selected;
+}
+
+void CQuoteLstGraph::LayoutColumns() {
+  CQuoteListData* d = Data();
+  const ChartRect& r = m_drawRect;
+  m_header = {r.left, r.top, r.right, r.top + 20};
+  m_labels = {r.left, r.bottom - 16, std::max(r.left, r.right - 300), r.bottom};
+  m_scroll = {std::max(r.left, r.right - 300), r.bottom - 16, r.right, r.bottom};
+  m_rows = {r.left, m_header.bottom, r.right, r.bottom - 16};
+  std::vector<int> widths = d->widths;
+  if (widths.size() < size_t(kQuoteListColumns)) widths.assign(kQuoteListColumns, 80);
+  if (d->lastFixed >= d->firstScrolled) d->firstScrolled = d->lastFixed + 1;
+  std::vector<int> shown;
+  int used = 0;
+  for (int c = 0; c <= d->lastFixed && c < kQuoteListColumns; ++c) shown.push_back(c), used += widths[size_t(c)];
+  for (int c = d->firstScrolled; c < kQuoteListColumns && used + widths[size_t(c)] <= m_rows.Width(); ++c)
+    shown.push_back(c), used += widths[size_t(c)];
+  d->visibleColumns = std::max(1, int(shown.size()));
+  d->extraWidth = std::max(0, m_rows.Width() - used) / d->visibleColumns;
+  if (d->extraWidth > 50) d->extraWidth = 20;
+  m_columns.clear();
+  int x = r.left;
+  for (int c : shown) {
+    m_columns.emplace_back(c, x);
+    x += widths[size_t(c)] + d->extraWidth;
+  }
+  d->scrollable = kQuoteListColumns - d->lastFixed - 1;
+  d->visibleScrollable = d->visibleColumns - d->lastFixed - 1;
+  int a = d->arrowWidth;
+  int step = d->scrollable > 0 ? (m_scroll.Width() - 2 * a) / d->scrollable : 0;
+  d->thumbStart = a + (d->firstScrolled - d->lastFixed - 1) * step;
+  d->thumbEnd = d->thumbStart + std::max(0, d->visibleScrollable) * step;
+  if (d->thumbEnd > m_scroll.Width() - a) {
+    d->thumbStart -= d->thumbEnd - (m_scroll.Width() - a);
+    d->thumbEnd = m_scroll.Width() - a;
+  }
+  d->thumbStart = std::max(d->thumbStart, a);
+}
+
+void CQuoteLstGraph::ScrollColumns(int dir) {
+  CQuoteListData* d = Data();
+  if (dir < 0 && d->firstScrolled > d->lastFixed + 1) --d->firstScrolled;
+  if (dir > 0 && d->firstScrolled + d->visibleScrollable < kQuoteListColumns) ++d->firstScrolled;
 }
 
 void CQuoteLstGraph::Draw(gfx::Canvas& g) {
   CQuoteListData* d = Data();
   if (!CanDraw(&g) || !d) return;
+  SortRows();
+  LayoutColumns();
   const ChartRect& r = m_drawRect;
   gfx::Font f = MakeFont(m_fontSize > 0 ? m_fontSize : 13);
+  gfx::Font hf = MakeFont(16);
   gfx::Pen frame{ChartColors::kFrame, 1.0f, gfx::DashStyle::Solid};
-  const int headerH = 20, rowH = 25;
   std::vector<int> widths = d->widths;
   if (widths.size() < size_t(kQuoteListColumns)) widths.assign(kQuoteListColumns, 80);
-  std::vector<int> xs;
-  int x = r.left;
-  // Only whole columns are shown.
-  for (int c = 0; c < kQuoteListColumns && x + widths[size_t(c)] <= r.right; ++c) {
-    xs.push_back(x);
-    x += widths[size_t(c)];
+  auto align = [&](int c) {
+    int al = size_t(c) < d->aligns.size() ? d->aligns[size_t(c)] : 2;
+    return al == 0 ? gfx::HAlign::Left : al == 1 ? gfx::HAlign::Center : gfx::HAlign::Right;
+  };
+  g.DrawRect(frame, {float(r.left), float(r.top), float(r.Width() - 1), float(r.Height() - 1)});
+  g.FillRect(gfx::Brush::Solid(Color::Rgb(40, 40, 40)),
+             {float(m_header.left + 1), float(m_header.top + 1), float(m_header.Width() - 2), float(m_header.Height() - 1)});
+  g.DrawLine(frame, {float(m_header.left), float(m_header.bottom)}, {float(m_header.right), float(m_header.bottom)});
+  for (auto [c, x] : m_columns) {
+    std::string title = QuoteListTitles()[size_t(c)];
+    Color color = ChartColors::kHeader;
+    if (c == d->sortColumn && c > 0) {
+      title += d->ascending ? "↑" : "↓";
+      color = d->ascending ? ChartColors::kRise : ChartColors::kFall;
+    }
+    float w = float(widths[size_t(c)] + d->extraWidth);
+    g.DrawText(title, hf, {float(x + 3), float(m_header.top), w - 6, float(m_header.Height())},
+               {align(c), gfx::VAlign::Middle, false, true}, color);
   }
-  for (size_t c = 0; c < xs.size(); ++c) {
-    int al = c < d->aligns.size() ? d->aligns[c] : 2;
-    gfx::HAlign h = al == 0 ? gfx::HAlign::Left : al == 1 ? gfx::HAlign::Center : gfx::HAlign::Right;
-    std::string title = QuoteListTitles()[c];
-    if (int(c) == d->sortColumn && c > 0) title += d->ascending ? "↑" : "↓";
-    g.DrawText(title, f, {float(xs[c] + 3), float(r.top), float(widths[c] - 6), float(headerH)},
-               {h, gfx::VAlign::Middle, false, true}, ChartColors::kHeader);
-  }
-  g.DrawLine(frame, {float(r.left), float(r.top + headerH)}, {float(r.right), float(r.top + headerH)});
-  int inView = std::max(0, (r.Height() - headerH - 16) / rowH);
+  const int rowH = 25;
+  int inView = std::max(0, m_rows.Height() / rowH);
   d->inView = inView;
   m_rowRects.clear();
-  std::vector<int> order = OrderedRows();
   int shown = 0;
-  for (int n : order) {
+  for (int n : OrderedRows()) {
     if (n < d->firstRow) continue;
     if (shown >= inView) break;
-    int y = r.top + headerH + shown * rowH;
+    int y = m_rows.top + shown * rowH;
     const stuQuoteRow& row = d->rows.at(n);
     if (n == d->selected)
-      g.FillRect(gfx::Brush::Solid(Color::Rgb(40, 40, 90)), {float(r.left), float(y), float(r.Width()), float(rowH)});
-    for (size_t c = 0; c < xs.size(); ++c) {
-      Cell cell = CellOf(row, int(c));
-      int al = c < d->aligns.size() ? d->aligns[c] : 2;
-      gfx::HAlign h = al == 0 ? gfx::HAlign::Left : al == 1 ? gfx::HAlign::Center : gfx::HAlign::Right;
-      g.DrawText(cell.text, f, {float(xs[c] + 3), float(y), float(widths[c] - 6), float(rowH)},
-                 {h, gfx::VAlign::Middle, false, true}, cell.color);
+      g.FillRect(gfx::Brush::Solid(Color::Rgb(42, 62, 122)), {float(r.left + 1), float(y), float(r.Width() - 2), float(rowH)});
+    for (auto [c, x] : m_columns) {
+      Cell cell = CellOf(row, c);
+      float w = float(widths[size_t(c)] + d->extraWidth);
+      g.DrawText(cell.text, f, {float(x + 3), float(y), w - 6, float(rowH)}, {align(c), gfx::VAlign::Middle, false, true},
+                 cell.color);
     }
     m_rowRects.push_back({n, {r.left, y, r.right, y + rowH}});
     ++shown;
   }
-  g.DrawLine(frame, {float(r.left), float(r.bottom - 16)}, {float(r.right), float(r.bottom - 16)});
-  g.DrawText("所有商品", f, {float(r.left + 4), float(r.bottom - 16), 90, 16}, {gfx::HAlign::Center, gfx::VAlign::Middle},
-             d->labelSelected == 0 ? ChartColors::kYellow : ChartColors::kHeader);
+  DrawTabs(g, f);
+  DrawScrollBar(g);
+}
+
+void CQuoteLstGraph::DrawTabs(gfx::Canvas& g, const gfx::Font& f) {
+  CQuoteListData* d = Data();
+  int x = m_labels.left;
+  const CQuoteListData::LabelTab* selected = nullptr;
+  auto draw = [&](const CQuoteListData::LabelTab& t, bool isSelected) {
+    const ChartRect& rc = t.rect;
+    std::vector<gfx::PointF> pts{{float(rc.left), float(rc.top)}, {float(rc.right), float(rc.top)},
+                                 {float(rc.right - 10), float(rc.bottom)}, {float(rc.left + 10), float(rc.bottom)}};
+    Color edge = isSelected ? Color::Rgb(0, 0, 0) : Color::Rgb(66, 66, 66);
+    g.FillPolygon(gfx::Brush::FourCorner(edge, edge, edge, edge).WithCenter(Color::Rgb(110, 110, 110)), pts);
+    g.DrawPolygon({ChartColors::kFrame, 1.0f, gfx::DashStyle::Solid}, pts);
+    g.DrawText(t.name, f, {float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height())},
+               {gfx::HAlign::Center, gfx::VAlign::Middle, false, true},
+               isSelected ? ChartColors::kFallCandle : Color::Rgb(240, 240, 240));
+  };
+  for (auto& [pos, t] : d->tabs) {
+    t.rect = {x, m_labels.top, x + t.width, m_labels.bottom};
+    x += t.width - 10;
+    if (t.id == d->labelSelected)
+      selected = &t;
+    else
+      draw(t, false);
+  }
+  if (selected) draw(*selected, true);
+}
+
+void CQuoteLstGraph::DrawScrollBar(gfx::Canvas& g) {
+  CQuoteListData* d = Data();
+  float x = float(m_scroll.left), y = float(m_scroll.top), w = float(m_scroll.Width()), h = float(m_scroll.Height());
+  float a = float(d->arrowWidth);
+  if (w <= 2 * a || h <= 2) return;
+  g.FillRect(gfx::Brush::Solid(Color::Rgb(31, 34, 41)), {x, y, w, h});
+  auto button = [&](float bx, Color outer, Color inner, float bw) {
+    g.FillRect(gfx::Brush::Solid(Color::Rgb(42, 43, 45)), {bx, y, bw, h});
+    g.DrawRect({outer, 1.0f, gfx::DashStyle::Solid}, {bx, y, bw - 1, h - 1});
+    g.DrawRect({inner, 1.0f, gfx::DashStyle::Solid}, {bx + 1, y + 1, bw - 3, h - 3});
+  };
+  gfx::Pen chevron{Color::Argb(199, 188, 188, 188), 2.0f, gfx::DashStyle::Solid};
+  button(x, Color::Rgb(55, 55, 55), Color::Rgb(9, 9, 9), a);
+  g.DrawPolyline(chevron, {{x + a - 6, y + 4}, {x + 6, y + h / 2}, {x + a - 6, y + h - 4}});
+  float t0 = x + float(d->thumbStart), t1 = x + float(d->thumbEnd);
+  if (t1 > t0) {
+    g.FillRect(gfx::Brush::Solid(Color::Rgb(42, 43, 52)), {t0, y + 1, t1 - t0, h - 2});
+    g.DrawRect({Color::Rgb(9, 9, 9), 1.0f, gfx::DashStyle::Solid}, {t0, y + 1, t1 - t0 - 1, h - 3});
+    g.DrawRect({Color::Rgb(55, 55, 55), 1.0f, gfx::DashStyle::Solid}, {t0 + 1, y + 2, t1 - t0 - 3, h - 5});
+  }
+  button(x + w - a, Color::Rgb(55, 55, 55), Color::Rgb(9, 9, 9), a);
+  g.DrawPolyline(chevron, {{x + w - a + 6, y + 4}, {x + w - 6, y + h / 2}, {x + w - a + 6, y + h - 4}});
 }
 
 int CQuoteLstGraph::RowAt(int x, int y) const {
@@ -238,58 +349,138 @@ int CQuoteLstGraph::RowAt(int x, int y) const {
   return 0;
 }
 
+bool CQuoteLstGraph::HitTest(int x, int y, int& kind, int64_t& value) {
+  CQuoteListData* d = Data();
+  if (m_rows.Contains(x, y)) {
+    kind = 1;
+    value = RowAt(x, y);
+    if (value) d->selected = int(value);
+    return true;
+  }
+  if (m_header.Contains(x, y)) {
+    std::vector<int> widths = d->widths;
+    if (widths.size() < size_t(kQuoteListColumns)) widths.assign(kQuoteListColumns, 80);
+    for (auto [c, cx] : m_columns) {
+      if (x < cx || x >= cx + widths[size_t(c)] + d->extraWidth) continue;
+      d->sortColumn = c;
+      d->ascending = !d->ascending;
+      kind = 1;
+      value = 0;
+      return true;
+    }
+    return false;
+  }
+  if (m_labels.Contains(x, y)) {
+    for (auto& [pos, t] : d->tabs)
+      if (t.rect.Contains(x, y)) {
+        d->labelSelected = t.id;
+        kind = 3;
+        value = t.id;
+        return true;
+      }
+    return false;
+  }
+  if (m_scroll.Contains(x, y)) {
+    int rel = x - m_scroll.left;
+    kind = 4;
+    if (rel < d->thumbStart) {
+      value = 1;
+      ScrollColumns(-1);
+    } else if (rel >= d->thumbEnd) {
+      value = 3;
+      ScrollColumns(1);
+    } else {
+      value = 2;
+    }
+    return true;
+  }
+  return false;
+}
+
 int CQuoteLstGraph::OnScroll(unsigned, int direction, int, int) {
   CQuoteListData* d = Data();
   if (!d || (direction != 0 && direction != 1)) return 0;
   int page = std::max(1, d->inView);
-  if (direction == 0) {
-    d->firstRow = uint16_t(std::max(1, int(d->firstRow) - page));
-  } else if (int(d->firstRow) + page <= (d->rows.empty() ? 0 : d->rows.rbegin()->first)) {
-    d->firstRow = uint16_t(d->firstRow + page);
-  }
+  int first = d->firstRow;
+  if (direction == 0 && first > 1) first = std::max(1, first - page);
+  if (direction == 1 && int(d->rows.size()) >= first + page) first += page;
+  d->firstRow = uint16_t(first);
+  if (d->serverPaging) d->rowCount = uint16_t(page);
   return 1;
 }
 
 int CQuoteLstGraph::OnLButtonDown(unsigned, int x, int y, int& kind, int64_t& value) {
   CQuoteListData* d = Data();
-  if (!d) return 0;
-  const ChartRect& r = m_drawRect;
-  if (y >= r.top && y < r.top + 20) {
-    // A header click sorts by that column; a second click turns the order round.
-    std::vector<int> widths = d->widths.size() >= size_t(kQuoteListColumns) ? d->widths : std::vector<int>(kQuoteListColumns, 80);
-    int cx = r.left;
-    for (int c = 0; c < kQuoteListColumns; ++c) {
-      if (x >= cx && x < cx + widths[size_t(c)]) {
-        if (d->sortColumn == c) d->ascending = !d->ascending;
-        d->sortColumn = c;
-        kind = 3;
-        value = c;
-        return 1;
-      }
-      cx += widths[size_t(c)];
-    }
-    return 0;
+  if (!d || !HitTest(x, y, kind, value)) return 0;
+  if (kind == 4 && value == 2) {
+    d->mode = 4;
+    m_lastX = x;
+    m_lastY = y;
   }
-  int n = RowAt(x, y);
-  if (n == 0) return 0;
-  d->selected = n;
-  kind = 0;
-  value = n;
+  if (kind == 3 && value == 0) {
+    // The all-goods tab asks the server for the whole list again.
+    d->mode = 0;
+    d->rows.clear();
+    d->visible.clear();
+    d->selected = 0;
+    d->firstRow = 1;
+    d->inView = 0;
+  }
+  return 1;
+}
+
+int CQuoteLstGraph::OnMouseMove(unsigned, int x, int) {
+  CQuoteListData* d = Data();
+  if (!d || d->mode != 4 || d->scrollable <= 0) return 0;
+  int step = (m_scroll.Width() - 2 * d->arrowWidth) / d->scrollable;
+  if (step <= 0) return 0;
+  if (x - m_lastX <= -step) {
+    ScrollColumns(-1);
+    m_lastX = x;
+    return 1;
+  }
+  if (x - m_lastX >= step) {
+    ScrollColumns(1);
+    m_lastX = x;
+    return 1;
+  }
+  return 0;
+}
+
+int CQuoteLstGraph::OnLButtonUp(unsigned, int, int) {
+  if (!Data()) return 0;
+  Data()->mode = 0;
   return 1;
 }
 
 int CQuoteLstGraph::OnLButtonDblClk(unsigned, int x, int y) {
-  int n = RowAt(x, y);
-  if (n == 0 || !Data()) return 0;
-  Data()->selected = n;
-  return 1;
+  CQuoteListData* d = Data();
+  if (!d) return 0;
+  d->mode = 0;
+  int kind = 0;
+  int64_t value = 0;
+  return HitTest(x, y, kind, value) && kind == 1 && value != 0 ? 1 : 0;
 }
 
 int CQuoteLstGraph::OnRButtonUp(unsigned, int x, int y, int& kind, int64_t& value) {
-  int n = RowAt(x, y);
-  if (n == 0 || !Data()) return 0;
-  Data()->selected = n;
-  kind = 0;
-  value = n;
+  if (!Data()) return 0;
+  return HitTest(x, y, kind, value) && kind == 1 && value != 0 ? 1 : 0;
+}
+
+int CQuoteLstGraph::OnKeyDown(unsigned key, unsigned, unsigned) {
+  CQuoteListData* d = Data();
+  if (!d) return 0;
+  if (key == 37 || key == 39) {
+    ScrollColumns(key == 37 ? -1 : 1);
+    return 1;
+  }
+  if (key != 38 && key != 40) return 0;
+  std::vector<int> inView;
+  for (const auto& [n, rc] : m_rowRects) inView.push_back(n);
+  auto it = std::find(inView.begin(), inView.end(), d->selected);
+  if (it == inView.end()) return 0;
+  size_t i = size_t(it - inView.begin());
+  i = key == 38 ? (i == 0 ? inView.size() - 1 : i - 1) : (i + 1 == inView.size() ? 0 : i + 1);
+  d->selected = inView[i];
   return 1;
 }

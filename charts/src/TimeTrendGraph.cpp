@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "charts/TrendGraphs.h"
-#include "session/ShellServices.h"
 
 namespace {
 using gfx::Color;
 using gfx::PointF;
 using gfx::RectF;
 constexpr Color kGrid = Color::Rgb(161, 0, 0);
+constexpr Color kGridDim = Color::Rgb(90, 0, 0);  // inner grid lines, as the K-line
 gfx::Pen P(Color c, gfx::DashStyle dash = gfx::DashStyle::Solid) { return {c, 1.0f, dash}; }
 void Text(gfx::Canvas& g, const std::string& s, const gfx::Font& f, RectF r, gfx::HAlign h, Color c) {
   g.DrawText(s, f, r, {h, gfx::VAlign::Middle, false, false}, c);
@@ -60,18 +60,16 @@ void CTimeTrendGraph::PushRecord(const stuChartQuote& quote, int merge) {
   CTimeTrendData* d = Data();
   if (!d) return;
   stuTrendPoint p;
-  p.FromQuote(quote, !KeyedToSecond());
+  p.FromQuote(quote, true);
   if (!merge || d->points.empty()) {
     d->points[p.time] = p;
     return;
   }
   auto lastIt = std::prev(d->points.end());
   stuTrendPoint& L = lastIt->second;
-  uint64_t unit = KeyedToSecond() ? 1 : 100;
-  uint64_t lastSlot = L.time / unit * unit, newSlot = p.time / unit * unit;
+  uint64_t lastSlot = MinuteKey(L.time), newSlot = MinuteKey(p.time);
   if (!HasValidDate(lastSlot)) return;
-  uint64_t next = KeyedToSecond() ? lastSlot + 1 : AddChartMinutes(lastSlot, 1);
-  if (KeyedToSecond() && lastSlot % 100 == 59) next = AddChartMinutes(lastSlot - 59, 1);
+  uint64_t next = AddChartMinutes(lastSlot, 1);
   if (newSlot < next) {
     if (p.high > L.high)
       L.high = p.high;
@@ -84,7 +82,7 @@ void CTimeTrendGraph::PushRecord(const stuChartQuote& quote, int merge) {
   }
   uint64_t lastTime = L.time;
   d->points[newSlot] = p;
-  if (newSlot > next && !KeyedToSecond()) d->FillMinutes(lastTime, newSlot);
+  if (newSlot > next) d->FillMinutes(lastTime, newSlot);
 }
 
 void CTimeTrendGraph::FillFromTime(uint64_t dayStart) {
@@ -123,7 +121,7 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
     float v = d->maxPrice - float(r) * step;
     Color c = GetRiseFallColor(v - d->basePrice);
     bool strong = r == rows - 1 || r == rows / 2;
-    g.DrawLine(P(kGrid, strong ? gfx::DashStyle::Solid : gfx::DashStyle::Dot), {float(A.left), y}, {float(A.right), y});
+    g.DrawLine(P(strong ? kGrid : kGridDim), {float(A.left), y}, {float(A.right), y});
     if (r == rows - 1 && d->showVolume) continue;
     Text(g, FormatPrice(v, d->goods.decimals), f, {float(A.left - 64), y - 10, 60, 20}, gfx::HAlign::Right, c);
     std::string pct = d->basePrice > 0.0001f ? ChartFormat::Price((v - d->basePrice) * 100 / d->basePrice, 2) + "%" : "---";
@@ -137,7 +135,7 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
     int k = 4;
     for (int j = 0; j < k; ++j) {
       float y = float(m_subRect2.top) + float(m_subRect2.Height()) * float(j) / float(k - 1);
-      g.DrawLine(P(kGrid, gfx::DashStyle::Dot), {float(m_subRect2.left), y}, {float(m_subRect2.right), y});
+      g.DrawLine(P(kGridDim), {float(m_subRect2.left), y}, {float(m_subRect2.right), y});
       if (j == k - 1) continue;
       std::string s = ChartFormat::Price(d->maxVolume * double(k - 1 - j) / (k - 1), 0);
       Text(g, s, f, {float(m_subRect2.left - 64), y - 10, 60, 20}, gfx::HAlign::Right, Color::Rgb(255, 255, 64));
@@ -169,7 +167,7 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
       label = FormatHourMinute(AddHalfHours(d->hours.session[s].begin, minuteInSession / 30));
     }
     float x = float(A.left) + float(offset) * xStep;
-    g.DrawLine(P(kGrid, gfx::DashStyle::Dot), {x, float(A.top)}, {x, float(m_drawRect.bottom)});
+    g.DrawLine(P(kGridDim), {x, float(A.top)}, {x, float(m_drawRect.bottom)});
     Text(g, label, f, {x - 60, float(m_drawRect.bottom), 120, 20}, gfx::HAlign::Center, ChartColors::kRise);
   }
   Text(g, FormatHourMinute(d->hours.session[std::max(0, sessions - 1)].end), f,
@@ -221,8 +219,10 @@ void CTimeTrendGraph::Draw(gfx::Canvas& g) {
       avg.push_back({x, avgY});
     }
   }
+  g.SetAntialias(true);
   if (line.size() > 1) g.DrawPolyline(P(ChartColors::kLevel), line);
   if (d->showVolume && d->goods.status == '1' && avg.size() > 1) g.DrawPolyline(P(Color::Rgb(255, 255, 47)), avg);
+  g.SetAntialias(false);
   if (d->showVolume && line.size() > 1) {
     std::vector<PointF> area = line;
     area.push_back({line.back().x, float(A.bottom)});
@@ -234,11 +234,21 @@ void CTimeTrendGraph::Draw(gfx::Canvas& g) {
 }
 
 int CTimeTrendGraph::OnMouseMove(unsigned, int x, int y) {
-  if (!Data() || !m_drawRect.Contains(x, y)) return 0;
+  if (!Data()) return 0;
+  if (!m_drawRect.Contains(x, y)) {
+    if (m_cursorX < 0 && m_cursorY < 0) return 0;
+    m_cursorX = m_cursorY = -1;
+    return 1;
+  }
   m_cursorX = x;
   m_cursorY = y;
   return 1;
 }
+
+// The chart asks the owner for the goods before or after, after its lock.
+int CTimeTrendGraph::OnScroll(unsigned, int direction, int, int) { return Data() && (direction == 0 || direction == 1) ? 1 : 0; }
+
+int CTimeTrendGraph::OnKeyDown(unsigned key, unsigned, unsigned) { return Data() && (key == 33 || key == 34) ? 1 : 0; }
 
 int CTimeTrendGraph::OnRButtonUp(unsigned, int x, int y, int& kind, int64_t& value) {
   if (!Data() || !m_drawRect.Contains(x, y)) return 0;
@@ -266,6 +276,7 @@ void CTimeTrendGraph::DrawOverlay(gfx::Canvas& g) {
   CTimeTrendData* d = Data();
   if (!d || m_cursorX < 0 || d->points.empty() || d->hours.TotalMinutes() < 1) return;
   float xStep = float(d->area.Width()) / float(d->hours.TotalMinutes());
+  // The minute under the cursor: the last point whose slot is not right of it.
   const stuTrendPoint* best = nullptr;
   float bestX = 0;
   for (const auto& [key, p] : d->points) {
@@ -276,43 +287,55 @@ void CTimeTrendGraph::DrawOverlay(gfx::Canvas& g) {
     bestX = x;
   }
   if (!best) return;
-  float cy = d->PriceToY(best->close);
+  const stuChartGoods& goods = d->goods;
+  int dec = goods.decimals;
+  float prev = float(goods.prevClose);
   gfx::Font f = MakeFont(12);
+  Color cyan = ChartColors::kFallCandle;
   if (m_cursorMode) {
+    float cy = d->PriceToY(best->close);
     g.DrawLine(P(ChartColors::kLevel), {bestX, float(m_drawRect.top)}, {bestX, float(m_drawRect.bottom)});
     g.DrawLine(P(ChartColors::kLevel), {float(m_drawRect.left), cy}, {float(m_drawRect.right), cy});
+    struct Item {
+      const char* label;
+      std::string text;
+      Color color;
+    };
+    std::vector<Item> items{{"最新价", FormatPrice(best->close, dec), GetRiseFallColor(best->close - prev)}};
+    if (d->showVolume) {
+      bool withPrev = prev > 0.0001f;
+      items.push_back({"均价", FormatPrice(best->average, dec), GetRiseFallColor(best->average - prev)});
+      items.push_back({"成交量", FormatPrice(best->volume, 0), Color::Rgb(255, 255, 74)});
+      items.push_back({"成交额", FormatPrice(best->amount, 2), ChartColors::kRise});
+      items.push_back({"涨跌幅", withPrev ? FormatPrice((best->close - prev) / prev * 100, 2) + "%" : "---",
+                       withPrev ? GetRiseFallColor((best->close - prev) / prev) : ChartColors::kLevel});
+      items.push_back({"换手率", goods.stock > 0.0001 ? FormatPrice(best->volume / goods.stock * 100, 2) + "%" : "---",
+                       ChartColors::kLevel});
+    }
+    RectF box{float(m_paneRect[2].left), float(m_paneRect[2].top), float(m_paneRect[2].Width() - 1),
+              float(40 * (items.size() + 1))};
+    g.FillRect(gfx::Brush::Solid(Color::Argb(250, 0, 0, 0)), box);
+    g.DrawRect(P(Color::Rgb(190, 190, 190)), box);
+    Text(g, "时间", f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Left, cyan);
+    Text(g, FormatTime(best->time, 0), f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Right, cyan);
+    // The date alone: date and time together do not fit the axis column; the time stands above.
+    Text(g, FormatTime(best->time, 1), f, {box.x + 3, box.y + 20, box.w - 6, 20}, gfx::HAlign::Right, cyan);
+    float y = box.y + 40;
+    for (const auto& it : items) {
+      Text(g, it.label, f, {box.x + 3, y, box.w - 6, 20}, gfx::HAlign::Left, cyan);
+      Text(g, it.text, f, {box.x + 3, y + 20, box.w - 6, 20}, gfx::HAlign::Right, it.color);
+      y += 40;
+    }
+  } else if (m_cursorY >= 0) {
+    std::string value = d->showVolume && m_subRect2.Contains(m_cursorX, m_cursorY) && m_subRect2.Height() > 0
+                            ? FormatPrice(d->maxVolume * double(m_subRect2.bottom - m_cursorY) / m_subRect2.Height(), 0)
+                            : FormatPrice(d->YToPrice(float(m_cursorY)), dec);
+    RectF tag{float(m_paneRect[2].right - 75), float(m_cursorY - 8), 75, 16};
+    g.FillRect(gfx::Brush::Solid(Color::Rgb(0, 0, 255)), tag);
+    Text(g, value, f, tag, gfx::HAlign::Center, ChartColors::kLevel);
   }
-  RectF box{float(m_paneRect[2].left), float(m_paneRect[2].top), float(m_paneRect[2].Width() - 1), 80};
-  g.FillRect(gfx::Brush::Solid(Color::Argb(250, 0, 0, 0)), box);
-  g.DrawRect(P(Color::Rgb(190, 190, 190)), box);
-  Color cyan = ChartColors::kFallCandle;
-  Text(g, "时间", f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Left, cyan);
-  Text(g, FormatTime(best->time, 0), f, {box.x + 3, box.y, box.w - 6, 20}, gfx::HAlign::Right, cyan);
-  Text(g, "价格", f, {box.x + 3, box.y + 40, box.w - 6, 20}, gfx::HAlign::Left, cyan);
-  Text(g, FormatPrice(best->close, d->goods.decimals), f, {box.x + 3, box.y + 60, box.w - 6, 20}, gfx::HAlign::Right,
-       GetRiseFallColor(best->close - d->basePrice));
-}
-
-void CTimeImmedGraph::Draw(gfx::Canvas& g) {
-  CTimeTrendData* d = Data();
-  if (!CanDraw(&g) || !d) return;
-  d->ComputeRange();
-  gfx::Font f = MakeFont(14);
-  Text(g, ChartFormat::GoodsTitle(d->goods), f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
-       gfx::HAlign::Left, ChartColors::kLevel);
-  Text(g, Title(), f, {float(m_paneRect[1].left), float(m_paneRect[1].top), float(m_paneRect[1].Width() - 4), 24},
-       gfx::HAlign::Right, ChartColors::kRise);
-  const ChartRect& A = d->area;
-  g.DrawRect(P(kGrid), {float(A.left), float(A.top), float(A.Width()), float(m_drawRect.bottom - A.top)});
-  if (d->points.empty()) return;
-  int pitch = std::max(1, d->tickPitch);
-  size_t fit = size_t(std::max(1, A.Width() / pitch));
-  size_t skip = d->points.size() > fit ? d->points.size() - fit : 0;
-  std::vector<PointF> line;
-  size_t i = 0;
-  for (const auto& [key, p] : d->points) {
-    if (i++ < skip) continue;
-    line.push_back({float(A.left) + float(line.size()) * float(pitch), d->PriceToY(p.close)});
-  }
-  if (line.size() > 1) g.DrawPolyline(P(ChartColors::kLevel), line);
+  float tx = std::min(float(m_cursorX), float(m_paneRect[0].right - 150));
+  RectF tag{tx, float(m_paneRect[0].top + 2), 150, 16};
+  g.FillRect(gfx::Brush::Solid(Color::Rgb(0, 0, 255)), tag);
+  Text(g, FormatTime(best->time, 2), f, tag, gfx::HAlign::Center, ChartColors::kLevel);
 }

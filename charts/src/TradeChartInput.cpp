@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "charts/ChartRequests.h"
 #include "charts/DuiTradeChart.h"
 #include "session/ShellServices.h"
 
@@ -31,11 +32,8 @@ void CDuiTradeChart::OlderBarsRequest(std::vector<OwnerCall>& calls) {
 void CDuiTradeChart::DealListRequest(std::vector<OwnerCall>& calls) {
   stuChartGoods goods = m_rightData.goods;
   calls.push_back([goods](CEventHandlerY& s) {
-    std::string wire = s.UnicodeToAnsi(goods.code);
-    uint8_t req[12] = {};
-    req[0] = goods.decimals;
-    std::memcpy(req + 3, wire.data(), std::min<size_t>(wire.size(), 9));
-    s.OnChartData(115, req, 12);
+    std::vector<uint8_t> req = ChartRequest::DealList(s.UnicodeToAnsi(goods.code), goods.decimals);
+    s.OnChartData(115, req.data(), int(req.size()));
   });
 }
 
@@ -51,6 +49,11 @@ void CDuiTradeChart::OnKeyDown(unsigned key) {
     if (view == 4 || view == 2 || view == 3) {
       if (ShownGraph(view)->OnKeyDown(key, 1, 0)) {
         handled = repaint = true;
+        if ((view == 2 || view == 3) && (key == kPageUp || key == kPageDown)) {
+          std::string code = view == 2 ? m_trend.GetGoods().code : m_kline.GetGoods().code;
+          int dir = key == kPageUp ? 0 : 1, flag = view == 2 ? 1 : 0;
+          calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, flag); });
+        }
         if (view == 4 && (key == kUp || key == kDown)) {
           std::string code = m_quoteList.SelectedCode();
           calls.push_back([code](CEventHandlerY& s) { s.OnChartMouse(4, 513, 0, &code); });
@@ -138,9 +141,16 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
             m_kline.CalcIndexes();
             m_kline.Refit();
           }
-          if (view == 4 && kind == 0) {
+          if (view == 4 && kind == 1 && value != 0) {
             std::string code = m_quoteList.SelectedCode();
             calls.push_back([code](CEventHandlerY& s) { s.OnChartMouse(4, 513, 0, &code); });
+          } else if (view == 4 && kind == 3 && value != 0) {
+            calls.push_back([value](CEventHandlerY& s) { s.OnChartSelect(value); });
+          } else if (view == 4 && kind == 3) {
+            uint8_t range[8];
+            m_quoteList.PageBlock(range);
+            std::vector<uint8_t> bytes(range, range + 8);
+            calls.push_back([bytes](CEventHandlerY& s) { s.OnChartData(105, bytes.data(), 8); });
           }
         }
         break;
@@ -164,16 +174,10 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
           if (m_rightWith > 0 && m_right.OnLButtonDblClk(0, x, y)) {
             DealListRequest(calls);
             newView = 5;
-          } else {
+          } else if (m_kline.OnLButtonDblClk(0, x, y)) {
             // A daily bar under the point goes to the owner, after the lock.
-            int index = -1;
-            CKLineData* d = m_kline.Data();
-            if (d->period == 100 && !d->visibleKeys.empty() && d->barPitch > 0 && x >= m_kline.MainPane().left)
-              index = std::clamp((x - d->area.left) / d->barPitch, 0, int(d->visibleKeys.size()) - 1);
-            if (index >= 0) {
-              uint64_t dt = d->visibleKeys[size_t(index)];
-              calls.push_back([dt](CEventHandlerY& s) { s.OnChartMouse(3, 515, 0, &dt); });
-            }
+            uint64_t dt = m_kline.BarTimeAt(x);
+            calls.push_back([dt](CEventHandlerY& s) { s.OnChartMouse(3, 515, 0, &dt); });
           }
         } else if (view == 4) {
           if (m_quoteList.OnLButtonDblClk(0, x, y)) {
@@ -193,14 +197,14 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
       case DuiInput::Kind::Wheel: {
         int dir = int(in.key);
         if (view == 3 || view == 2 || view == 5) {
-          if (view == 3) {
-            // The K-line's wheel opens the goods before or after; the owner is asked after the lock.
-            if (dir == 0 || dir == 1) {
-              std::string code = m_kline.GetGoods().code;
-              calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, 0); });
-            }
-          } else if (shown->OnScroll(0, dir, x, y)) {
+          if (shown->OnScroll(0, dir, x, y)) {
             repaint = true;
+            // The price graphs' wheel opens the goods before or after.
+            if (view == 2 || view == 3) {
+              std::string code = view == 2 ? m_trend.GetGoods().code : m_kline.GetGoods().code;
+              int flag = view == 2 ? 1 : 0;
+              calls.push_back([=](CEventHandlerY& s) { s.ShowAdjacentGoods(code, dir, flag); });
+            }
           }
         } else if (view == 4 && m_quoteList.OnScroll(0, dir, x, y)) {
           repaint = true;

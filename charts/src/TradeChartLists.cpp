@@ -173,9 +173,12 @@ void CDuiTradeChart::ShowGoods(const std::string& code) {
 void CDuiTradeChart::ClearDealDetails() {
   {
     std::lock_guard lk(m_lock);
+    // A new list of the day's deals is of the same goods: its previous close still colours the prices.
     stuChartGoods goods = m_dealData.goods;
+    float base = m_dealData.basePrice;
     m_deals.Clear();
     m_dealData.goods = goods;
+    m_dealData.basePrice = base;
   }
   Invalidate();
 }

@@ -3,9 +3,11 @@
 // under the chart lock; bursts of quotes coalesce into one frame. The
 // toolkit's paint only copies the latest finished frame.
 #include <algorithm>
+#include <chrono>
 
 #include "charts/DuiTradeChart.h"
 #include "dui/DuiSystem.h"
+#include "session/ShellServices.h"
 
 void CDuiTradeChart::Invalidate(bool dataChanged) {
   {
@@ -37,11 +39,19 @@ void CDuiTradeChart::RenderLoop() {
       m_rendering = true;
     }
     RenderFrame(full);
-    {
-      std::lock_guard lk(m_renderMutex);
-      m_rendering = false;
-    }
     UpdateControl();
+    bool stale = false;
+    std::chrono::steady_clock::time_point due;
+    {
+      std::lock_guard lk(m_lock);
+      stale = m_view == 3 && m_width > 0 && m_height > 0 && m_kline.IndexesStale();
+      due = m_lastTickCalc + std::chrono::seconds(1);
+    }
+    std::unique_lock lk(m_renderMutex);
+    m_rendering = false;
+    // Indicators left stale by the throttle are calculated once the second is up.
+    if (stale && !m_wantFrame) m_renderCv.wait_until(lk, due, [this] { return m_stop || m_wantFrame; });
+    if (stale) m_wantFrame = m_wantStatic = true;
   }
 }
 
@@ -83,6 +93,7 @@ void CDuiTradeChart::Layout(const CRect& rcParent) {
 
 void CDuiTradeChart::RenderFrame(bool full) {
   std::shared_ptr<gfx::Bitmap> frame;
+  bool rowsInViewChanged = false;
   {
     std::lock_guard lk(m_lock);
     if (m_width <= 0 || m_height <= 0) return;
@@ -91,6 +102,14 @@ void CDuiTradeChart::RenderFrame(bool full) {
     bool withPanel = (view == 2 || view == 3 || view == 6) && m_rightWith > 0;
     if (!m_static || m_static->Width() != m_width || m_static->Height() != m_height) {
       m_static = std::make_unique<gfx::Bitmap>(m_width, m_height);
+      full = true;
+    }
+    // Bars opened by ticks get their indicator values, at most once a second
+    // while ticks stream in.
+    auto now = std::chrono::steady_clock::now();
+    if (view == 3 && m_kline.IndexesStale() && now - m_lastTickCalc >= std::chrono::seconds(1)) {
+      m_lastTickCalc = now;
+      m_kline.CalcIndexes();
       full = true;
     }
     if (full) {
@@ -108,23 +127,36 @@ void CDuiTradeChart::RenderFrame(bool full) {
         g->SetFont(face, size, style);
       auto canvas = gfx::MakeCairoCanvas(*m_static);
       canvas->Clear(gfx::Color::Rgb(0, 0, 0));
+      // Grid, axes and candles are straight lines on whole pixels: crisp and
+      // cheap without anti-aliasing; curved lines turn it on for themselves.
+      canvas->SetAntialias(false);
       if (shown) shown->Draw(*canvas);
       if (withPanel) m_right.Draw(*canvas);
       m_staticRenders.fetch_add(1);
+      if (view == 4 && m_listData.inView != m_shownRowsInView) {
+        m_shownRowsInView = m_listData.inView;
+        rowsInViewChanged = true;
+      }
     }
     frame = std::make_shared<gfx::Bitmap>(m_width, m_height);
     auto canvas = gfx::MakeCairoCanvas(*frame);
+    canvas->SetAntialias(false);
     canvas->DrawBitmap(*m_static, {0, 0, float(m_width), float(m_height)});
     if (view == 3)
       m_kline.DrawOverlay(*canvas);
     else if (view == 2)
       m_trend.DrawOverlay(*canvas);
+    else if (view == 1)
+      m_tick.DrawOverlay(*canvas);
   }
   {
     std::lock_guard lk(m_frameMutex);
     m_frame = std::move(frame);
   }
   m_frames.fetch_add(1);
+  // Other rows in view: the owner renews its quote subscription (after the lock).
+  if (rowsInViewChanged)
+    if (CEventHandlerY* sink = m_sink.load()) sink->OnChartReady();
 }
 
 std::shared_ptr<const gfx::Bitmap> CDuiTradeChart::LatestFrame() const {

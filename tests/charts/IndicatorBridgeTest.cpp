@@ -21,7 +21,7 @@ struct Indicators : ::testing::Test {
   void Feed(int n) {
     for (int i = 0; i < n; ++i) {
       double c = 50 + 8 * std::sin(i / 7.0) + 0.05 * i;
-      stuChartQuote q = Quote(LocalSeconds(2020, 1, 1) + i * 86400, c - 0.4, c + 0.9, c - 1.1, c, 1000 + (i * 37) % 500);
+      stuChartQuote q = Quote(LocalSeconds(2020, 1, 1) + i * 600, c - 0.4, c + 0.9, c - 1.1, c, 1000 + (i * 37) % 500);
       graph.PushRecord(q, 0);
     }
   }
@@ -104,7 +104,7 @@ TEST_F(Indicators, NothingIsRecalculatedWhileTheBarsStayTheSame) {
   graph.CalcIndexes();
   EXPECT_EQ(newest.index[0][0], 12345);
   // A merged real-time quote changes no indicator; a new history bar does.
-  graph.PushRecord(Quote(LocalSeconds(2020, 1, 1) + 60 * 86400, 50, 50, 50, 50, 1), 0);
+  graph.PushRecord(Quote(LocalSeconds(2020, 1, 1) + 60 * 600, 50, 50, 50, 50, 1), 0);
   graph.CalcIndexes();
   EXPECT_NE(data.bars.rbegin()->second.index[0][0], kNoValue);
   EXPECT_NE(std::prev(data.bars.end(), 2)->second.index[0][0], 12345);
@@ -117,4 +117,17 @@ TEST_F(Indicators, MoreThanThreeDisplayedNamesCalculateNothing) {
   ++data.revision;
   graph.CalcIndexes();
   EXPECT_EQ(data.bars.rbegin()->second.index[0][0], kNoValue);
+}
+
+TEST_F(Indicators, HugeVolumesSaturateInsteadOfWrapping) {
+  Feed(20);
+  stuChartQuote q = Quote(LocalSeconds(2020, 1, 1) + 20 * 600, 50, 50, 50, 50, 0);
+  q.volume = 1e13;  // beyond the library's 32-bit volume
+  graph.PushRecord(q, 0);
+  graph.CalcIndexes();
+  stuIndexDesc* vol = data.FindIndicatorByName("VOL");
+  ASSERT_NE(vol, nullptr);
+  float v = data.bars.rbegin()->second.index[vol->pane][0];
+  // The library's value, divided by 10000 as every line above a million is.
+  EXPECT_FLOAT_EQ(v, 4294967295.0f / 10000);
 }

@@ -99,6 +99,17 @@ TEST_F(PriceViews, AFlatDayAtTenSpansElevenToNineWithTheLineOnTheMiddleRow) {
     EXPECT_EQ(d->points.size(), 269u);
   }
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_flat")));
+  // The cross with its information box, and Page Down asking for the next goods.
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, 500, 200));
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, 500, 200));
+  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kPageDown));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("ShowAdjacentGoods").empty(); }));
+  auto next = owner.Calls("ShowAdjacentGoods")[0];
+  EXPECT_EQ(next.text, "FS01");
+  EXPECT_EQ(next.args, (std::vector<int64_t>{1, 1}));
+  EXPECT_FALSE(owner.CalledUnderChartLock());
+  Settle(c);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_cursor")));
 }
 
 TEST_F(PriceViews, TimeShareCursorStepsByTheFloatMinuteWidth) {
@@ -136,8 +147,23 @@ TEST_F(PriceViews, TheRightPanelShowsFiveLevelsFromADepthSnapshot) {
   auto has = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
   for (const char* label : {"买一", "买五", "卖一", "卖五"}) EXPECT_TRUE(has(label)) << label;
   for (const char* price : {"10.19", "10.15", "10.21", "10.25"}) EXPECT_TRUE(has(price)) << price;
-  for (const char* volume : {"10", "50", "5", "25"}) EXPECT_TRUE(has(volume)) << volume;
-  EXPECT_TRUE(has("FS01 普洱"));
+  for (const char* volume : {"10.00", "50.00", "5.00", "25.00"}) EXPECT_TRUE(has(volume)) << volume;
+  EXPECT_TRUE(has("FS01"));
+  EXPECT_TRUE(has("普洱"));
+  // A click on the third row of the band is 卖一; the arrows step through the goods.
+  int kind = 0;
+  int64_t value = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    const CRightPanelData& d = *c->RightPanel().Data();
+    int rh = c->RightPanel().RowHeight();
+    ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.levelsHitArea.left + 10, d.levelsHitArea.top + 2 * rh + 1, kind, value), 1);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(value, 3);
+    ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.rightArrowBox.left + 5, d.rightArrowBox.top + 5, kind, value), 1);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(value, 3);
+  }
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_panel")));
 }
 
@@ -148,21 +174,37 @@ TEST_F(PriceViews, SortingByChangeOrdersNumbersWithPlaceholdersAsZero) {
   c->UpdateQuoteRow(Row("B", "乙", 2, 1000, 0, 10));     // no last price: "---"
   c->UpdateQuoteRow(Row("C", "丙", 3, 1000, 1150, 10));  // 1.50
   std::vector<std::string> codes;
+  std::vector<int> numbers;
   {
     std::lock_guard lk(c->ChartLock());
-    c->QuoteList().Data()->sortColumn = 6;
+    c->QuoteList().Data()->sortColumn = 7;
     c->QuoteList().Data()->ascending = 0;
-    for (int n : c->QuoteList().OrderedRows()) codes.push_back(c->QuoteList().Data()->rows.at(n).code);
+    c->QuoteList().SortRows();
+    for (int n : c->QuoteList().OrderedRows()) {
+      codes.push_back(c->QuoteList().Data()->rows.at(n).code);
+      numbers.push_back(c->QuoteList().Data()->rows.at(n).rowNumber);
+    }
   }
-  EXPECT_EQ(codes, (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(codes, (std::vector<std::string>{"C", "B", "A"}));  // 15.00, "---" as 0, -20.00
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
   for (int i = 4; i <= 40; ++i)
-    c->UpdateQuoteRow(Row(("G" + std::to_string(i)).c_str(), "商品" + std::to_string(i), i, 1000,
+    c->UpdateQuoteRow(Row(("G" + std::to_string(i)).c_str(), std::string("商品") + std::to_string(i), i, 1000,
                           uint32_t(1000 + (i * 37) % 120 - 60), 100 + i));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_quote_list")));
-  EXPECT_EQ(c->GetNextCode("c"), "G4");
-  EXPECT_EQ(c->GetPrevCode("A"), "G40");
-  EXPECT_EQ(c->GetNextCode("nope"), "A");
+  // The first drawing of the list changed its rows in view: the owner renews its subscription.
+  EXPECT_FALSE(owner.Calls("OnChartReady").empty());
+  EXPECT_FALSE(owner.CalledUnderChartLock());
+  // The list now runs C, B, then the G rows by their change, A last; neighbours wrap.
+  std::string first, last;
+  {
+    std::lock_guard lk(c->ChartLock());
+    first = c->QuoteList().Data()->rows.begin()->second.code;
+    last = c->QuoteList().Data()->rows.rbegin()->second.code;
+  }
+  EXPECT_EQ(c->GetNextCode(last), first);
+  EXPECT_EQ(c->GetPrevCode(first), last);
+  EXPECT_EQ(c->GetNextCode("nope"), first);
   EXPECT_EQ(c->GetNextCode(""), "");
 }
 
@@ -234,4 +276,84 @@ TEST_F(PriceViews, AClickOnAnIndicatorNameSetsThatPanesIndicator) {
   }));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_kline_kdj")));
+}
+
+TEST_F(PriceViews, QuoteListPagingKeysAndClicks) {
+  auto* c = Open("dlg_slchart", "SLChart");
+  ASSERT_NE(c, nullptr);
+  for (int i = 1; i <= 9; ++i)
+    c->UpdateQuoteRow(Row(("Q" + std::to_string(i)).c_str(), std::string("品") + std::to_string(i), i, 1000, 1000 + i, 10));
+  CQuoteLstGraph& list = c->QuoteList();
+  {
+    std::lock_guard lk(c->ChartLock());
+    list.Data()->inView = 4;
+    std::vector<int> firsts;
+    for (int i = 0; i < 3; ++i) {
+      list.OnScroll(0, 1, 0, 0);
+      firsts.push_back(list.Data()->firstRow);
+    }
+    EXPECT_EQ(firsts, (std::vector<int>{5, 9, 9}));
+    list.Data()->firstRow = 1;
+  }
+  Settle(c);
+  int y = 0, x = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    list.Data()->selected = 1;
+    // Up from the first row in view selects the last one in view.
+    ASSERT_EQ(list.OnKeyDown(38, 1, 0), 1);
+    EXPECT_EQ(list.Data()->selected, std::min(9, list.Data()->inView));
+    x = list.DrawRect().left + 80;
+    y = list.DrawRect().top + 20 + 25 + 12;  // the second row
+  }
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDown, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartMouse").empty(); }));
+  EXPECT_EQ(owner.Calls("OnChartMouse")[0].args, (std::vector<int64_t>{4, 513, 0}));
+  EXPECT_EQ(c->GetSelectedCode(), "Q2");
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartGoods").empty(); }));
+  auto open = owner.Calls("OnChartGoods")[0];
+  EXPECT_EQ(open.text, "Q2");
+  EXPECT_EQ(open.args, (std::vector<int64_t>{100, 1, 800, 0, 0}));
+  ASSERT_TRUE(driver.WaitFor([&] { return c->GetChartType() == 2; }));
+}
+
+TEST_F(PriceViews, TheTickTrendJumpsForwardByAThirdOfItsWidth) {
+  CTimeTrendData data;
+  CTimeImmedGraph graph;
+  graph.SetData(&data);
+  graph.SetRect(0, 0, 85 + 300 + 60, 300);  // 300 pixels: 60 ticks of 5
+  int32_t t0 = LocalSeconds(2026, 12, 11, 10, 0);
+  for (int i = 0; i < 60; ++i) graph.PushRecord(Quote(t0 + i, 10, 10, 10, 10 + 0.01 * (i % 7), 1), 1);
+  EXPECT_EQ(data.startKey, 20261211100000ULL);
+  graph.PushRecord(Quote(t0 + 60, 10, 10, 10, 10, 1), 1);
+  EXPECT_EQ(data.startKey, 20261211100020ULL);  // 61 ticks no longer fit: 20 ticks on
+  graph.PushRecord(Quote(t0 + 60, 10, 10, 10, 11, 1), 1);  // the same second replaces its tick
+  EXPECT_EQ(data.points.size(), 61u);
+  EXPECT_FLOAT_EQ(data.points.rbegin()->second.close, 11);
+}
+
+TEST_F(PriceViews, TickViewPicture) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 100, &h);
+  int32_t t0 = LocalSeconds(2026, 12, 11, 10, 0);
+  for (int i = 0; i < 150; ++i) {
+    double p = 5.2 + 0.04 * std::sin(i / 9.0) + 0.0005 * i;
+    stuChartQuote q = Quote(t0 + i * 7, p, p, p, p, 1 + i % 4);
+    q.code = "AG01";
+    c->AddQuoteRecord(&q, 1, 0);
+  }
+  c->RefreshFromTime(0);
+  c->SetChartType(1);
+  Settle(c);
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, 400, 300));
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, 400, 300));
+  ASSERT_TRUE(driver.WaitFor([&] { return c->RenderIdle(); }));
+  Settle(c);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_ticks")));
+  std::lock_guard lk(c->ChartLock());
+  EXPECT_EQ(c->KLine().Data()->bars.size(), 0u);  // ticks are no bars
 }

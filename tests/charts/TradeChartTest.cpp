@@ -64,7 +64,9 @@ TEST_F(TradeChart, ViewsCycleAndTellTheOwner) {
     c->SetChartType(s.arg);
     EXPECT_EQ(c->GetChartType(), s.to) << s.from;
   }
-  EXPECT_EQ(owner.Calls("OnChartReady").size(), 12u);
+  // One per change of view; drawing the list may add one when its rows in view change.
+  EXPECT_GE(owner.Calls("OnChartReady").size(), 12u);
+  EXPECT_LE(owner.Calls("OnChartReady").size(), 14u);
 }
 
 TEST_F(TradeChart, SelectGoodsSwitchesOnlyOnAChange) {
@@ -317,4 +319,77 @@ TEST_F(TradeChart, TickVolumeFromTotalsNeverGoesNegative) {
   stuQuoteRow copy;
   ASSERT_TRUE(c->GetGoodsRecord("fs01", copy));
   EXPECT_EQ(copy.quote.volume, 100);
+}
+
+TEST_F(TradeChart, ABarOpenedByTicksGetsItsIndicatorsSoonAfter) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 5, &h);
+  stuChartQuote header;
+  header.period = 5;
+  c->AddQuoteRecord(&header, 0, 0);
+  int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
+  for (int i = 0; i < 40; ++i) {
+    double p = 30 + std::sin(i / 5.0);
+    stuChartQuote q = Quote(t0 + i * 300, p, p + 0.2, p - 0.2, p + 0.1, 50);
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(0);
+  stuChartQuote tick = Quote(t0 + 40 * 300 + 10, 31, 31, 31, 31, 2);
+  tick.code = "AG01";
+  c->PushRealtimeQuote(&tick);
+  {
+    std::lock_guard lk(c->ChartLock());
+    EXPECT_EQ(c->KLine().Data()->bars.rbegin()->second.index[0][0], kNoValue);
+  }
+  // A burst of ticks: the calculation follows within about a second of the first.
+  for (int i = 0; i < 50; ++i) c->PushRealtimeQuote(&tick);
+  ASSERT_TRUE(driver.WaitFor([&] {
+    std::lock_guard lk(c->ChartLock());
+    return c->KLine().Data()->bars.rbegin()->second.index[0][0] != kNoValue;
+  }));
+}
+
+TEST_F(TradeChart, ADoubleClickOnThePanelsDealsAsksForTheDealList) {
+  auto* c = Open("dlg_slchart", "SLChart");
+  ASSERT_NE(c, nullptr);
+  stuQuoteRow row;
+  row.code = "FS01";
+  row.name = "普洱";
+  row.decimals = 3;
+  row.rowNumber = 1;
+  row.quote.prevClose = 10000;  // 10.000
+  c->UpdateQuoteRow(row);
+  stuChartGoods g = Goods("FS01", "普洱", 3);
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 998, &h);
+  c->SetChartType(2);
+  Settle(c);
+  int x = 0, y = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    const ChartRect& t = c->RightPanel().Data()->ticks.area;
+    ASSERT_FALSE(t.Empty());
+    x = (t.left + t.right) / 2;
+    y = (t.top + t.bottom) / 2;
+  }
+  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartData").empty(); }));
+  auto req = owner.Calls("OnChartData")[0];
+  EXPECT_EQ(req.args, (std::vector<int64_t>{115, 12}));
+  EXPECT_EQ(req.bytes, (std::vector<uint8_t>{3, 0, 0, 'F', 'S', '0', '1', 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(driver.WaitFor([&] { return c->GetChartType() == 5; }));
+  // The answer as the store hands it on: the day's deals.
+  std::vector<stuPricePoint> deals;
+  for (int i = 0; i < 90; ++i)
+    deals.push_back({LocalSeconds(2026, 12, 11, 9, 30) + i * 37, uint8_t(i % 3 == 0 ? 's' : 'b'),
+                     float(10 + 0.01 * ((i * 7) % 11) - 0.05), float(i % 9 == 0 ? 800 : 10 + i)});
+  c->ClearDealDetails();
+  c->AddDealDetails(deals);
+  Settle(c);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_deals")));
+  std::lock_guard lk(c->ChartLock());
+  EXPECT_FLOAT_EQ(c->DealList().Data()->basePrice, 10.0f);  // a new list keeps the previous close
 }

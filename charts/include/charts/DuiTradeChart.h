@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -117,14 +118,15 @@ class CDuiTradeChart : public CDuiPanel {
   void Layout(const CRect& rcParent) override;
   void OnInput(const DuiInput& input) override;
   bool TakesFocus() const override { return true; }
-  // Creates the data sets; the toolkit calls it once the element is read.
-  void LoadDataSets();
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
 
  private:
   using OwnerCall = std::function<void(CEventHandlerY&)>;
+  // Sets the data sets up from the attributes (column widths, volume panes,
+  // goods source, level mode, default indicators).
+  void LoadDataSets();
   void CallOwner(std::vector<OwnerCall>& calls);
   void Position(int w, int h);
   CBaseGTT* ShownGraph(int view);
@@ -156,6 +158,7 @@ class CDuiTradeChart : public CDuiPanel {
   int m_rightWith = 300, m_needLst = 0, m_needVol = 0, m_gpMK = 1, m_vpType = 0;
   std::string m_fontName = "default";
   int m_width = 0, m_height = 0;
+  int m_shownRowsInView = 0;  // the quote list's rows in view at the last frame
   bool m_loaded = false;
 
   CTimeTrendData m_tickData, m_trendData;
@@ -174,4 +177,5 @@ class CDuiTradeChart : public CDuiPanel {
   mutable std::mutex m_frameMutex;
   std::shared_ptr<const gfx::Bitmap> m_frame;
   std::atomic<uint64_t> m_frames{0}, m_staticRenders{0};
+  std::chrono::steady_clock::time_point m_lastTickCalc{};  // under the chart lock
 };

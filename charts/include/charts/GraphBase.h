@@ -71,7 +71,6 @@ class CBaseGTT {
 
   const ChartRect& GraphRect() const { return m_graphRect; }
   const ChartRect& DrawRect() const { return m_drawRect; }
-  bool HitGraph(int x, int y) const { return m_graphRect.Contains(x, y); }
 
  protected:
   ChartRect m_screenRect;

@@ -39,6 +39,8 @@ class CKLineGraph : public CBaseGTT, public CBaseDTT, public CIndexFamula {
   void CalcIndexes() override;
   // Makes the next CalcIndexes run even when nothing changed.
   void MarkIndexesDirty() { m_calcRevision = ~uint64_t(0); }
+  // Whether the bars changed since the last calculation (a bar opened by a tick).
+  bool IndexesStale() const { return Data() && Data()->revision != m_calcRevision; }
 
   // Drawing: the static layer, then the cursor overlay.
   void Draw(gfx::Canvas& g) override;
@@ -51,6 +53,8 @@ class CKLineGraph : public CBaseGTT, public CBaseDTT, public CIndexFamula {
   int OnLButtonDown(unsigned flags, int x, int y, int& kind, int64_t& value) override;
   int OnRButtonUp(unsigned flags, int x, int y, int& kind, int64_t& value) override;
   int OnLButtonDblClk(unsigned flags, int x, int y) override;
+  // The datetime of the daily bar under x; 0 for none or another period.
+  uint64_t BarTimeAt(int x) const;
   int OnScroll(unsigned flags, int direction, int x, int y) override;
   int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   // A step of the cursor by one bar; true when the first bar in view is the oldest held.

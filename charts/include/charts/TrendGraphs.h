@@ -23,25 +23,31 @@ class CTimeTrendGraph : public CBaseGTT, public CBaseDTT {
   virtual void DrawOverlay(gfx::Canvas& g);
   int OnMouseMove(unsigned flags, int x, int y) override;
   int OnRButtonUp(unsigned flags, int x, int y, int& kind, int64_t& value) override;
+  int OnScroll(unsigned flags, int direction, int x, int y) override;
+  int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   // Moves the cursor by one trading minute, wrapping at the ends; the new x.
   int CursorStep(int d);
   // x of a point's slot: its minute's offset within the trading sessions.
   float SlotX(uint64_t key, float xStep) const;
 
  protected:
-  virtual bool KeyedToSecond() const { return false; }
   virtual const char* Title() const { return "分时走势图"; }
   int m_cursorX = -1, m_cursorY = -1;
 };
 
+// The tick trend: one deal per fixed step, the window jumping forward by a
+// third of its width as deals arrive.
 class CTimeImmedGraph : public CTimeTrendGraph {
  public:
-  void FillFromTime(uint64_t) override {}
+  // Stores the tick under its own datetime (seconds kept), then moves the window.
+  void PushRecord(const stuChartQuote& quote, int merge) override;
+  void FillFromTime(uint64_t) override;
+  void UpdateWindow();
   void Draw(gfx::Canvas& g) override;
-  void DrawOverlay(gfx::Canvas&) override {}
+  void DrawFrame(gfx::Canvas& g) override;
+  void DrawOverlay(gfx::Canvas& g) override;
 
  protected:
-  bool KeyedToSecond() const override { return true; }
   const char* Title() const override { return "分笔走势图"; }
 };
 
