@@ -3,6 +3,19 @@
 
 include(GoogleTest)
 
+# korvane_add_subfolders()
+# Every sub-folder of the calling folder with a CMakeLists.txt is one
+# subsystem's share of that tree; they are added in name order.
+macro(korvane_add_subfolders)
+  file(GLOB _korvane_subdirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _korvane_subdirs)
+  foreach(_korvane_sub ${_korvane_subdirs})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_korvane_sub}/CMakeLists.txt)
+      add_subdirectory(${_korvane_sub})
+    endif()
+  endforeach()
+endmacro()
+
 # korvane_test(<name> LABEL <label> SOURCES <src...> [LIBS <lib...>] [TIMEOUT <s>])
 # A GoogleTest program whose tests are registered with CTest under <label>.
 function(korvane_test name)

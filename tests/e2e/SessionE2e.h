@@ -33,7 +33,7 @@ class E2eStores : public CMarketStores {
 
 // Stands in for the main window's event sink: it applies the real-time
 // quotes, as the main window does before the quote callback sees them.
-class E2eSink : public CEventHandlerY {
+class E2eSink : public CPassingEventHandler {
  public:
   explicit E2eSink(CDataProcess& session) : m_session(session) {}
   int PreQuoteEvent(stuLinkEvent* ev) override {
@@ -41,12 +41,6 @@ class E2eSink : public CEventHandlerY {
       m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
     return 0;
   }
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
-  void OnChartData(int, const void*, int) override {}
-  void OnChartReady() override {}
-  void OnChartSelect(int64_t) override {}
 
  private:
   CDataProcess& m_session;

@@ -42,7 +42,7 @@ class ConsoleShell : public CSessionShell {
 
 // The main window's part of the quote stream: apply the real-time quotes and
 // print the goods they changed.
-class PrintingSink : public CEventHandlerY {
+class PrintingSink : public CPassingEventHandler {
  public:
   explicit PrintingSink(CDataProcess& session) : m_session(session) {}
   int PreQuoteEvent(stuLinkEvent* ev) override {
@@ -58,12 +58,6 @@ class PrintingSink : public CEventHandlerY {
     std::fflush(stdout);
     return 0;
   }
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
-  void OnChartData(int, const void*, int) override {}
-  void OnChartReady() override {}
-  void OnChartSelect(int64_t) override {}
 
  private:
   CDataProcess& m_session;

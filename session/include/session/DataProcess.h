@@ -12,8 +12,7 @@
 // Sections, the file under session/src that implements each and its lock:
 //   messages, order result            DataProcess.cpp          m_csMsgList; m_csData
 //   error texts, order prompts        ErrorTexts.cpp, OrderPrompt.cpp   m_csData
-//   log-in credentials                LoginCredentials.cpp     m_csData
-//   (the event handler pointer is atomic)
+//   log-in and quote credentials      LoginCredentials.cpp     m_csData
 //   configuration                     SessionConfig.cpp        m_csData
 //   goods, OTC rows                   GoodsMap.cpp, OtcQuoteGrid.cpp    m_csData
 //   funds                             Funds.cpp                m_csData
@@ -24,6 +23,7 @@
 //   trade dispatcher                  wire/TradeMessage.cpp, wire/TradeAnswers.cpp   m_csData
 //   notices                           Notices.cpp              m_csData
 //   browser launcher                  OpenUrl.cpp              none
+//   services, the event sink          (set at start-up)        none; m_pEventHandler is atomic
 #pragma once
 
 #include <atomic>

@@ -89,3 +89,16 @@ class CEventHandlerY {
     return (void)view, (void)message, (void)kind, (void)value, 0;
   }
 };
+
+// A sink that lets every event through and does nothing with it; a sink that
+// cares about a few events overrides only those.
+class CPassingEventHandler : public CEventHandlerY {
+ public:
+  int PreQuoteEvent(stuLinkEvent*) override { return 0; }
+  int PreTradeEvent(stuLinkEvent*) override { return 0; }
+  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  void OnChartData(int, const void*, int) override {}
+  void OnChartReady() override {}
+  void OnChartSelect(int64_t) override {}
+};

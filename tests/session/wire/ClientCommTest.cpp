@@ -167,16 +167,10 @@ TEST_F(ClientCommTest, TheBoardAnswerIsKeptAndMarked) {
 
 namespace {
 // Counts the quote events it is shown and lets them through.
-class CountingSink : public CEventHandlerY {
+class CountingSink : public CPassingEventHandler {
  public:
   std::atomic<int> seen{0};
   int PreQuoteEvent(stuLinkEvent*) override { return ++seen, 0; }
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
-  void OnChartData(int, const void*, int) override {}
-  void OnChartReady() override {}
-  void OnChartSelect(int64_t) override {}
 };
 }  // namespace
 
