@@ -4,6 +4,7 @@
 // and reconnect the flooded link only, and never call its handler after the stop.
 #include <dirent.h>
 #include <unistd.h>
+#include <cstddef>
 
 #include <atomic>
 #include <cstdio>
@@ -14,18 +15,29 @@
 #include "session/LinkNetPort.h"
 #include "session/NetDate.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' runtime (their allocator interface header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 constexpr auto kFlood = std::chrono::seconds(20);
 constexpr long kMiB = 1L << 20;
 
+// The resident size; under a sanitizer, whose quarantine and shadow memory
+// make the resident size say nothing of the program, the live heap instead.
 long ResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }
   return resident * sysconf(_SC_PAGESIZE);
+#endif
 }
 
 int EntriesOf(const char* folder) {
@@ -141,7 +153,7 @@ TEST_F(HostileE2e, QuoteFloodStaysBoundedClosesAndReconnectsTheQuoteLinkOnly) {
   LogIn("trader", "secret");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
   const long peak = PeakDuringFlood();
-  std::printf("quote flood: resident %ld MiB before, peak %ld MiB; %ld quote events handled\n", before / kMiB,
+  std::printf("quote flood: %ld MiB before, peak %ld MiB; %ld quote events handled\n", before / kMiB,
               peak / kMiB, counting.quoteEvents.load());
   EXPECT_LT(peak, before + kBound + 64 * kMiB);
   ASSERT_FALSE(FloodReports().empty());
@@ -161,7 +173,7 @@ TEST_F(HostileE2e, TradeFloodStaysBoundedClosesAndReconnectsTheTradeLink) {
   LogIn("trader", "secret");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
   const long peak = PeakDuringFlood();
-  std::printf("trade flood: resident %ld MiB before, peak %ld MiB; %ld trade events handled\n", before / kMiB,
+  std::printf("trade flood: %ld MiB before, peak %ld MiB; %ld trade events handled\n", before / kMiB,
               peak / kMiB, counting.tradeEvents.load());
   EXPECT_LT(peak, before + kBound + 64 * kMiB);
   ASSERT_FALSE(FloodReports().empty());
