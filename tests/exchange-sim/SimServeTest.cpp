@@ -171,7 +171,9 @@ TEST(SimServe, FloodAndGarbageFollowTheFirstAnswer) {
     ASSERT_TRUE(client.Send(c.request));
     auto first = client.ReadPacket();
     ASSERT_TRUE(first);
-    if (!c.answer.empty()) EXPECT_EQ(*first, c.answer);
+    if (!c.answer.empty()) {
+      EXPECT_EQ(*first, c.answer);
+    }
     size_t packets = 0;
     bool sameType = true;
     while (packets < 2000) {
