@@ -71,6 +71,7 @@ void CFTMtSockListen::AcceptOn(stuLinkSetup* listener) {
     PauseUnlessQuitting(Engine()->Times().acceptRetryMs);
     return;
   }
+  SetNoDelay(s);
   stuLinkSetup setup;
   setup.link.key = m_pOwner->NewLinkKey();
   setup.link.sock = s;

@@ -142,8 +142,9 @@ bool CFTMtSockOneLinkThrd::ReceivePackets() {
     SOCK_TRACE(this, -1, "Link down with[%s]: %s.\n", m_link.peerIp.c_str(), why);
   }
   SOCK_TRACE(this, 10, "Recv msg count[%d] from[%s]\n", int(pkgs.size()), m_link.peerIp.c_str());
-  for (CFTByteBuf* pkg : pkgs)
-    PostMsg(SOCKMSG_PACKET, "", 1, 0, 0, 0, 0, CQueuePayload::Own(std::unique_ptr<CFTByteBuf>(pkg)));
+  // Handed on here, in order, rather than through this thread's own queue:
+  // nothing else in that queue must come between them.
+  for (CFTByteBuf* pkg : pkgs) DeliverPacket(std::unique_ptr<CFTByteBuf>(pkg));
   return r == CFTPacketCutter::CUT_OK;
 }
 
@@ -171,10 +172,6 @@ void CFTMtSockOneLinkThrd::OnWatchdog() {
 }
 
 void CFTMtSockOneLinkThrd::OnMsg(stuQueueMsg* msg) {
-  if (msg->kind == SOCKMSG_PACKET) {
-    if (std::unique_ptr<CFTByteBuf> pkg = msg->pa.Take<CFTByteBuf>()) DeliverPacket(std::move(pkg));
-    return;
-  }
   if (msg->kind == QUEUEMSG_TIMER && msg->id == TIMER_LINK_WATCHDOG) {
     OnWatchdog();
     SetTimer(TIMER_LINK_WATCHDOG, Engine()->Times().watchdogMs);

@@ -46,11 +46,37 @@ E_QueueResult CFTMtSockSendThrd::QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf releas
   const bool wasEmpty = IsQueueEmpty();
   if (wasEmpty) m_nQueuedBytes = 0;
   if (force == 0 && !m_lists.empty() && int64_t(m_nQueuedBytes) + size > Cap.Get()) return E_QueueResult::OverCap;
-  m_lists[priority].push_back(new stuSendItem{buf, release, GetTickTime()});
-  m_nQueuedBytes += size;
   Engine()->PendingSend.Add(size);
+  if (wasEmpty && WriteNow(buf)) {
+    if (release) release(buf);
+    return E_QueueResult::Queued;
+  }
+  // A packet begun on the line is finished before any other, whatever its priority.
+  if (buf->Size() < size) priority = kBegunPriority;
+  m_lists[priority].push_back(new stuSendItem{buf, release, GetTickTime()});
+  m_nQueuedBytes += buf->Size();
   if (wasEmpty) m_queueEvent.Set();
   return E_QueueResult::Queued;
+}
+
+// Called with the queue lock held and nothing queued: the send thread is not
+// writing and starts no batch until the lock is free, so the packet goes out
+// from the caller's thread exactly as the send thread would write it next,
+// without waking that thread. What the socket does not take now (or a write
+// that fails, which the send thread then meets and reports) stays for the queue.
+bool CFTMtSockSendThrd::WriteNow(CFTByteBuf* buf) {
+  if (!m_pLink->Alive.Get() || CloseWhenDrained.Get() || !IsRunning()) return false;
+  m_lastActivity.Set(GetTickTime());
+  while (buf->Size() > 0) {
+    const int chunk = std::min(buf->Size(), kChunkBytes);
+    int tlsErr = 0;
+    const int n = SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), buf->Data(), chunk, &tlsErr);
+    if (n <= 0) return false;
+    Engine()->PendingSend.Add(-n);
+    buf->Consume(n);
+    if (n < chunk) return buf->Size() == 0;
+  }
+  return true;
 }
 
 // Called with the queue lock held. Lower priority numbers first; a batch
@@ -82,7 +108,7 @@ void CFTMtSockSendThrd::OnIdle() {
   }
   SetIdleWait(0);
   if (m_nWouldBlock) {
-    m_lastActivity = GetTickTime();
+    m_lastActivity.Set(GetTickTime());
     if (!WaitWritable(m_pLink->Sock(), times.sendWaitMs)) return;
   }
   if (m_batch.empty()) {
@@ -112,7 +138,7 @@ void CFTMtSockSendThrd::OnIdle() {
 void CFTMtSockSendThrd::SendBatch() {
   while (m_pLink->Alive.Get() && !m_batch.empty()) {
     stuSendItem* item = m_batch.front();
-    m_lastActivity = GetTickTime();
+    m_lastActivity.Set(GetTickTime());
     const int chunk = std::min(item->buf->Size(), kChunkBytes);
     int tlsErr = 0;
     const int n = SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), item->buf->Data(), chunk, &tlsErr);
@@ -183,9 +209,9 @@ void CFTMtSockSendThrd::CheckHeartbeat() {
     return;
   }
   if (HeartbeatEnabled.Get() &&
-      TickDiffMs(GetTickTime(), m_lastActivity) >= int64_t(m_pOwner->HeartbeatIdleS.Get()) * 1000) {
+      TickDiffMs(GetTickTime(), m_lastActivity.Get()) >= int64_t(m_pOwner->HeartbeatIdleS.Get()) * 1000) {
     PostMsg(SOCKMSG_HEARTBEAT_DUE, "", 1);
-    m_lastActivity = GetTickTime();
+    m_lastActivity.Set(GetTickTime());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "link/SockFuncs.h"
 
 #include <arpa/inet.h>
+#include <netinet/tcp.h>
 #include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -74,6 +75,11 @@ int ReadSockAddr(const sockaddr_in* addr, int* port, std::string* ip, int* famil
   return 0;
 }
 
+void SetNoDelay(int sock) {
+  const int on = 1;
+  setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 E_OpenResult OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, int localPort) {
   *sock = -1;
   sockaddr_in remote;
@@ -85,6 +91,7 @@ E_OpenResult OpenTcpConnection(int* sock, int port, const char* ip, const char* 
   setsockopt(s, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
   setsockopt(s, SOL_SOCKET, SO_SNDBUF, &kSockBufSize, sizeof kSockBufSize);
   setsockopt(s, SOL_SOCKET, SO_RCVBUF, &kSockBufSize, sizeof kSockBufSize);
+  SetNoDelay(s);
   if (localIp != nullptr && std::strlen(localIp) > 6) {
     sockaddr_in local;
     if (MakeSockAddr(&local, localPort, localIp) != 0 ||

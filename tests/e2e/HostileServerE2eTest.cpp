@@ -4,8 +4,10 @@
 // and reconnect the flooded link only, and never call its handler after the stop.
 #include <dirent.h>
 #include <unistd.h>
+#include <cstddef>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 
@@ -14,18 +16,29 @@
 #include "session/LinkNetPort.h"
 #include "session/NetDate.h"
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' runtime (their allocator interface header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 constexpr auto kFlood = std::chrono::seconds(20);
 constexpr long kMiB = 1L << 20;
 
+// The resident size; under a sanitizer, whose quarantine and shadow memory
+// make the resident size say nothing of the program, the live heap instead.
 long ResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }
   return resident * sysconf(_SC_PAGESIZE);
+#endif
 }
 
 int EntriesOf(const char* folder) {
@@ -39,30 +52,51 @@ int EntriesOf(const char* folder) {
 }
 
 // The main window's sink, counting calls per link; once the test says the
-// session has stopped, any call is a failure.
+// session has stopped, any call is a failure. While `holding` is set it stalls
+// on the first flood packet (a real-time quote, or a trade frame of an unknown
+// id), as a busy window would, so that the flood outruns it however fast this
+// build runs; the test lets go once the hub has reported the flood.
 class CountingSink : public E2eSink {
  public:
   using E2eSink::E2eSink;
   std::atomic<long> quoteEvents{0}, tradeEvents{0};
   std::atomic<bool> stopped{false};
+  std::atomic<bool> holding{false};
 
   int PreQuoteEvent(stuLinkEvent* ev) override {
     Late();
     ++quoteEvents;
+    if (ev->kind == EReadMessage && ev->length >= 5 && ev->data[4] == '2') Hold();
     return E2eSink::PreQuoteEvent(ev);
   }
-  int PreTradeEvent(stuLinkEvent*) override {
+  int PreTradeEvent(stuLinkEvent* ev) override {
     Late();
     ++tradeEvents;
+    exsim::TradeFrame frame;
+    if (ev->kind == EReadMessage && exsim::ReadTradeFrame(std::string(ev->data, ev->length), &frame) &&
+        frame.msgId == 99999)
+      Hold();
     return 0;
   }
   int OnQuoteEvent(stuLinkEvent*) override { return Late(), 0; }
   int OnTradeEvent(stuLinkEvent*) override { return Late(), 0; }
 
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    holding = false;
+    m_cv.notify_all();
+  }
+
  private:
   void Late() {
     if (stopped) ADD_FAILURE() << "the event handler was called after the stop";
   }
+  void Hold() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cv.wait_for(lock, std::chrono::seconds(60), [&] { return !holding; });
+  }
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
 };
 
 class HostileE2e : public SessionE2e {
@@ -76,6 +110,7 @@ class HostileE2e : public SessionE2e {
     });
   }
   void TearDown() override {
+    counting.Release();
     if (comm) comm->Stop();
     session.m_eventHandler.Set(nullptr);
     base::SetTraceSink(nullptr);
@@ -92,13 +127,15 @@ class HostileE2e : public SessionE2e {
     return m_floodReports;
   }
 
-  // The largest resident size seen while the flood runs for its time. The
-  // main window takes the reply entries of the trade messages as they come;
-  // here the test does.
+  // The largest memory size seen while the flood runs for its time. The sink
+  // stalls until the hub reports the flood. The main window takes the reply
+  // entries of the trade messages as they come; here the test does.
   long PeakDuringFlood() {
     long peak = 0;
     const auto end = std::chrono::steady_clock::now() + kFlood;
-    while (std::chrono::steady_clock::now() < end) {
+    while (std::chrono::steady_clock::now() < end || counting.holding) {
+      if (counting.holding && !FloodReports().empty()) counting.Release();
+      if (std::chrono::steady_clock::now() > end + std::chrono::seconds(60)) counting.Release();
       {
         std::lock_guard<base::CriticalSection> lock(session.m_csData);
         session.m_lstReply.clear();
@@ -137,11 +174,12 @@ const long kBound = static_cast<long>(stuBacklogBound{}.bytes);
 
 TEST_F(HostileE2e, QuoteFloodStaysBoundedClosesAndReconnectsTheQuoteLinkOnly) {
   StartHostile("[quote]\nfault.0 = flood\n");
+  counting.holding = true;
   const long before = ResidentBytes();
   LogIn("trader", "secret");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
   const long peak = PeakDuringFlood();
-  std::printf("quote flood: resident %ld MiB before, peak %ld MiB; %ld quote events handled\n", before / kMiB,
+  std::printf("quote flood: %ld MiB before, peak %ld MiB; %ld quote events handled\n", before / kMiB,
               peak / kMiB, counting.quoteEvents.load());
   EXPECT_LT(peak, before + kBound + 64 * kMiB);
   ASSERT_FALSE(FloodReports().empty());
@@ -157,11 +195,12 @@ TEST_F(HostileE2e, QuoteFloodStaysBoundedClosesAndReconnectsTheQuoteLinkOnly) {
 
 TEST_F(HostileE2e, TradeFloodStaysBoundedClosesAndReconnectsTheTradeLink) {
   StartHostile("[trade]\nfault.0 = flood\n");
+  counting.holding = true;
   const long before = ResidentBytes();
   LogIn("trader", "secret");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
   const long peak = PeakDuringFlood();
-  std::printf("trade flood: resident %ld MiB before, peak %ld MiB; %ld trade events handled\n", before / kMiB,
+  std::printf("trade flood: %ld MiB before, peak %ld MiB; %ld trade events handled\n", before / kMiB,
               peak / kMiB, counting.tradeEvents.load());
   EXPECT_LT(peak, before + kBound + 64 * kMiB);
   ASSERT_FALSE(FloodReports().empty());

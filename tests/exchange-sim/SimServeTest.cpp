@@ -145,3 +145,54 @@ TEST(SimServe, StopEndsOpenConnections) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(sim->OpenConnections(Role::Quote), 0);
 }
+
+// The hostile faults start once the first request is answered: a flood keeps
+// sending whole packets of the role's kind, and still answers requests in
+// between; a garbage burst is a run of frames with true heads.
+TEST(SimServe, FloodAndGarbageFollowTheFirstAnswer) {
+  struct Case {
+    const char* scenario;
+    Role role;
+    std::string request;
+    std::string answer;
+    char floodType;  // 0: garbage
+  };
+  const Case cases[] = {
+      {"[quote]\nfault.0 = flood\n", Role::Quote, MakeQuoteLogin('6', "a", "b"), MakePacket('7', {}), '2'},
+      {"[manage]\nfault.0 = flood\n", Role::Manage, MakeServerListRequest(), "", '9'},
+      {"[quote]\nfault.0 = garbage\n", Role::Quote, MakeQuoteLogin('6', "a", "b"), MakePacket('7', {}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    auto sim = StartSim(c.scenario);
+    ASSERT_TRUE(sim);
+    RawClient client;
+    ASSERT_TRUE(client.Connect(sim->Port(c.role)));
+    ASSERT_TRUE(client.Send(c.request));
+    auto first = client.ReadPacket();
+    ASSERT_TRUE(first);
+    if (!c.answer.empty()) {
+      EXPECT_EQ(*first, c.answer);
+    }
+    size_t packets = 0;
+    bool sameType = true;
+    while (packets < 2000) {
+      auto p = client.ReadPacket();
+      ASSERT_TRUE(p) << packets;
+      ++packets;
+      sameType = sameType && HeadType(*p) == c.floodType;
+    }
+    EXPECT_EQ(sameType, c.floodType != 0);
+    if (c.floodType == '2') {
+      // A heartbeat is still answered in the middle of the flood.
+      ASSERT_TRUE(client.Send(MakePacket('1', {})));
+      bool answered = false;
+      for (int i = 0; i < 100000 && !answered; ++i) {
+        auto p = client.ReadPacket();
+        ASSERT_TRUE(p);
+        answered = *p == MakePacket('1', {});
+      }
+      EXPECT_TRUE(answered);
+    }
+  }
+}

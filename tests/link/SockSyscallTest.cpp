@@ -9,6 +9,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RawPeer.h"
@@ -24,10 +25,13 @@ std::vector<size_t> g_offered;
 size_t g_written = 0;
 std::atomic<int> g_closes{0};
 
-// Every thread that reads or writes the watched socket while marking is on
-// carries a mark, dropped by its thread-local destructor as the thread ends:
-// the count of live marks at the close says whether a link thread still ran.
+// Every link thread that reads or writes the watched socket while marking is
+// on carries a mark, dropped by its thread-local destructor as the thread
+// ends: the count of live marks at the close says whether a link thread still
+// ran. The test's own thread, which writes a packet that finds the send queue
+// empty, is no link thread.
 std::atomic<bool> g_marking{false};
+const std::thread::id g_testThread = std::this_thread::get_id();
 std::atomic<int> g_markedThreads{0};
 std::atomic<int> g_liveMarks{0};
 std::atomic<int> g_liveMarksAtClose{-1};
@@ -41,7 +45,7 @@ struct stuThreadMark {
 thread_local stuThreadMark t_mark;
 
 void MarkThisThread() {
-  if (!g_marking.load() || t_mark.marked) return;
+  if (!g_marking.load() || t_mark.marked || std::this_thread::get_id() == g_testThread) return;
   t_mark.marked = true;
   ++g_liveMarks;
   ++g_markedThreads;

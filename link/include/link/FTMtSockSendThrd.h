@@ -1,6 +1,7 @@
 #pragma once
 // The send thread of one link: it owns the link's send queue, writes packets
-// in priority order in chunks without ever blocking, sends a heartbeat when
+// in priority order in chunks without ever blocking (a packet that finds the
+// queue empty is written by its sender's thread at once), sends a heartbeat when
 // the link has been idle, closes the link when asked to once the queue has
 // drained, and tells the interface when the queue has room.
 
@@ -25,6 +26,9 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   static constexpr int kBatchBytes = 12500000;
   static constexpr int kChunkBytes = 10240;
   static constexpr int kPriorityCount = 5;
+  // Ahead of every priority a sender may give (1..5): the rest of a packet
+  // whose first bytes were written by its sender's thread.
+  static constexpr int kBegunPriority = 0;
 
   CFTMtSockSendThrd(CFTBaseSockIf* owner, CFTMtSockOneLinkThrd* link);
   // Releases every packet still queued.
@@ -54,6 +58,8 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   void CloseDrained();
   void NotifyRoom();
   void ReleaseItem(stuSendItem* item);
+  // Writes the packet at once; true when all of it went out.
+  bool WriteNow(CFTByteBuf* buf);
 
   CFTMtSockOneLinkThrd* const m_pLink;
   int m_nWouldBlock = 0;
@@ -64,5 +70,5 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   // Items being written; only this thread changes it, under the queue lock,
   // because SendPkg asks whether the queue is empty.
   std::list<stuSendItem*> m_batch;
-  stuTickTime m_lastActivity;
+  CFTLocked<stuTickTime> m_lastActivity;
 };

@@ -24,8 +24,11 @@ int MakeSockAddr(sockaddr_in* addr, int port, const char* ip, int family = AF_IN
 // Port in host order and "%d.%d.%d.%d"; -1 for a null address, else 0.
 int ReadSockAddr(const sockaddr_in* addr, int* port, std::string* ip, int* family);
 
-// New non-blocking, close-on-exec IPv4 stream socket with linger {1, 0} and
-// 64 KiB buffers, bound when localIp is longer than 6 characters, connect
+// Every packet leaves at once: requests and answers are small, and a round
+// trip must not wait for the acknowledgement of the one before (Nagle).
+void SetNoDelay(int sock);
+// New non-blocking, close-on-exec IPv4 stream socket with linger {1, 0},
+// 64 KiB buffers and no Nagle delay, bound when localIp is longer than 6 characters, connect
 // started. On failure the socket is closed and *sock is -1.
 E_OpenResult OpenTcpConnection(int* sock, int port, const char* ip, const char* localIp, int localPort);
 // After a connecting socket became writable: 0 when the connect succeeded,

@@ -67,6 +67,9 @@ void CClientComm::Stop() {
   }
   for (auto& thread : threads)
     if (thread) thread->Stop();
+  // A callback under way when the stop began may have opened a link (the
+  // server list opens the trade link); it is stopped too.
+  if (m_net) m_net->UnLinkAll();
 }
 
 void CClientComm::OnFlooded(E_NetPost result, unsigned linkId) {
