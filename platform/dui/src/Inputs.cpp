@@ -9,6 +9,7 @@
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTreeCtrl.h"
+#include "dui/DuiWebView.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ bool Char(CControlBase* pControl, UINT ch) {
 bool Scroll(CControlBase* pControl, int nRows) {
   if (!CanTakeInput(pControl)) return false;
   if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl)) return cb->ScrollDropList(nRows);
+  if (auto* web = dynamic_cast<CDuiWebView*>(pControl)) return web->ScrollLines(nRows);
   auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
   if (!g) return false;
   g->SetTopRow(g->GetTopRow() + nRows);
