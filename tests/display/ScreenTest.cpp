@@ -74,6 +74,9 @@ TEST_F(ScreenTest, PopupMenuNearTheScreenEdgeIsWhollyOnScreen) {
   EXPECT_LE(rc.bottom, screen.bottom);
   ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
   EXPECT_EQ(WaitForScreenToMatch(driver, wnd, "display-menu"), 0);
+  // A click on the owner closes the menu.
+  ASSERT_TRUE(ClickAt(dlg, 60, 300));
+  EXPECT_TRUE(driver.WaitFor([&] { return !wnd->IsWindowVisible() && !backend->IsShownOnScreen(wnd); }));
 }
 
 TEST_F(ScreenTest, BurstOfChangesIsCoalescedIntoFewFrames) {

@@ -138,6 +138,25 @@ TEST_F(EditingTest, PopupMenuOpensTowardTheInsideAtScreenEdges) {
   EXPECT_EQ(menu.GetWindow()->GetWindowRect().top, 300);
 }
 
+TEST_F(EditingTest, PopupGoesAwayOnEscapeOrAClickElsewhere) {
+  CDlgBase* owner = DuiSystem::CreateDialogByName("dlg_simple");
+  owner->ShowWindow(SW_SHOW);
+  CDuiMenu first, second;
+  ASSERT_TRUE(first.LoadXmlFile("menu_TgCHD", owner, {100, 100}));
+  ASSERT_TRUE(second.LoadXmlFile("menu_TgCHD", owner, {300, 100}));
+  first.ShowWindow(SW_SHOW);
+  second.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(DuiInputs::KeyDown(second.GetWindow(), DuiInputs::KEY_ESCAPE));
+  EXPECT_FALSE(second.GetWindow()->IsWindowVisible());
+  EXPECT_TRUE(first.GetWindow()->IsWindowVisible());
+  // A click on the popup itself keeps it; a click elsewhere hides it.
+  EXPECT_FALSE(DuiInputs::DismissPopups(first.GetWindow()));
+  EXPECT_TRUE(first.GetWindow()->IsWindowVisible());
+  EXPECT_TRUE(DuiInputs::DismissPopups(owner));
+  EXPECT_FALSE(first.GetWindow()->IsWindowVisible());
+  EXPECT_TRUE(owner->IsWindowVisible());
+}
+
 TEST_F(EditingTest, ActiveWindowIsSetByTheDriverAndForgottenWithTheWindow) {
   CDlgBase* a = DuiSystem::CreateDialogByName("dlg_simple");
   EXPECT_EQ(DuiSystem::GetActiveWindow(), nullptr);

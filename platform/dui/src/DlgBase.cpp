@@ -265,6 +265,16 @@ bool CDlgBase::IsResizable() const {
   return m_bResizable;
 }
 
+void CDlgBase::SetPopup(bool bPopup) {
+  std::lock_guard lk(m_mutex);
+  m_bPopup = bPopup;
+}
+
+bool CDlgBase::IsPopup() const {
+  std::lock_guard lk(m_mutex);
+  return m_bPopup;
+}
+
 uint64_t CDlgBase::GetZOrder() const {
   std::lock_guard lk(m_mutex);
   return m_nZOrder;

@@ -192,9 +192,23 @@ bool MoveFocus(CDlgBase* pDlg, bool bBackward) {
   return true;
 }
 
+bool DismissPopups(CDlgBase* pExcept) {
+  bool hid = false;
+  for (auto& d : DuiSystem::GetAllDialogs()) {
+    if (d.get() == pExcept || !d->IsPopup() || !d->IsWindowVisible()) continue;
+    d->ShowWindow(SW_HIDE);
+    hid = true;
+  }
+  return hid;
+}
+
 bool KeyDown(CDlgBase* pDlg, UINT key) {
   auto dlg = DuiSystem::LockDialog(pDlg);
   if (!dlg || !dlg->IsWindowVisible()) return false;
+  if (dlg->IsPopup() && key == KEY_ESCAPE) {
+    dlg->ShowWindow(SW_HIDE);
+    return true;
+  }
   if (auto drop = OpenDropDown(dlg.get()); drop && key == KEY_ESCAPE) {
     drop->CloseDropList();
     return true;

@@ -51,6 +51,10 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // "caption" height), and whether its edges resize it ("resize").
   int GetCaptionHeight() const;
   bool IsResizable() const;
+  // A popup (a menu): it goes away when a person clicks elsewhere, leaves
+  // it for another window or presses Escape.
+  void SetPopup(bool bPopup);
+  bool IsPopup() const;
   // Z order stamp; the highest is in front.
   uint64_t GetZOrder() const;
 
@@ -93,6 +97,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   bool m_bTopMost = false;
   bool m_bEndPending = false;
   bool m_bResizable = false;
+  bool m_bPopup = false;
   int m_nCaptionHeight = 30;
   int m_nEndResult = 0;
   int m_nModalDepth = 0;

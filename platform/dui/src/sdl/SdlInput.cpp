@@ -58,6 +58,7 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: DuiSystem::SetActiveWindow(dlg.get()); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (DuiSystem::GetActiveWindow() == dlg.get()) DuiSystem::SetActiveWindow(nullptr);
+      if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
       break;
     case SDL_WINDOWEVENT_EXPOSED: w->dirty = true; break;
     case SDL_WINDOWEVENT_MOVED:
@@ -92,6 +93,8 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
     return;
   }
+  // A press anywhere but on a popup closes the popups.
+  if (ev.state == SDL_PRESSED) DuiInputs::DismissPopups(dlg.get());
   dlg->LayoutControls();
   CControlBase* hit = dlg->HitTest(ev.x, ev.y);
   if (ev.button == SDL_BUTTON_LEFT && ev.state == SDL_PRESSED) {
