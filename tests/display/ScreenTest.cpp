@@ -79,6 +79,22 @@ TEST_F(ScreenTest, PopupMenuNearTheScreenEdgeIsWhollyOnScreen) {
   EXPECT_TRUE(driver.WaitFor([&] { return !wnd->IsWindowVisible() && !backend->IsShownOnScreen(wnd); }));
 }
 
+TEST_F(ScreenTest, TooltipShowsAfterTheDelayNearThePointerAndGoesOnClick) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  CRect ok = dlg->GetControl("btn.ok")->GetRect(), rc = dlg->GetWindowRect();
+  int x = rc.left + ok.left + 10, y = rc.top + ok.top + 10;
+  ASSERT_TRUE(Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->GetShownTooltip() == "提交这笔委托"; }));
+  // The tip's pale yellow stands below and right of the pointer, past the window's edge if need be.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    auto shot = GrabScreen({x + 12, y + 20, x + 52, y + 30});
+    return shot && shot->Pixels()[1 * 40 + 30] == 0xFFFFFFE1u;
+  }));
+  ASSERT_TRUE(Xdo("click 1"));
+  EXPECT_TRUE(driver.WaitFor([&] { return backend->GetShownTooltip().empty(); }));
+}
+
 TEST_F(ScreenTest, BurstOfChangesIsCoalescedIntoFewFrames) {
   CDlgBase* dlg = OpenModal("dlg_order");
   ASSERT_NE(dlg, nullptr);

@@ -47,6 +47,8 @@ class CSdlBackend : public CDuiBackend {
   void InjectClick(CDlgBase* pDlg, int x, int y);
   // What the window manager's close button does.
   void RequestClose(CDlgBase* pDlg);
+  // The tooltip on screen now, or empty.
+  std::string GetShownTooltip() const;
   // The sounds played so far (for tests): their names, and how many failed to play.
   std::vector<std::string> GetPlayedSounds() const;
 

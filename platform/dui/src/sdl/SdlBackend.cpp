@@ -125,7 +125,7 @@ void CSdlBackend::Run() {
   while (!m.quit.load()) {
     SDL_Event ev;
     // The time-out also sweeps windows whose toolkit went away without removing them.
-    if (SDL_WaitEventTimeout(&ev, 250)) {
+    if (SDL_WaitEventTimeout(&ev, m.ShowTipIfDue())) {
       do m.Handle(ev);
       while (!m.quit.load() && SDL_PollEvent(&ev));
     }
@@ -336,6 +336,9 @@ CSdlBackend::Impl::Window* CSdlBackend::Impl::Find(Uint32 windowId, std::shared_
 
 void CSdlBackend::Impl::CloseAll() {
   SDL_ON_PLATFORM_THREAD();
+  HideTip(true);
+  if (tip.renderer) SDL_DestroyRenderer(tip.renderer);
+  if (tip.win) SDL_DestroyWindow(tip.win);
   std::vector<CDlgBase*> keys;
   for (auto& [key, w] : windows) keys.push_back(key);
   for (CDlgBase* key : keys) Destroy(key);

@@ -41,6 +41,18 @@ struct CSdlBackend::Impl {
     std::weak_ptr<CControlBase> control;
   };
 
+  // The tip of the control the pointer rests on: shown after a delay, hidden
+  // by a move to another control, a button or a key.
+  struct Tip {
+    std::weak_ptr<CControlBase> control;
+    std::string text;
+    Uint32 since = 0;
+    int x = 0, y = 0;  // the pointer on the screen
+    bool shown = false;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* renderer = nullptr;
+  };
+
   // ---- any thread
   std::mutex mutex;
   std::vector<Request> requests;
@@ -55,6 +67,7 @@ struct CSdlBackend::Impl {
   mutable std::mutex screenMutex;
   CRect screen{0, 0, 1920, 1080};
   std::map<CDlgBase*, bool> onScreen;  // under mutex: painted and shown
+  std::string shownTip;                 // under mutex
 
   void Push(Request r);
   void Wake();
@@ -66,6 +79,7 @@ struct CSdlBackend::Impl {
   SDL_Cursor* cursorIBeam = nullptr;
   SDL_Cursor* cursorHand = nullptr;
   SDL_AudioDeviceID audio = 0;
+  Tip tip;
 
   void ReadScreen();
   void TakeRequests();
@@ -91,6 +105,13 @@ struct CSdlBackend::Impl {
   void OnText(const std::string& text);
   void OnEditing(const SDL_TextEditingEvent& ev);
   void UpdateTextInput();
+
+  // SdlTooltip.cpp
+  void TrackTip(CControlBase* hit, int screenX, int screenY);
+  // Shows the pending tip once the pointer has rested long enough; the
+  // longest the loop may wait before asking again.
+  int ShowTipIfDue();
+  void HideTip(bool forGood);
   std::shared_ptr<CDlgBase> FocusedDialog();
 
   // SdlSound.cpp

@@ -61,6 +61,7 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
       if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
       break;
     case SDL_WINDOWEVENT_EXPOSED: w->dirty = true; break;
+    case SDL_WINDOWEVENT_LEAVE: TrackTip(nullptr, 0, 0); break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       // Moved or resized by a person (caption drag, edges): the dialog follows.
@@ -93,6 +94,7 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
     return;
   }
+  HideTip(true);
   // A press anywhere but on a popup closes the popups.
   if (ev.state == SDL_PRESSED) DuiInputs::DismissPopups(dlg.get());
   dlg->LayoutControls();
@@ -137,13 +139,15 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
 
 void CSdlBackend::Impl::OnMotion(const SDL_MouseMotionEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
-  if (!Find(ev.windowID, dlg)) return;
+  Window* w = Find(ev.windowID, dlg);
+  if (!w) return;
   // While a button is held the pressed control has the mouse, wherever it goes.
   if (auto pressed = press.control.lock(); pressed && press.dlg.lock() == dlg) {
     if (pressed->TakesRawInput()) DuiInputs::Raw(pressed.get(), RawAt(DuiInput::Kind::MouseMove, pressed.get(), ev.x, ev.y));
     return;
   }
   CControlBase* hit = dlg->HitTest(ev.x, ev.y);
+  TrackTip(hit, w->placed.left + ev.x, w->placed.top + ev.y);
   SDL_Cursor* cursor = cursorArrow;
   if (dynamic_cast<CDuiEdit*>(hit)) cursor = cursorIBeam;
   else if (hit && hit->IsClickable() && hit->IsEnabledForInput()) cursor = cursorHand;
@@ -174,6 +178,7 @@ void CSdlBackend::Impl::OnKey(const SDL_KeyboardEvent& ev) {
   if (!dlg || ModalChildOf(dlg.get())) return;
   UINT key = SdlKeys::ToKeyCode(ev.keysym.sym);
   if (!key) return;
+  HideTip(true);
   bool ctrl = (ev.keysym.mod & KMOD_CTRL) != 0, shift = (ev.keysym.mod & KMOD_SHIFT) != 0;
   if (key == 9) {
     DuiInputs::MoveFocus(dlg.get(), shift);
