@@ -74,7 +74,7 @@ int CSdlBackend::Impl::ShowTipIfDue() {
   {
     auto canvas = gfx::MakeCairoCanvas(bmp);
     canvas->Clear(Color::Rgb(0xFF, 0xFF, 0xE1));
-    canvas->DrawRect(gfx::Pen{Color::Rgb(0x76, 0x76, 0x76), 1}, {0.5f, 0.5f, w - 1.0f, h - 1.0f});
+    canvas->DrawRect(gfx::Pen{Color::Rgb(0x76, 0x76, 0x76), 1}, {0, 0, w - 1.0f, h - 1.0f});
     canvas->DrawText(tip.text, font, {float(kPad + 1), float(kPad), 0, 0}, gfx::TextFormat{}, Color::Rgb(0, 0, 0));
   }
   auto* surface = static_cast<cairo_surface_t*>(bmp.CairoSurface());
