@@ -40,6 +40,8 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   void ShowWindow(int nCmdShow);
   bool IsWindowVisible() const;
   bool IsZoomed() const;
+  // Minimised: still shown (its modal run goes on), its window folded away.
+  bool IsIconic() const;
   void SetTopMost(bool bTopMost);
   bool IsTopMost() const;
   void MoveWindow(int x, int y, int width, int height);
@@ -94,6 +96,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CRect m_rcWindow{0, 0, 400, 300};
   bool m_bVisible = false;
   bool m_bZoomed = false;
+  bool m_bIconic = false;
   bool m_bTopMost = false;
   bool m_bEndPending = false;
   bool m_bResizable = false;

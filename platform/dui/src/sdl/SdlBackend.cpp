@@ -293,6 +293,10 @@ void CSdlBackend::Impl::Place(Window& w, CDlgBase& dlg) {
     w.title = title;
   }
   SDL_SetWindowAlwaysOnTop(w.win, dlg.IsTopMost() ? SDL_TRUE : SDL_FALSE);
+  if (dlg.IsIconic() != w.minimized) {
+    w.minimized = dlg.IsIconic();
+    w.minimized ? SDL_MinimizeWindow(w.win) : SDL_RestoreWindow(w.win);
+  }
 }
 
 void CSdlBackend::Impl::Paint(Window& w, CDlgBase& dlg) {

@@ -26,6 +26,7 @@ struct CSdlBackend::Impl {
     bool shown = false;
     bool dirty = true;
     bool painted = false;
+    bool minimized = false;
   };
   enum class Op { Show, Hide, Remove, Paint, Click, Close };
   struct Request {

@@ -62,6 +62,15 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
       break;
     case SDL_WINDOWEVENT_EXPOSED: w->dirty = true; break;
     case SDL_WINDOWEVENT_LEAVE: TrackTip(nullptr, 0, 0); break;
+    // Folded or unfolded from the taskbar: the dialog follows.
+    case SDL_WINDOWEVENT_MINIMIZED:
+      w->minimized = true;
+      if (!dlg->IsIconic()) dlg->ShowWindow(SW_MINIMIZE);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      w->minimized = false;
+      if (dlg->IsIconic()) dlg->ShowWindow(SW_RESTORE);
+      break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       // Moved or resized by a person (caption drag, edges): the dialog follows.
