@@ -69,6 +69,9 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   // A click on a window that is not yet focused still acts on what it hits.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Windows show finished bitmaps: the X server's shared memory takes them
+  // straight, with no OpenGL driver loaded into the program.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
     return nullptr;
@@ -227,8 +230,9 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     }
     w->placed = rc;
     w->title = dlg->GetTitle();
-    w->renderer = SDL_CreateRenderer(w->win, -1, 0);
-    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->win, -1, SDL_RENDERER_SOFTWARE);
+    // Each frame is one finished bitmap copied to the window: the software
+    // renderer does that as fast as a GPU one, the same on every machine.
+    w->renderer = SDL_CreateRenderer(w->win, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetWindowHitTest(w->win, HitTestWindow, w.get());
     it = windows.emplace(r.key, std::move(w)).first;
   }
