@@ -3,7 +3,8 @@
 // initialises fontconfig on its own thread, handing the result over with
 // glib's futex-based locks, which ThreadSanitizer cannot see; it also loses
 // track of gobject's type-registration lock and then reports our leaf text lock
-// in a cycle with it, though gobject never calls back into us. Cairo recycles
+// in a cycle with it (or the lock as taken twice), though gobject never calls
+// back into us. Cairo recycles
 // freed patterns through lock-free pools built on its own atomics, so a pattern
 // made on one thread and reused on another looks like a race. The reports are
 // about those uninstrumented libraries, never about our calls into them.
@@ -26,6 +27,7 @@ extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
          "called_from_lib:libglib-2.0.so\n"
          "race:libcairo.so\n"
          "race:FcInit\n"
-         "deadlock:libgobject-2.0.so\n";
+         "deadlock:libgobject-2.0.so\n"
+         "mutex:libgobject-2.0.so\n";
 }
 #endif
