@@ -127,8 +127,15 @@ void CSdlBackend::Run() {
   Impl& m = *m_impl;
   while (!m.quit.load()) {
     SDL_Event ev;
+    int wait;
+    {
+      std::shared_lock toolkit(DuiInternal::ToolkitLifetime());
+      wait = m.ShowTipIfDue();
+    }
     // The time-out also sweeps windows whose toolkit went away without removing them.
-    if (SDL_WaitEventTimeout(&ev, m.ShowTipIfDue())) {
+    bool got = SDL_WaitEventTimeout(&ev, wait);
+    std::shared_lock toolkit(DuiInternal::ToolkitLifetime());
+    if (got) {
       do m.Handle(ev);
       while (!m.quit.load() && SDL_PollEvent(&ev));
     }
@@ -272,6 +279,7 @@ void CSdlBackend::Impl::SweepGone() {
 }
 
 void CSdlBackend::Impl::PaintDirty() {
+  if (!DuiSystem::Instance()) return;
   for (auto& [key, w] : windows) {
     if (!w->dirty || !w->shown) continue;
     auto dlg = w->dlg.lock();
