@@ -1,5 +1,6 @@
 // Windows as a desktop handles them: modal children, the window manager's
 // close button, the active window, sounds, and the one platform thread.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -128,6 +129,16 @@ TEST_F(WindowTest, SoundPlaysFromTheProgramFolderAndBadFilesPlayNothing) {
   EXPECT_EQ(backend->GetPlayedSounds(), (std::vector<std::string>{"alert.wav", "alert.wav"}));
   unsetenv("KORVANE_HOME");
   std::filesystem::remove_all(home);
+}
+
+TEST_F(WindowTest, DisplayLeavesSignalsAndTheScreensaverToTheDesktop) {
+  // The program installs its own handlers; the display installs none.
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction sa {};
+    ASSERT_EQ(sigaction(sig, nullptr, &sa), 0);
+    EXPECT_EQ(sa.sa_handler, SIG_DFL) << sig;
+  }
+  EXPECT_TRUE(backend->IsScreenSaverAllowed());
 }
 
 #ifndef NDEBUG

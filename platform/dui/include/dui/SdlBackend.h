@@ -49,6 +49,8 @@ class CSdlBackend : public CDuiBackend {
   void RequestClose(CDlgBase* pDlg);
   // The tooltip on screen now, or empty.
   std::string GetShownTooltip() const;
+  // Whether the desktop's screensaver may still start (the display leaves it alone).
+  bool IsScreenSaverAllowed() const;
   // The sounds played so far (for tests): their names, and how many failed to play.
   std::vector<std::string> GetPlayedSounds() const;
 

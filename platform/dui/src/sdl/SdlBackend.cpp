@@ -86,6 +86,7 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   // Text input runs only while an edit has the focus.
   SDL_StopTextInput();
   m.ReadScreen();
+  m.screenSaverAllowed.store(SDL_IsScreenSaverEnabled() == SDL_TRUE);
   return b;
 }
 
@@ -105,6 +106,8 @@ void CSdlBackend::Quit() {
 }
 
 uint64_t CSdlBackend::GetFrameCount() const { return m_impl->frames.load(); }
+
+bool CSdlBackend::IsScreenSaverAllowed() const { return m_impl->screenSaverAllowed.load(); }
 
 bool CSdlBackend::IsShownOnScreen(CDlgBase* pDlg) const {
   std::lock_guard lk(m_impl->mutex);

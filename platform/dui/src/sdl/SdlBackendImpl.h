@@ -65,6 +65,7 @@ struct CSdlBackend::Impl {
   Uint32 wakeEvent = 0;
   std::atomic<bool> quit{false};
   std::atomic<uint64_t> frames{0};
+  std::atomic<bool> screenSaverAllowed{true};
   mutable std::mutex screenMutex;
   CRect screen{0, 0, 1920, 1080};
   std::map<CDlgBase*, bool> onScreen;  // under mutex: painted and shown
