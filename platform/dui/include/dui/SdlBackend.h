@@ -42,6 +42,8 @@ class CSdlBackend : public CDuiBackend {
   // The text of the input method as it would commit it (tests stand in for
   // one this way); goes through the platform thread's text-input path.
   void InjectCommittedText(const std::string& utf8);
+  // The input method's text while composing (empty ends the composition).
+  void InjectComposition(const std::string& utf8);
   // A left click at a point of the dialog's window, made into native button
   // events on the platform thread (tests and benchmarks).
   void InjectClick(CDlgBase* pDlg, int x, int y);

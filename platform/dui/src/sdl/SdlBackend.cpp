@@ -118,7 +118,15 @@ bool CSdlBackend::IsShownOnScreen(CDlgBase* pDlg) const {
 void CSdlBackend::InjectCommittedText(const std::string& utf8) {
   {
     std::lock_guard lk(m_impl->mutex);
-    m_impl->injectedText.push_back(utf8);
+    m_impl->injectedText.emplace_back(true, utf8);
+  }
+  m_impl->Wake();
+}
+
+void CSdlBackend::InjectComposition(const std::string& utf8) {
+  {
+    std::lock_guard lk(m_impl->mutex);
+    m_impl->injectedText.emplace_back(false, utf8);
   }
   m_impl->Wake();
 }
@@ -161,7 +169,7 @@ void CSdlBackend::Impl::ReadScreen() {
 
 void CSdlBackend::Impl::TakeRequests() {
   std::vector<Request> taken;
-  std::deque<std::string> texts;
+  std::deque<std::pair<bool, std::string>> texts;
   {
     std::lock_guard lk(mutex);
     wakePending = false;
@@ -169,7 +177,7 @@ void CSdlBackend::Impl::TakeRequests() {
     texts.swap(injectedText);
   }
   for (const auto& r : taken) Apply(r);
-  for (const auto& t : texts) OnText(t);
+  for (const auto& [committed, text] : texts) committed ? OnText(text) : OnEditing(text);
 }
 
 void CSdlBackend::InjectClick(CDlgBase* pDlg, int x, int y) {

@@ -58,7 +58,7 @@ struct CSdlBackend::Impl {
   std::mutex mutex;
   std::vector<Request> requests;
   std::deque<std::pair<std::string, std::string>> sounds;  // name, bytes
-  std::deque<std::string> injectedText;
+  std::deque<std::pair<bool, std::string>> injectedText;  // committed?, text
   std::vector<std::string> played;
   bool wakePending = false;
   bool closed = false;  // the display is gone: nothing more is pushed to it
@@ -105,7 +105,7 @@ struct CSdlBackend::Impl {
   void OnWheel(const SDL_MouseWheelEvent& ev);
   void OnKey(const SDL_KeyboardEvent& ev);
   void OnText(const std::string& text);
-  void OnEditing(const SDL_TextEditingEvent& ev);
+  void OnEditing(const std::string& text);
   void UpdateTextInput();
 
   // SdlTooltip.cpp

@@ -43,7 +43,7 @@ void CSdlBackend::Impl::Handle(const SDL_Event& ev) {
     case SDL_MOUSEWHEEL: OnWheel(ev.wheel); break;
     case SDL_KEYDOWN: OnKey(ev.key); break;
     case SDL_TEXTINPUT: OnText(ev.text.text); break;
-    case SDL_TEXTEDITING: OnEditing(ev.edit); break;
+    case SDL_TEXTEDITING: OnEditing(ev.edit.text); break;
     case SDL_DISPLAYEVENT: ReadScreen(); break;
     default: break;
   }
@@ -246,10 +246,10 @@ void CSdlBackend::Impl::OnText(const std::string& text) {
   DuiInputs::TypeIntoFocus(dlg.get(), text);
 }
 
-void CSdlBackend::Impl::OnEditing(const SDL_TextEditingEvent& ev) {
+void CSdlBackend::Impl::OnEditing(const std::string& text) {
   auto dlg = FocusedDialog();
   if (!dlg) return;
-  if (auto* edit = dynamic_cast<CDuiEdit*>(dlg->GetFocusControl())) edit->SetComposition(ev.text);
+  if (auto* edit = dynamic_cast<CDuiEdit*>(dlg->GetFocusControl())) edit->SetComposition(text);
 }
 
 void CSdlBackend::Impl::UpdateTextInput() {
