@@ -99,7 +99,7 @@ TEST_F(ScreenTest, BurstOfChangesIsCoalescedIntoFewFrames) {
   CDlgBase* dlg = OpenModal("dlg_order");
   ASSERT_NE(dlg, nullptr);
   uint64_t before = backend->GetFrameCount();
-  constexpr int kChanges = 300;
+  constexpr int kChanges = 2000;
   CControlBase* caption = dlg->GetControl("order.caption");
   for (int i = 0; i < kChanges; ++i) caption->SetAttribute("title", "委托 " + std::to_string(i));
   EXPECT_EQ(WaitForScreenToMatch(driver, dlg, ""), 0);
