@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "../DuiInternal.h"
 #include "SdlBackendImpl.h"
@@ -74,6 +75,13 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  // Only a desktop counts: SDL's stand-ins (a console, an offscreen buffer) show nobody anything.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    std::fprintf(stderr, "display: no desktop (SDL chose \"%s\")\n", driver ? driver : "");
+    SDL_Quit();
     return nullptr;
   }
   SdlThread::Claim();
