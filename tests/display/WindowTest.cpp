@@ -131,6 +131,21 @@ TEST_F(WindowTest, SoundPlaysFromTheProgramFolderAndBadFilesPlayNothing) {
   std::filesystem::remove_all(home);
 }
 
+TEST_F(WindowTest, ProgramMovesThePointerAndShowsItIsBusy) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  DuiSystem::SetCursorPos(123, 234);
+  EXPECT_TRUE(driver.WaitFor([&] { return XdoOutput("getmouselocation").rfind("x:123 y:234 ", 0) == 0; }));
+  DuiSystem::SetWaitCursor(true);
+  EXPECT_TRUE(driver.WaitFor([&] { return backend->IsShowingWaitCursor(); }));
+  // Moving over an edit keeps the busy cursor until the program is done.
+  ASSERT_TRUE(ClickControl(dlg, "edit.code"));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl() == dlg->GetControl("edit.code"); }));
+  EXPECT_TRUE(backend->IsShowingWaitCursor());
+  DuiSystem::SetWaitCursor(false);
+  EXPECT_TRUE(driver.WaitFor([&] { return !backend->IsShowingWaitCursor(); }));
+}
+
 TEST_F(WindowTest, DisplayLeavesSignalsAndTheScreensaverToTheDesktop) {
   // The program installs its own handlers; the display installs none.
   for (int sig : {SIGINT, SIGTERM}) {

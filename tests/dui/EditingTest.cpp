@@ -166,7 +166,7 @@ TEST_F(EditingTest, ActiveWindowIsSetByTheDriverAndForgottenWithTheWindow) {
   EXPECT_EQ(DuiSystem::GetActiveWindow(), nullptr);
 }
 
-TEST_F(EditingTest, HeadlessSoundsAreRecordedFromTheProgramFolderOrTheSkin) {
+TEST_F(EditingTest, HeadlessSoundsAndPointerAreRecorded) {
   auto home = std::filesystem::temp_directory_path() / ("korvane-dui-sound-" + std::to_string(getpid()));
   std::filesystem::create_directories(home);
   std::ofstream(home / "alert.wav", std::ios::binary) << "RIFF";
@@ -178,6 +178,12 @@ TEST_F(EditingTest, HeadlessSoundsAreRecordedFromTheProgramFolderOrTheSkin) {
   auto* headless = dynamic_cast<CHeadlessBackend*>(DuiSystem::GetBackend());
   ASSERT_NE(headless, nullptr);
   EXPECT_EQ(headless->GetPlayedSounds(), (std::vector<std::string>{"alert.wav", "skins\\default\\dot.png"}));
+  // Nor is there a pointer: its state is kept.
+  DuiSystem::SetWaitCursor(true);
+  DuiSystem::SetCursorPos(10, 20);
+  EXPECT_TRUE(headless->IsWaitCursor());
+  EXPECT_EQ(headless->GetPointer().x, 10);
+  EXPECT_EQ(headless->GetPointer().y, 20);
   unsetenv("KORVANE_HOME");
   std::filesystem::remove_all(home);
 }

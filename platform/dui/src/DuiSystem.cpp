@@ -375,6 +375,14 @@ void DuiSystem::SetActiveWindow(CDlgBase* pDlg) {
     if (d.get() == pDlg) s->activeDialog = d;
 }
 
+void DuiSystem::SetWaitCursor(bool bWait) {
+  if (auto b = DuiInternal::Backend()) b->SetWaitCursor(bWait);
+}
+
+void DuiSystem::SetCursorPos(int screenX, int screenY) {
+  if (auto b = DuiInternal::Backend()) b->WarpPointer(screenX, screenY);
+}
+
 bool DuiSystem::PlaySoundFile(const std::string& fileName) {
   auto backend = DuiInternal::Backend();
   if (!backend || fileName.empty()) return false;

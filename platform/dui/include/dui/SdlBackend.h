@@ -28,6 +28,8 @@ class CSdlBackend : public CDuiBackend {
   void OnWindowRemoved(CDlgBase* pDlg) override;
   void Invalidate(CDlgBase* pDlg) override;
   void PlaySound(const std::string& name, const std::string& wavBytes) override;
+  void SetWaitCursor(bool bWait) override;
+  void WarpPointer(int screenX, int screenY) override;
 
   // The platform thread's loop: runs until Quit, then closes every native
   // window and the display.
@@ -49,6 +51,8 @@ class CSdlBackend : public CDuiBackend {
   void InjectClick(CDlgBase* pDlg, int x, int y);
   // What the window manager's close button does.
   void RequestClose(CDlgBase* pDlg);
+  // Whether the pointer shows the busy cursor now.
+  bool IsShowingWaitCursor() const;
   // The tooltip on screen now, or empty.
   std::string GetShownTooltip() const;
   // Whether the desktop's screensaver may still start (the display leaves it alone).

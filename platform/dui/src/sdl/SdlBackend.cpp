@@ -91,6 +91,7 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   m.cursorArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   m.cursorIBeam = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
   m.cursorHand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  m.cursorWait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   // Text input runs only while an edit has the focus.
   SDL_StopTextInput();
   m.ReadScreen();
@@ -108,12 +109,27 @@ void CSdlBackend::OnWindowHidden(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Hide,
 void CSdlBackend::OnWindowRemoved(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Remove, pDlg, {}}); }
 void CSdlBackend::Invalidate(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Paint, pDlg, pDlg->weak_from_this()}); }
 
+void CSdlBackend::SetWaitCursor(bool bWait) {
+  m_impl->waitCursor.store(bWait);
+  m_impl->Wake();
+}
+
+void CSdlBackend::WarpPointer(int screenX, int screenY) {
+  {
+    std::lock_guard lk(m_impl->mutex);
+    m_impl->warps.push_back({screenX, screenY});
+  }
+  m_impl->Wake();
+}
+
 void CSdlBackend::Quit() {
   m_impl->quit.store(true);
   m_impl->Wake();
 }
 
 uint64_t CSdlBackend::GetFrameCount() const { return m_impl->frames.load(); }
+
+bool CSdlBackend::IsShowingWaitCursor() const { return m_impl->showingWait.load(); }
 
 bool CSdlBackend::IsScreenSaverAllowed() const { return m_impl->screenSaverAllowed.load(); }
 
@@ -178,12 +194,16 @@ void CSdlBackend::Impl::ReadScreen() {
 void CSdlBackend::Impl::TakeRequests() {
   std::vector<Request> taken;
   std::deque<std::pair<bool, std::string>> texts;
+  std::deque<SDL_Point> warpTo;
   {
     std::lock_guard lk(mutex);
     wakePending = false;
     taken.swap(requests);
     texts.swap(injectedText);
+    warpTo.swap(warps);
   }
+  for (const auto& p : warpTo) SDL_WarpMouseGlobal(p.x, p.y);
+  ApplyCursor();
   for (const auto& r : taken) Apply(r);
   for (const auto& [committed, text] : texts) committed ? OnText(text) : OnEditing(text);
 }
@@ -378,7 +398,7 @@ void CSdlBackend::Impl::CloseAll() {
   for (auto& [key, w] : windows) keys.push_back(key);
   for (CDlgBase* key : keys) Destroy(key);
   if (audio) SDL_CloseAudioDevice(audio);
-  for (SDL_Cursor* c : {cursorArrow, cursorIBeam, cursorHand})
+  for (SDL_Cursor* c : {cursorArrow, cursorIBeam, cursorHand, cursorWait})
     if (c) SDL_FreeCursor(c);
   {
     std::lock_guard lk(mutex);

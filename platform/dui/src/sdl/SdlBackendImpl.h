@@ -66,6 +66,9 @@ struct CSdlBackend::Impl {
   std::atomic<bool> quit{false};
   std::atomic<uint64_t> frames{0};
   std::atomic<bool> screenSaverAllowed{true};
+  std::atomic<bool> waitCursor{false};
+  std::atomic<bool> showingWait{false};
+  std::deque<SDL_Point> warps;  // under mutex
   mutable std::mutex screenMutex;
   CRect screen{0, 0, 1920, 1080};
   std::map<CDlgBase*, bool> onScreen;  // under mutex: painted and shown
@@ -80,6 +83,9 @@ struct CSdlBackend::Impl {
   SDL_Cursor* cursorArrow = nullptr;
   SDL_Cursor* cursorIBeam = nullptr;
   SDL_Cursor* cursorHand = nullptr;
+  SDL_Cursor* cursorWait = nullptr;
+  SDL_Cursor* shownCursor = nullptr;  // the cursor the pointer's place asks for
+  void ApplyCursor();
   SDL_AudioDeviceID audio = 0;
   Tip tip;
 

@@ -157,11 +157,19 @@ void CSdlBackend::Impl::OnMotion(const SDL_MouseMotionEvent& ev) {
   }
   CControlBase* hit = dlg->HitTest(ev.x, ev.y);
   TrackTip(hit, w->placed.left + ev.x, w->placed.top + ev.y);
-  SDL_Cursor* cursor = cursorArrow;
-  if (dynamic_cast<CDuiEdit*>(hit)) cursor = cursorIBeam;
-  else if (hit && hit->IsClickable() && hit->IsEnabledForInput()) cursor = cursorHand;
-  if (cursor && SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
+  shownCursor = cursorArrow;
+  if (dynamic_cast<CDuiEdit*>(hit)) shownCursor = cursorIBeam;
+  else if (hit && hit->IsClickable() && hit->IsEnabledForInput()) shownCursor = cursorHand;
+  ApplyCursor();
   if (hit && hit->TakesRawInput()) DuiInputs::Raw(hit, RawAt(DuiInput::Kind::MouseMove, hit, ev.x, ev.y));
+}
+
+void CSdlBackend::Impl::ApplyCursor() {
+  SDL_ON_PLATFORM_THREAD();
+  // While the program is busy its cursor says so over every window.
+  SDL_Cursor* want = waitCursor.load() ? cursorWait : shownCursor ? shownCursor : cursorArrow;
+  if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
+  showingWait.store(want == cursorWait);
 }
 
 void CSdlBackend::Impl::OnWheel(const SDL_MouseWheelEvent& ev) {
