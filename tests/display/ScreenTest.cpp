@@ -74,9 +74,13 @@ TEST_F(ScreenTest, PopupMenuNearTheScreenEdgeIsWhollyOnScreen) {
   EXPECT_LE(rc.bottom, screen.bottom);
   ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
   EXPECT_EQ(WaitForScreenToMatch(driver, wnd, "display-menu"), 0);
-  // A click on the owner closes the menu.
+  // A click on the owner closes the menu; so does the window manager's close on a new one.
   ASSERT_TRUE(ClickAt(dlg, 60, 300));
   EXPECT_TRUE(driver.WaitFor([&] { return !wnd->IsWindowVisible() && !backend->IsShownOnScreen(wnd); }));
+  menu.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
+  backend->RequestClose(wnd);
+  EXPECT_TRUE(driver.WaitFor([&] { return !wnd->IsWindowVisible(); }));
 }
 
 TEST_F(ScreenTest, TooltipShowsAfterTheDelayNearThePointerAndGoesOnClick) {

@@ -91,6 +91,10 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
 void CSdlBackend::Impl::CloseAsButton(CDlgBase& dlg) {
   // The window manager's close button is the dialog's own, never a kill.
   if (ModalChildOf(&dlg)) return;
+  if (dlg.IsPopup()) {
+    dlg.ShowWindow(SW_HIDE);
+    return;
+  }
   if (CControlBase* close = dlg.GetControl("button.close"); close && DuiInputs::Click(close)) return;
   dlg.EndDialog(IDCANCEL);
 }
