@@ -65,6 +65,21 @@ bool SpinUntil(const std::function<bool()>& cond) {
   return true;
 }
 
+// Waits until no frame has been presented for a while, so that a measurement
+// does not include the end of the previous one's frame.
+void Settle(CSdlBackend* backend) {
+  auto deadline = Clock::now() + std::chrono::seconds(2);
+  uint64_t frames = backend->GetFrameCount();
+  auto quietSince = Clock::now();
+  while (Clock::now() < deadline && Clock::now() - quietSince < std::chrono::milliseconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (uint64_t now = backend->GetFrameCount(); now != frames) {
+      frames = now;
+      quietSince = Clock::now();
+    }
+  }
+}
+
 void BM_FrameAfterOneControlChange1920x1080(benchmark::State& state) {
   OpenWindow w;
   if (!w.ok) {
@@ -76,6 +91,7 @@ void BM_FrameAfterOneControlChange1920x1080(benchmark::State& state) {
   CControlBase* caption = w.dlg->GetControl("order.caption");
   int i = 0;
   for (auto _ : state) {
+    Settle(w.backend);
     uint64_t frames = w.backend->GetFrameCount();
     auto t0 = Clock::now();
     caption->SetAttribute("title", "委托下单 " + std::to_string(++i));
@@ -113,6 +129,7 @@ void BM_NativeClickToHandler(benchmark::State& state) {
   DuiSystem::AddHandler(w.dlg, handler);
   CRect ok = w.dlg->GetControl("btn.ok")->GetRect();
   for (auto _ : state) {
+    Settle(w.backend);
     int before = handler->count.load();
     auto t0 = Clock::now();
     w.backend->InjectClick(w.dlg, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);

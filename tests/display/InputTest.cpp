@@ -125,9 +125,15 @@ TEST_F(InputTest, CommittedChineseTextGoesIntoTheFocusedEditAtTheCaret) {
   ASSERT_TRUE(driver.WaitFor([&] { return code->GetTitle() == "AG"; }));
   ASSERT_TRUE(Xdo("key Left"));
   ASSERT_TRUE(driver.WaitFor([&] { return code->GetCaret() == 1; }));
+  // While composing, the composition shows at the caret and moves it; the text waits.
+  int caretX = code->GetCaretRect().left;
+  backend->InjectComposition("bai yin");
+  ASSERT_TRUE(driver.WaitFor([&] { return code->GetCaretRect().left > caretX + 20; }));
+  EXPECT_EQ(code->GetTitle(), "AG");
   backend->InjectCommittedText("白银");
   ASSERT_TRUE(driver.WaitFor([&] { return code->GetTitle() == "A白银G"; }));
   EXPECT_EQ(code->GetCaret(), 3);
+  EXPECT_LT(code->GetCaretRect().left, caretX + 40);  // the composition went with the commit
 }
 
 TEST_F(InputTest, EscapeEndsTheWindowWithCancel) {

@@ -74,13 +74,36 @@ TEST_F(ScreenTest, PopupMenuNearTheScreenEdgeIsWhollyOnScreen) {
   EXPECT_LE(rc.bottom, screen.bottom);
   ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
   EXPECT_EQ(WaitForScreenToMatch(driver, wnd, "display-menu"), 0);
+  // A click on the owner closes the menu; so does the window manager's close on a new one.
+  ASSERT_TRUE(ClickAt(dlg, 60, 300));
+  EXPECT_TRUE(driver.WaitFor([&] { return !wnd->IsWindowVisible() && !backend->IsShownOnScreen(wnd); }));
+  menu.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
+  backend->RequestClose(wnd);
+  EXPECT_TRUE(driver.WaitFor([&] { return !wnd->IsWindowVisible(); }));
+}
+
+TEST_F(ScreenTest, TooltipShowsAfterTheDelayNearThePointerAndGoesOnClick) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  CRect ok = dlg->GetControl("btn.ok")->GetRect(), rc = dlg->GetWindowRect();
+  int x = rc.left + ok.left + 10, y = rc.top + ok.top + 10;
+  ASSERT_TRUE(Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y)));
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->GetShownTooltip() == "提交这笔委托"; }));
+  // The tip's pale yellow stands below and right of the pointer, past the window's edge if need be.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    auto shot = GrabScreen({x + 12, y + 20, x + 52, y + 30});
+    return shot && shot->Pixels()[1 * 40 + 30] == 0xFFFFFFE1u;
+  }));
+  ASSERT_TRUE(Xdo("click 1"));
+  EXPECT_TRUE(driver.WaitFor([&] { return backend->GetShownTooltip().empty(); }));
 }
 
 TEST_F(ScreenTest, BurstOfChangesIsCoalescedIntoFewFrames) {
   CDlgBase* dlg = OpenModal("dlg_order");
   ASSERT_NE(dlg, nullptr);
   uint64_t before = backend->GetFrameCount();
-  constexpr int kChanges = 300;
+  constexpr int kChanges = 2000;
   CControlBase* caption = dlg->GetControl("order.caption");
   for (int i = 0; i < kChanges; ++i) caption->SetAttribute("title", "委托 " + std::to_string(i));
   EXPECT_EQ(WaitForScreenToMatch(driver, dlg, ""), 0);

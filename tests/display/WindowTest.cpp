@@ -1,5 +1,6 @@
 // Windows as a desktop handles them: modal children, the window manager's
 // close button, the active window, sounds, and the one platform thread.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -128,6 +129,31 @@ TEST_F(WindowTest, SoundPlaysFromTheProgramFolderAndBadFilesPlayNothing) {
   EXPECT_EQ(backend->GetPlayedSounds(), (std::vector<std::string>{"alert.wav", "alert.wav"}));
   unsetenv("KORVANE_HOME");
   std::filesystem::remove_all(home);
+}
+
+TEST_F(WindowTest, ProgramMovesThePointerAndShowsItIsBusy) {
+  CDlgBase* dlg = OpenModal("dlg_order");
+  ASSERT_NE(dlg, nullptr);
+  DuiSystem::SetCursorPos(123, 234);
+  EXPECT_TRUE(driver.WaitFor([&] { return XdoOutput("getmouselocation").rfind("x:123 y:234 ", 0) == 0; }));
+  DuiSystem::SetWaitCursor(true);
+  EXPECT_TRUE(driver.WaitFor([&] { return backend->IsShowingWaitCursor(); }));
+  // Moving over an edit keeps the busy cursor until the program is done.
+  ASSERT_TRUE(ClickControl(dlg, "edit.code"));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl().get() == dlg->GetControl("edit.code"); }));
+  EXPECT_TRUE(backend->IsShowingWaitCursor());
+  DuiSystem::SetWaitCursor(false);
+  EXPECT_TRUE(driver.WaitFor([&] { return !backend->IsShowingWaitCursor(); }));
+}
+
+TEST_F(WindowTest, DisplayLeavesSignalsAndTheScreensaverToTheDesktop) {
+  // The program installs its own handlers; the display installs none.
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction sa {};
+    ASSERT_EQ(sigaction(sig, nullptr, &sa), 0);
+    EXPECT_EQ(sa.sa_handler, SIG_DFL) << sig;
+  }
+  EXPECT_TRUE(backend->IsScreenSaverAllowed());
 }
 
 #ifndef NDEBUG

@@ -256,4 +256,14 @@ TEST_F(ControlsTest, PlacementMaximisedAndTopmost) {
   EXPECT_EQ(dlg->GetWindowRect(), (CRect{10, 20, 510, 420}));
   dlg->SetTopMost(true);
   EXPECT_TRUE(dlg->IsTopMost());
+  // Minimised and restored, a maximised window comes back maximised.
+  dlg->ShowWindow(SW_MAXIMIZE);
+  dlg->ShowWindow(SW_MINIMIZE);
+  EXPECT_TRUE(dlg->IsIconic());
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  dlg->ShowWindow(SW_RESTORE);
+  EXPECT_FALSE(dlg->IsIconic());
+  EXPECT_TRUE(dlg->IsZoomed());
+  dlg->ShowWindow(SW_RESTORE);
+  EXPECT_FALSE(dlg->IsZoomed());
 }

@@ -138,6 +138,25 @@ TEST_F(EditingTest, PopupMenuOpensTowardTheInsideAtScreenEdges) {
   EXPECT_EQ(menu.GetWindow()->GetWindowRect().top, 300);
 }
 
+TEST_F(EditingTest, PopupGoesAwayOnEscapeOrAClickElsewhere) {
+  CDlgBase* owner = DuiSystem::CreateDialogByName("dlg_simple");
+  owner->ShowWindow(SW_SHOW);
+  CDuiMenu first, second;
+  ASSERT_TRUE(first.LoadXmlFile("menu_TgCHD", owner, {100, 100}));
+  ASSERT_TRUE(second.LoadXmlFile("menu_TgCHD", owner, {300, 100}));
+  first.ShowWindow(SW_SHOW);
+  second.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(DuiInputs::KeyDown(second.GetWindow(), DuiInputs::KEY_ESCAPE));
+  EXPECT_FALSE(second.GetWindow()->IsWindowVisible());
+  EXPECT_TRUE(first.GetWindow()->IsWindowVisible());
+  // A click on the popup itself keeps it; a click elsewhere hides it.
+  EXPECT_FALSE(DuiInputs::DismissPopups(first.GetWindow()));
+  EXPECT_TRUE(first.GetWindow()->IsWindowVisible());
+  EXPECT_TRUE(DuiInputs::DismissPopups(owner));
+  EXPECT_FALSE(first.GetWindow()->IsWindowVisible());
+  EXPECT_TRUE(owner->IsWindowVisible());
+}
+
 TEST_F(EditingTest, ActiveWindowIsSetByTheDriverAndForgottenWithTheWindow) {
   CDlgBase* a = DuiSystem::CreateDialogByName("dlg_simple");
   EXPECT_EQ(DuiSystem::GetActiveWindow(), nullptr);
@@ -147,7 +166,7 @@ TEST_F(EditingTest, ActiveWindowIsSetByTheDriverAndForgottenWithTheWindow) {
   EXPECT_EQ(DuiSystem::GetActiveWindow(), nullptr);
 }
 
-TEST_F(EditingTest, HeadlessSoundsAreRecordedFromTheProgramFolderOrTheSkin) {
+TEST_F(EditingTest, HeadlessSoundsAndPointerAreRecorded) {
   auto home = std::filesystem::temp_directory_path() / ("korvane-dui-sound-" + std::to_string(getpid()));
   std::filesystem::create_directories(home);
   std::ofstream(home / "alert.wav", std::ios::binary) << "RIFF";
@@ -159,6 +178,12 @@ TEST_F(EditingTest, HeadlessSoundsAreRecordedFromTheProgramFolderOrTheSkin) {
   auto headless = std::dynamic_pointer_cast<CHeadlessBackend>(DuiSystem::GetBackend());
   ASSERT_NE(headless, nullptr);
   EXPECT_EQ(headless->GetPlayedSounds(), (std::vector<std::string>{"alert.wav", "skins\\default\\dot.png"}));
+  // Nor is there a pointer: its state is kept.
+  DuiSystem::SetWaitCursor(true);
+  DuiSystem::SetCursorPos(10, 20);
+  EXPECT_TRUE(headless->IsWaitCursor());
+  EXPECT_EQ(headless->GetPointer().x, 10);
+  EXPECT_EQ(headless->GetPointer().y, 20);
   unsetenv("KORVANE_HOME");
   std::filesystem::remove_all(home);
 }

@@ -109,6 +109,9 @@ void CControlBase::SetParentObject(CDuiObject* pParent) {
 bool CControlBase::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "pos") {
     SetPositionText(value);
+  } else if (name == "tip") {
+    std::lock_guard lk(m_mutex);
+    m_strTip = value;
   } else if (name == "width" || name == "height") {
     std::lock_guard lk(m_mutex);
     (name == "width" ? m_pos.width : m_pos.height) = DuiAttr::ParseInt(value, -1);
@@ -312,6 +315,11 @@ void CControlBase::OnPlatformClick(int, int, std::vector<DuiEvent>& events) {
 }
 
 void CControlBase::OnInput(const DuiInput&) {}
+
+std::string CControlBase::GetTip() const {
+  std::lock_guard lk(m_mutex);
+  return m_strTip;
+}
 
 // ---- CControlBaseFont
 

@@ -195,7 +195,15 @@ void CDlgBase::ShowWindow(int nCmdShow) {
     std::lock_guard lk(m_mutex);
     m_bVisible = shown;
     if (nCmdShow == SW_MAXIMIZE) m_bZoomed = true;
-    if (nCmdShow == SW_RESTORE) m_bZoomed = false;
+    // Restoring a minimised window brings it back as it was, maximised or not.
+    if (nCmdShow == SW_RESTORE) {
+      if (m_bIconic)
+        m_bIconic = false;
+      else
+        m_bZoomed = false;
+    }
+    if (nCmdShow == SW_MINIMIZE) m_bIconic = true;
+    if (nCmdShow == SW_MAXIMIZE || nCmdShow == SW_SHOWNORMAL) m_bIconic = false;
     if (shown) m_nZOrder = DuiInternal::NextZOrder();
   }
   DuiInternal::NotifyShown(this, shown);
@@ -204,6 +212,11 @@ void CDlgBase::ShowWindow(int nCmdShow) {
 bool CDlgBase::IsWindowVisible() const {
   std::lock_guard lk(m_mutex);
   return m_bVisible;
+}
+
+bool CDlgBase::IsIconic() const {
+  std::lock_guard lk(m_mutex);
+  return m_bIconic;
 }
 
 bool CDlgBase::IsZoomed() const {
@@ -264,6 +277,16 @@ int CDlgBase::GetCaptionHeight() const {
 bool CDlgBase::IsResizable() const {
   std::lock_guard lk(m_mutex);
   return m_bResizable;
+}
+
+void CDlgBase::SetPopup(bool bPopup) {
+  std::lock_guard lk(m_mutex);
+  m_bPopup = bPopup;
+}
+
+bool CDlgBase::IsPopup() const {
+  std::lock_guard lk(m_mutex);
+  return m_bPopup;
 }
 
 uint64_t CDlgBase::GetZOrder() const {

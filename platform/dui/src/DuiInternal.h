@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,10 @@ namespace DuiInternal {
 // The backend of every toolkit created from now on (the display's, chosen
 // at start); null returns to headless.
 void SetProcessBackend(std::shared_ptr<CDuiBackend> backend);
+// Held shared by a display's platform thread while it works with the
+// toolkit; the toolkit's destruction takes it exclusively once it is no
+// longer reachable, so no platform work still uses it as it goes.
+std::shared_mutex& ToolkitLifetime();
 // A redraw request for a window.
 void Invalidate(CDlgBase* pDlg);
 // A skin font by name, mapped to a face present on this system.

@@ -72,6 +72,7 @@ BOOL CDuiMenu::LoadXmlFile(const std::string& layoutName, CDlgBase* pParentDlg, 
   int top = std::max(screen.top, std::min(point.y, screen.bottom - height));
   wnd->MoveWindow(left, top, width, height);
   wnd->SetTopMost(true);
+  wnd->SetPopup(true);
   DuiSystem::AddHandler(wnd, new CMenuHandler(wnd, m_pOwner), "", TRUE);
   m_pWnd = wnd;
   return TRUE;

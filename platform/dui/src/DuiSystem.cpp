@@ -64,6 +64,11 @@ DuiSystem::Impl::Impl() : uiQueue(CDuiMsgQueue::ForThisThread()), backend(Backen
 
 namespace DuiInternal {
 
+std::shared_mutex& ToolkitLifetime() {
+  static std::shared_mutex m;
+  return m;
+}
+
 void SetProcessBackend(std::shared_ptr<CDuiBackend> backend) {
   std::lock_guard lk(ProcessBackendMutex());
   ProcessBackend() = std::move(backend);
@@ -131,6 +136,8 @@ DuiSystem::DuiSystem(void*, UINT uLangID, const std::string& strResourceFile, UI
 DuiSystem::~DuiSystem() {
   DuiSystem* self = this;
   s_instance.compare_exchange_strong(self, nullptr);
+  // Work of a display's platform thread that began with this toolkit ends first.
+  { std::unique_lock wait(DuiInternal::ToolkitLifetime()); }
   m_impl->timers->Stop();
   m_impl->tasks->Stop();
   std::vector<std::shared_ptr<CDlgBase>> dialogs;
@@ -373,6 +380,14 @@ void DuiSystem::SetActiveWindow(CDlgBase* pDlg) {
   s->activeDialog.reset();
   for (auto& d : s->dialogs)
     if (d.get() == pDlg) s->activeDialog = d;
+}
+
+void DuiSystem::SetWaitCursor(bool bWait) {
+  if (auto b = DuiInternal::Backend()) b->SetWaitCursor(bWait);
+}
+
+void DuiSystem::SetCursorPos(int screenX, int screenY) {
+  if (auto b = DuiInternal::Backend()) b->WarpPointer(screenX, screenY);
 }
 
 bool DuiSystem::PlaySoundFile(const std::string& fileName) {

@@ -15,6 +15,26 @@ void CHeadlessBackend::PlaySound(const std::string& name, const std::string&) {
   m_played.push_back(name);
 }
 
+void CHeadlessBackend::SetWaitCursor(bool bWait) {
+  std::lock_guard lk(m_mutex);
+  m_bWait = bWait;
+}
+
+void CHeadlessBackend::WarpPointer(int screenX, int screenY) {
+  std::lock_guard lk(m_mutex);
+  m_pointer = {screenX, screenY};
+}
+
+bool CHeadlessBackend::IsWaitCursor() const {
+  std::lock_guard lk(m_mutex);
+  return m_bWait;
+}
+
+CPoint CHeadlessBackend::GetPointer() const {
+  std::lock_guard lk(m_mutex);
+  return m_pointer;
+}
+
 std::vector<std::string> CHeadlessBackend::GetPlayedSounds() const {
   std::lock_guard lk(m_mutex);
   return m_played;

@@ -9,6 +9,7 @@
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTreeCtrl.h"
+#include "dui/DuiWebView.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ bool Char(CControlBase* pControl, UINT ch) {
 bool Scroll(CControlBase* pControl, int nRows) {
   if (!CanTakeInput(pControl)) return false;
   if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl)) return cb->ScrollDropList(nRows);
+  if (auto* web = dynamic_cast<CDuiWebView*>(pControl)) return web->ScrollLines(nRows);
   auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
   if (!g) return false;
   g->SetTopRow(g->GetTopRow() + nRows);
@@ -199,9 +201,23 @@ bool MoveFocus(CDlgBase* pDlg, bool bBackward) {
   return true;
 }
 
+bool DismissPopups(CDlgBase* pExcept) {
+  bool hid = false;
+  for (auto& d : DuiSystem::GetAllDialogs()) {
+    if (d.get() == pExcept || !d->IsPopup() || !d->IsWindowVisible()) continue;
+    d->ShowWindow(SW_HIDE);
+    hid = true;
+  }
+  return hid;
+}
+
 bool KeyDown(CDlgBase* pDlg, UINT key) {
   auto dlg = DuiSystem::LockDialog(pDlg);
   if (!dlg || !dlg->IsWindowVisible()) return false;
+  if (dlg->IsPopup() && key == KEY_ESCAPE) {
+    dlg->ShowWindow(SW_HIDE);
+    return true;
+  }
   if (auto drop = OpenDropDown(dlg.get()); drop && key == KEY_ESCAPE) {
     drop->CloseDropList();
     return true;

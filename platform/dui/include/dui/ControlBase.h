@@ -74,6 +74,8 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   CControlBase* HitTest(int x, int y);
   // Makes this control the one that takes its window's keyboard input.
   void SetFocus();
+  // The tooltip ("tip"): shown in a small window when the pointer rests on the control.
+  std::string GetTip() const;
   // Whether a click gives the control the keyboard focus.
   virtual bool TakesFocus() const { return false; }
   // Whether the display hands the control the mouse and the keys as they
@@ -129,6 +131,7 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   bool m_bDisable = false;
   DuiPosition m_pos;
   std::string m_strPos;
+  std::string m_strTip;
   CRect m_rc;
   std::vector<std::shared_ptr<CControlBase>> m_children;
 };

@@ -40,6 +40,8 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   void ShowWindow(int nCmdShow);
   bool IsWindowVisible() const;
   bool IsZoomed() const;
+  // Minimised: still shown (its modal run goes on), its window folded away.
+  bool IsIconic() const;
   void SetTopMost(bool bTopMost);
   bool IsTopMost() const;
   void MoveWindow(int x, int y, int width, int height);
@@ -51,6 +53,10 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // "caption" height), and whether its edges resize it ("resize").
   int GetCaptionHeight() const;
   bool IsResizable() const;
+  // A popup (a menu): it goes away when a person clicks elsewhere, leaves
+  // it for another window or presses Escape.
+  void SetPopup(bool bPopup);
+  bool IsPopup() const;
   // Z order stamp; the highest is in front.
   uint64_t GetZOrder() const;
 
@@ -92,9 +98,11 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CRect m_rcWindow{0, 0, 400, 300};
   bool m_bVisible = false;
   bool m_bZoomed = false;
+  bool m_bIconic = false;
   bool m_bTopMost = false;
   bool m_bEndPending = false;
   bool m_bResizable = false;
+  bool m_bPopup = false;
   int m_nCaptionHeight = 30;
   int m_nEndResult = 0;
   int m_nModalDepth = 0;

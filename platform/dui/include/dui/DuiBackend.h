@@ -33,6 +33,10 @@ class CDuiBackend {
   virtual void Invalidate(CDlgBase* pDlg) = 0;
   // Plays a WAV file's bytes without waiting for it; name is for the log.
   virtual void PlaySound(const std::string& name, const std::string& wavBytes) = 0;
+  // The pointer: the busy (wait) cursor over every window, and a move of the
+  // pointer to a point of the screen.
+  virtual void SetWaitCursor(bool bWait) = 0;
+  virtual void WarpPointer(int screenX, int screenY) = 0;
 };
 
 // Renders on demand into cairo surfaces through gfx; keeps no state beyond a
@@ -48,6 +52,11 @@ class CHeadlessBackend : public CDuiBackend {
   // Nothing can be heard: the sound's name is recorded for tests to read.
   void PlaySound(const std::string& name, const std::string& wavBytes) override;
   std::vector<std::string> GetPlayedSounds() const;
+  // No pointer either: its state is kept for tests.
+  void SetWaitCursor(bool bWait) override;
+  void WarpPointer(int screenX, int screenY) override;
+  bool IsWaitCursor() const;
+  CPoint GetPointer() const;
 
   // Paints the window at its size into a new bitmap.
   static std::unique_ptr<gfx::Bitmap> RenderWindow(CDlgBase* pDlg);
@@ -56,4 +65,6 @@ class CHeadlessBackend : public CDuiBackend {
   int m_width, m_height;
   mutable std::mutex m_mutex;
   std::vector<std::string> m_played;
+  bool m_bWait = false;
+  CPoint m_pointer;
 };

@@ -44,6 +44,7 @@ constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOW = 5;
 constexpr int SW_RESTORE = 9;
 

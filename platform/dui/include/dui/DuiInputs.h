@@ -37,8 +37,11 @@ bool TypeIntoFocus(CDlgBase* pDlg, const std::string& text);
 // Tab and Shift+Tab: the next (or previous) control that takes the focus,
 // in the order of the layout, wrapping round; false when none does.
 bool MoveFocus(CDlgBase* pDlg, bool bBackward);
+// Hides every shown popup but the one given (a click went elsewhere, or the
+// desktop's focus moved away); true when one was hidden.
+bool DismissPopups(CDlgBase* pExcept = nullptr);
 // Keys that the window itself handles: Escape ends it with 2, or closes an
-// open drop-down list and nothing else.
+// open drop-down list and nothing else, or hides a popup.
 constexpr UINT KEY_ESCAPE = 27;
 constexpr UINT KEY_RETURN = 13;
 bool KeyDown(CDlgBase* pDlg, UINT key);

@@ -129,6 +129,11 @@ class DuiSystem {
   // when neither has it.
   static bool PlaySoundFile(const std::string& fileName);
 
+  // The busy cursor while the program works (log-in, long queries), and a
+  // move of the pointer to a point of the screen.
+  static void SetWaitCursor(bool bWait);
+  static void SetCursorPos(int screenX, int screenY);
+
   struct Impl;
   Impl* GetImpl() const { return m_impl.get(); }
 

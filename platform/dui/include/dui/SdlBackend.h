@@ -28,6 +28,8 @@ class CSdlBackend : public CDuiBackend {
   void OnWindowRemoved(CDlgBase* pDlg) override;
   void Invalidate(CDlgBase* pDlg) override;
   void PlaySound(const std::string& name, const std::string& wavBytes) override;
+  void SetWaitCursor(bool bWait) override;
+  void WarpPointer(int screenX, int screenY) override;
 
   // The platform thread's loop: runs until Quit, then closes every native
   // window and the display.
@@ -42,11 +44,19 @@ class CSdlBackend : public CDuiBackend {
   // The text of the input method as it would commit it (tests stand in for
   // one this way); goes through the platform thread's text-input path.
   void InjectCommittedText(const std::string& utf8);
+  // The input method's text while composing (empty ends the composition).
+  void InjectComposition(const std::string& utf8);
   // A left click at a point of the dialog's window, made into native button
   // events on the platform thread (tests and benchmarks).
   void InjectClick(CDlgBase* pDlg, int x, int y);
   // What the window manager's close button does.
   void RequestClose(CDlgBase* pDlg);
+  // Whether the pointer shows the busy cursor now.
+  bool IsShowingWaitCursor() const;
+  // The tooltip on screen now, or empty.
+  std::string GetShownTooltip() const;
+  // Whether the desktop's screensaver may still start (the display leaves it alone).
+  bool IsScreenSaverAllowed() const;
   // The sounds played so far (for tests): their names, and how many failed to play.
   std::vector<std::string> GetPlayedSounds() const;
 

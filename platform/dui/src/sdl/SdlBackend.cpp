@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "../DuiInternal.h"
 #include "SdlBackendImpl.h"
@@ -69,8 +70,18 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   // A click on a window that is not yet focused still acts on what it hits.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Windows show finished bitmaps: the X server's shared memory takes them
+  // straight, with no OpenGL driver loaded into the program.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  // Only a desktop counts: SDL's stand-ins (a console, an offscreen buffer) show nobody anything.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    std::fprintf(stderr, "display: no desktop (SDL chose \"%s\")\n", driver ? driver : "");
+    SDL_Quit();
     return nullptr;
   }
   SdlThread::Claim();
@@ -80,9 +91,11 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   m.cursorArrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   m.cursorIBeam = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
   m.cursorHand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  m.cursorWait = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   // Text input runs only while an edit has the focus.
   SDL_StopTextInput();
   m.ReadScreen();
+  m.screenSaverAllowed.store(SDL_IsScreenSaverEnabled() == SDL_TRUE);
   return b;
 }
 
@@ -96,12 +109,29 @@ void CSdlBackend::OnWindowHidden(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Hide,
 void CSdlBackend::OnWindowRemoved(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Remove, pDlg, {}}); }
 void CSdlBackend::Invalidate(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Paint, pDlg, pDlg->weak_from_this()}); }
 
+void CSdlBackend::SetWaitCursor(bool bWait) {
+  m_impl->waitCursor.store(bWait);
+  m_impl->Wake();
+}
+
+void CSdlBackend::WarpPointer(int screenX, int screenY) {
+  {
+    std::lock_guard lk(m_impl->mutex);
+    m_impl->warps.push_back({screenX, screenY});
+  }
+  m_impl->Wake();
+}
+
 void CSdlBackend::Quit() {
   m_impl->quit.store(true);
   m_impl->Wake();
 }
 
 uint64_t CSdlBackend::GetFrameCount() const { return m_impl->frames.load(); }
+
+bool CSdlBackend::IsShowingWaitCursor() const { return m_impl->showingWait.load(); }
+
+bool CSdlBackend::IsScreenSaverAllowed() const { return m_impl->screenSaverAllowed.load(); }
 
 bool CSdlBackend::IsShownOnScreen(CDlgBase* pDlg) const {
   std::lock_guard lk(m_impl->mutex);
@@ -112,7 +142,15 @@ bool CSdlBackend::IsShownOnScreen(CDlgBase* pDlg) const {
 void CSdlBackend::InjectCommittedText(const std::string& utf8) {
   {
     std::lock_guard lk(m_impl->mutex);
-    m_impl->injectedText.push_back(utf8);
+    m_impl->injectedText.emplace_back(true, utf8);
+  }
+  m_impl->Wake();
+}
+
+void CSdlBackend::InjectComposition(const std::string& utf8) {
+  {
+    std::lock_guard lk(m_impl->mutex);
+    m_impl->injectedText.emplace_back(false, utf8);
   }
   m_impl->Wake();
 }
@@ -124,8 +162,15 @@ void CSdlBackend::Run() {
   Impl& m = *m_impl;
   while (!m.quit.load()) {
     SDL_Event ev;
+    int wait;
+    {
+      std::shared_lock toolkit(DuiInternal::ToolkitLifetime());
+      wait = m.ShowTipIfDue();
+    }
     // The time-out also sweeps windows whose toolkit went away without removing them.
-    if (SDL_WaitEventTimeout(&ev, 250)) {
+    bool got = SDL_WaitEventTimeout(&ev, wait);
+    std::shared_lock toolkit(DuiInternal::ToolkitLifetime());
+    if (got) {
       do m.Handle(ev);
       while (!m.quit.load() && SDL_PollEvent(&ev));
     }
@@ -148,15 +193,19 @@ void CSdlBackend::Impl::ReadScreen() {
 
 void CSdlBackend::Impl::TakeRequests() {
   std::vector<Request> taken;
-  std::deque<std::string> texts;
+  std::deque<std::pair<bool, std::string>> texts;
+  std::deque<SDL_Point> warpTo;
   {
     std::lock_guard lk(mutex);
     wakePending = false;
     taken.swap(requests);
     texts.swap(injectedText);
+    warpTo.swap(warps);
   }
+  for (const auto& p : warpTo) SDL_WarpMouseGlobal(p.x, p.y);
+  ApplyCursor();
   for (const auto& r : taken) Apply(r);
-  for (const auto& t : texts) OnText(t);
+  for (const auto& [committed, text] : texts) committed ? OnText(text) : OnEditing(text);
 }
 
 void CSdlBackend::InjectClick(CDlgBase* pDlg, int x, int y) {
@@ -227,8 +276,9 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     }
     w->placed = rc;
     w->title = dlg->GetTitle();
-    w->renderer = SDL_CreateRenderer(w->win, -1, 0);
-    if (!w->renderer) w->renderer = SDL_CreateRenderer(w->win, -1, SDL_RENDERER_SOFTWARE);
+    // Each frame is one finished bitmap copied to the window: the software
+    // renderer does that as fast as a GPU one, the same on every machine.
+    w->renderer = SDL_CreateRenderer(w->win, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetWindowHitTest(w->win, HitTestWindow, w.get());
     it = windows.emplace(r.key, std::move(w)).first;
   }
@@ -268,6 +318,7 @@ void CSdlBackend::Impl::SweepGone() {
 }
 
 void CSdlBackend::Impl::PaintDirty() {
+  if (!DuiSystem::Instance()) return;
   for (auto& [key, w] : windows) {
     if (!w->dirty || !w->shown) continue;
     auto dlg = w->dlg.lock();
@@ -293,6 +344,10 @@ void CSdlBackend::Impl::Place(Window& w, CDlgBase& dlg) {
     w.title = title;
   }
   SDL_SetWindowAlwaysOnTop(w.win, dlg.IsTopMost() ? SDL_TRUE : SDL_FALSE);
+  if (dlg.IsIconic() != w.minimized) {
+    w.minimized = dlg.IsIconic();
+    w.minimized ? SDL_MinimizeWindow(w.win) : SDL_RestoreWindow(w.win);
+  }
 }
 
 void CSdlBackend::Impl::Paint(Window& w, CDlgBase& dlg) {
@@ -336,11 +391,14 @@ CSdlBackend::Impl::Window* CSdlBackend::Impl::Find(Uint32 windowId, std::shared_
 
 void CSdlBackend::Impl::CloseAll() {
   SDL_ON_PLATFORM_THREAD();
+  HideTip(true);
+  if (tip.renderer) SDL_DestroyRenderer(tip.renderer);
+  if (tip.win) SDL_DestroyWindow(tip.win);
   std::vector<CDlgBase*> keys;
   for (auto& [key, w] : windows) keys.push_back(key);
   for (CDlgBase* key : keys) Destroy(key);
   if (audio) SDL_CloseAudioDevice(audio);
-  for (SDL_Cursor* c : {cursorArrow, cursorIBeam, cursorHand})
+  for (SDL_Cursor* c : {cursorArrow, cursorIBeam, cursorHand, cursorWait})
     if (c) SDL_FreeCursor(c);
   {
     std::lock_guard lk(mutex);

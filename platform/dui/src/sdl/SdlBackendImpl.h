@@ -26,6 +26,7 @@ struct CSdlBackend::Impl {
     bool shown = false;
     bool dirty = true;
     bool painted = false;
+    bool minimized = false;
   };
   enum class Op { Show, Hide, Remove, Paint, Click, Close };
   struct Request {
@@ -41,20 +42,37 @@ struct CSdlBackend::Impl {
     std::weak_ptr<CControlBase> control;
   };
 
+  // The tip of the control the pointer rests on: shown after a delay, hidden
+  // by a move to another control, a button or a key.
+  struct Tip {
+    std::weak_ptr<CControlBase> control;
+    std::string text;
+    Uint32 since = 0;
+    int x = 0, y = 0;  // the pointer on the screen
+    bool shown = false;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* renderer = nullptr;
+  };
+
   // ---- any thread
   std::mutex mutex;
   std::vector<Request> requests;
   std::deque<std::pair<std::string, std::string>> sounds;  // name, bytes
-  std::deque<std::string> injectedText;
+  std::deque<std::pair<bool, std::string>> injectedText;  // committed?, text
   std::vector<std::string> played;
   bool wakePending = false;
   bool closed = false;  // the display is gone: nothing more is pushed to it
   Uint32 wakeEvent = 0;
   std::atomic<bool> quit{false};
   std::atomic<uint64_t> frames{0};
+  std::atomic<bool> screenSaverAllowed{true};
+  std::atomic<bool> waitCursor{false};
+  std::atomic<bool> showingWait{false};
+  std::deque<SDL_Point> warps;  // under mutex
   mutable std::mutex screenMutex;
   CRect screen{0, 0, 1920, 1080};
   std::map<CDlgBase*, bool> onScreen;  // under mutex: painted and shown
+  std::string shownTip;                 // under mutex
 
   void Push(Request r);
   void Wake();
@@ -65,7 +83,11 @@ struct CSdlBackend::Impl {
   SDL_Cursor* cursorArrow = nullptr;
   SDL_Cursor* cursorIBeam = nullptr;
   SDL_Cursor* cursorHand = nullptr;
+  SDL_Cursor* cursorWait = nullptr;
+  SDL_Cursor* shownCursor = nullptr;  // the cursor the pointer's place asks for
+  void ApplyCursor();
   SDL_AudioDeviceID audio = 0;
+  Tip tip;
 
   void ReadScreen();
   void TakeRequests();
@@ -89,8 +111,15 @@ struct CSdlBackend::Impl {
   void OnWheel(const SDL_MouseWheelEvent& ev);
   void OnKey(const SDL_KeyboardEvent& ev);
   void OnText(const std::string& text);
-  void OnEditing(const SDL_TextEditingEvent& ev);
+  void OnEditing(const std::string& text);
   void UpdateTextInput();
+
+  // SdlTooltip.cpp
+  void TrackTip(CControlBase* hit, int screenX, int screenY);
+  // Shows the pending tip once the pointer has rested long enough; the
+  // longest the loop may wait before asking again.
+  int ShowTipIfDue();
+  void HideTip(bool forGood);
   std::shared_ptr<CDlgBase> FocusedDialog();
 
   // SdlSound.cpp

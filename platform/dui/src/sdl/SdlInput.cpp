@@ -43,7 +43,7 @@ void CSdlBackend::Impl::Handle(const SDL_Event& ev) {
     case SDL_MOUSEWHEEL: OnWheel(ev.wheel); break;
     case SDL_KEYDOWN: OnKey(ev.key); break;
     case SDL_TEXTINPUT: OnText(ev.text.text); break;
-    case SDL_TEXTEDITING: OnEditing(ev.edit); break;
+    case SDL_TEXTEDITING: OnEditing(ev.edit.text); break;
     case SDL_DISPLAYEVENT: ReadScreen(); break;
     default: break;
   }
@@ -58,8 +58,19 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: DuiSystem::SetActiveWindow(dlg.get()); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (DuiSystem::GetActiveWindow() == dlg.get()) DuiSystem::SetActiveWindow(nullptr);
+      if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
       break;
     case SDL_WINDOWEVENT_EXPOSED: w->dirty = true; break;
+    case SDL_WINDOWEVENT_LEAVE: TrackTip(nullptr, 0, 0); break;
+    // Folded or unfolded from the taskbar: the dialog follows.
+    case SDL_WINDOWEVENT_MINIMIZED:
+      w->minimized = true;
+      if (!dlg->IsIconic()) dlg->ShowWindow(SW_MINIMIZE);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      w->minimized = false;
+      if (dlg->IsIconic()) dlg->ShowWindow(SW_RESTORE);
+      break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       // Moved or resized by a person (caption drag, edges): the dialog follows.
@@ -80,6 +91,10 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
 void CSdlBackend::Impl::CloseAsButton(CDlgBase& dlg) {
   // The window manager's close button is the dialog's own, never a kill.
   if (ModalChildOf(&dlg)) return;
+  if (dlg.IsPopup()) {
+    dlg.ShowWindow(SW_HIDE);
+    return;
+  }
   if (CControlBase* close = dlg.GetControl("button.close"); close && DuiInputs::Click(close)) return;
   dlg.EndDialog(IDCANCEL);
 }
@@ -92,6 +107,9 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
     return;
   }
+  HideTip(true);
+  // A press anywhere but on a popup closes the popups.
+  if (ev.state == SDL_PRESSED) DuiInputs::DismissPopups(dlg.get());
   dlg->LayoutControls();
   CControlBase* hit = dlg->HitTest(ev.x, ev.y);
   if (ev.button == SDL_BUTTON_LEFT && ev.state == SDL_PRESSED) {
@@ -134,18 +152,28 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
 
 void CSdlBackend::Impl::OnMotion(const SDL_MouseMotionEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
-  if (!Find(ev.windowID, dlg)) return;
+  Window* w = Find(ev.windowID, dlg);
+  if (!w) return;
   // While a button is held the pressed control has the mouse, wherever it goes.
   if (auto pressed = press.control.lock(); pressed && press.dlg.lock() == dlg) {
     if (pressed->TakesRawInput()) DuiInputs::Raw(pressed.get(), RawAt(DuiInput::Kind::MouseMove, pressed.get(), ev.x, ev.y));
     return;
   }
   CControlBase* hit = dlg->HitTest(ev.x, ev.y);
-  SDL_Cursor* cursor = cursorArrow;
-  if (dynamic_cast<CDuiEdit*>(hit)) cursor = cursorIBeam;
-  else if (hit && hit->IsClickable() && hit->IsEnabledForInput()) cursor = cursorHand;
-  if (cursor && SDL_GetCursor() != cursor) SDL_SetCursor(cursor);
+  TrackTip(hit, w->placed.left + ev.x, w->placed.top + ev.y);
+  shownCursor = cursorArrow;
+  if (dynamic_cast<CDuiEdit*>(hit)) shownCursor = cursorIBeam;
+  else if (hit && hit->IsClickable() && hit->IsEnabledForInput()) shownCursor = cursorHand;
+  ApplyCursor();
   if (hit && hit->TakesRawInput()) DuiInputs::Raw(hit, RawAt(DuiInput::Kind::MouseMove, hit, ev.x, ev.y));
+}
+
+void CSdlBackend::Impl::ApplyCursor() {
+  SDL_ON_PLATFORM_THREAD();
+  // While the program is busy its cursor says so over every window.
+  SDL_Cursor* want = waitCursor.load() ? cursorWait : shownCursor ? shownCursor : cursorArrow;
+  if (want && SDL_GetCursor() != want) SDL_SetCursor(want);
+  showingWait.store(want == cursorWait);
 }
 
 void CSdlBackend::Impl::OnWheel(const SDL_MouseWheelEvent& ev) {
@@ -171,6 +199,7 @@ void CSdlBackend::Impl::OnKey(const SDL_KeyboardEvent& ev) {
   if (!dlg || ModalChildOf(dlg.get())) return;
   UINT key = SdlKeys::ToKeyCode(ev.keysym.sym);
   if (!key) return;
+  HideTip(true);
   bool ctrl = (ev.keysym.mod & KMOD_CTRL) != 0, shift = (ev.keysym.mod & KMOD_SHIFT) != 0;
   if (key == 9) {
     DuiInputs::MoveFocus(dlg.get(), shift);
@@ -230,11 +259,11 @@ void CSdlBackend::Impl::OnText(const std::string& text) {
   DuiInputs::TypeIntoFocus(dlg.get(), text);
 }
 
-void CSdlBackend::Impl::OnEditing(const SDL_TextEditingEvent& ev) {
+void CSdlBackend::Impl::OnEditing(const std::string& text) {
   auto dlg = FocusedDialog();
   if (!dlg) return;
   const std::shared_ptr<CControlBase> focus = dlg->GetFocusControl();
-  if (auto* edit = dynamic_cast<CDuiEdit*>(focus.get())) edit->SetComposition(ev.text);
+  if (auto* edit = dynamic_cast<CDuiEdit*>(focus.get())) edit->SetComposition(text);
 }
 
 void CSdlBackend::Impl::UpdateTextInput() {
