@@ -23,7 +23,7 @@ TEST(ApplicationTest, WithoutAReachableDisplayTheProgramRunsHeadless) {
     int result = DuiRunApplication([&] {
       programThread = std::this_thread::get_id();
       new DuiSystem(nullptr, 0, TestSkinFolder(), 0, 0, "");
-      headlessBackend = dynamic_cast<CHeadlessBackend*>(DuiSystem::GetBackend()) != nullptr;
+      headlessBackend = std::dynamic_pointer_cast<CHeadlessBackend>(DuiSystem::GetBackend()) != nullptr;
       DuiSystem::Release();
       return 42;
     });
