@@ -91,7 +91,7 @@ void BM_FrameAfterOneControlChange1920x1080(benchmark::State& state) {
   CControlBase* caption = w.dlg->GetControl("order.caption");
   int i = 0;
   for (auto _ : state) {
-    Settle(w.backend);
+    Settle(w.backend.get());
     uint64_t frames = w.backend->GetFrameCount();
     auto t0 = Clock::now();
     caption->SetAttribute("title", "委托下单 " + std::to_string(++i));
@@ -129,7 +129,7 @@ void BM_NativeClickToHandler(benchmark::State& state) {
   DuiSystem::AddHandler(w.dlg, handler);
   CRect ok = w.dlg->GetControl("btn.ok")->GetRect();
   for (auto _ : state) {
-    Settle(w.backend);
+    Settle(w.backend.get());
     int before = handler->count.load();
     auto t0 = Clock::now();
     w.backend->InjectClick(w.dlg, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
