@@ -1,0 +1,17 @@
+// The listing history query ("dlg_HistoryGp", 历史查询): a span of trading days
+// from six period buttons or typed dates, and the kind from the tabs
+// (单据 50001, 资金流水 50003, 出入金 50005).
+#pragma once
+
+#include "dialogs/LtDialogHandler.h"
+
+class CDuiHistoryGpDlg : public CLtDialogHandler {
+ public:
+  void OnInit() override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  void QueryHistory();
+  int HistoryKind() const { return m_iKind; }
+
+ private:
+  int m_iKind = 0;  // 0 documents, 1 fund flow, 2 money in and out
+};
