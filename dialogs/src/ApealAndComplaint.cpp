@@ -1,5 +1,6 @@
 #include "dialogs/ApealAndComplaint.h"
 
+#include "dui/DuiComboBox.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
 
@@ -16,6 +17,9 @@ void CDuiApealAndComplaint::OnInit() {
   }
   SetText("UserCode", account);
   SetText("UserName", name);
+  // Opened from the listing area: its market, and the first reason.
+  if (auto* market = dynamic_cast<CDuiComboBox*>(GetControl("Combox_Market"))) market->SetComboValue("1");
+  if (auto* reason = dynamic_cast<CDuiComboBox*>(GetControl("Reason_Sel"))) reason->SetComboValue("0");
   RaiseTopmost();
 }
 
