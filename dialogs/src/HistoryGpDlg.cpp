@@ -4,6 +4,7 @@
 
 #include "TradeFrame.h"
 #include "base/Gbk.h"
+#include "dialogs/HistoryGrids.h"
 #include "dialogs/HistoryPeriod.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiTabCtrl.h"
@@ -18,8 +19,22 @@ namespace {
 constexpr int kHistoryQueries[] = {50001, 50003, 50005};
 }  // namespace
 
+CDuiHistoryGpDlg::~CDuiHistoryGpDlg() {
+  if (!m_bReceiving) return;
+  CDataProcess& session = m_pStore->Session();
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  if (session.m_pHistoryRecv == &m_receiver) session.m_pHistoryRecv = m_pPrevReceiver;
+}
+
 void CDuiHistoryGpDlg::OnInit() {
   if (m_pDlg == nullptr) return;
+  {
+    CDataProcess& session = m_pStore->Session();
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    m_pPrevReceiver = session.m_pHistoryRecv;
+    session.m_pHistoryRecv = &m_receiver;
+    m_bReceiving = true;
+  }
   ApplyHistoryPeriod(*m_pDlg, "radio_button_1", std::time(nullptr));
   if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("tabHistoryGp"))) {
     tabs->SetSelectItem(1);
@@ -32,6 +47,10 @@ void CDuiHistoryGpDlg::OnInit() {
 LRESULT CDuiHistoryGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                                        LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
+  if (uMsg == MSG_HISTORY) {
+    ShowHistory();
+    return 1;
+  }
   if (strName == "ok" && uMsg == MSG_BUTTON_UP) {
     QueryHistory();
     return 1;
@@ -61,4 +80,28 @@ void CDuiHistoryGpDlg::QueryHistory() {
   if (HasControl("结束时间")) request.set_szendtradingday(base::Utf8ToGbk(Text("结束时间")));
   const int msgId = kHistoryQueries[m_iKind >= 0 && m_iKind < 2 ? m_iKind : 2];
   SendStoreTradeRequest(session, msgId, &request, true);
+}
+
+void CDuiHistoryGpDlg::ShowHistory() {
+  CDataProcess& session = m_pStore->Session();
+  int kind;
+  std::vector<stuOrder> orders;
+  std::vector<stuUserFundFlow> flows;
+  std::vector<stuUserInOutFund> records;
+  CSessionShell* shell;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    kind = session.m_iHisKind;
+    shell = session.m_pShell;
+    if (kind == 1) orders = session.m_vecHisOrders;
+    if (kind == 2) flows = session.m_vecHisFundFlows;
+    if (kind == 3) records = session.m_vecHisInOutFunds;
+  }
+  const char* grids[] = {"HistoryOrder_GP", "HistoryFunds_GP", "HistoryInOut_GP"};
+  if (kind < 1 || kind > 3) return;
+  CLtGrid* grid = FindGrid(grids[kind - 1]);
+  if (grid == nullptr) return;
+  if (kind == 1) FillHistoryOrders(*grid, orders, *m_pStore);
+  if (kind == 2) FillHistoryFundFlows(*grid, flows, shell);
+  if (kind == 3) FillHistoryInOut(*grid, records, shell);
 }

@@ -352,12 +352,27 @@ TEST_F(LtDialogTest, HistoryQueryGoesOutUnderTheChosenTabsId) {
     EXPECT_EQ(q.szstarttradingday(), "2024-03-01");
     EXPECT_EQ(q.iuid(), 1201);
   }
+  // The answers land in their tabs while the dialog holds the history.
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "HistoryOrder_GP") == 2; }));
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 0), "61");
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 1), "金属");
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 4), "卖出");
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 5), "5120.00");
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 9), "512000.00");
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 1, 10), "76000.00");
+  EXPECT_EQ(driver.GetRowCount(dlg, "HistoryFunds_GP"), 1);
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryFunds_GP", 0, 3), "20000.00");
+  EXPECT_EQ(driver.GetRowCount(dlg, "HistoryInOut_GP"), 1);
+  EXPECT_EQ(driver.GetCellText(dlg, "HistoryInOut_GP", 0, 2), "1000.00");
   ASSERT_TRUE(driver.Click(dlg, "radio_button_4"));
   const std::string today = FormatDate(LocalDate(std::time(nullptr)));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "结束时间") == today; }));
   Render(dlg, "HistoryGp");
   ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   ASSERT_TRUE(WaitClosed());
+  // Closed, it gives the history back.
+  std::lock_guard<base::CriticalSection> lock(session->m_csData);
+  EXPECT_EQ(session->m_pHistoryRecv, nullptr);
 }
 
 TEST_F(LtDialogTest, TheComplaintFormSaysItIsNotSent) {

@@ -48,6 +48,10 @@ const char* const kDialogMarket =
     "delivery.31 = AG 1 1201 1301 2550 10 4000 5000\n"
     "delivery.32 = AG 2 1301 1201 2550 10 4000 5000\n"
     "delivery.33 = RB 3 1201 1301 3800 20 8000 9000\n"
+    "trade.61 = AG s 5 2 512000 100\n"
+    "trade.62 = RB b 5 2 3800 20\n"
+    "flow.71 = 1 1000000 2000000\n"
+    "bank.5000000001 = 3 2 100000\n"
     "fund = 1000000\n";
 
 void LtDialogTest::SetUp() {

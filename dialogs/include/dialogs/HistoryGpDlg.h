@@ -4,14 +4,23 @@
 #pragma once
 
 #include "dialogs/LtDialogHandler.h"
+#include "toolkit/DuiSessionShell.h"
 
+// While open it takes the session's history answers ("hismsg") and shows
+// them in its tabs; closing gives them back to whoever had them before.
 class CDuiHistoryGpDlg : public CLtDialogHandler {
  public:
+  ~CDuiHistoryGpDlg() override;
   void OnInit() override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void QueryHistory();
+  // Fills the tab of the answer that arrived last.
+  void ShowHistory();
   int HistoryKind() const { return m_iKind; }
 
  private:
   int m_iKind = 0;  // 0 documents, 1 fund flow, 2 money in and out
+  CDuiTaskReceiver m_receiver{this};
+  CTaskReceiver* m_pPrevReceiver = nullptr;
+  bool m_bReceiving = false;
 };

@@ -376,6 +376,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     a.set_ibalance(m_data.balance);
     return Reply(r, 100056, Serialized(a));
   });
+  InstallHistoryAnswers();
 }
 
 SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {

@@ -3,7 +3,8 @@
 // market's listings and the counter-offers on them, the user's orders,
 // counter-offers, trades, contracts and deliveries and the goods quotes, read
 // from the section [listing] of the market text. It answers every listing
-// request and sends the order-changed and bank-result pushes on command.
+// request and the history queries, and sends the order-changed and
+// bank-result pushes on command.
 #pragma once
 
 #include <cstdint>
@@ -148,6 +149,9 @@ class SimListingMarket {
   void FillDelivery(QX::TRADE::OUTSTRUCT_PROTO::LTOutDelivery& out, const ListingDelivery& v) const;
   // An accepted counter-offer trades: the offer of that number on the listing.
   void TradeCounterOffer(int64_t listing, int64_t offer);
+  // The history queries (50001, 50003, 50005): the trades, the fund flow and
+  // the bank records, whatever the dates asked.
+  void InstallHistoryAnswers();
 
   ExchangeSim& m_sim;
   std::mutex m_mutex;  // guards m_data, m_uid and the numbers
