@@ -83,25 +83,21 @@ void CDuiHistoryGpDlg::QueryHistory() {
 }
 
 void CDuiHistoryGpDlg::ShowHistory() {
+  // The session keeps the last answer of each kind; answers may arrive faster
+  // than their notices, so every notice shows all three.
   CDataProcess& session = m_pStore->Session();
-  int kind;
   std::vector<stuOrder> orders;
   std::vector<stuUserFundFlow> flows;
   std::vector<stuUserInOutFund> records;
   CSessionShell* shell;
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    kind = session.m_iHisKind;
     shell = session.m_pShell;
-    if (kind == 1) orders = session.m_vecHisOrders;
-    if (kind == 2) flows = session.m_vecHisFundFlows;
-    if (kind == 3) records = session.m_vecHisInOutFunds;
+    orders = session.m_vecHisOrders;
+    flows = session.m_vecHisFundFlows;
+    records = session.m_vecHisInOutFunds;
   }
-  const char* grids[] = {"HistoryOrder_GP", "HistoryFunds_GP", "HistoryInOut_GP"};
-  if (kind < 1 || kind > 3) return;
-  CLtGrid* grid = FindGrid(grids[kind - 1]);
-  if (grid == nullptr) return;
-  if (kind == 1) FillHistoryOrders(*grid, orders, *m_pStore);
-  if (kind == 2) FillHistoryFundFlows(*grid, flows, shell);
-  if (kind == 3) FillHistoryInOut(*grid, records, shell);
+  if (CLtGrid* grid = FindGrid("HistoryOrder_GP")) FillHistoryOrders(*grid, orders, *m_pStore);
+  if (CLtGrid* grid = FindGrid("HistoryFunds_GP")) FillHistoryFundFlows(*grid, flows, shell);
+  if (CLtGrid* grid = FindGrid("HistoryInOut_GP")) FillHistoryInOut(*grid, records, shell);
 }

@@ -144,7 +144,10 @@ TEST_F(LtDialogTest, DetailListsTheCounterOffersAndAcceptingOneRefreshesThem) {
   ASSERT_TRUE(PollUntil([&] { return store->FindOrder("5", 0).has_value(); }, std::chrono::seconds(20)));
   CDlgBase* dlg = Open("dlg_OrderGpDetail", [] { ShowOwnOrderDetailDlg("5", 0); });
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "Order_HJ") == 2; }));
+  // Each offer goes in on top; the top row's traded quantity is written last but for its button.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.GetRowCount(dlg, "Order_HJ") == 2 && driver.GetCellText(dlg, "Order_HJ", 0, 3) == "0";
+  }));
   EXPECT_EQ(driver.GetControlTitle(dlg, "text_11"), "金属");
   EXPECT_EQ(driver.GetControlTitle(dlg, "text_31"), "白银");
   EXPECT_EQ(driver.GetControlTitle(dlg, "Gp_JG"), "5120.00");
@@ -173,8 +176,9 @@ TEST_F(LtDialogTest, AddressesAreAddedChangedDeletedAndTheDefaultFillsTheNextReq
   LogInLister();
   CDlgBase* list = Open("dlg_AddrManage", [] { ShowAddrManageDlg(); });
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(list, "Addr_Info") == 1; }));
-  EXPECT_EQ(driver.GetCellText(list, "Addr_Info", 0, 4), "100000");
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.GetRowCount(list, "Addr_Info") == 1 && driver.GetCellText(list, "Addr_Info", 0, 4) == "100000";
+  }));
 
   // A new address: an empty post code sends nothing and keeps the editor open.
   ASSERT_TRUE(driver.Click(list, "Btn_AddAddr"));
@@ -207,11 +211,12 @@ TEST_F(LtDialogTest, AddressesAreAddedChangedDeletedAndTheDefaultFillsTheNextReq
 
   // Changing it sends its id.
   ASSERT_TRUE(driver.WaitForDialogGone(editor));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(list, "btn_del501") != nullptr; }));
   ASSERT_TRUE(driver.Click(list, "btn_Modify501"));
   editor = driver.WaitForDialog("dlg_AddAddr");
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(driver.WaitForModal(editor));
-  EXPECT_EQ(driver.GetControlTitle(editor, "Addr_YB"), "200120");
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(editor, "Addr_YB") == "200120"; }));
   driver.TypeText(editor, "Addr_DH", "13911111111");
   ASSERT_TRUE(driver.Click(editor, "btn.Ok"));
   ASSERT_TRUE(WaitForBodies(100027, 1));
@@ -221,6 +226,7 @@ TEST_F(LtDialogTest, AddressesAreAddedChangedDeletedAndTheDefaultFillsTheNextReq
       if (driver.GetCellText(list, "Addr_Info", r, 2) == "13911111111") return true;
     return false;
   }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(list, "btn_del501") != nullptr; }));
   ASSERT_TRUE(driver.WaitForDialogGone(editor));
 
   // The default is the session's alone: nothing is sent.
@@ -353,7 +359,11 @@ TEST_F(LtDialogTest, HistoryQueryGoesOutUnderTheChosenTabsId) {
     EXPECT_EQ(q.iuid(), 1201);
   }
   // The answers land in their tabs while the dialog holds the history.
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "HistoryOrder_GP") == 2; }));
+  // The rows are written in order: the last row's time comes last but for its empty quality.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.GetRowCount(dlg, "HistoryOrder_GP") == 2 &&
+           driver.GetCellText(dlg, "HistoryOrder_GP", 1, 11) == "2026-12-16 10:15:00";
+  }));
   EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 0), "61");
   EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 1), "金属");
   EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 4), "卖出");

@@ -161,7 +161,8 @@ CDlgBase* LtDialogTest::Open(const std::string& layout, std::function<void()> op
   CDlgBase* found = nullptr;
   driver.WaitFor([&] {
     CDlgBase* d = driver.FindDialog(layout);
-    if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop()) return false;
+    // Every listing dialog raises itself last in its set-up.
+    if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop() || !d->IsTopMost()) return false;
     found = d;
     return true;
   });
@@ -172,9 +173,11 @@ bool LtDialogTest::WaitClosed(int timeoutMs) { return driver.WaitFor([&] { retur
 
 bool LtDialogTest::AnswerBox(int answer, std::string* text) {
   if (!driver.AnswerMessageBox(answer, text)) return false;
+  // Shared handles: the box may be freed while it is looked at.
   return driver.WaitFor([&] {
-    for (const char* box : {"dlg_msgbox", "dlg_msgbox1"})
-      if (CDlgBase* d = driver.FindDialog(box); d != nullptr && d->IsWindowVisible()) return false;
+    for (const auto& d : DuiSystem::GetAllDialogs())
+      if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
+        return false;
     return true;
   });
 }

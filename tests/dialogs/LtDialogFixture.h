@@ -36,7 +36,7 @@ class LtDialogTest : public ::testing::Test {
 
   // Logs the lister in and waits until the listing lists are in the store.
   void LogInLister();
-  // Runs an opener on a thread of its own and waits for its dialog.
+  // Runs an opener on a thread of its own and waits for its dialog to be set up.
   CDlgBase* Open(const std::string& layout, std::function<void()> opener);
   // Waits until the opener's thread has returned.
   bool WaitClosed(int timeoutMs = 20000);

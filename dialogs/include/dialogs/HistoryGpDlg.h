@@ -14,7 +14,7 @@ class CDuiHistoryGpDlg : public CLtDialogHandler {
   void OnInit() override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void QueryHistory();
-  // Fills the tab of the answer that arrived last.
+  // Fills the three tabs from the session's history records.
   void ShowHistory();
   int HistoryKind() const { return m_iKind; }
 
