@@ -313,6 +313,33 @@ TEST_F(LtDialogTest, ConfirmationsSendTheStepOrCloseWithoutSending) {
   EXPECT_EQ(Bodies(100048).size(), 1u);
 }
 
+TEST_F(LtDialogTest, EachDeliveryStatusOpensItsStepAndCancelSendsNothing) {
+  LogInLister();
+  ASSERT_TRUE(PollUntil([&] { return store->FindDeliveryOrder("36").has_value(); }, std::chrono::seconds(20)));
+  const struct {
+    const char* number;
+    const char* layout;
+    const char* cancel;
+  } cases[] = {{"31", "dlg_DeliveryPayment", "btn.Cancel"},
+               {"32", "dlg_DeliverySendConfirm", "btn.No"},
+               {"33", "dlg_DeliveryRecvConfirm", "btn.No"},
+               {"34", "dlg_DeliveryInvoiceSendConfirm", "btn.No"},
+               {"35", "dlg_DeliveryInvoiceRecvConfirm", "btn.No"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    CDlgBase* dlg = Open(c.layout, [number = c.number] { ShowDeliveryDlg(number); });
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(driver.GetControlTitle(dlg, "text_11").empty(), false);
+    Render(dlg, c.layout);
+    ASSERT_TRUE(driver.Click(dlg, c.cancel));
+    ASSERT_TRUE(WaitClosed());
+  }
+  // A finished delivery and an unknown number open nothing.
+  EXPECT_FALSE(ShowDeliveryDlg("36"));
+  EXPECT_FALSE(ShowDeliveryDlg("99"));
+  EXPECT_TRUE(Bodies(100048).empty());
+}
+
 TEST_F(LtDialogTest, NewGoodsApplicationIsSentOnceThenTheButtonCloses) {
   LogInLister();
   CDlgBase* dlg = Open("dlg_SymbolGpReq", [] { ShowSymbolGpReqDlg(); });
