@@ -116,6 +116,14 @@ TEST_F(LtDialogTest, DelistingABuyListingSellsWithinTheRemainder) {
   EXPECT_EQ(driver.GetControlTitle(dlg, "Gp_JYSL"), "800.00");
   EXPECT_EQ(driver.GetControlTitle(dlg, "Gp_ZXSL"), "100.00");
   Render(dlg, "OrderDelistReq");
+  // "重新挂牌" opens a new listing over the delist dialog, which stays.
+  ASSERT_TRUE(driver.Click(dlg, "btn.POrder"));
+  CDlgBase* listing = driver.WaitForDialog("dlg_OrderGpReq");
+  ASSERT_NE(listing, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return listing->IsInModalLoop() && listing->IsTopMost(); }));
+  ASSERT_TRUE(driver.Click(listing, "btn.close"));
+  ASSERT_TRUE(driver.WaitForDialogGone(listing));
+  EXPECT_TRUE(dlg->IsInModalLoop());
   driver.TypeText(dlg, "Gp_JYSL", "800.5");
   ASSERT_TRUE(driver.Click(dlg, "btn.REQ"));
   std::string text;
