@@ -23,8 +23,8 @@ void CDuiAddrManageDlg::OnInit() {
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
 }
 
-LRESULT CDuiAddrManageDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CDuiAddrManageDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                        WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "Btn_AddAddr") return AddAddress();
@@ -47,16 +47,21 @@ LRESULT CDuiAddrManageDlg::OnDuiMessage(UINT uID, const std::string& strName, UI
   return 0;
 }
 
-int CDuiAddrManageDlg::AddAddress() { return RunLtDialog("dlg_AddAddr", new CDuiAddAddrDlg("0"), false) ? 1 : 0; }
+int CDuiAddrManageDlg::AddAddress() {
+  return RunLtDialog("dlg_AddAddr", new CDuiAddAddrDlg("0"), false) ? 1 : 0;
+}
 
 void CDuiAddrManageDlg::ModifyAddress(const std::string& name) {
-  if (const auto id = RowButtonNumber(name, "btn_Modify")) RunLtDialog("dlg_AddAddr", new CDuiAddAddrDlg(*id), false);
+  if (const auto id = RowButtonNumber(name, "btn_Modify"))
+    RunLtDialog("dlg_AddAddr", new CDuiAddAddrDlg(*id), false);
 }
 
 void CDuiAddrManageDlg::SetDefaultAddress(const std::string& name) {
   const auto id = RowButtonNumber(name, "btn_Set");
   if (!id) return;
-  if (DuiSystem::MessageBox(nullptr, "确认要设置选中项为默认联系地址吗？", "提示", MB_YESNO, 370, 200) != IDYES) return;
+  if (DuiSystem::MessageBox(nullptr, "确认要设置选中项为默认联系地址吗？", "提示", MB_YESNO, 370,
+                            200) != IDYES)
+    return;
   CDataProcess& session = m_pStore->Session();
   std::lock_guard<base::CriticalSection> lock(session.m_csData);
   session.m_iDefAddrId = ParseTradeUserId(*id);
@@ -65,7 +70,9 @@ void CDuiAddrManageDlg::SetDefaultAddress(const std::string& name) {
 void CDuiAddrManageDlg::DeleteAddress(const std::string& name) {
   const auto id = RowButtonNumber(name, "btn_del");
   if (!id) return;
-  if (DuiSystem::MessageBox(nullptr, "确认要删除选中的联系地址吗？", "删除提示", MB_YESNO, 370, 200) != IDYES) return;
+  if (DuiSystem::MessageBox(nullptr, "确认要删除选中的联系地址吗？", "删除提示", MB_YESNO, 370,
+                            200) != IDYES)
+    return;
   proto::LTOutDeleteAddressReq request;
   request.set_iuserid(ListingSenderId(SessionSender(*m_pStore)));
   request.mutable_ltaddress()->set_iid(ParseTradeUserId(*id));
@@ -85,7 +92,8 @@ void CDuiAddAddrDlg::OnInit() {
   }
 }
 
-LRESULT CDuiAddAddrDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT CDuiAddAddrDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                                     LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close") {

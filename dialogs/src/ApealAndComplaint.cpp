@@ -18,13 +18,15 @@ void CDuiApealAndComplaint::OnInit() {
   SetText("UserCode", account);
   SetText("UserName", name);
   // Opened from the listing area: its market, and the first reason.
-  if (auto* market = dynamic_cast<CDuiComboBox*>(GetControl("Combox_Market"))) market->SetComboValue("1");
-  if (auto* reason = dynamic_cast<CDuiComboBox*>(GetControl("Reason_Sel"))) reason->SetComboValue("0");
+  if (auto* market = dynamic_cast<CDuiComboBox*>(GetControl("Combox_Market")))
+    market->SetComboValue("1");
+  if (auto* reason = dynamic_cast<CDuiComboBox*>(GetControl("Reason_Sel")))
+    reason->SetComboValue("0");
   RaiseTopmost();
 }
 
-LRESULT CDuiApealAndComplaint::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                            LPARAM lParam) {
+LRESULT CDuiApealAndComplaint::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                            WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close") {

@@ -36,7 +36,9 @@ stuDeliveryPaymentView DeliveryPaymentView(const stuLtDelivery& d, const std::st
                                 Plain(amount - bail, 2)};
 }
 
-std::optional<stuLtDelivery> CDuiDeliveryStepDlg::Order() const { return m_pStore->FindDeliveryOrder(m_strNumber); }
+std::optional<stuLtDelivery> CDuiDeliveryStepDlg::Order() const {
+  return m_pStore->FindDeliveryOrder(m_strNumber);
+}
 
 bool CDuiDeliveryStepDlg::SendStep() {
   const std::optional<stuLtDelivery> order = Order();
@@ -63,8 +65,8 @@ void CDuiDeliveryPayment::OnInit() {
   RaiseTopmost();
 }
 
-LRESULT CDuiDeliveryPayment::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CDuiDeliveryPayment::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                          WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close" || strName == "btn.Cancel" || strName == "btn.Ok") {
@@ -101,8 +103,8 @@ void CDuiDeliveryConfirm::OnInit() {
   RaiseTopmost();
 }
 
-LRESULT CDuiDeliveryConfirm::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CDuiDeliveryConfirm::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                          WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.Ok") return ConfirmStep();

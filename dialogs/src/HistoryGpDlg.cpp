@@ -44,8 +44,8 @@ void CDuiHistoryGpDlg::OnInit() {
   RaiseTopmost();
 }
 
-LRESULT CDuiHistoryGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                       LPARAM lParam) {
+LRESULT CDuiHistoryGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                       WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg == MSG_HISTORY) {
     ShowHistory();

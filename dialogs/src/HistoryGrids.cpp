@@ -53,7 +53,8 @@ void FillHistoryOrders(CLtGrid& grid, const std::vector<stuOrder>& orders, CLtDa
   }
 }
 
-void FillHistoryFundFlows(CLtGrid& grid, const std::vector<stuUserFundFlow>& flows, CSessionShell* shell) {
+void FillHistoryFundFlows(CLtGrid& grid, const std::vector<stuUserFundFlow>& flows,
+                          CSessionShell* shell) {
   Rows rows(grid);
   for (const stuUserFundFlow& f : flows) {
     const int r = grid.InsertRow(-1);
@@ -65,7 +66,8 @@ void FillHistoryFundFlows(CLtGrid& grid, const std::vector<stuUserFundFlow>& flo
   }
 }
 
-void FillHistoryInOut(CLtGrid& grid, const std::vector<stuUserInOutFund>& records, CSessionShell* shell) {
+void FillHistoryInOut(CLtGrid& grid, const std::vector<stuUserInOutFund>& records,
+                      CSessionShell* shell) {
   Rows rows(grid);
   for (const stuUserInOutFund& b : records) {
     const int r = grid.InsertRow(-1);

@@ -35,7 +35,8 @@ std::optional<double> ParseTypedNumber(const std::string& text) {
   const std::string_view t = base::Trim(text);
   if (t.empty()) return std::nullopt;
   double value = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
+  const auto [end, ec] =
+      std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
@@ -49,7 +50,8 @@ int64_t ParseTypedPriceTicks(const std::string& text, int decimals) {
 year_month_day LocalDate(std::time_t now) {
   std::tm tm{};
   localtime_r(&now, &tm);
-  return year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} / day{static_cast<unsigned>(tm.tm_mday)};
+  return year{tm.tm_year + 1900} / month{static_cast<unsigned>(tm.tm_mon + 1)} /
+         day{static_cast<unsigned>(tm.tm_mday)};
 }
 
 std::string FormatDate(year_month_day date) {
@@ -63,8 +65,8 @@ std::string ListingEndDate(std::time_t now, int choice) {
   return FormatDate(year_month_day{sys_days{LocalDate(now)} + days{5 * choice}});
 }
 
-stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& form, const stuLtSender& sender,
-                                  std::time_t now) {
+stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& form,
+                                  const stuLtSender& sender, std::time_t now) {
   stuFormResult result;
   proto::LTOutNewOrderReq& r = result.request;
   r.set_iuid(ListingSenderId(sender));
@@ -125,8 +127,8 @@ stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& for
   return result;
 }
 
-stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& listing, const stuDelistForm& form,
-                                 const stuLtSender& sender) {
+stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& listing,
+                                 const stuDelistForm& form, const stuLtSender& sender) {
   stuFormResult result;
   proto::LTOutNewOrderReq& r = result.request;
   r.set_iuid(ListingSenderId(sender));

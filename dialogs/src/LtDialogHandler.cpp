@@ -32,7 +32,9 @@ void CLtDialogHandler::ShowStepDone() {
   if (m_view) m_view->ShowStepDone();
 }
 
-CLtGrid* CLtDialogHandler::FindGrid(const std::string& name) { return m_view ? m_view->FindGrid(name) : nullptr; }
+CLtGrid* CLtDialogHandler::FindGrid(const std::string& name) {
+  return m_view ? m_view->FindGrid(name) : nullptr;
+}
 
 std::string CLtDialogHandler::Text(const std::string& name) const {
   CControlBase* control = m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr;
@@ -43,7 +45,8 @@ std::string CLtDialogHandler::Text(const std::string& name) const {
 }
 
 bool CLtDialogHandler::SetText(const std::string& name, const std::string& text) const {
-  auto* control = dynamic_cast<CControlBaseFont*>(m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr);
+  auto* control =
+      dynamic_cast<CControlBaseFont*>(m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr);
   if (control == nullptr) return false;
   control->SetTitle(text);
   return true;
@@ -54,12 +57,14 @@ bool CLtDialogHandler::HasControl(const std::string& name) const {
 }
 
 bool CLtDialogHandler::Checked(const std::string& name) const {
-  auto* check = dynamic_cast<CDuiCheckButton*>(m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr);
+  auto* check =
+      dynamic_cast<CDuiCheckButton*>(m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr);
   return check != nullptr && check->GetCheck();
 }
 
 void CLtDialogHandler::Enable(const std::string& name, bool enable) const {
-  if (CControlBase* control = m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr) control->SetDisable(!enable);
+  if (CControlBase* control = m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr)
+    control->SetDisable(!enable);
 }
 
 void CLtDialogHandler::Close() const {

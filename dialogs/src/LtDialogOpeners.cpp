@@ -14,7 +14,8 @@
 bool ShowOrderGpReqDlg() { return RunLtDialog("dlg_OrderGpReq", new CDuiOrderGpDlg(), true); }
 
 bool ShowOrderDelistDlg(const std::string& number, int side) {
-  const std::optional<stuLtListOrder> listing = CLtDataStore::GetInstance()->FindListingOrder(number, side);
+  const std::optional<stuLtListOrder> listing =
+      CLtDataStore::GetInstance()->FindListingOrder(number, side);
   if (!listing) return false;
   auto* handler = new CDuiOrderDelistDlg();
   handler->SetListing(*listing);
@@ -28,7 +29,8 @@ bool ShowOrderGpDetailDlg(const stuGpOrderDetail& detail, int viewMode) {
 }
 
 bool ShowListingDetailDlg(const std::string& number, int side) {
-  const std::optional<stuLtListOrder> listing = CLtDataStore::GetInstance()->FindListingOrder(number, side);
+  const std::optional<stuLtListOrder> listing =
+      CLtDataStore::GetInstance()->FindListingOrder(number, side);
   if (!listing) return false;
   stuGpOrderDetail detail;
   ListingOrderToDetail(detail, *listing);
@@ -54,11 +56,21 @@ bool ShowDeliveryDlg(const std::string& number) {
   if (!layout) return false;
   CDuiDeliveryStepDlg* handler = nullptr;
   switch (order->chDeliveryStauts) {
-    case '1': handler = new CDuiDeliveryPayment(); break;
-    case '2': handler = new CDuiDeliverySendConfirm(); break;
-    case '3': handler = new CDuiDeliveryRecvConfirm(); break;
-    case '4': handler = new CDuiDeliveryInvoiceSendConfirm(); break;
-    default: handler = new CDuiDeliveryInvoiceRecvConfirm(); break;
+    case '1':
+      handler = new CDuiDeliveryPayment();
+      break;
+    case '2':
+      handler = new CDuiDeliverySendConfirm();
+      break;
+    case '3':
+      handler = new CDuiDeliveryRecvConfirm();
+      break;
+    case '4':
+      handler = new CDuiDeliveryInvoiceSendConfirm();
+      break;
+    default:
+      handler = new CDuiDeliveryInvoiceRecvConfirm();
+      break;
   }
   handler->SetDeliveryNumber(number);
   return RunLtDialog(*layout, handler, true);
@@ -66,4 +78,6 @@ bool ShowDeliveryDlg(const std::string& number) {
 
 bool ShowAddrManageDlg() { return RunLtDialog("dlg_AddrManage", new CDuiAddrManageDlg(), true); }
 
-bool ShowComplaintAppealDlg() { return RunLtDialog("dlg_ComplaintAppeal", new CDuiApealAndComplaint(), false); }
+bool ShowComplaintAppealDlg() {
+  return RunLtDialog("dlg_ComplaintAppeal", new CDuiApealAndComplaint(), false);
+}

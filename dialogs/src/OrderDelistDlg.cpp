@@ -18,15 +18,16 @@ void CDuiOrderDelistDlg::OnInit() {
   SetText("Gp_JZZ", m_listing.szEndDate);
   // The taker trades the other side of the listing.
   SetText("Gp_BY", m_listing.eDirection == 'b' ? "卖" : m_listing.eDirection == 's' ? "买" : "");
-  SetText("Gp_JG", FormatDecimal(true, m_listing.iOrderPrice, static_cast<int>(m_listing.iMinDecimal)));
+  SetText("Gp_JG",
+          FormatDecimal(true, m_listing.iOrderPrice, static_cast<int>(m_listing.iMinDecimal)));
   SetText("Gp_JYSL", FormatDecimal(true, m_listing.dbRemainAmount, 2));
   SetText("Gp_ZXSL", FormatDecimal(true, m_listing.dbMinTradeAmount, 2));
   FillDefaultAddress();
   RaiseTopmost();
 }
 
-LRESULT CDuiOrderDelistDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CDuiOrderDelistDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                         WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close" || strName == "btn.Ok") {
@@ -46,7 +47,8 @@ int CDuiOrderDelistDlg::SubmitDelist() {
   form.strPrice = Text("Gp_JG");
   if (HasControl("Gp_JYSL")) form.strQuantity = Text("Gp_JYSL");
   form.strAddressInfo = AddressInfo();
-  const stuFormResult result = BuildDelistRequest(*m_pStore, m_listing, form, SessionSender(*m_pStore));
+  const stuFormResult result =
+      BuildDelistRequest(*m_pStore, m_listing, form, SessionSender(*m_pStore));
   if (result.Refused()) return Refuse(result.strRefusal);
   m_pStore->SendTradeRequest(kDelistReq, &result.request);
   Enable("btn.REQ", false);

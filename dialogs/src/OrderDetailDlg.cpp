@@ -53,7 +53,8 @@ void ListingRecordToDetail(const stuLtOrder& order, stuGpOrderDetail& detail) {
 std::string DetailStatusLine(const stuGpOrderDetail& detail) {
   std::string line = detail.eDirection == 'b' ? "(申买)" : detail.eDirection == 's' ? "(申卖)" : "";
   char text[128];
-  std::snprintf(text, sizeof text, "委托编号:%llu ", static_cast<unsigned long long>(detail.iOrderSn));
+  std::snprintf(text, sizeof text, "委托编号:%llu ",
+                static_cast<unsigned long long>(detail.iOrderSn));
   line += text;
   line += "委托状态:" + GetLtOrderStatusText(detail.eOrderStatus) + " ";
   std::snprintf(text, sizeof text, "可成交数量:%.2f ", detail.dbRemain);
@@ -63,7 +64,8 @@ std::string DetailStatusLine(const stuGpOrderDetail& detail) {
 void CDuiOrderDetailDlg::OnInit() {
   if (const auto goods = m_pStore->FindGoods(m_detail.szGoodsCode)) {
     SetText("text_31", goods->ssGoodsName);
-    if (const auto group = m_pStore->FindGoodsGroup(goods->iGroupId)) SetText("text_11", group->szGroupName);
+    if (const auto group = m_pStore->FindGoodsGroup(goods->iGroupId))
+      SetText("text_11", group->szGroupName);
   }
   SetText("text_121", GetListingSideText(m_detail.eDirection, m_detail.eListingType));
   SetText("text_21", m_detail.szGoodsCode);
@@ -79,8 +81,8 @@ void CDuiOrderDetailDlg::OnInit() {
   RaiseTopmost();
 }
 
-LRESULT CDuiOrderDetailDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
-                                         LPARAM lParam) {
+LRESULT CDuiOrderDetailDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                         WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close" || strName == "btn.REQ") {

@@ -19,13 +19,15 @@ void CDuiOrderGpDlg::OnInit() {
   }
   // The side and the end date start on their first item.
   for (const auto& [name, value] : {std::pair{"Gp_BY", "0"}, std::pair{"Gp_JZZ", "1"}})
-    if (auto* combo = dynamic_cast<CDuiComboBox*>(GetControl(name)); combo != nullptr && combo->GetSelectItem() < 0)
+    if (auto* combo = dynamic_cast<CDuiComboBox*>(GetControl(name));
+        combo != nullptr && combo->GetSelectItem() < 0)
       combo->SetComboValue(value);
   FillDefaultAddress();
   RaiseTopmost();
 }
 
-LRESULT CDuiOrderGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT CDuiOrderGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                                     LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg == MSG_BUTTON_UP && (strName == "btn.close" || strName == "btn.Ok")) {
     Close();
@@ -54,15 +56,18 @@ int CDuiOrderGpDlg::SubmitListing() {
   form.bHasGroup = HasControl("Gp_PZ");
   form.strGroup = Text("Gp_PZ");
   form.strGoods = Text("Gp_SP");
-  if (auto* side = dynamic_cast<CDuiComboBox*>(GetControl("Gp_BY"))) form.iSide = std::atoi(side->GetComboValue().c_str());
+  if (auto* side = dynamic_cast<CDuiComboBox*>(GetControl("Gp_BY")))
+    form.iSide = std::atoi(side->GetComboValue().c_str());
   form.strPrice = Text("Gp_JG");
   form.strQuantity = Text("Gp_JYSL");
   form.strMinimum = Text("Gp_ZXSL");
-  if (auto* end = dynamic_cast<CDuiComboBox*>(GetControl("Gp_JZZ"))) form.iEndChoice = std::atoi(end->GetComboValue().c_str());
+  if (auto* end = dynamic_cast<CDuiComboBox*>(GetControl("Gp_JZZ")))
+    form.iEndChoice = std::atoi(end->GetComboValue().c_str());
   form.strAddressInfo = AddressInfo();
   form.bChatPrice = Checked("Gp_SYCD");
   form.strQuality = m_strQuality;
-  const stuFormResult result = BuildListingRequest(*m_pStore, form, SessionSender(*m_pStore), std::time(nullptr));
+  const stuFormResult result =
+      BuildListingRequest(*m_pStore, form, SessionSender(*m_pStore), std::time(nullptr));
   if (result.Refused()) return Refuse(result.strRefusal);
   m_pStore->SendTradeRequest(kNewListingReq, &result.request);
   Enable("btn.REQ", false);

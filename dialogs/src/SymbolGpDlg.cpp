@@ -30,7 +30,8 @@ void CDuiSymbolGpDlg::OnInit() {
   RaiseTopmost();
 }
 
-LRESULT CDuiSymbolGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+LRESULT CDuiSymbolGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                      WPARAM wParam, LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   if (uMsg == MSG_BUTTON_UP && strName == "btn.close") {
     Close();
@@ -63,7 +64,8 @@ int CDuiSymbolGpDlg::SubmitApplication() {
   if (auto t = typed("Gp_LXDH")) request.set_szcontacttel(*t);
   if (auto t = typed("Gp_SPMC")) request.set_szgoodsname(*t);
   if (auto t = typed("Gp_MS")) request.set_szgoodsdescription(*t);
-  if (const auto group = m_pStore->FindGoodsGroupByName(Text("Gp_PZ"))) request.set_szgroupcode(group->szGroupCode);
+  if (const auto group = m_pStore->FindGoodsGroupByName(Text("Gp_PZ")))
+    request.set_szgroupcode(group->szGroupCode);
   m_pStore->SendTradeRequest(kNewGoodsApplyReq, &request);
   Enable("btn.REQ", false);
   return 1;

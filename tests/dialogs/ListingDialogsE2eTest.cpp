@@ -35,7 +35,9 @@ TEST_F(LtDialogTest, ListingRequestSendsTheFormAndShowsTheDonePanel) {
   // The session's default address is filled in (id 1 is unknown: the first one).
   EXPECT_EQ(driver.GetControlTitle(dlg, "Gp_DZ"), "北京市东城区东直门南大街1号");
   ASSERT_TRUE(Choose(driver, dlg, "Gp_PZ", "金属"));
-  ASSERT_TRUE(driver.WaitFor([&] { return dynamic_cast<CDuiComboBox*>(driver.FindControl(dlg, "Gp_SP"))->GetItemCount() == 2; }));
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return dynamic_cast<CDuiComboBox*>(driver.FindControl(dlg, "Gp_SP"))->GetItemCount() == 2;
+  }));
   ASSERT_TRUE(Choose(driver, dlg, "Gp_SP", "白银"));
   driver.TypeText(dlg, "Gp_JG", "12.34");
   driver.TypeText(dlg, "Gp_JYSL", "10");
@@ -149,12 +151,14 @@ TEST_F(LtDialogTest, DelistingABuyListingSellsWithinTheRemainder) {
 
 TEST_F(LtDialogTest, DetailListsTheCounterOffersAndAcceptingOneRefreshesThem) {
   LogInLister();
-  ASSERT_TRUE(PollUntil([&] { return store->FindOrder("5", 0).has_value(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(
+      PollUntil([&] { return store->FindOrder("5", 0).has_value(); }, std::chrono::seconds(20)));
   CDlgBase* dlg = Open("dlg_OrderGpDetail", [] { ShowOwnOrderDetailDlg("5", 0); });
   ASSERT_NE(dlg, nullptr);
   // Each offer goes in on top; the top row's traded quantity is written last but for its button.
   ASSERT_TRUE(driver.WaitFor([&] {
-    return driver.GetRowCount(dlg, "Order_HJ") == 2 && driver.GetCellText(dlg, "Order_HJ", 0, 3) == "0";
+    return driver.GetRowCount(dlg, "Order_HJ") == 2 &&
+           driver.GetCellText(dlg, "Order_HJ", 0, 3) == "0";
   }));
   EXPECT_EQ(driver.GetControlTitle(dlg, "text_11"), "金属");
   EXPECT_EQ(driver.GetControlTitle(dlg, "text_31"), "白银");
@@ -185,7 +189,8 @@ TEST_F(LtDialogTest, AddressesAreAddedChangedDeletedAndTheDefaultFillsTheNextReq
   CDlgBase* list = Open("dlg_AddrManage", [] { ShowAddrManageDlg(); });
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] {
-    return driver.GetRowCount(list, "Addr_Info") == 1 && driver.GetCellText(list, "Addr_Info", 0, 4) == "100000";
+    return driver.GetRowCount(list, "Addr_Info") == 1 &&
+           driver.GetCellText(list, "Addr_Info", 0, 4) == "100000";
   }));
 
   // A new address: an empty post code sends nothing and keeps the editor open.
@@ -224,7 +229,8 @@ TEST_F(LtDialogTest, AddressesAreAddedChangedDeletedAndTheDefaultFillsTheNextReq
   editor = driver.WaitForDialog("dlg_AddAddr");
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(driver.WaitForModal(editor));
-  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(editor, "Addr_YB") == "200120"; }));
+  EXPECT_TRUE(
+      driver.WaitFor([&] { return driver.GetControlTitle(editor, "Addr_YB") == "200120"; }));
   driver.TypeText(editor, "Addr_DH", "13911111111");
   ASSERT_TRUE(driver.Click(editor, "btn.Ok"));
   ASSERT_TRUE(WaitForBodies(100027, 1));
@@ -296,7 +302,8 @@ TEST_F(LtDialogTest, TheBuyerPaysTheAmountDueAndTheDialogShowsItsDone) {
   ASSERT_TRUE(driver.Click(dlg, "btn.Ok"));
   ASSERT_TRUE(WaitClosed());
   // The exchange moved the order on: the next click opens the shipping step.
-  ASSERT_TRUE(PollUntil([&] { return store->FindDeliveryOrder("31")->chDeliveryStauts == '2'; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(PollUntil([&] { return store->FindDeliveryOrder("31")->chDeliveryStauts == '2'; },
+                        std::chrono::seconds(20)));
 }
 
 TEST_F(LtDialogTest, ConfirmationsSendTheStepOrCloseWithoutSending) {
@@ -323,7 +330,8 @@ TEST_F(LtDialogTest, ConfirmationsSendTheStepOrCloseWithoutSending) {
 
 TEST_F(LtDialogTest, EachDeliveryStatusOpensItsStepAndCancelSendsNothing) {
   LogInLister();
-  ASSERT_TRUE(PollUntil([&] { return store->FindDeliveryOrder("36").has_value(); }, std::chrono::seconds(20)));
+  ASSERT_TRUE(PollUntil([&] { return store->FindDeliveryOrder("36").has_value(); },
+                        std::chrono::seconds(20)));
   const struct {
     const char* number;
     const char* layout;
@@ -358,7 +366,8 @@ TEST_F(LtDialogTest, NewGoodsApplicationIsSentOnceThenTheButtonCloses) {
   driver.TypeText(dlg, "Gp_SPMC", "线材");
   Render(dlg, "SymbolGpReq");
   ASSERT_TRUE(driver.Click(dlg, "btn.REQ"));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "text_Tip") == "新商品申请成功!"; }));
+  ASSERT_TRUE(
+      driver.WaitFor([&] { return driver.GetControlTitle(dlg, "text_Tip") == "新商品申请成功!"; }));
   const auto sent = Parse<proto::LTOutNewGoodsApplyReq>(Bodies(100041)[0]);
   EXPECT_EQ(sent.szgroupcode(), "S");
   EXPECT_EQ(base::GbkToUtf8(sent.szgoodsname()), "线材");

@@ -48,10 +48,20 @@ TEST(TypedNumbers, OnlyAWholeFiniteNumberIsANumber) {
   const struct {
     const char* text;
     std::optional<double> value;
-  } cases[] = {{"10", 10},          {" 12.5 ", 12.5},       {"-3", -3},           {"1e3", 1000},
-               {"nan", std::nullopt}, {"NAN", std::nullopt}, {"inf", std::nullopt}, {"-infinity", std::nullopt},
-               {"1e400", std::nullopt}, {"12abc", std::nullopt}, {"1,5", std::nullopt}, {"", std::nullopt},
-               {"  ", std::nullopt},  {"0x10", std::nullopt}};
+  } cases[] = {{"10", 10},
+               {" 12.5 ", 12.5},
+               {"-3", -3},
+               {"1e3", 1000},
+               {"nan", std::nullopt},
+               {"NAN", std::nullopt},
+               {"inf", std::nullopt},
+               {"-infinity", std::nullopt},
+               {"1e400", std::nullopt},
+               {"12abc", std::nullopt},
+               {"1,5", std::nullopt},
+               {"", std::nullopt},
+               {"  ", std::nullopt},
+               {"0x10", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(ParseTypedNumber(c.text), c.value) << "'" << c.text << "'";
 }
 
@@ -60,9 +70,10 @@ TEST(TypedNumbers, PriceTicksAreZeroForWhatNoOrderCanCarry) {
     const char* text;
     int decimals;
     int64_t ticks;
-  } cases[] = {{"12.34", 2, 1234}, {"12.345", 2, 1235}, {"0.001", 2, 0},   {"nan", 2, 0},
-               {"inf", 2, 0},      {"1e300", 2, 0},     {"12.3x", 2, 0},   {"25", 0, 25}};
-  for (const auto& c : cases) EXPECT_EQ(ParseTypedPriceTicks(c.text, c.decimals), c.ticks) << c.text;
+  } cases[] = {{"12.34", 2, 1234}, {"12.345", 2, 1235}, {"0.001", 2, 0}, {"nan", 2, 0},
+               {"inf", 2, 0},      {"1e300", 2, 0},     {"12.3x", 2, 0}, {"25", 0, 25}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseTypedPriceTicks(c.text, c.decimals), c.ticks) << c.text;
 }
 
 TEST(ListingDates, TheEndDateCountsCalendarDays) {
@@ -116,13 +127,15 @@ TEST_F(ListingFormsTest, ListingRequestChecksInOrder) {
       {"as typed", [](stuListingForm&) {}, ""},
       {"no group control", [](stuListingForm& f) { f.bHasGroup = false; }, "请选择挂牌品种和商品"},
       {"no goods chosen", [](stuListingForm& f) { f.strGoods.clear(); }, "请选择挂牌品种和商品"},
-      {"goods of another group", [](stuListingForm& f) { f.strGroup = "钢材"; }, "请选择挂牌品种和商品"},
+      {"goods of another group", [](stuListingForm& f) { f.strGroup = "钢材"; },
+       "请选择挂牌品种和商品"},
       {"price below a tick", [](stuListingForm& f) { f.strPrice = "0.001"; }, "挂牌价格必须大于0."},
       {"price nan", [](stuListingForm& f) { f.strPrice = "nan"; }, "挂牌价格必须大于0."},
       {"quantity nan", [](stuListingForm& f) { f.strQuantity = "nan"; }, "挂牌数量必须大于0."},
       {"quantity inf", [](stuListingForm& f) { f.strQuantity = "inf"; }, "挂牌数量必须大于0."},
       {"minimum zero", [](stuListingForm& f) { f.strMinimum = "0"; }, "挂牌最小交易数量必须大于0."},
-      {"minimum above quantity", [](stuListingForm& f) { f.strMinimum = "10.5"; }, "交易数量必须大于等于最小数量."},
+      {"minimum above quantity", [](stuListingForm& f) { f.strMinimum = "10.5"; },
+       "交易数量必须大于等于最小数量."},
   };
   for (const auto& c : cases) {
     stuListingForm form = good;
@@ -149,14 +162,21 @@ TEST_F(ListingFormsTest, DelistQuantityLiesBetweenMinimumAndRemainder) {
   const struct {
     const char* quantity;
     const char* refusal;
-  } cases[] = {{"12.5", ""},  {"2", ""},   {"13", "跟单数量必须小于或等于12.50."}, {"1.5", "跟单数量必须大于或等于最小交易数量."},
-               {"0", "跟单数量必须大于0."}, {"nan", "跟单数量必须大于0."}, {"inf", "跟单数量必须大于0."}};
+  } cases[] = {{"12.5", ""},
+               {"2", ""},
+               {"13", "跟单数量必须小于或等于12.50."},
+               {"1.5", "跟单数量必须大于或等于最小交易数量."},
+               {"0", "跟单数量必须大于0."},
+               {"nan", "跟单数量必须大于0."},
+               {"inf", "跟单数量必须大于0."}};
   for (const auto& c : cases) {
     const stuDelistForm form{"AG", "卖", "51.2", std::string(c.quantity), "A:B:C"};
-    EXPECT_EQ(BuildDelistRequest(store, Listing(), form, sender).strRefusal, c.refusal) << c.quantity;
+    EXPECT_EQ(BuildDelistRequest(store, Listing(), form, sender).strRefusal, c.refusal)
+        << c.quantity;
   }
   // No quantity edit: the quantity checks are skipped.
-  EXPECT_FALSE(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", std::nullopt, ""}, sender).Refused());
+  EXPECT_FALSE(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", std::nullopt, ""}, sender)
+                   .Refused());
   const auto r = BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", "3", "A:B:C"}, sender);
   EXPECT_EQ(r.request.edirection(), lt::E_Order_Sell);
   EXPECT_EQ(r.request.iorderprice(), 5120);
@@ -167,7 +187,8 @@ TEST_F(ListingFormsTest, DelistQuantityLiesBetweenMinimumAndRemainder) {
   // A listing whose goods left the store is refused before anything else.
   stuLtListOrder gone = Listing();
   gone.szGoodsCode = "XX";
-  EXPECT_EQ(BuildDelistRequest(store, gone, {"XX", "卖", "nan", "0", ""}, sender).strRefusal, "商品列表中没有此商品.");
+  EXPECT_EQ(BuildDelistRequest(store, gone, {"XX", "卖", "nan", "0", ""}, sender).strRefusal,
+            "商品列表中没有此商品.");
 }
 
 TEST(DetailRecord, StatusLineOfAnOwnPartlyTradedBuyOrder) {

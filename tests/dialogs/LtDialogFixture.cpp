@@ -71,9 +71,9 @@ void LtDialogTest::SetUp() {
   const exsim::SimPki* pki = SharedPki();
   ASSERT_NE(pki, nullptr);
   std::string error;
-  auto scenario = exsim::ParseScenario(exsim::PkiScenarioText(*pki, pki->serverCert) +
-                                           "[quote]\nuser.quoteuser = quotepass1234\n",
-                                       &error);
+  auto scenario = exsim::ParseScenario(
+      exsim::PkiScenarioText(*pki, pki->serverCert) + "[quote]\nuser.quoteuser = quotepass1234\n",
+      &error);
   ASSERT_TRUE(scenario) << error;
   auto data = exsim::ParseMarketData(kDialogMarket, &error);
   ASSERT_TRUE(data) << error;
@@ -86,7 +86,8 @@ void LtDialogTest::SetUp() {
   ASSERT_TRUE(sim->Start(&error)) << error;
   // The trade link's certificate and settings live in the program folder.
   fs::copy_file(pki->clientPem, scratch + "/client.pem");
-  std::ofstream(scratch + "/config.ini") << "[Tls]\nCaFile=" << pki->caCert << "\nKeyPass=" << pki->clientPass << "\n";
+  std::ofstream(scratch + "/config.ini")
+      << "[Tls]\nCaFile=" << pki->caCert << "\nKeyPass=" << pki->clientPass << "\n";
 
   session = CDataProcess::GetInstance();
   store = CLtDataStore::GetInstance();
@@ -147,9 +148,10 @@ void LtDialogTest::LogInLister() {
   for (int id : {100019, 100021, 100031, 100039}) store->SendTradeHead(id);
   ASSERT_TRUE(PollUntil(
       [&] {
-        return store->FindAddress(3, false).has_value() && store->FindGoodsGroupByName("金属").has_value() &&
-               store->FindDeliveryOrder("31").has_value() && store->FindListingOrder("301", 0).has_value() &&
-               store->FindGoods("CU").has_value();
+        return store->FindAddress(3, false).has_value() &&
+               store->FindGoodsGroupByName("金属").has_value() &&
+               store->FindDeliveryOrder("31").has_value() &&
+               store->FindListingOrder("301", 0).has_value() && store->FindGoods("CU").has_value();
       },
       std::chrono::seconds(20)));
 }
@@ -165,21 +167,25 @@ CDlgBase* LtDialogTest::Open(const std::string& layout, std::function<void()> op
   driver.WaitFor([&] {
     CDlgBase* d = driver.FindDialog(layout);
     // Every listing dialog raises itself last in its set-up.
-    if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop() || !d->IsTopMost()) return false;
+    if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop() || !d->IsTopMost())
+      return false;
     found = d;
     return true;
   });
   return found;
 }
 
-bool LtDialogTest::WaitClosed(int timeoutMs) { return driver.WaitFor([&] { return closed.load(); }, timeoutMs); }
+bool LtDialogTest::WaitClosed(int timeoutMs) {
+  return driver.WaitFor([&] { return closed.load(); }, timeoutMs);
+}
 
 bool LtDialogTest::AnswerBox(int answer, std::string* text) {
   if (!driver.AnswerMessageBox(answer, text)) return false;
   // Shared handles: the box may be freed while it is looked at.
   return driver.WaitFor([&] {
     for (const auto& d : DuiSystem::GetAllDialogs())
-      if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
+      if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") &&
+          d->IsWindowVisible())
         return false;
     return true;
   });
@@ -189,7 +195,8 @@ std::vector<std::string> LtDialogTest::Bodies(int32_t msgId) {
   std::vector<std::string> bodies;
   for (const exsim::SimFrame& f : sim->Frames(exsim::Role::Trade)) {
     exsim::TradeFrame frame;
-    if (exsim::ReadTradeFrame(f.bytes, &frame) && frame.msgId == msgId) bodies.push_back(frame.body);
+    if (exsim::ReadTradeFrame(f.bytes, &frame) && frame.msgId == msgId)
+      bodies.push_back(frame.body);
   }
   return bodies;
 }
@@ -210,7 +217,9 @@ std::vector<int32_t> LtDialogTest::ListingIds() {
 
 void LtDialogTest::Render(CDlgBase* dlg, const std::string& name) {
   ASSERT_NE(dlg, nullptr);
-  const std::string path = (fs::temp_directory_path() / ("korvane_" + name + "_" + std::to_string(::getpid()) + ".png")).string();
+  const std::string path =
+      (fs::temp_directory_path() / ("korvane_" + name + "_" + std::to_string(::getpid()) + ".png"))
+          .string();
   ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
   std::printf("render: %s\n", path.c_str());
   if (std::getenv("KORVANE_KEEP_RENDERS") == nullptr) fs::remove(path);

@@ -11,7 +11,8 @@
 class CDuiAddrManageDlg : public CLtDialogHandler {
  public:
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   int AddAddress();
   void ModifyAddress(const std::string& name);
   void SetDefaultAddress(const std::string& name);
@@ -23,7 +24,8 @@ class CDuiAddAddrDlg : public CLtDialogHandler {
   // "0" for a new address, else the decimal id of the one to change.
   explicit CDuiAddAddrDlg(std::string id = "0") : m_strId(std::move(id)) {}
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   int SubmitAddress();
 
  private:

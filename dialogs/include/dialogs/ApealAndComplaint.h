@@ -8,7 +8,8 @@
 class CDuiApealAndComplaint : public CLtDialogHandler {
  public:
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
 };
 
 // What "确认" shows.

@@ -14,7 +14,8 @@
 struct stuDeliveryPaymentView {
   std::string strGoods, strQuantity, strOpponent, strMine, strPrice, strBail, strAmount, strDue;
 };
-stuDeliveryPaymentView DeliveryPaymentView(const stuLtDelivery& delivery, const std::string& userId);
+stuDeliveryPaymentView DeliveryPaymentView(const stuLtDelivery& delivery,
+                                           const std::string& userId);
 
 // Shared by every step: the delivery number as the user clicked it.
 class CDuiDeliveryStepDlg : public CLtDialogHandler {
@@ -32,7 +33,8 @@ class CDuiDeliveryStepDlg : public CLtDialogHandler {
 class CDuiDeliveryPayment : public CDuiDeliveryStepDlg {
  public:
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   int SubmitPayment();
 };
 
@@ -42,7 +44,8 @@ class CDuiDeliveryConfirm : public CDuiDeliveryStepDlg {
  public:
   explicit CDuiDeliveryConfirm(bool receiving) : m_bReceiving(receiving) {}
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   int ConfirmStep();
 
  private:

@@ -12,7 +12,8 @@ class CDuiHistoryGpDlg : public CLtDialogHandler {
  public:
   ~CDuiHistoryGpDlg() override;
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   void QueryHistory();
   // Fills the three tabs from the session's history records.
   void ShowHistory();

@@ -17,6 +17,8 @@ class CSessionShell;
 // 应收货款, 应付货款, 成交时间, 质量标准; names come from the listing store.
 void FillHistoryOrders(CLtGrid& grid, const std::vector<stuOrder>& orders, CLtDataStore& store);
 // 流水号, 业务类型, 发生金额, 余额, 时间.
-void FillHistoryFundFlows(CLtGrid& grid, const std::vector<stuUserFundFlow>& flows, CSessionShell* shell);
+void FillHistoryFundFlows(CLtGrid& grid, const std::vector<stuUserFundFlow>& flows,
+                          CSessionShell* shell);
 // 流水号, 类型, 金额, 状态, 申请时间.
-void FillHistoryInOut(CLtGrid& grid, const std::vector<stuUserInOutFund>& records, CSessionShell* shell);
+void FillHistoryInOut(CLtGrid& grid, const std::vector<stuUserInOutFund>& records,
+                      CSessionShell* shell);

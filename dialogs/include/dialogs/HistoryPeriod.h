@@ -19,7 +19,8 @@ struct stuHisPeriod {
 // The span of a radio button "radio_button_1" (上日) … "radio_button_6"
 // (最近三个月) as seen on the given day, stepped in calendar days; nothing for
 // any other name.
-std::optional<stuHisPeriod> HistoryPeriod(const std::string& radioName, std::chrono::year_month_day today);
+std::optional<stuHisPeriod> HistoryPeriod(const std::string& radioName,
+                                          std::chrono::year_month_day today);
 
 // Writes the span of the radio button as of now into "开始时间" and "结束时间";
 // false when the name is no period or an edit is missing.

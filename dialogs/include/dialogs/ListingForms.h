@@ -40,7 +40,7 @@ std::string FormatDate(std::chrono::year_month_day date);
 std::string ListingEndDate(std::time_t now, int choice);
 
 struct stuListingForm {
-  std::string strGroup;     // shown text of "Gp_PZ"; nothing when the control is missing
+  std::string strGroup;  // shown text of "Gp_PZ"; nothing when the control is missing
   bool bHasGroup = true;
   std::string strGoods;     // shown text of "Gp_SP"
   int iSide = 0;            // value of "Gp_BY": 0 buy listing
@@ -49,14 +49,14 @@ struct stuListingForm {
   std::string strMinimum;   // "Gp_ZXSL"
   int iEndChoice = 1;       // value of "Gp_JZZ"
   std::string strAddressInfo;
-  bool bChatPrice = true;   // "Gp_SYCD"
+  bool bChatPrice = true;  // "Gp_SYCD"
   std::string strQuality;
 };
 
 struct stuDelistForm {
-  std::string strGoods;     // "Gp_SP"
-  std::string strSide;      // shown text of "Gp_BY"
-  std::string strPrice;     // "Gp_JG"
+  std::string strGoods;                    // "Gp_SP"
+  std::string strSide;                     // shown text of "Gp_BY"
+  std::string strPrice;                    // "Gp_JG"
   std::optional<std::string> strQuantity;  // "Gp_JYSL"; nothing when the layout lacks it
   std::string strAddressInfo;
 };
@@ -69,8 +69,8 @@ struct stuFormResult {
 };
 
 // The listing request (100001).
-stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& form, const stuLtSender& sender,
-                                  std::time_t now);
+stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& form,
+                                  const stuLtSender& sender, std::time_t now);
 // Taking up a listing (100009), judged against the copy taken when the dialog opened.
-stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& listing, const stuDelistForm& form,
-                                 const stuLtSender& sender);
+stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& listing,
+                                 const stuDelistForm& form, const stuLtSender& sender);

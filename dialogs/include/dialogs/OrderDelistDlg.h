@@ -12,7 +12,8 @@ class CDuiOrderDelistDlg : public CLtDialogHandler {
   void SetListing(const stuLtListOrder& listing) { m_listing = listing; }
 
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   int SubmitDelist();
 
  private:

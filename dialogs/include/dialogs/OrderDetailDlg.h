@@ -22,7 +22,7 @@ struct stuGpOrderDetail {
   int iDecimals = 0;
   double dbAmount = 0;
   double dbRemain = 0;
-  int eDirection = 0;    // 'b' / 's'
+  int eDirection = 0;  // 'b' / 's'
   int eOrderStatus = 0;
   int eListingType = 0;  // '1' listing … '6' change
   int64_t iOrderSn = 0;
@@ -41,7 +41,8 @@ class CDuiOrderDetailDlg : public CLtDialogHandler {
   }
 
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   std::optional<stuLtShownListing> ShownListing() override;
   // "BtnCHJ" + the counter-offer's number.
   void AcceptCounterOffer(const std::string& name);

@@ -9,7 +9,8 @@
 class CDuiOrderGpDlg : public CLtDialogHandler {
  public:
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
 
   // Fills "Gp_SP" with the goods of the group named in "Gp_PZ".
   void OnGroupChanged();

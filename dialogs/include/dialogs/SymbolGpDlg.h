@@ -8,6 +8,7 @@
 class CDuiSymbolGpDlg : public CLtDialogHandler {
  public:
   void OnInit() override;
-  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam) override;
   int SubmitApplication();
 };

@@ -23,7 +23,8 @@ void SimListingMarket::FillDelivery(proto::LTOutDelivery& o, const ListingDelive
   o.set_ideliveryfunds(static_cast<int64_t>(v.price * v.amount));
   o.set_ssdeliverydate("2026-12-20");
   // Accounts are the user ids' texts; the user's side ships to its first address.
-  const std::string own = m_data.addresses.empty() ? std::string() : m_data.addresses.front().address;
+  const std::string own =
+      m_data.addresses.empty() ? std::string() : m_data.addresses.front().address;
   const std::string other = "天津市滨海新区交割仓库";
   o.set_ibuyuid(v.buyer);
   o.set_ebuylistingtype(proto::E_Listing_Type_PUT);
