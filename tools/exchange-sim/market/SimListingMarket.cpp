@@ -124,6 +124,7 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
     ListingDelivery v;
     v.number = id;
     if (!(in >> v.code >> v.status >> v.buyer >> v.seller >> v.price >> v.amount)) return false;
+    if (in >> v.buyBail) in >> v.sellBail;
     d.deliveries.push_back(v);
     return true;
   }
@@ -345,22 +346,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
   on(100050, [this](const TradeFrame& r) {
     proto::LTOutDeliveryOrders a;
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& v : m_data.deliveries) {
-      auto* o = a.add_ltdeliveryorders();
-      const ListingGoods* g = Goods(v.code);
-      o->set_ideliverysn(v.number);
-      o->set_szgoodscode(v.code);
-      o->set_imindecimal(g != nullptr ? g->decimals : 2);
-      o->set_ideliveryprice(v.price);
-      o->set_chdeliverystauts(v.status);
-      o->set_dbdeliveryamount(v.amount);
-      o->set_ideliveryfunds(static_cast<int64_t>(v.price * v.amount));
-      o->set_ibuyuid(v.buyer);
-      o->set_iselluid(v.seller);
-      o->set_ebuylistingtype(proto::E_Listing_Type_PUT);
-      o->set_eselllistingtype(proto::E_Listing_Type_GET);
-      o->set_ssdeliverydate("2026-12-20");
-    }
+    for (const auto& v : m_data.deliveries) FillDelivery(*a.add_ltdeliveryorders(), v);
     return Reply(r, 100051, Serialized(a));
   });
   on(100007, [this](const TradeFrame& r) { return OnDicker(r); });
@@ -390,6 +376,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     a.set_ibalance(m_data.balance);
     return Reply(r, 100056, Serialized(a));
   });
+  InstallHistoryAnswers();
 }
 
 SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {
@@ -426,6 +413,8 @@ SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request)
     o->set_eorderstatus(static_cast<proto::E_OrderStatus>(l.status));
     o->set_edirection(static_cast<proto::E_OrderDirection>(l.direction));
     o->set_szordertime("2026-12-17 09:00:00");
+    o->set_iuid(kMarketTrader);
+    o->set_szenddate("2026-12-31");
     if (g != nullptr) {
       o->set_szgoodsname(base::Utf8ToGbk(g->name));
       o->set_igroupid(g->group);
@@ -483,14 +472,7 @@ std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<Lis
   a.set_iuid(uid);
   FillFund(*a.mutable_outuserfund(), uid, m_data.balance);
   for (const auto& o : orders) FillOrder(*a.add_ltoutorders(), uid, o, Goods(o.code));
-  for (const auto& v : deliveries) {
-    auto* d = a.add_ltoutdeliverys();
-    d->set_ideliverysn(v.number);
-    d->set_szgoodscode(v.code);
-    d->set_chdeliverystauts(v.status);
-    d->set_ibuyuid(v.buyer);
-    d->set_iselluid(v.seller);
-  }
+  for (const auto& v : deliveries) FillDelivery(*a.add_ltoutdeliverys(), v);
   return Serialized(a);
 }
 
@@ -507,6 +489,7 @@ SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request,
       }
     if (changed.number == 0) return {};
   } else if (replyId == 100047) {  // an accepted counter-offer trades
+    TradeCounterOffer(q.iordersn(), q.iopponentordersn());
     changed.number = q.iordersn();
     changed.status = '2';
     changed.listingType = '5';

@@ -3,7 +3,8 @@
 // market's listings and the counter-offers on them, the user's orders,
 // counter-offers, trades, contracts and deliveries and the goods quotes, read
 // from the section [listing] of the market text. It answers every listing
-// request and sends the order-changed and bank-result pushes on command.
+// request and the history queries, and sends the order-changed and
+// bank-result pushes on command.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "exchange_sim/ExchangeSim.h"
+
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class LTOutDelivery;
+}
 
 namespace exsim {
 
@@ -53,6 +58,7 @@ struct ListingDelivery {
   char status = '1';
   int64_t buyer = 0, seller = 0, price = 0;
   double amount = 0;
+  int64_t buyBail = 0, sellBail = 0;  // hundredths
 };
 struct ListingBank {
   int64_t serial = 0;
@@ -70,6 +76,10 @@ struct ListingQuote {
   int64_t high = 0, low = 0, last = 0, settle = 0, funds = 0;
   double volume = 0;
 };
+
+// The trader behind the market's listings, whose account the deliveries show
+// for the other side.
+inline constexpr int64_t kMarketTrader = 1301;
 
 struct ListingData {
   std::vector<ListingGroup> groups;
@@ -97,7 +107,7 @@ struct ListingData {
 //   offer.<listing>.<n> = <goods> <price> <amount> <status char>
 //   order.<n> / counter.<n> / trade.<n> / holder.<n> =
 //       <goods> <b|s> <listing type char> <status char> <price> <amount> [<opponent listing>]
-//   delivery.<n> = <goods> <status char> <buyer uid> <seller uid> <price> <amount>
+//   delivery.<n> = <goods> <status char> <buyer uid> <seller uid> <price> <amount> [<buyer bail> <seller bail>]
 //   flow.<serial> = <type char> <amount> <balance>
 //   bank.<serial> = <type char> <status char> <amount> [<url>]
 //   quote.<code> = <high> <low> <last> <settle> <volume> <funds>
@@ -134,6 +144,14 @@ class SimListingMarket {
   std::string OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
                               const std::vector<ListingDelivery>& deliveries);
   const ListingGoods* Goods(const std::string& code) const;
+  // A delivery order with both sides' accounts, bails and addresses; the
+  // caller holds m_mutex.
+  void FillDelivery(QX::TRADE::OUTSTRUCT_PROTO::LTOutDelivery& out, const ListingDelivery& v) const;
+  // An accepted counter-offer trades: the offer of that number on the listing.
+  void TradeCounterOffer(int64_t listing, int64_t offer);
+  // The history queries (50001, 50003, 50005): the trades, the fund flow and
+  // the bank records, whatever the dates asked.
+  void InstallHistoryAnswers();
 
   ExchangeSim& m_sim;
   std::mutex m_mutex;  // guards m_data, m_uid and the numbers

@@ -1,0 +1,103 @@
+#include "dialogs/HistoryGpDlg.h"
+
+#include <ctime>
+
+#include "TradeFrame.h"
+#include "base/Gbk.h"
+#include "dialogs/HistoryGrids.h"
+#include "dialogs/HistoryPeriod.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiTabCtrl.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/DataProcess.h"
+#include "session/LtDataStore.h"
+#include "session/LtHistoryQueries.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kHistoryQueries[] = {50001, 50003, 50005};
+}  // namespace
+
+CDuiHistoryGpDlg::~CDuiHistoryGpDlg() {
+  if (!m_bReceiving) return;
+  CDataProcess& session = m_pStore->Session();
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  if (session.m_pHistoryRecv == &m_receiver) session.m_pHistoryRecv = m_pPrevReceiver;
+}
+
+void CDuiHistoryGpDlg::OnInit() {
+  if (m_pDlg == nullptr) return;
+  {
+    CDataProcess& session = m_pStore->Session();
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    m_pPrevReceiver = session.m_pHistoryRecv;
+    session.m_pHistoryRecv = &m_receiver;
+    m_bReceiving = true;
+  }
+  ApplyHistoryPeriod(*m_pDlg, "radio_button_1", std::time(nullptr));
+  if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("tabHistoryGp"))) {
+    tabs->SetSelectItem(1);
+    tabs->SetSelectItem(0);
+    m_pDlg->LayoutControls();
+  }
+  RaiseTopmost();
+}
+
+LRESULT CDuiHistoryGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg,
+                                       WPARAM wParam, LPARAM lParam) {
+  if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
+  if (uMsg == MSG_HISTORY) {
+    ShowHistory();
+    return 1;
+  }
+  if (strName == "ok" && uMsg == MSG_BUTTON_UP) {
+    QueryHistory();
+    return 1;
+  }
+  if (strName == "tabHistoryGp" && uMsg == MSG_BUTTON_SELECT && m_pDlg != nullptr)
+    return HistoryTabSelect(*m_pDlg, static_cast<int>(wParam), m_iKind);
+  if (strName.rfind("radio_butt", 0) == 0 && uMsg == MSG_BUTTON_UP && m_pDlg != nullptr) {
+    ApplyHistoryPeriod(*m_pDlg, strName, std::time(nullptr));
+    return 1;
+  }
+  if (strName == "btn.close" && uMsg == MSG_BUTTON_UP) {
+    Close();
+    return 1;
+  }
+  return 0;
+}
+
+void CDuiHistoryGpDlg::QueryHistory() {
+  CDataProcess& session = m_pStore->Session();
+  proto::OutGetHisReq request;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    request.set_iuid(ParseTradeUserId(session.m_strUserId));
+  }
+  // Sent as typed: the exchange judges the dates.
+  if (HasControl("开始时间")) request.set_szstarttradingday(base::Utf8ToGbk(Text("开始时间")));
+  if (HasControl("结束时间")) request.set_szendtradingday(base::Utf8ToGbk(Text("结束时间")));
+  const int msgId = kHistoryQueries[m_iKind >= 0 && m_iKind < 2 ? m_iKind : 2];
+  SendStoreTradeRequest(session, msgId, &request, true);
+}
+
+void CDuiHistoryGpDlg::ShowHistory() {
+  // The session keeps the last answer of each kind; answers may arrive faster
+  // than their notices, so every notice shows all three.
+  CDataProcess& session = m_pStore->Session();
+  std::vector<stuOrder> orders;
+  std::vector<stuUserFundFlow> flows;
+  std::vector<stuUserInOutFund> records;
+  CSessionShell* shell;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    shell = session.m_pShell;
+    orders = session.m_vecHisOrders;
+    flows = session.m_vecHisFundFlows;
+    records = session.m_vecHisInOutFunds;
+  }
+  if (CLtGrid* grid = FindGrid("HistoryOrder_GP")) FillHistoryOrders(*grid, orders, *m_pStore);
+  if (CLtGrid* grid = FindGrid("HistoryFunds_GP")) FillHistoryFundFlows(*grid, flows, shell);
+  if (CLtGrid* grid = FindGrid("HistoryInOut_GP")) FillHistoryInOut(*grid, records, shell);
+}

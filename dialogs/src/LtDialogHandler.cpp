@@ -1,0 +1,127 @@
+#include "dialogs/LtDialogHandler.h"
+
+#include "dialogs/AddrDlgs.h"
+#include "dui/ControlBase.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiButton.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiEdit.h"
+#include "dui/DuiSystem.h"
+#include "session/DataProcess.h"
+#include "session/LtDataStore.h"
+#include "storeviews/DuiLtViews.h"
+
+CLtDialogHandler::CLtDialogHandler() : m_pStore(CLtDataStore::GetInstance()) {}
+
+CLtDialogHandler::~CLtDialogHandler() = default;
+
+void CLtDialogHandler::SetDialog(CDlgBase* dlg) {
+  m_pDlg = dlg;
+  m_view = std::make_unique<CDuiLtDialog>(dlg);
+}
+
+void CLtDialogHandler::ShowRequestDone() {
+  if (m_view) m_view->ShowRequestDone();
+}
+
+void CLtDialogHandler::ShowApplyDone() {
+  if (m_view) m_view->ShowApplyDone();
+}
+
+void CLtDialogHandler::ShowStepDone() {
+  if (m_view) m_view->ShowStepDone();
+}
+
+CLtGrid* CLtDialogHandler::FindGrid(const std::string& name) {
+  return m_view ? m_view->FindGrid(name) : nullptr;
+}
+
+std::string CLtDialogHandler::Text(const std::string& name) const {
+  CControlBase* control = m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr;
+  if (auto* combo = dynamic_cast<CDuiComboBox*>(control)) return combo->GetEditText();
+  if (auto* edit = dynamic_cast<CDuiEdit*>(control)) return edit->GetShownEditText();
+  if (auto* font = dynamic_cast<CControlBaseFont*>(control)) return font->GetTitle();
+  return std::string();
+}
+
+bool CLtDialogHandler::SetText(const std::string& name, const std::string& text) const {
+  auto* control =
+      dynamic_cast<CControlBaseFont*>(m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr);
+  if (control == nullptr) return false;
+  control->SetTitle(text);
+  return true;
+}
+
+bool CLtDialogHandler::HasControl(const std::string& name) const {
+  return m_pDlg != nullptr && m_pDlg->GetControl(name) != nullptr;
+}
+
+bool CLtDialogHandler::Checked(const std::string& name) const {
+  auto* check =
+      dynamic_cast<CDuiCheckButton*>(m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr);
+  return check != nullptr && check->GetCheck();
+}
+
+void CLtDialogHandler::Enable(const std::string& name, bool enable) const {
+  if (CControlBase* control = m_pDlg != nullptr ? m_pDlg->GetControl(name) : nullptr)
+    control->SetDisable(!enable);
+}
+
+void CLtDialogHandler::Close() const {
+  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+}
+
+int CLtDialogHandler::Refuse(const std::string& text) const {
+  DuiSystem::MessageBox(m_pDlg, text, "提示", MB_OK, 370, 200);
+  return 0;
+}
+
+void CLtDialogHandler::RaiseTopmost() const {
+  if (m_pDlg == nullptr) return;
+  m_pDlg->SetTopMost(true);
+  m_pDlg->SetForegroundWindow();
+  m_pDlg->BringWindowToTop();
+}
+
+void CLtDialogHandler::FillDefaultAddress() const {
+  int64_t id;
+  {
+    CDataProcess& session = m_pStore->Session();
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    id = session.m_iDefAddrId;
+  }
+  const std::optional<stuLtAddress> address = m_pStore->FindAddress(id, true);
+  if (!address) return;
+  SetText("Gp_DZ", address->szAddress);
+  SetText("Gp_LXR", address->szContactPerson);
+  SetText("Gp_DH", address->szTel);
+}
+
+bool CLtDialogHandler::OpenAddressManager() const {
+  const bool ran = RunLtDialog("dlg_AddrManage", new CDuiAddrManageDlg(), true);
+  FillDefaultAddress();
+  return ran;
+}
+
+std::string CLtDialogHandler::AddressInfo() const {
+  return Text("Gp_DZ") + ":" + Text("Gp_LXR") + ":" + Text("Gp_DH");
+}
+
+bool RunLtDialog(const std::string& layout, CLtDialogHandler* handler, bool registered) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
+  if (dlg == nullptr) {
+    delete handler;
+    return false;
+  }
+  handler->SetDialog(dlg);
+  DuiSystem::AddHandler(dlg, handler, "", FALSE);
+  CLtDataStore* store = CLtDataStore::GetInstance();
+  if (registered) store->RegisterDialog(layout, handler);
+  dlg->DoModal();
+  // The store may be calling the handler on the trade hand-off thread: the
+  // registry waits for that call before the handler goes.
+  if (registered) store->UnregisterDialog(layout);
+  DuiSystem::RemoveHandler(handler);
+  DuiSystem::RemoveDialog(dlg);
+  return true;
+}
