@@ -46,6 +46,14 @@ struct stuPlanStep {
   const stuFuncEntry* func2 = nullptr;
   stuPlanArg args2[3];
   int32_t result2 = -1;
+  // When kRecurrences goes on through a sum or difference of the two results
+  // (feed, into feedResult) to a third recurrence over it (func3).
+  char feed = 0;
+  bool feedSwapped = false;  // the second result is the left operand
+  int32_t feedResult = -1;
+  const stuFuncEntry* func3 = nullptr;
+  stuPlanArg args3[3];
+  int32_t result3 = -1;
 };
 
 // A formula the plan was compiled from, and the text it had then.

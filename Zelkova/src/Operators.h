@@ -5,6 +5,17 @@
 
 namespace zelkova {
 
+// a + b, a - b, a * b or a / b; empty when either operand is.
+template <char Op>
+inline float Arithmetic(float a, float b) {
+  static_assert(Op == '+' || Op == '-' || Op == '*' || Op == '/');
+  if (IsEmpty(a) || IsEmpty(b)) return EmptyValue();
+  if constexpr (Op == '+') return a + b;
+  if constexpr (Op == '-') return a - b;
+  if constexpr (Op == '*') return a * b;
+  return a / b;
+}
+
 // r[i] = a op b at every bar; either operand may be a number. False, with r
 // untouched, for an operator that is not one of the language's.
 bool BinarySeries(char op, float* r, const stuValue& a, const stuValue& b, int n);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuncTable.h"
+#include "Operators.h"
 #include "Value.h"
 
 namespace zelkova::series {
@@ -188,6 +189,65 @@ void Advance2(const Recurrence& p, const Recurrence& q) {
     p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
     q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
   }
+}
+
+namespace {
+
+template <char Op>
+void ChainLoop(const Recurrence& p, const Recurrence& q, float* d, bool swapped, const Recurrence& t, int from) {
+  const double pinv = 1.0 / p.c, qinv = 1.0 / q.c, tinv = 1.0 / t.c;
+  for (int i = from; i < p.n; ++i) {
+    p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
+    q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
+    d[i] = swapped ? Arithmetic<Op>(q.r[i], p.r[i]) : Arithmetic<Op>(p.r[i], q.r[i]);
+    t.r[i] = Quotient(t.a * d[i] + t.b * t.r[i - 1], t.c, tinv);
+  }
+}
+
+void Feed(char op, float* d, const float* a, const float* b, int from, int to) {
+  if (from >= to) return;
+  stuValue x{kTypeSeries, 0, const_cast<float*>(a + from), nullptr};
+  stuValue y{kTypeSeries, 0, const_cast<float*>(b + from), nullptr};
+  BinarySeries(op, d + from, x, y, to - from);
+}
+
+}  // namespace
+
+void AdvanceChain(const Recurrence& p, const Recurrence& q, char op, bool swapped, float* d, RecurrenceStart third,
+                  float* r3, const float* const* a3, int n) {
+  const float* left = swapped ? q.r : p.r;
+  const float* right = swapped ? p.r : q.r;
+  const bool joint = p.from < p.n && q.from < q.n && p.n == n && q.n == n && (op == '+' || op == '-');
+  const int j = joint ? std::max(p.from, q.from) : n;
+  if (joint) {
+    Advance(Recurrence{p.r, p.x, p.from, j, p.a, p.b, p.c});
+    Advance(Recurrence{q.r, q.x, q.from, j, q.a, q.b, q.c});
+    Feed(op, d, left, right, 0, j);
+  }
+  // The third one starts where its input does: within the bars already done,
+  // or else the three run one after the other.
+  if (!joint || First(d, j) >= j) {
+    if (joint) {
+      Advance2(Recurrence{p.r, p.x, j, n, p.a, p.b, p.c}, Recurrence{q.r, q.x, j, n, q.a, q.b, q.c});
+      Feed(op, d, left, right, j, n);
+    } else {
+      Advance2(p, q);
+      Feed(op, d, left, right, 0, n);
+    }
+    Advance(third(r3, a3, n));
+    return;
+  }
+  Recurrence t = third(r3, a3, n);
+  if (t.from >= t.n) {
+    Advance2(Recurrence{p.r, p.x, j, n, p.a, p.b, p.c}, Recurrence{q.r, q.x, j, n, q.a, q.b, q.c});
+    Feed(op, d, left, right, j, n);
+    return;
+  }
+  Advance(Recurrence{t.r, t.x, t.from, j, t.a, t.b, t.c});
+  if (op == '+')
+    ChainLoop<'+'>(p, q, d, swapped, t, j);
+  else
+    ChainLoop<'-'>(p, q, d, swapped, t, j);
 }
 
 namespace {
