@@ -40,7 +40,7 @@ void Blank(float* r, int from, int to) {
 // float's rounding edge lies in between: then, or when the result is not an
 // ordinary float, the quotient is formed after all. The test is on the product's
 // own bits and rarely fails, so the division stays off the chain from one bar to
-// the next.
+// the next. A zero of either sign is exact both ways.
 inline float Quotient(double s, double d, double inv) {
   const double q = s * inv;
   uint64_t bits;
@@ -49,7 +49,8 @@ inline float Quotient(double s, double d, double inv) {
   const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;  // what rounding to float drops
   const bool ordinary = exponent - (1023 - 125) <= 250;             // far inside the float's normal range
   const bool clear = dropped - (0x10000000 - 16) > 32;               // far from the half-way point
-  if (__builtin_expect(ordinary && clear, 1)) return F(q);
+  const bool zero = (bits << 1) == 0;                                // a zero sum: the quotient is that zero
+  if (__builtin_expect((ordinary && clear) || zero, 1)) return F(q);
   return Exact(s, d);
 }
 

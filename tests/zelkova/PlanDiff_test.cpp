@@ -62,7 +62,7 @@ Result Collect(bool ok, const char* error, const std::vector<stuOutVar>& lines, 
   r.error = error;
   for (const stuOutVar& v : lines) {
     r.names.push_back(v.name ? v.name : "");
-    r.styles.push_back(v.property);
+    r.styles.push_back(static_cast<int>(v.property));
     std::vector<uint32_t> bits;
     if (v.value.series)
       for (int i = 0; i < count; ++i) bits.push_back(Bits(v.value.series[i]));
