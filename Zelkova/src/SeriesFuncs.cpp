@@ -45,12 +45,17 @@ inline float Quotient(double s, double d, double inv) {
   const double q = s * inv;
   uint64_t bits;
   std::memcpy(&bits, &q, sizeof bits);
-  const uint32_t exponent = static_cast<uint32_t>(bits >> 52) & 0x7FF;
-  const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;  // what rounding to float drops
-  const bool ordinary = exponent - (1023 - 125) <= 250;             // far inside the float's normal range
-  const bool clear = dropped - (0x10000000 - 16) > 32;               // far from the half-way point
-  const bool zero = (bits << 1) == 0;                                // a zero sum: the quotient is that zero
-  if (__builtin_expect((ordinary && clear) || zero, 1)) return F(q);
+  // Two tests a branch each, so that each is one predicted jump: the magnitude far
+  // inside the float's normal range (2^-125 to 2^125), the dropped bits far from
+  // the half-way point.
+  constexpr uint64_t kLow = uint64_t{1023 - 125} << 53, kSpan = uint64_t{250} << 53;
+  const uint64_t magnitude = bits << 1;
+  if (__builtin_expect(magnitude - kLow < kSpan, 1)) {
+    const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;
+    if (__builtin_expect(dropped - (0x10000000 - 16) > 32, 1)) return F(q);
+  } else if (magnitude == 0) {
+    return F(q);
+  }
   return Exact(s, d);
 }
 
