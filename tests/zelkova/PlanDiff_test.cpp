@@ -377,6 +377,10 @@ std::vector<std::vector<float>> Inputs() {
     if (k % 6 == 4 && n > 10) x[n / 3] = EmptyValue();
     sets.push_back(x);
   }
+  // EMA(X,2) at the second bar is F((2 * 1.5 + 9 * 2^-24) / 3) = F(1 + 3 * 2^-24),
+  // exactly half-way between two floats: the product by the reciprocal falls just
+  // below it and would round the other way.
+  sets.push_back({std::ldexp(9.0f, -24), 1.5f, 1.5f});
   return sets;
 }
 
