@@ -174,9 +174,30 @@ void MovingMean(float* r, const float* x, int first, int w) {
 
 void Nothing(float* r, const float* const*, int n) { Blank(r, 0, n); }
 
+namespace {
+
+// One recurrence being advanced: its terms in registers and its last value
+// carried from bar to bar rather than read back from the array.
+struct Runner {
+  Runner(const Recurrence& q, int from)
+      : r(q.r), x(q.x), a(q.a), b(q.b), c(q.c), inv(1.0 / q.c), last(from > 0 ? q.r[from - 1] : 0.0f) {}
+  float Next(int i, float in) {
+    last = Quotient(a * in + b * last, c, inv);
+    r[i] = last;
+    return last;
+  }
+  float* const r;
+  const float* const x;
+  const double a, b, c, inv;
+  float last;
+};
+
+}  // namespace
+
 void Advance(const Recurrence& q) {
-  const double inv = 1.0 / q.c;
-  for (int i = q.from; i < q.n; ++i) q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, inv);
+  if (q.from >= q.n) return;
+  Runner p(q, q.from);
+  for (int i = q.from; i < q.n; ++i) p.Next(i, p.x[i]);
 }
 
 void Advance2(const Recurrence& p, const Recurrence& q) {
@@ -190,23 +211,25 @@ void Advance2(const Recurrence& p, const Recurrence& q) {
   const int joint = std::max(p.from, q.from);
   Advance(Recurrence{p.r, p.x, p.from, joint, p.a, p.b, p.c});
   Advance(Recurrence{q.r, q.x, q.from, joint, q.a, q.b, q.c});
-  const double pinv = 1.0 / p.c, qinv = 1.0 / q.c;
+  Runner one(p, joint), two(q, joint);
   for (int i = joint; i < p.n; ++i) {
-    p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
-    q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
+    one.Next(i, one.x[i]);
+    two.Next(i, two.x[i]);
   }
 }
 
 namespace {
 
-template <char Op>
-void ChainLoop(const Recurrence& p, const Recurrence& q, float* d, bool swapped, const Recurrence& t, int from) {
-  const double pinv = 1.0 / p.c, qinv = 1.0 / q.c, tinv = 1.0 / t.c;
-  for (int i = from; i < p.n; ++i) {
-    p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
-    q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
-    d[i] = swapped ? Arithmetic<Op>(q.r[i], p.r[i]) : Arithmetic<Op>(p.r[i], q.r[i]);
-    t.r[i] = Quotient(t.a * d[i] + t.b * t.r[i - 1], t.c, tinv);
+template <char Op, bool kSwapped>
+void ChainLoop(const Recurrence& p, const Recurrence& q, float* d, const Recurrence& t, int from) {
+  Runner one(p, from), two(q, from), three(t, from);
+  const int n = p.n;
+  for (int i = from; i < n; ++i) {
+    const float u = one.Next(i, one.x[i]);
+    const float v = two.Next(i, two.x[i]);
+    const float fed = kSwapped ? Arithmetic<Op>(v, u) : Arithmetic<Op>(u, v);
+    d[i] = fed;
+    three.Next(i, fed);
   }
 }
 
@@ -251,9 +274,9 @@ void AdvanceChain(const Recurrence& p, const Recurrence& q, char op, bool swappe
   }
   Advance(Recurrence{t.r, t.x, t.from, j, t.a, t.b, t.c});
   if (op == '+')
-    ChainLoop<'+'>(p, q, d, swapped, t, j);
+    swapped ? ChainLoop<'+', true>(p, q, d, t, j) : ChainLoop<'+', false>(p, q, d, t, j);
   else
-    ChainLoop<'-'>(p, q, d, swapped, t, j);
+    swapped ? ChainLoop<'-', true>(p, q, d, t, j) : ChainLoop<'-', false>(p, q, d, t, j);
 }
 
 namespace {
