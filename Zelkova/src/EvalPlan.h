@@ -25,7 +25,7 @@ enum class PlanOp : uint8_t {
   kSeries,       // a whole-series routine
   kRecurrences,  // two recurrence routines advanced in one loop (func and func2)
   kPerBar,       // a per-bar routine of one or two arguments
-  kColumn,       // a column of the bars, read where it lies
+  kColumn,       // a column of the bars, taken from them once per SetBars
   kBinary,
   kConditional,
   kNegate,
