@@ -51,7 +51,14 @@ int stuPlan::AddStep(stuPlanStep s) {
   for (const stuPlanStep& earlier : steps)
     if (SameStep(earlier, s)) return earlier.result;
   s.result = slots++;
-  steps.push_back(s);
+  if (s.op == PlanOp::kColumn) {
+    // Columns need nothing: they go first, so that what reads them may pair up.
+    auto at = steps.begin();
+    while (at != steps.end() && at->op == PlanOp::kColumn) ++at;
+    steps.insert(at, s);
+  } else {
+    steps.push_back(s);
+  }
   return s.result;
 }
 
@@ -71,12 +78,57 @@ bool ReadyAt(const std::vector<stuPlanStep>& steps, size_t i, size_t j, const st
 
 }  // namespace
 
+namespace {
+
+void Producers(const std::vector<stuPlanStep>& steps, std::vector<size_t>& producer) {
+  for (size_t k = 0; k < steps.size(); ++k)
+    for (int32_t r : {steps[k].result, steps[k].result2, steps[k].feedResult, steps[k].result3})
+      if (r >= 0) producer[r] = k;
+}
+
+// The step after i that takes the sum or difference of step i's two results.
+size_t FeedOf(const std::vector<stuPlanStep>& steps, size_t i) {
+  const stuPlanStep& s = steps[i];
+  for (size_t k = i + 1; k < steps.size(); ++k) {
+    const stuPlanStep& b = steps[k];
+    if (b.op != PlanOp::kBinary || (b.binary != '+' && b.binary != '-')) continue;
+    const int32_t x = b.args[0].slot, y = b.args[1].slot;
+    if ((x == s.result && y == s.result2) || (x == s.result2 && y == s.result)) return k;
+  }
+  return steps.size();
+}
+
+// Takes into step i the feed k and a recurrence over the feed's result.
+void FuseThird(std::vector<stuPlanStep>& steps, size_t i, std::vector<size_t>& producer) {
+  const size_t k = FeedOf(steps, i);
+  if (k >= steps.size()) return;
+  const int32_t fed = steps[k].result;
+  for (size_t m = k + 1; m < steps.size(); ++m) {
+    const stuPlanStep& t = steps[m];
+    if (!IsRecurrence(t) || t.args[0].slot != fed) continue;
+    bool ready = true;
+    for (int a = 1; a < 3; ++a)
+      if (t.args[a].slot >= 0 && producer[t.args[a].slot] >= i) ready = false;
+    if (!ready) return;
+    stuPlanStep& s = steps[i];
+    s.feed = steps[k].binary;
+    s.feedSwapped = steps[k].args[0].slot == s.result2;
+    s.feedResult = fed;
+    s.func3 = t.func;
+    std::memcpy(s.args3, t.args, sizeof s.args3);
+    s.result3 = t.result;
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(m));
+    steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(k));
+    Producers(steps, producer);
+    return;
+  }
+}
+
+}  // namespace
+
 void stuPlan::Fuse() {
   std::vector<size_t> producer(slots, 0);
-  for (size_t k = 0; k < steps.size(); ++k) {
-    if (steps[k].result >= 0) producer[steps[k].result] = k;
-    if (steps[k].result2 >= 0) producer[steps[k].result2] = k;
-  }
+  Producers(steps, producer);
   for (size_t i = 0; i < steps.size(); ++i) {
     if (!IsRecurrence(steps[i])) continue;
     for (size_t j = i + 1; j < steps.size(); ++j) {
@@ -87,10 +139,8 @@ void stuPlan::Fuse() {
       std::memcpy(s.args2, steps[j].args, sizeof s.args2);
       s.result2 = steps[j].result;
       steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(j));
-      for (size_t k = 0; k < steps.size(); ++k) {
-        if (steps[k].result >= 0) producer[steps[k].result] = k;
-        if (steps[k].result2 >= 0) producer[steps[k].result2] = k;
-      }
+      Producers(steps, producer);
+      FuseThird(steps, i, producer);
       break;
     }
   }
@@ -144,7 +194,14 @@ void RunPlan(const stuPlan& plan, int n, std::unique_ptr<float[]>& arena, size_t
         series::Recurrence p = series::RecurrenceOf(s.func->series)(r, in, n);
         Inputs(s.args2, at.data(), in2);
         series::Recurrence q = series::RecurrenceOf(s.func2->series)(at[s.result2], in2, n);
-        series::Advance2(p, q);
+        if (!s.func3) {
+          series::Advance2(p, q);
+          break;
+        }
+        const float* in3[3];
+        Inputs(s.args3, at.data(), in3);
+        series::AdvanceChain(p, q, s.feed, s.feedSwapped, at[s.feedResult], series::RecurrenceOf(s.func3->series),
+                             at[s.result3], in3, n);
         break;
       }
       case PlanOp::kPerBar:

@@ -25,7 +25,7 @@ enum class PlanOp : uint8_t {
   kSeries,       // a whole-series routine
   kRecurrences,  // two recurrence routines advanced in one loop (func and func2)
   kPerBar,       // a per-bar routine of one or two arguments
-  kColumn,       // a column of the bars, read where it lies
+  kColumn,       // a column of the bars, taken from them once per SetBars
   kBinary,
   kConditional,
   kNegate,
@@ -46,6 +46,14 @@ struct stuPlanStep {
   const stuFuncEntry* func2 = nullptr;
   stuPlanArg args2[3];
   int32_t result2 = -1;
+  // When kRecurrences goes on through a sum or difference of the two results
+  // (feed, into feedResult) to a third recurrence over it (func3).
+  char feed = 0;
+  bool feedSwapped = false;  // the second result is the left operand
+  int32_t feedResult = -1;
+  const stuFuncEntry* func3 = nullptr;
+  stuPlanArg args3[3];
+  int32_t result3 = -1;
 };
 
 // A formula the plan was compiled from, and the text it had then.

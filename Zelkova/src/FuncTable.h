@@ -60,6 +60,11 @@ RecurrenceStart RecurrenceOf(SeriesRoutine routine);
 void Advance(const Recurrence& q);
 // Both, bar by bar, p before q: q may read what p writes at the same bar.
 void Advance2(const Recurrence& p, const Recurrence& q);
+// p and q as Advance2, d = p.r op q.r (q.r op p.r when swapped) for op '+' or '-',
+// and a third recurrence, set up by `third` with its arguments a3 (a3[0] is d),
+// all bar by bar as far as their starts allow: the three chains overlap.
+void AdvanceChain(const Recurrence& p, const Recurrence& q, char op, bool swapped, float* d, RecurrenceStart third,
+                  float* r3, const float* const* a3, int n);
 
 void Nothing(float*, const float* const*, int);
 void SMA(float*, const float* const*, int);

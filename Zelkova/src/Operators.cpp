@@ -20,11 +20,7 @@ bool ToInt32(float v, int64_t& out) {
 template <char Op>
 float Apply(float a, float b) {
   if constexpr (Op == '+' || Op == '-' || Op == '*' || Op == '/') {
-    if (IsEmpty(a) || IsEmpty(b)) return EmptyValue();
-    if constexpr (Op == '+') return a + b;
-    if constexpr (Op == '-') return a - b;
-    if constexpr (Op == '*') return a * b;
-    if constexpr (Op == '/') return a / b;
+    return Arithmetic<Op>(a, b);
   } else if constexpr (Op == '%') {
     int64_t x, y;
     if (!ToInt32(a, x) || !ToInt32(b, y) || y == 0) return EmptyValue();

@@ -154,7 +154,8 @@ void CQTParBase::Log(const char* fmt, ...) {
 void CQTParBase::SetLabel(const char* utf8) { CopyField(label_, sizeof label_, Gbk(utf8)); }
 
 float* CQTParBase::NewSeries(int extra) {
-  runArrays_.push_back(std::make_unique<float[]>(static_cast<size_t>(barCount_) + extra));
+  // Whoever asks for an array writes every bar of it.
+  runArrays_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<size_t>(barCount_) + extra));
   return runArrays_.back().get();
 }
 

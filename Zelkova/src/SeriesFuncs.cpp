@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuncTable.h"
+#include "Operators.h"
 #include "Value.h"
 
 namespace zelkova::series {
@@ -39,16 +40,22 @@ void Blank(float* r, int from, int to) {
 // float's rounding edge lies in between: then, or when the result is not an
 // ordinary float, the quotient is formed after all. The test is on the product's
 // own bits and rarely fails, so the division stays off the chain from one bar to
-// the next.
+// the next. A zero of either sign is exact both ways.
 inline float Quotient(double s, double d, double inv) {
   const double q = s * inv;
   uint64_t bits;
   std::memcpy(&bits, &q, sizeof bits);
-  const uint32_t exponent = static_cast<uint32_t>(bits >> 52) & 0x7FF;
-  const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;  // what rounding to float drops
-  const bool ordinary = exponent - (1023 - 125) <= 250;             // far inside the float's normal range
-  const bool clear = dropped - (0x10000000 - 16) > 32;               // far from the half-way point
-  if (__builtin_expect(ordinary && clear, 1)) return F(q);
+  // Two tests a branch each, so that each is one predicted jump: the magnitude far
+  // inside the float's normal range (2^-125 to 2^125), the dropped bits far from
+  // the half-way point.
+  constexpr uint64_t kLow = uint64_t{1023 - 125} << 53, kSpan = uint64_t{250} << 53;
+  const uint64_t magnitude = bits << 1;
+  if (__builtin_expect(magnitude - kLow < kSpan, 1)) {
+    const uint32_t dropped = static_cast<uint32_t>(bits) & 0x1FFFFFFF;
+    if (__builtin_expect(dropped - (0x10000000 - 16) > 32, 1)) return F(q);
+  } else if (magnitude == 0) {
+    return F(q);
+  }
   return Exact(s, d);
 }
 
@@ -167,9 +174,30 @@ void MovingMean(float* r, const float* x, int first, int w) {
 
 void Nothing(float* r, const float* const*, int n) { Blank(r, 0, n); }
 
+namespace {
+
+// One recurrence being advanced: its terms in registers and its last value
+// carried from bar to bar rather than read back from the array.
+struct Runner {
+  Runner(const Recurrence& q, int from)
+      : r(q.r), x(q.x), a(q.a), b(q.b), c(q.c), inv(1.0 / q.c), last(from > 0 ? q.r[from - 1] : 0.0f) {}
+  float Next(int i, float in) {
+    last = Quotient(a * in + b * last, c, inv);
+    r[i] = last;
+    return last;
+  }
+  float* const r;
+  const float* const x;
+  const double a, b, c, inv;
+  float last;
+};
+
+}  // namespace
+
 void Advance(const Recurrence& q) {
-  const double inv = 1.0 / q.c;
-  for (int i = q.from; i < q.n; ++i) q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, inv);
+  if (q.from >= q.n) return;
+  Runner p(q, q.from);
+  for (int i = q.from; i < q.n; ++i) p.Next(i, p.x[i]);
 }
 
 void Advance2(const Recurrence& p, const Recurrence& q) {
@@ -183,11 +211,72 @@ void Advance2(const Recurrence& p, const Recurrence& q) {
   const int joint = std::max(p.from, q.from);
   Advance(Recurrence{p.r, p.x, p.from, joint, p.a, p.b, p.c});
   Advance(Recurrence{q.r, q.x, q.from, joint, q.a, q.b, q.c});
-  const double pinv = 1.0 / p.c, qinv = 1.0 / q.c;
+  Runner one(p, joint), two(q, joint);
   for (int i = joint; i < p.n; ++i) {
-    p.r[i] = Quotient(p.a * p.x[i] + p.b * p.r[i - 1], p.c, pinv);
-    q.r[i] = Quotient(q.a * q.x[i] + q.b * q.r[i - 1], q.c, qinv);
+    one.Next(i, one.x[i]);
+    two.Next(i, two.x[i]);
   }
+}
+
+namespace {
+
+template <char Op, bool kSwapped>
+void ChainLoop(const Recurrence& p, const Recurrence& q, float* d, const Recurrence& t, int from) {
+  Runner one(p, from), two(q, from), three(t, from);
+  const int n = p.n;
+  for (int i = from; i < n; ++i) {
+    const float u = one.Next(i, one.x[i]);
+    const float v = two.Next(i, two.x[i]);
+    const float fed = kSwapped ? Arithmetic<Op>(v, u) : Arithmetic<Op>(u, v);
+    d[i] = fed;
+    three.Next(i, fed);
+  }
+}
+
+void Feed(char op, float* d, const float* a, const float* b, int from, int to) {
+  if (from >= to) return;
+  stuValue x{kTypeSeries, 0, const_cast<float*>(a + from), nullptr};
+  stuValue y{kTypeSeries, 0, const_cast<float*>(b + from), nullptr};
+  BinarySeries(op, d + from, x, y, to - from);
+}
+
+}  // namespace
+
+void AdvanceChain(const Recurrence& p, const Recurrence& q, char op, bool swapped, float* d, RecurrenceStart third,
+                  float* r3, const float* const* a3, int n) {
+  const float* left = swapped ? q.r : p.r;
+  const float* right = swapped ? p.r : q.r;
+  const bool joint = p.from < p.n && q.from < q.n && p.n == n && q.n == n && (op == '+' || op == '-');
+  const int j = joint ? std::max(p.from, q.from) : n;
+  if (joint) {
+    Advance(Recurrence{p.r, p.x, p.from, j, p.a, p.b, p.c});
+    Advance(Recurrence{q.r, q.x, q.from, j, q.a, q.b, q.c});
+    Feed(op, d, left, right, 0, j);
+  }
+  // The third one starts where its input does: within the bars already done,
+  // or else the three run one after the other.
+  if (!joint || First(d, j) >= j) {
+    if (joint) {
+      Advance2(Recurrence{p.r, p.x, j, n, p.a, p.b, p.c}, Recurrence{q.r, q.x, j, n, q.a, q.b, q.c});
+      Feed(op, d, left, right, j, n);
+    } else {
+      Advance2(p, q);
+      Feed(op, d, left, right, 0, n);
+    }
+    Advance(third(r3, a3, n));
+    return;
+  }
+  Recurrence t = third(r3, a3, n);
+  if (t.from >= t.n) {
+    Advance2(Recurrence{p.r, p.x, j, n, p.a, p.b, p.c}, Recurrence{q.r, q.x, j, n, q.a, q.b, q.c});
+    Feed(op, d, left, right, j, n);
+    return;
+  }
+  Advance(Recurrence{t.r, t.x, t.from, j, t.a, t.b, t.c});
+  if (op == '+')
+    swapped ? ChainLoop<'+', true>(p, q, d, t, j) : ChainLoop<'+', false>(p, q, d, t, j);
+  else
+    swapped ? ChainLoop<'-', true>(p, q, d, t, j) : ChainLoop<'-', false>(p, q, d, t, j);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // A formula text compiled and run over 64 bars, twice: both runs must agree bit
-// for bit, and neither may crash or hang.
+// for bit with each other and with the parser's one-pass run, and none may crash
+// or hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BarTable.h"
 #include "CalcFace.h"
 #include "FormulaStore.h"
 #include "zelkova/FormulaFace.h"
@@ -74,6 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int second = face.Calc(static_cast<short>(kind), "FUZZ", bars.data(), 64);
   auto b = Lines(face, 64);
   if (first != second || a != b) std::abort();
+  // The calculator ran a compiled plan, the second time from its cache; the
+  // one-pass run is what it must reproduce.
+  static zelkova::CQTPar_NoPrint direct;
+  direct.Reset();
+  direct.SetOverride(0, zelkova::NumberValue(7));
+  zelkova::SetBars(bars.data(), 64);
+  zelkova::stuFormula* f = zelkova::FindFormula(kind, "FUZZ");
+  const bool ok = direct.Prepare(f) && direct.Check() && direct.Prepare(f) && direct.Run(64);
+  if (ok != (first == 1)) std::abort();
+  if (ok) {
+    const auto& lines = direct.OutVars();
+    if (lines.size() != static_cast<size_t>(face.GetOutVarSize())) std::abort();
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::memcmp(a[i].data(), lines[i].value.series, sizeof(float) * 64) != 0) std::abort();
+  }
   face.ResetIt();
   list.pop_back();
   if (kind == 2) zelkova::KindLists(2).formulas.pop_back();

@@ -62,7 +62,7 @@ Result Collect(bool ok, const char* error, const std::vector<stuOutVar>& lines, 
   r.error = error;
   for (const stuOutVar& v : lines) {
     r.names.push_back(v.name ? v.name : "");
-    r.styles.push_back(v.property);
+    r.styles.push_back(static_cast<int>(v.property));
     std::vector<uint32_t> bits;
     if (v.value.series)
       for (int i = 0; i < count; ++i) bits.push_back(Bits(v.value.series[i]));
@@ -168,11 +168,12 @@ TEST_F(PlanDiff, TableOfTexts) {
   AddFormula(0, "F2", "A:N;B:M;", "N:^P(1,100,5,1);M:^P(1,100,7,1);");
   AddFormula(0, "Ser", "Y:S*2;", "S:^T(2);");
   AddFormula(4, "Twice", "RETURN:C*2;");
-  AddFormula(0, "Mac", "DIF:EMA(CLOSE,S)-EMA(CLOSE,L);DEA:EMA(DIF,M);", "S:^P(2,200,12,1);L:^P(2,200,26,1);M:^P(2,200,9,1);");
+  AddFormula(0, "Mac", "DIF:EMA(CLOSE,SH)-EMA(CLOSE,LG);DEA:EMA(DIF,MD);",
+             "SH:^P(2,200,12,1);LG:^P(2,200,26,1);MD:^P(2,200,9,1);");
   const char* const texts[] = {
       // operators over every pairing of number and series, and empties flowing through
       "A:C+1;B:2*C;C1:C-O;D:C/(H-L);E1:C%3;F1:-C;G:-(2);H1:7;",
-      "A:C>O;B:C>=O;C1:C<O;D:C<=O;E1:C=O;F1:C<>O;G:C>O AND V>0;H1:C>O OR V>0;",
+      "A:C>O;B:C>=O;C1:C<O;D:C<=O;E1:C=O;F1:C!=O;G:C>O AND V>0;H1:C>O OR V>0;J:C>O && V>0;K:C>O || V>0;",
       "A:IF(C>O,C,O);B:IFN(C>O,1,O);C1:IF(1,C,0);D:IF(0,C,5);E1:IF(C>REF(C,1),H,L);",
       "A:REF(C,3)-C;B:REF(C,0);C1:REF(C,100000);D:MA(REF(C,2),4);",
       // every routine, numbers where numbers go, series where series go
@@ -185,20 +186,22 @@ TEST_F(PlanDiff, TableOfTexts) {
       // two recurrences the plan may run side by side, dependent or not
       "K:SMA(C,9,1);D:SMA(K,3,1);J:3*K-2*D;",
       "E1:EMA(C,12);E2:EMA(O,26);E3:EXPMA(C,5);E4:SMA(E3,4,1);",
+      "P:EMA(C,5);Q:EXPMA(O,9);D:Q-P;T:SMA(D,4,1);U:P+Q;W:EMA(U,3);",
       "X:=MA(C,5);A:X;B:X;C1:EMA(X,3)+EMA(X,3);",
       // parameters, calls of formulas, their lines, a series into a ^T parameter
       "A:F2;B:F2(1);C1:F2.B(1);D:F2.b(1,2);E1:Ser(C);F1:Ser;G:function.Twice;H1:F2+F2(2);",
       "A:Mac.DEA;B:Mac(5,10,3);C1:Mac.DIF(C);",
-      "A:'text';B:MA(C,N);",
+      "A:MA(C,N);B:P;",
   };
-  const char* params[] = {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "N:^P(1,100,4,1);"};
+  const char* params[] = {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "N:^P(1,100,4,1);P:^T(1);"};
   static_assert(std::size(texts) == std::size(params));
   for (size_t i = 0; i < std::size(texts); ++i) {
     SCOPED_TRACE(texts[i]);
     AddFormula(0, ("T" + std::to_string(i)).c_str(), texts[i], params[i]);
+    EXPECT_TRUE(Planned(0, ("T" + std::to_string(i)).c_str(), Walk(50, 1), {}).ok) << U(Direct(0, ("T" + std::to_string(i)).c_str(), Walk(50, 1), {}).error.c_str());
     Compare(0, ("T" + std::to_string(i)).c_str());
   }
-  Compare(0, "T15", {9});
+  Compare(0, "T17", {9});
   AddFormula(2, "Sys", "ENTERLONG:CROSS(C,MA(C,5));EXITSHORT:C<O;");
   Compare(2, "Sys");
 }
@@ -374,6 +377,10 @@ std::vector<std::vector<float>> Inputs() {
     if (k % 6 == 4 && n > 10) x[n / 3] = EmptyValue();
     sets.push_back(x);
   }
+  // EMA(X,2) at the second bar is F((2 * 1.5 + 9 * 2^-24) / 3) = F(1 + 3 * 2^-24),
+  // exactly half-way between two floats: the product by the reciprocal falls just
+  // below it and would round the other way.
+  sets.push_back({std::ldexp(9.0f, -24), 1.5f, 1.5f});
   return sets;
 }
 
