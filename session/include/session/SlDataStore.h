@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "session/quote/QuoteReaders.h"
+#include "session/sl/SlAccountRecords.h"
 #include "session/sl/SlChart.h"
+#include "session/sl/SlPages.h"
 #include "session/sl/SlRecords.h"
 
 class CClientComm;
@@ -45,6 +47,25 @@ class CSlDataStore {
   // --- Registry ---
   void SetChart(std::shared_ptr<CSlChart> chart);
   void SetOrderPages(std::shared_ptr<CSlOrderPages> pages);
+  void SetPages(std::shared_ptr<CSlPages> pages);
+
+  // --- Trade answers ---
+  // One answer or push of the issue-market ranges, whole (both heads). Ids
+  // that it does not handle are ignored.
+  void OnTradeMessage(const uint8_t* packet, size_t length);
+  // Hands the lists changed since the last call to the pages.
+  void RefreshDirtyLists();
+  stuSlUserFund Fund();
+  std::vector<stuSlOrder> Orders();
+  std::vector<stuSlTrade> Trades();
+  std::vector<stuSlHoldDetail> HoldDetails();
+
+  // Order-entry switches (configuration "Set").
+  std::atomic<int> EntrustAfterClear{0};
+  std::atomic<int> EntrustBeforTip{1};
+  std::atomic<int> EntrustResTip{1};
+  std::atomic<int> EntrustCancleBeforTip{1};
+  std::atomic<int> LockTm{0};
 
   // --- Records and lookups ---
   // Stores the goods under its code (replacing), enters a listed goods into
@@ -114,6 +135,11 @@ class CSlDataStore {
   void ApplyMarketSetup(const SMarketSetup& setup);
   void SendQuoteListRequest(CSlChart& chart);
   void SendTradeHead(int msgId);
+  std::shared_ptr<CSlPages> Pages();
+  void OnGoodsList(const uint8_t* body, size_t size);
+  void OnOrderResult(int32_t msgId, const uint8_t* body, size_t size);
+  template <class Res>
+  bool ParseBody(Res& msg, const uint8_t* body, size_t size);
 
   std::mutex m_cs;
   std::map<std::string, stuSlGoods> m_mapGoods;                           // by code
@@ -123,5 +149,18 @@ class CSlDataStore {
   stuTrendInfo m_trend;
   std::shared_ptr<CSlChart> m_pChart;
   std::shared_ptr<CSlOrderPages> m_pOrderPages;
+  std::shared_ptr<CSlPages> m_pPages;
+  stuSlUserFund m_fund;
+
+  // The three lists the pages refresh on a timer, each under its own lock.
+  std::mutex m_csOrder;
+  std::map<int64_t, stuSlOrder> m_mapOrder;
+  std::atomic<bool> m_bOrderDirty{false};
+  std::mutex m_csTrade;
+  std::map<int64_t, stuSlTrade> m_mapTrade;
+  std::atomic<bool> m_bTradeDirty{false};
+  std::mutex m_csHoldDetail;
+  std::map<std::string, stuSlHoldDetail> m_mapHoldDetail;
+  std::atomic<bool> m_bHoldDetailDirty{false};
   std::atomic<uint32_t> m_dwPendingTick{0};
 };

@@ -1,0 +1,30 @@
+// What the issue-market store needs of the trading panel's pages and of the
+// main window's outcome windows. The user interface implements it; tests
+// fake it. The store calls it with copies and without holding its locks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "session/sl/SlAccountRecords.h"
+#include "session/sl/SlRecords.h"
+
+class CSlPages {
+ public:
+  virtual ~CSlPages() = default;
+  // A passing notice: caption "提示", five seconds.
+  virtual void ShowNote(const std::string& text) = 0;
+  // A modal box: with the caption "提示" (titled) or without.
+  virtual void ShowBox(const std::string& text, bool titled) = 0;
+  // The pages that show the account (after the goods list arrives).
+  virtual void RefreshAccountPages() = 0;
+  // The fund texts and the order pages' fund fields.
+  virtual void ShowFund(const stuSlUserFund& fund) = 0;
+  virtual void FillQuoteLabelTabs(const std::vector<stuQuoteLabel>& labels) = 0;
+  virtual void FillOrderList(const std::vector<stuSlOrder>& orders) = 0;
+  virtual void FillTradeList(const std::vector<stuSlTrade>& trades) = 0;
+  virtual void FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds) = 0;
+  // The parked-order page: reload its list; drop the parked order just sent alone.
+  virtual void LoadPreOrders() = 0;
+  virtual void RemoveSentPreOrder() = 0;
+};

@@ -1,0 +1,55 @@
+// Stands in for the issue-market pages and the outcome windows: records
+// every call.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "session/sl/SlPages.h"
+
+class FakeSlPages : public CSlPages {
+ public:
+  void ShowNote(const std::string& text) override { Log("note " + text); }
+  void ShowBox(const std::string& text, bool titled) override { Log(std::string(titled ? "box " : "plain ") + text); }
+  void RefreshAccountPages() override { Log("account pages"); }
+  void ShowFund(const stuSlUserFund& f) override {
+    Log("fund");
+    std::lock_guard<std::mutex> lock(mutex);
+    fund = f;
+  }
+  void FillQuoteLabelTabs(const std::vector<stuQuoteLabel>& l) override {
+    Log("labels");
+    std::lock_guard<std::mutex> lock(mutex);
+    labels = l;
+  }
+  void FillOrderList(const std::vector<stuSlOrder>& o) override {
+    Log("orders " + std::to_string(o.size()));
+  }
+  void FillTradeList(const std::vector<stuSlTrade>& t) override { Log("trades " + std::to_string(t.size())); }
+  void FillHoldDetailList(const std::vector<stuSlHoldDetail>& h) override {
+    Log("holds " + std::to_string(h.size()));
+  }
+  void LoadPreOrders() override { Log("load pre-orders"); }
+  void RemoveSentPreOrder() override { Log("remove sent pre-order"); }
+
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return calls;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.clear();
+  }
+
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  stuSlUserFund fund;
+  std::vector<stuQuoteLabel> labels;
+
+ private:
+  void Log(const std::string& call) {
+    std::lock_guard<std::mutex> lock(mutex);
+    calls.push_back(call);
+  }
+};
