@@ -5,8 +5,10 @@
 #include <string>
 
 #include "FakeSlChart.h"
+#include "FakeSlPages.h"
 #include "SessionE2e.h"
 #include "exchange_sim/SlQuoteEngine.h"
+#include "exchange_sim/SlTradeAnswers.h"
 #include "session/SlDataStore.h"
 
 namespace {
@@ -31,6 +33,16 @@ const char* const kMarket =
     "goods.EQ1 = 2 5 5 1 2000 等序甲\n"
     "goods.OFF = 2 7 3 1 1000 停牌\n";
 
+// The stores as the main window installs them: issue-market answers go to the store.
+class SlStores : public E2eStores {
+ public:
+  explicit SlStores(CSlDataStore& store) : m_store(store) {}
+  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override { m_store.OnTradeMessage(packet, length); }
+
+ private:
+  CSlDataStore& m_store;
+};
+
 class SlStoreE2e : public SessionE2e {
  protected:
   // The link stops before the store and the sink it delivers to go away.
@@ -39,6 +51,8 @@ class SlStoreE2e : public SessionE2e {
   CSlDataStore store;
   std::shared_ptr<FakeSlChart> chart = std::make_shared<FakeSlChart>();
   StoreSink sink{session, store};
+  std::shared_ptr<FakeSlPages> pages = std::make_shared<FakeSlPages>();
+  SlStores slStores{store};
 };
 
 TEST_F(SlStoreE2e, QuoteOnlyStartFillsTheChartThroughTheLink) {
@@ -70,6 +84,54 @@ TEST_F(SlStoreE2e, QuoteOnlyStartFillsTheChartThroughTheLink) {
     EXPECT_EQ(chart->rows.at("SL0005").quote.uiLast, 1005u);
   }
   EXPECT_FALSE(store.m_bQuotePending);
+}
+
+TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
+  const std::string market = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket + "label.7 = 0 热门 SL0001\n";
+  StartExchange("", market);
+  std::string error;
+  auto issue = exsim::ParseSlQuoteMarket(market, &error);
+  ASSERT_TRUE(issue) << error;
+  exsim::SlQuoteEngine engine(*sim, *issue);
+  exsim::SlTradeAnswers answers(*sim, *issue, 5000000);
+  StartClient();
+  store.SetChart(chart);
+  store.SetPages(pages);
+  store.m_pComm = comm.get();
+  session.m_pEventHandler = &sink;
+  session.m_pStores = &slStores;
+  LogIn("sl", "slpw");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  ASSERT_TRUE(WaitForSim([&] { return QuoteTypes() == "7"; }));
+
+  const size_t before = TradeIds().size();
+  store.InitMarket();
+  ASSERT_TRUE(WaitForSession([&] {
+    std::lock_guard<std::mutex> lock(chart->mutex);
+    return chart->type == 4;
+  }));
+  const auto ids = TradeIds();
+  EXPECT_EQ(std::vector<int32_t>(ids.begin() + before, ids.end()),
+            (std::vector<int32_t>{200070, 200019, 200021, 200046, 200061, 200017, 200031, 200023}));
+  EXPECT_EQ(QuoteTypes(), "7i");
+  {
+    std::lock_guard<std::mutex> lock(chart->mutex);
+    EXPECT_EQ(chart->rows.size(), 401u);
+  }
+  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 3; }));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"labels", "account pages", "load pre-orders"}));
+  EXPECT_EQ(store.QuoteLabels().size(), 1u);
+
+  pages->Clear();
+  EXPECT_EQ(answers.PushFill("SL0001", 3), 1);
+  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 2; }));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"note 你有委托单成交,成交单号:9001", "fund"}));
+  store.EntrustResTip = 0;
+  pages->Clear();
+  EXPECT_EQ(answers.PushFill("SL0002", 1), 1);
+  ASSERT_TRUE(WaitForSession([&] { return !pages->Calls().empty(); }));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund"}));
+  EXPECT_EQ(store.Trades().size(), 2u);
 }
 
 }  // namespace

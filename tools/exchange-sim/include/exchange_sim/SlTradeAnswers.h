@@ -1,0 +1,37 @@
+// The simulated exchange's issue-market trade answers: goods, groups, quote
+// labels, funds, orders, trades and positions from an SlQuoteMarket, head-only
+// answers to the other queries the issue-market start sends, and the fill
+// push on command.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "exchange_sim/ExchangeSim.h"
+#include "exchange_sim/SlQuoteMarket.h"
+
+namespace exsim {
+
+class SlTradeAnswers {
+ public:
+  // Installs the trade handlers; the funds are in hundredths.
+  SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t balance);
+
+  // Pushes a fill (200048) of one order of the goods to every trade
+  // connection: the order and trade numbers count up from 7001 and 9001.
+  int PushFill(const std::string& code, double quantity);
+
+ private:
+  std::vector<std::string> Frame(int32_t replyId, const TradeFrame& request, const std::string& body) const;
+
+  ExchangeSim& m_sim;
+  SlQuoteMarket m_market;
+  int64_t m_balance;
+  std::mutex m_mutex;  // guards the two below
+  int64_t m_nextOrder = 7001;
+  int64_t m_nextTrade = 9001;
+};
+
+}  // namespace exsim
