@@ -124,7 +124,7 @@ stuTrendInfo CSlDataStore::TrendInfo() {
   return m_trend;
 }
 
-void CSlDataStore::SendTradeHead(int msgId) {
+void CSlDataStore::SendTradeHead(int msgId, const google::protobuf::MessageLite* body) {
   if (m_pComm == nullptr || m_pComm->Session() == nullptr) return;
   CDataProcess& session = *m_pComm->Session();
   std::string userId;
@@ -132,7 +132,7 @@ void CSlDataStore::SendTradeHead(int msgId) {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     userId = session.m_strUserId;
   }
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, ParseTradeUserId(userId), nullptr);
+  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, ParseTradeUserId(userId), body);
   if (!frame.empty()) m_pComm->SendData(E_LinkId_Trade, frame);
 }
 

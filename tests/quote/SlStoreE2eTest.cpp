@@ -111,16 +111,19 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
     return chart->type == 4;
   }));
   const auto ids = TradeIds();
-  EXPECT_EQ(std::vector<int32_t>(ids.begin() + before, ids.end()),
+  ASSERT_GE(ids.size(), before + 8);
+  EXPECT_EQ(std::vector<int32_t>(ids.begin() + before, ids.begin() + before + 8),
             (std::vector<int32_t>{200070, 200019, 200021, 200046, 200061, 200017, 200031, 200023}));
   EXPECT_EQ(QuoteTypes(), "7i");
   {
     std::lock_guard<std::mutex> lock(chart->mutex);
     EXPECT_EQ(chart->rows.size(), 401u);
   }
-  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 3; }));
-  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"labels", "account pages", "load pre-orders"}));
+  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 6; }));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"query CJyNode7", "query CJyNode8", "query CJyNode9",
+                                                      "query CTgNode3", "load pre-orders", "fund"}));
   EXPECT_EQ(store.QuoteLabels().size(), 1u);
+  EXPECT_EQ(store.Fund().iBalance, 50000);
 
   pages->Clear();
   EXPECT_EQ(answers.PushFill("SL0001", 3), 1);

@@ -2,6 +2,7 @@
 // every call.
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,16 +13,15 @@ class FakeSlPages : public CSlPages {
  public:
   void ShowNote(const std::string& text) override { Log("note " + text); }
   void ShowBox(const std::string& text, bool titled) override { Log(std::string(titled ? "box " : "plain ") + text); }
-  void RefreshAccountPages() override { Log("account pages"); }
+  void DoQuery(const std::string& page) override { Log("query " + page); }
   void ShowFund(const stuSlUserFund& f) override {
     Log("fund");
     std::lock_guard<std::mutex> lock(mutex);
     fund = f;
   }
-  void FillQuoteLabelTabs(const std::vector<stuQuoteLabel>& l) override {
-    Log("labels");
+  void SetPanelText(const std::string& name, const std::string& text) override {
     std::lock_guard<std::mutex> lock(mutex);
-    labels = l;
+    texts[name] = text;
   }
   void FillOrderList(const std::vector<stuSlOrder>& o) override {
     Log("orders " + std::to_string(o.size()));
@@ -45,7 +45,7 @@ class FakeSlPages : public CSlPages {
   std::mutex mutex;
   std::vector<std::string> calls;
   stuSlUserFund fund;
-  std::vector<stuQuoteLabel> labels;
+  std::map<std::string, std::string> texts;
 
  private:
   void Log(const std::string& call) {

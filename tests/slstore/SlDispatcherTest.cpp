@@ -2,13 +2,16 @@
 // the chart.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FakeLinkPort.h"
 #include "FakeSlChart.h"
 #include "FakeSlPages.h"
+#include "MemoryProfile.h"
 #include "RequiredFields.h"
 #include "TradeFrame.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
@@ -88,7 +91,11 @@ TEST_F(SlDispatcherTest, GoodsListFillsTheStoreThenAsksForTheListAndRefreshesThe
   ASSERT_EQ(port->Sent(E_LinkId_Quote).size(), 1u);
   EXPECT_EQ(port->Sent(E_LinkId_Quote)[0][4], 'i');
   EXPECT_TRUE(store.m_bQuotePending);
-  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"account pages", "load pre-orders"}));
+  // Then the account pages re-query, in their order, with the plan,
+  // delivery, fund and notice queries between them.
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"query CJyNode7", "query CJyNode8", "query CJyNode9",
+                                                      "query CTgNode3", "load pre-orders"}));
+  EXPECT_EQ(TradeIds(), (std::vector<int32_t>{200001, 200083, 200044, 200063}));
 }
 
 TEST_F(SlDispatcherTest, OrderOutcomesShowTheirNoteByTheSwitches) {
@@ -119,11 +126,13 @@ TEST_F(SlDispatcherTest, OrderOutcomesShowTheirNoteByTheSwitches) {
   ASSERT_EQ(store.Trades().size(), 2u);
   EXPECT_DOUBLE_EQ(store.Trades()[0].iTradePrice, 100.5);
   EXPECT_EQ(store.HoldDetails().size(), 1u);
-  // The lists reach the pages once, on the next refresh.
+  // The lists reach the pages once, on the next refresh; positions need the
+  // chart, whose quote list prices them.
+  store.SetChart(chart);
   pages->Clear();
   store.RefreshDirtyLists();
   store.RefreshDirtyLists();
-  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"orders 3", "trades 2", "holds 1"}));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"orders 3", "trades 2", "holds 1", "fund"}));
 }
 
 TEST_F(SlDispatcherTest, QueryAnswersReplaceTheirListsEvenWhenTheyDoNotParse) {
@@ -146,7 +155,11 @@ TEST_F(SlDispatcherTest, QueryAnswersReplaceTheirListsEvenWhenTheyDoNotParse) {
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"box 撤销全部委托单成功."}));
 }
 
-TEST_F(SlDispatcherTest, LabelsAndFund) {
+TEST_F(SlDispatcherTest, LabelsBecomeTabsAfterTheWatchListAndFundsFillTheStatusLine) {
+  auto profile = std::make_shared<MemoryProfile>();
+  profile->values[{"System", "CustomGoods"}] = "AG,CU,";
+  store.m_pConfig = std::make_shared<CClientConfig>(profile);
+  store.SetChart(chart);
   proto::SLOutQuoteLabelRes labels;
   for (int i = 0; i < 2; ++i) {
     auto* l = labels.add_outquotelabel();
@@ -154,14 +167,72 @@ TEST_F(SlDispatcherTest, LabelsAndFund) {
     l->set_ishoworder(0);  // equal orders keep both labels
   }
   Answer(200071, &labels);
-  EXPECT_EQ(pages->labels.size(), 2u);
+  const auto all = store.QuoteLabels();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].ssLabelName, "自选商品");
+  EXPECT_EQ(all[0].goods, (std::set<std::string>{"AG", "CU"}));
+  EXPECT_EQ(chart->tabs.size(), 3u);
+  EXPECT_EQ(chart->tabs.at(100).iWidth, 100);
+
+  // The watch list is written back whether or not it held the code.
+  store.SetCustomGoods("ZN", 1);
+  store.SetCustomGoods("AG", 0);
+  store.SetCustomGoods("XX", 0);
+  EXPECT_EQ((profile->values[{"System", "CustomGoods"}]), "CU,ZN,");
+  EXPECT_EQ(chart->rowState.at("XX"), 0);
+  EXPECT_EQ(chart->rowState.at("ZN"), 1);
+  store.ShowQuoteLabel(1);
+  EXPECT_EQ(chart->rowStates, (std::map<int, std::string>{{1, "CU"}, {2, "ZN"}}));
 
   proto::SLOutGetUserFundRes fund;
   fund.mutable_outuserfund()->set_ibalance(500);
   fund.mutable_outuserfund()->set_ifreeze(250);
+  fund.mutable_outuserfund()->set_itradefreeze(100);
   Answer(200045, &fund);
   EXPECT_DOUBLE_EQ(store.Fund().iBalance, 5.0);
   EXPECT_DOUBLE_EQ(pages->fund.iFreeze, 2.5);
+  EXPECT_EQ(pages->texts.at("SLFund_txt8"), "5.00");
+  EXPECT_EQ(pages->texts.at("SLFund_txt10"), "0");
+  EXPECT_EQ(pages->texts.at("SLFund_txt12"), "6.00");
+}
+
+TEST_F(SlDispatcherTest, PositionsAreValuedAtTheListPriceOrTheIssuePrice) {
+  store.SetChart(chart);
+  proto::OutGetLTGoodsRes goods;
+  for (const char* code : {"AG", "CU"}) {
+    auto* g = goods.add_outslgoods();
+    g->set_ssgoodscode(code);
+    g->set_cissuestatus('5');
+    g->set_imindecimal(2);
+    g->set_iissueprice(500);  // 5.00
+    g->set_dbagreeunit(10);
+  }
+  Answer(200018, &goods);
+  stuQuoteRow row;
+  row.strCode = "AG";
+  row.quote.uiLast = 1250;  // 12.50
+  chart->UpdateQuoteRow(row);
+  proto::SLOutGetUserHoldDetailRes holds;
+  for (const char* code : {"AG", "CU"}) {
+    auto* h = holds.add_sloutholddetails();
+    h->set_szgoodscode(code);
+    h->set_dbholdamount(2);
+    h->set_dbfreezeamount(1);
+  }
+  Answer(200054, &holds);
+  pages->Clear();
+  store.RefreshDirtyLists();
+  // AG: 3 x 12.50 x 10; CU, without a list row: 3 x 5.00 x 10.
+  EXPECT_DOUBLE_EQ(store.Fund().dbHoldValue, 375 + 150);
+  EXPECT_EQ(pages->texts.at("SLFund_txt10"), "525.00");
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"holds 2", "fund"}));
+  // The forced step revalues without a change.
+  pages->Clear();
+  store.RefreshDirtyLists(1);
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"holds 2", "fund"}));
+  pages->Clear();
+  store.RefreshDirtyLists(0);
+  EXPECT_TRUE(pages->Calls().empty());
 }
 
 }  // namespace

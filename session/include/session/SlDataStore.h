@@ -22,12 +22,17 @@
 #include <vector>
 
 #include "session/quote/QuoteReaders.h"
+
+namespace google::protobuf {
+class MessageLite;
+}
 #include "session/sl/SlAccountRecords.h"
 #include "session/sl/SlChart.h"
 #include "session/sl/SlPages.h"
 #include "session/sl/SlRecords.h"
 
 class CClientComm;
+class CClientConfig;
 
 class CSlDataStore {
  public:
@@ -53,8 +58,22 @@ class CSlDataStore {
   // One answer or push of the issue-market ranges, whole (both heads). Ids
   // that it does not handle are ignored.
   void OnTradeMessage(const uint8_t* packet, size_t length);
-  // Hands the lists changed since the last call to the pages.
-  void RefreshDirtyLists();
+  // The timer step: hands the lists changed since the last call to the
+  // pages; positions are revalued and handed over also when forced.
+  void RefreshDirtyLists(int force = 0);
+  // Re-queries the account pages, in their order, then funds and notice titles.
+  void RefreshAccountPages();
+  void LoadOrderSettings();
+
+  // --- Chart panel ---
+  // The watch list "自选商品" (label id 1, order 1) from "CustomGoods".
+  void LoadCustomGoods();
+  void FillQuoteLabelTabs();
+  void ShowQuoteLabel(int64_t labelId);
+  void SetCustomGoods(const std::string& code, int add);
+  void UpdateFundTotals();
+  void UpdateFundTexts();
+  void RefreshFundViews();
   stuSlUserFund Fund();
   std::vector<stuSlOrder> Orders();
   std::vector<stuSlTrade> Trades();
@@ -115,6 +134,7 @@ class CSlDataStore {
   void PushQuoteToOrderPage(const std::string& code, int resubscribe);
 
   CClientComm* m_pComm = nullptr;
+  std::shared_ptr<CClientConfig> m_pConfig;  // "CustomGoods" and the order-entry switches
   std::atomic<bool> m_bCompressed{false};   // skin value "SLZip"
   std::atomic<bool> m_bQuotePending{false};
   std::atomic<bool> m_bFilterGoods{false};  // skin value "SLFilterGoods"
@@ -134,7 +154,7 @@ class CSlDataStore {
   void ApplyTrend(const STrendSeries& trend);
   void ApplyMarketSetup(const SMarketSetup& setup);
   void SendQuoteListRequest(CSlChart& chart);
-  void SendTradeHead(int msgId);
+  void SendTradeHead(int msgId, const google::protobuf::MessageLite* body = nullptr);
   std::shared_ptr<CSlPages> Pages();
   void OnGoodsList(const uint8_t* body, size_t size);
   void OnOrderResult(int32_t msgId, const uint8_t* body, size_t size);

@@ -46,14 +46,6 @@ std::vector<stuSlHoldDetail> CSlDataStore::HoldDetails() {
   return Values<decltype(m_mapHoldDetail), stuSlHoldDetail, std::string>(m_csHoldDetail, m_mapHoldDetail);
 }
 
-void CSlDataStore::RefreshDirtyLists() {
-  auto pages = Pages();
-  if (!pages) return;
-  if (m_bOrderDirty.exchange(false)) pages->FillOrderList(Orders());
-  if (m_bTradeDirty.exchange(false)) pages->FillTradeList(Trades());
-  if (m_bHoldDetailDirty.exchange(false)) pages->FillHoldDetailList(HoldDetails());
-}
-
 template <class Res>
 bool CSlDataStore::ParseBody(Res& msg, const uint8_t* body, size_t size) {
   return msg.ParsePartialFromArray(body, static_cast<int>(size)) && msg.IsInitialized();
@@ -70,10 +62,8 @@ void CSlDataStore::OnGoodsList(const uint8_t* body, size_t size) {
   auto chart = Chart();
   if (!chart) return;
   SendQuoteListRequest(*chart);
-  if (auto pages = Pages()) {
-    pages->RefreshAccountPages();
-    pages->LoadPreOrders();
-  }
+  RefreshAccountPages();
+  if (auto pages = Pages()) pages->LoadPreOrders();
 }
 
 void CSlDataStore::OnOrderResult(int32_t msgId, const uint8_t* body, size_t size) {
@@ -130,9 +120,8 @@ void CSlDataStore::OnOrderResult(int32_t msgId, const uint8_t* body, size_t size
     show = EntrustResTip != 0;
     if (pages) pages->RemoveSentPreOrder();
   }
-  if (!pages) return;
-  if (show) pages->ShowNote(text);
-  pages->ShowFund(Fund());
+  if (pages && show) pages->ShowNote(text);
+  RefreshFundViews();
 }
 
 void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
@@ -174,7 +163,7 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
           for (const auto& channel : res.outuserchannels()) session.AddBankChannel(2, channel);
         }
       }
-      if (pages) pages->ShowFund(Fund());
+      RefreshFundViews();
       break;
     }
     case 200050: case 500012: {
@@ -233,7 +222,8 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       proto::SLOutQuoteLabelRes res;
       if (ParseBody(res, body, size))
         for (const auto& label : res.outquotelabel()) AddQuoteLabel(label);
-      if (pages) pages->FillQuoteLabelTabs(QuoteLabels());
+      LoadCustomGoods();
+      FillQuoteLabelTabs();
       break;
     }
     default:

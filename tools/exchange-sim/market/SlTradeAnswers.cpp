@@ -67,7 +67,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
     return Frame(200054, r, Serialized(res));
   });
   // Queries whose lists stay empty in the simulated market: an answer without a body.
-  for (int32_t id : {200021, 200023, 200031, 200046, 200061})
+  for (int32_t id : {200001, 200021, 200023, 200031, 200046, 200061, 200063, 200083})
     m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
 }
 

@@ -16,11 +16,14 @@ class CSlPages {
   virtual void ShowNote(const std::string& text) = 0;
   // A modal box: with the caption "提示" (titled) or without.
   virtual void ShowBox(const std::string& text, bool titled) = 0;
-  // The pages that show the account (after the goods list arrives).
-  virtual void RefreshAccountPages() = 0;
-  // The fund texts and the order pages' fund fields.
+  // Re-sends the current query of a page without a dialog: "CJyNode7"
+  // (orders), "CJyNode8" (trades), "CJyNode9" (positions), "CTgNode3" (listing fees).
+  virtual void DoQuery(const std::string& page) = 0;
+  // The funds page's fund tab.
   virtual void ShowFund(const stuSlUserFund& fund) = 0;
-  virtual void FillQuoteLabelTabs(const std::vector<stuQuoteLabel>& labels) = 0;
+  // A text of the main window's issue-market status line ("SLFund_txt2" ...);
+  // texts the window does not have are skipped.
+  virtual void SetPanelText(const std::string& name, const std::string& text) = 0;
   virtual void FillOrderList(const std::vector<stuSlOrder>& orders) = 0;
   virtual void FillTradeList(const std::vector<stuSlTrade>& trades) = 0;
   virtual void FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds) = 0;
