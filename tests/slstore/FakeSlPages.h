@@ -30,6 +30,9 @@ class FakeSlPages : public CSlPages {
   void FillHoldDetailList(const std::vector<stuSlHoldDetail>& h) override {
     Log("holds " + std::to_string(h.size()));
   }
+  void FillFundFlowList(const std::vector<stuFundFlow>& f) override { Log("flows " + std::to_string(f.size())); }
+  void FillInOutFundList(const std::vector<stuInOutFund>& r) override { Log("transfers " + std::to_string(r.size())); }
+  void FillNoticeList(const std::vector<stuNoticeTitle>& n) override { Log("notices " + std::to_string(n.size())); }
   void LoadPreOrders() override { Log("load pre-orders"); }
   void RemoveSentPreOrder() override { Log("remove sent pre-order"); }
 

@@ -78,6 +78,11 @@ class CSlDataStore {
   std::vector<stuSlOrder> Orders();
   std::vector<stuSlTrade> Trades();
   std::vector<stuSlHoldDetail> HoldDetails();
+  std::vector<stuFundFlow> FundFlows();
+  std::vector<stuInOutFund> InOutFunds();
+  std::vector<stuNoticeTitle> Notices();
+  // 1 when no stored notice title is unread.
+  int AllNoticesRead();
 
   // Order-entry switches (configuration "Set").
   std::atomic<int> EntrustAfterClear{0};
@@ -158,8 +163,14 @@ class CSlDataStore {
   std::shared_ptr<CSlPages> Pages();
   void OnGoodsList(const uint8_t* body, size_t size);
   void OnOrderResult(int32_t msgId, const uint8_t* body, size_t size);
+  void OnFundsNotice(int32_t msgId, const uint8_t* body, size_t size);
+  void OnNotice(const uint8_t* body, size_t size);
+  // A schema body from the server; required fields are checked here rather
+  // than by the library, which would log every malformed message.
   template <class Res>
-  bool ParseBody(Res& msg, const uint8_t* body, size_t size);
+  static bool ParseBody(Res& msg, const uint8_t* body, size_t size) {
+    return msg.ParsePartialFromArray(body, static_cast<int>(size)) && msg.IsInitialized();
+  }
 
   std::mutex m_cs;
   std::map<std::string, stuSlGoods> m_mapGoods;                           // by code
@@ -171,6 +182,9 @@ class CSlDataStore {
   std::shared_ptr<CSlOrderPages> m_pOrderPages;
   std::shared_ptr<CSlPages> m_pPages;
   stuSlUserFund m_fund;
+  std::map<int64_t, stuFundFlow> m_mapFundFlow;     // by flow id
+  std::map<int64_t, stuInOutFund> m_mapInOutFund;   // by bank serial
+  std::map<int64_t, stuNoticeTitle> m_mapNotice;    // by notice id
 
   // The three lists the pages refresh on a timer, each under its own lock.
   std::mutex m_csOrder;

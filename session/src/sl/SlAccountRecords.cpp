@@ -141,3 +141,41 @@ void ConvertHoldDetail(const QX::TRADE::OUTSTRUCT_PROTO::SLOutHoldDetail& m, stu
     r.prices.push_back({WireToText(p.szgoodscode()), p.dballamount(), Price(p.iholdprice(), d)});
   r.iCurPrice = 0;
 }
+
+void ConvertInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& m, stuInOutFund& r) {
+  r.szMda = WireToText(m.szmda());
+  r.iUid = static_cast<int32_t>(m.iuid());
+  r.ssUserAccount = WireToText(m.ssuseraccount());
+  r.eInoutType = static_cast<uint8_t>(m.einouttype());
+  r.eChannelId = static_cast<uint8_t>(m.echannelid());
+  r.iAmount = Money(m.iamount());
+  r.ssBankId = WireToText(m.ssbankid());
+  r.ssBankAccount = WireToText(m.ssbankaccount());
+  r.ssBankAccountName = WireToText(m.ssbankaccountname());
+  r.ssIdCode = WireToText(m.ssidcode());
+  r.eExchStatus = static_cast<uint8_t>(m.eexchstatus());
+  r.ssApplyRemark = WireToText(m.ssapplyremark());
+  r.iExchSn = m.iexchsn();
+  r.ssApplyTime = WireToText(m.ssapplytime());
+  r.ssAuditTime = WireToText(m.ssaudittime());
+  r.eAuditResult = std::string(1, static_cast<char>(m.eauditresult()));
+  r.iInOutCharge = Money(m.iinoutcharge());
+  r.ssAuditRemark = WireToText(m.ssauditremark());
+  r.ssBankSn = WireToText(m.ssbanksn());
+  r.ssBankMsg = WireToText(m.ssbankmsg());
+  r.ssSignNo = WireToText(m.sssignno());
+  r.ssUrlContent = WireToText(m.ssurlcontent());
+}
+
+void ConvertNoticeTitle(const QX::TRADE::OUTSTRUCT_PROTO::OutUserNotice& m, stuNoticeTitle& r) {
+  r.iNoticeId = m.inoticeid();
+  r.ssCda = WireToText(m.sscda());
+  r.eNoticetype = static_cast<uint8_t>(m.enoticetype());
+  r.ssTitle = WireToText(m.sstitle());
+  r.ssContent = m.sscontent();  // the page's own bytes, written as they came
+  r.ssValidate = WireToText(m.ssvalidate());
+  r.iCreatorid = static_cast<int32_t>(m.icreatorid());
+  r.ssPublisher = WireToText(m.sspublisher());
+  r.eEssystem = static_cast<uint8_t>(m.eessystem());
+  r.eNoticeStatus = static_cast<uint8_t>(m.enoticestatus());
+}

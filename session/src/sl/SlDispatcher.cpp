@@ -7,6 +7,7 @@
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
+#include "session/WireRecords.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -44,11 +45,6 @@ std::vector<stuSlTrade> CSlDataStore::Trades() {
 }
 std::vector<stuSlHoldDetail> CSlDataStore::HoldDetails() {
   return Values<decltype(m_mapHoldDetail), stuSlHoldDetail, std::string>(m_csHoldDetail, m_mapHoldDetail);
-}
-
-template <class Res>
-bool CSlDataStore::ParseBody(Res& msg, const uint8_t* body, size_t size) {
-  return msg.ParsePartialFromArray(body, static_cast<int>(size)) && msg.IsInitialized();
 }
 
 void CSlDataStore::OnGoodsList(const uint8_t* body, size_t size) {
@@ -205,6 +201,60 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       m_bHoldDetailDirty = true;
       break;
     }
+    case 200037: case 200039:
+      OnFundsNotice(frame->iMsgId, body, size);
+      break;
+    case 200047: case 500008: {
+      proto::SLOutGetUserFundFlowRes res;
+      {
+        std::lock_guard<std::mutex> lock(m_cs);
+        m_mapFundFlow.clear();
+      }
+      if (ParseBody(res, body, size))
+        for (const auto& msg : res.outuserfundflows()) {
+          stuFundFlow flow;
+          ConvertFundFlow(msg, flow);
+          std::lock_guard<std::mutex> lock(m_cs);
+          m_mapFundFlow[flow.iId] = std::move(flow);
+        }
+      if (pages) pages->FillFundFlowList(FundFlows());
+      break;
+    }
+    case 200062: case 500010: {
+      proto::OutGetUserInOutFundsRes res;
+      {
+        std::lock_guard<std::mutex> lock(m_cs);
+        m_mapInOutFund.clear();
+      }
+      if (ParseBody(res, body, size))
+        for (const auto& msg : res.outinoutfunds()) {
+          stuInOutFund row;
+          ConvertInOutFund(msg, row);
+          std::lock_guard<std::mutex> lock(m_cs);
+          m_mapInOutFund[row.iExchSn] = std::move(row);
+        }
+      if (pages) pages->FillInOutFundList(InOutFunds());
+      break;
+    }
+    case 200064: {
+      proto::OutGetUserNoticeTitleRes res;
+      {
+        std::lock_guard<std::mutex> lock(m_cs);
+        m_mapNotice.clear();
+      }
+      if (ParseBody(res, body, size))
+        for (const auto& msg : res.outusernotices()) {
+          stuNoticeTitle notice;
+          ConvertNoticeTitle(msg, notice);
+          std::lock_guard<std::mutex> lock(m_cs);
+          m_mapNotice[notice.iNoticeId] = std::move(notice);
+        }
+      if (pages) pages->FillNoticeList(Notices());
+      break;
+    }
+    case 200066: case 200067:
+      OnNotice(body, size);
+      break;
     case 200069: {
       {
         std::lock_guard<std::mutex> lock(m_csOrder);

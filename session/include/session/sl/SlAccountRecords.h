@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "session/FundRecords.h"  // stuFundFlow, shared with the other stores
+
 namespace QX::TRADE::OUTSTRUCT_PROTO {
 class OutUserFund;
 class SLOutOrder;
 class SLOutTrades;
 class SLOutHoldDetail;
+class OutInOutFund;
+class OutUserNotice;
 }  // namespace QX::TRADE::OUTSTRUCT_PROTO
 
 struct stuSlUserFund {
@@ -151,3 +155,32 @@ struct stuSlHoldDetail {
   int32_t iCurPrice = 0;  // ticks, set by the page lists
 };
 void ConvertHoldDetail(const QX::TRADE::OUTSTRUCT_PROTO::SLOutHoldDetail& msg, stuSlHoldDetail& hold);
+
+// A bank transfer; its bank serial keeps all 64 bits.
+struct stuInOutFund {
+  std::string szMda;
+  int32_t iUid = 0;
+  std::string ssUserAccount;
+  uint8_t eInoutType = 0, eChannelId = 0;
+  double iAmount = 0;
+  std::string ssBankId, ssBankAccount, ssBankAccountName, ssIdCode;
+  uint8_t eExchStatus = 0;
+  std::string ssApplyRemark;
+  int64_t iExchSn = 0;
+  std::string ssApplyTime, ssAuditTime, eAuditResult;
+  double iInOutCharge = 0;
+  std::string ssAuditRemark, ssBankSn, ssBankMsg, ssSignNo, ssUrlContent;
+};
+void ConvertInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& msg, stuInOutFund& row);
+
+struct stuNoticeTitle {
+  int64_t iNoticeId = 0;
+  std::string ssCda;
+  uint8_t eNoticetype = 0;
+  std::string ssTitle, ssContent, ssValidate;
+  int32_t iCreatorid = 0;
+  std::string ssPublisher;
+  uint8_t eEssystem = 0;
+  uint8_t eNoticeStatus = 0;  // '0' unread, '1' read
+};
+void ConvertNoticeTitle(const QX::TRADE::OUTSTRUCT_PROTO::OutUserNotice& msg, stuNoticeTitle& notice);

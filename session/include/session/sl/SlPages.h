@@ -27,6 +27,9 @@ class CSlPages {
   virtual void FillOrderList(const std::vector<stuSlOrder>& orders) = 0;
   virtual void FillTradeList(const std::vector<stuSlTrade>& trades) = 0;
   virtual void FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds) = 0;
+  virtual void FillFundFlowList(const std::vector<stuFundFlow>& flows) = 0;
+  virtual void FillInOutFundList(const std::vector<stuInOutFund>& rows) = 0;
+  virtual void FillNoticeList(const std::vector<stuNoticeTitle>& notices) = 0;
   // The parked-order page: reload its list; drop the parked order just sent alone.
   virtual void LoadPreOrders() = 0;
   virtual void RemoveSentPreOrder() = 0;
