@@ -119,9 +119,12 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
     std::lock_guard<std::mutex> lock(chart->mutex);
     EXPECT_EQ(chart->rows.size(), 401u);
   }
-  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 6; }));
-  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"query CJyNode7", "query CJyNode8", "query CJyNode9",
-                                                      "query CTgNode3", "load pre-orders", "fund"}));
+  // The answers come in the order of the requests: fund flows and transfers
+  // of the start, the goods with the account re-query, then its answers.
+  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 9; }));
+  EXPECT_EQ(pages->Calls(),
+            (std::vector<std::string>{"flows 0", "transfers 0", "query CJyNode7", "query CJyNode8", "query CJyNode9",
+                                      "query CTgNode3", "load pre-orders", "fund", "notices 0"}));
   EXPECT_EQ(store.QuoteLabels().size(), 1u);
   EXPECT_EQ(store.Fund().iBalance, 50000);
 
@@ -135,6 +138,23 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   ASSERT_TRUE(WaitForSession([&] { return !pages->Calls().empty(); }));
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund"}));
   EXPECT_EQ(store.Trades().size(), 2u);
+
+  // A transfer push is told in a box; a notice opens its page.
+  shell.strings["MONEYIN"] = "入金";
+  pages->Clear();
+  EXPECT_EQ(answers.PushTransfer('3', '2', 8000000000123LL, 10000), 1);
+  EXPECT_EQ(answers.PushNotice(5, "系统公告", "<p>公告</p>"), 1);
+  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 5; }));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund", "transfers 1", "flows 0",
+                                                      "plain 提示信息！\n你的入金业务支付完成!\n流水号：8000000000123\n",
+                                                      "notices 1"}));
+  ASSERT_TRUE(WaitForSession([&] {
+    std::lock_guard<std::mutex> lock(shell.mutex);
+    return !shell.webPages.empty();
+  }));
+  std::lock_guard<std::mutex> lock(shell.mutex);
+  EXPECT_EQ(shell.webPages[0].second, "系统公告");
+  EXPECT_EQ(shell.webContents[0], "<p>公告</p>");
 }
 
 }  // namespace

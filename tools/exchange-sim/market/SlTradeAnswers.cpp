@@ -101,4 +101,24 @@ int SlTradeAnswers::PushFill(const std::string& code, double quantity) {
   return m_sim.Push(Role::Trade, MakeTradeFrame(200048, 0, 0, Serialized(res)));
 }
 
+int SlTradeAnswers::PushTransfer(char type, char status, int64_t serial, int64_t amount) {
+  proto::OutInOutFundsNotice res;
+  auto* row = res.mutable_outinoutfunds();
+  row->set_einouttype(static_cast<proto::E_InOut_Funds_Type>(type));
+  row->set_eexchstatus(static_cast<proto::E_InOutFundsExchStatus>(status));
+  row->set_iexchsn(serial);
+  row->set_iamount(amount);
+  FillFund(*res.mutable_outuserfund(), 0, m_balance + amount);
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200037, 0, 0, Serialized(res)));
+}
+
+int SlTradeAnswers::PushNotice(int64_t id, const std::string& title, const std::string& page) {
+  proto::OutUserNotice notice;
+  notice.set_inoticeid(id);
+  notice.set_sstitle(base::Utf8ToGbk(title));
+  notice.set_sscontent(page);
+  notice.set_enoticestatus(static_cast<proto::E_NoticeStatus>('0'));
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200067, 0, 0, Serialized(notice)));
+}
+
 }  // namespace exsim

@@ -22,6 +22,11 @@ class SlTradeAnswers {
   // Pushes a fill (200048) of one order of the goods to every trade
   // connection: the order and trade numbers count up from 7001 and 9001.
   int PushFill(const std::string& code, double quantity);
+  // Pushes a bank transfer's progress (200037): type and status as the
+  // schema's codes ('3' deposit, '2' paid ...), the serial as given.
+  int PushTransfer(char type, char status, int64_t serial, int64_t amount);
+  // Pushes a notice with its page (200067).
+  int PushNotice(int64_t id, const std::string& title, const std::string& page);
 
  private:
   std::vector<std::string> Frame(int32_t replyId, const TradeFrame& request, const std::string& body) const;
