@@ -1,7 +1,9 @@
 // The issue-market store behind the quote reader, over the real link: the
 // quote-only start in compressed mode asks for the market set-up, which
 // asks for the list, which fills the chart.
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "FakeSlChart.h"
@@ -42,6 +44,14 @@ class SlStores : public E2eStores {
  private:
   CSlDataStore& m_store;
 };
+
+// The ids of the set among those sent from position `from` on, in sending order.
+std::vector<int32_t> Among(const std::vector<int32_t>& ids, size_t from, const std::set<int32_t>& set) {
+  std::vector<int32_t> out;
+  for (size_t i = from; i < ids.size(); ++i)
+    if (set.count(ids[i])) out.push_back(ids[i]);
+  return out;
+}
 
 class SlStoreE2e : public SessionE2e {
  protected:
@@ -110,21 +120,28 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
     std::lock_guard<std::mutex> lock(chart->mutex);
     return chart->type == 4;
   }));
+  // The start's five requests in order; the groups' answer brings its three
+  // follow-ups, in order, which may overtake the last of the five.
   const auto ids = TradeIds();
-  ASSERT_GE(ids.size(), before + 8);
-  EXPECT_EQ(std::vector<int32_t>(ids.begin() + before, ids.begin() + before + 8),
-            (std::vector<int32_t>{200070, 200019, 200021, 200046, 200061, 200017, 200031, 200023}));
+  EXPECT_EQ(Among(ids, before, {200070, 200019, 200021, 200046, 200061}),
+            (std::vector<int32_t>{200070, 200019, 200021, 200046, 200061}));
+  EXPECT_EQ(Among(ids, before, {200017, 200031, 200023}), (std::vector<int32_t>{200017, 200031, 200023}));
   EXPECT_EQ(QuoteTypes(), "7i");
   {
     std::lock_guard<std::mutex> lock(chart->mutex);
     EXPECT_EQ(chart->rows.size(), 401u);
   }
-  // The answers come in the order of the requests: fund flows and transfers
-  // of the start, the goods with the account re-query, then its answers.
+  // The goods bring the account re-query in its order; the answers to the
+  // start's fund-flow and transfer queries come in between or before.
   ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 9; }));
-  EXPECT_EQ(pages->Calls(),
-            (std::vector<std::string>{"flows 0", "transfers 0", "query CJyNode7", "query CJyNode8", "query CJyNode9",
-                                      "query CTgNode3", "load pre-orders", "fund", "notices 0"}));
+  auto calls = pages->Calls();
+  std::vector<std::string> queries;
+  for (const std::string& c : calls)
+    if (c.rfind("query", 0) == 0 || c == "load pre-orders" || c == "fund" || c == "notices 0") queries.push_back(c);
+  EXPECT_EQ(queries, (std::vector<std::string>{"query CJyNode7", "query CJyNode8", "query CJyNode9", "query CTgNode3",
+                                               "load pre-orders", "fund", "notices 0"}));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "flows 0"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "transfers 0"), 1);
   EXPECT_EQ(store.QuoteLabels().size(), 1u);
   EXPECT_EQ(store.Fund().iBalance, 50000);
 
