@@ -33,6 +33,20 @@ class FakeSlPages : public CSlPages {
   void FillFundFlowList(const std::vector<stuFundFlow>& f) override { Log("flows " + std::to_string(f.size())); }
   void FillInOutFundList(const std::vector<stuInOutFund>& r) override { Log("transfers " + std::to_string(r.size())); }
   void FillNoticeList(const std::vector<stuNoticeTitle>& n) override { Log("notices " + std::to_string(n.size())); }
+  void FillList(ESlList list, const std::vector<stuEntrustPlan>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuEntrustApply>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuSlGoods>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuWareHouse>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuSlPurchase>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuSlDelivery>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuSlHold>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuSlHoldDetail>& r) override { Listed(list, r.size()); }
+  void ClearForm(const std::string& page) override { Log("clear " + page); }
+  void RemovePreOrders(const std::vector<int64_t>& ids) override {
+    std::string text = "remove pre-orders";
+    for (int64_t id : ids) text += " " + std::to_string(id);
+    Log(text);
+  }
   void LoadPreOrders() override { Log("load pre-orders"); }
   void RemoveSentPreOrder() override { Log("remove sent pre-order"); }
 
@@ -51,6 +65,7 @@ class FakeSlPages : public CSlPages {
   std::map<std::string, std::string> texts;
 
  private:
+  void Listed(ESlList list, size_t n) { Log("list " + std::to_string(static_cast<int>(list)) + " " + std::to_string(n)); }
   void Log(const std::string& call) {
     std::lock_guard<std::mutex> lock(mutex);
     calls.push_back(call);

@@ -26,6 +26,10 @@
 namespace google::protobuf {
 class MessageLite;
 }
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutUserFund;
+class SLOutNewOrderRes;
+}  // namespace QX::TRADE::OUTSTRUCT_PROTO
 #include "session/sl/SlAccountRecords.h"
 #include "session/sl/SlChart.h"
 #include "session/sl/SlPages.h"
@@ -81,6 +85,9 @@ class CSlDataStore {
   std::vector<stuFundFlow> FundFlows();
   std::vector<stuInOutFund> InOutFunds();
   std::vector<stuNoticeTitle> Notices();
+  std::vector<stuSlPurchase> PlaceConfirms();
+  std::vector<stuSlDelivery> Deliveries();
+  std::vector<stuEntrustApply> ListingFees();
   // 1 when no stored notice title is unread.
   int AllNoticesRead();
 
@@ -165,6 +172,13 @@ class CSlDataStore {
   void OnOrderResult(int32_t msgId, const uint8_t* body, size_t size);
   void OnFundsNotice(int32_t msgId, const uint8_t* body, size_t size);
   void OnNotice(const uint8_t* body, size_t size);
+  // The list answers and the action answers of custody, subscription,
+  // placement, delivery and position details; false for other ids.
+  bool OnListAnswer(int32_t msgId, const uint8_t* body, size_t size);
+  bool OnActionAnswer(int32_t msgId, const uint8_t* body, size_t size);
+  void SetFundFrom(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& msg);
+  void FileOrderResult(const QX::TRADE::OUTSTRUCT_PROTO::SLOutNewOrderRes& res, int64_t& lastOrder,
+                       int64_t& lastTrade);
   // A schema body from the server; required fields are checked here rather
   // than by the library, which would log every malformed message.
   template <class Res>
@@ -185,6 +199,22 @@ class CSlDataStore {
   std::map<int64_t, stuFundFlow> m_mapFundFlow;     // by flow id
   std::map<int64_t, stuInOutFund> m_mapInOutFund;   // by bank serial
   std::map<int64_t, stuNoticeTitle> m_mapNotice;    // by notice id
+  std::map<int64_t, stuEntrustPlan> m_mapEntrustPlan;    // by plan id
+  std::map<int64_t, stuEntrustApply> m_mapEntrustApply;  // by application id
+  std::map<int64_t, stuEntrustApply> m_mapListingFee;    // by application id
+  std::map<int64_t, stuSlGoodsGroup> m_mapGoodsGroup;    // by group id
+  std::map<int64_t, stuWareHouse> m_mapWareHouse;        // by warehouse id
+  std::map<std::string, stuSlGoods> m_mapIssueGoods;     // by code
+  std::map<std::string, stuSlGoods> m_mapEntrustGoods;   // by code
+  std::map<int64_t, stuSlPurchase> m_mapPurchase;        // by purchase id
+  std::map<int64_t, stuSlPurchase> m_mapTradedPurchase;
+  std::map<int64_t, stuSlPurchase> m_mapPlacement;
+  std::map<int64_t, stuSlPurchase> m_mapPlaceConfirm;
+  std::map<int64_t, stuSlDelivery> m_mapDelivery;        // by delivery id
+  std::map<int64_t, stuSlDelivery> m_mapHisDelivery;
+  std::map<int64_t, stuSlHold> m_mapHold;                // by hold number
+  std::map<int64_t, stuSlHold> m_mapHisHold;
+  std::map<std::string, stuSlHoldDetail> m_mapHisHoldDetail;  // by code
 
   // The three lists the pages refresh on a timer, each under its own lock.
   std::mutex m_csOrder;

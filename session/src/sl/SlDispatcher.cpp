@@ -65,43 +65,7 @@ void CSlDataStore::OnGoodsList(const uint8_t* body, size_t size) {
 void CSlDataStore::OnOrderResult(int32_t msgId, const uint8_t* body, size_t size) {
   proto::SLOutNewOrderRes res;
   int64_t lastOrder = 0, lastTrade = 0;
-  if (ParseBody(res, body, size)) {
-    stuSlUserFund fund;
-    ConvertSlFund(res.outuserfund(), fund);
-    {
-      std::lock_guard<std::mutex> lock(m_cs);
-      m_fund = fund;
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_csOrder);
-      for (const auto& msg : res.sloutorders()) {
-        stuSlOrder order;
-        ConvertSlOrder(msg, order);
-        lastOrder = order.iOrdersn;
-        m_mapOrder[order.iOrdersn] = std::move(order);
-      }
-      m_bOrderDirty = true;
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_csTrade);
-      for (const auto& msg : res.slouttraders()) {
-        stuSlTrade trade;
-        ConvertSlTrade(msg, trade);
-        lastTrade = trade.iTradesn;
-        m_mapTrade[trade.iTradesn] = std::move(trade);
-      }
-      m_bTradeDirty = true;
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_csHoldDetail);
-      for (const auto& msg : res.sloutholddetails()) {
-        stuSlHoldDetail hold;
-        ConvertHoldDetail(msg, hold);
-        m_mapHoldDetail[hold.szGoodsCode] = std::move(hold);
-      }
-      m_bHoldDetailDirty = true;
-    }
-  }
+  if (ParseBody(res, body, size)) FileOrderResult(res, lastOrder, lastTrade);
   auto pages = Pages();
   std::string text;
   bool show = false;
@@ -137,22 +101,13 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
     case 200018:
       OnGoodsList(body, size);
       break;
-    case 200020: {
-      for (int id : {200017, 200031, 200023}) SendTradeHead(id);
-      break;
-    }
     case 200036: case 200043: case 200048:
       OnOrderResult(frame->iMsgId, body, size);
       break;
     case 200045: {
       proto::SLOutGetUserFundRes res;
       if (ParseBody(res, body, size)) {
-        stuSlUserFund fund;
-        ConvertSlFund(res.outuserfund(), fund);
-        {
-          std::lock_guard<std::mutex> lock(m_cs);
-          m_fund = fund;
-        }
+        SetFundFrom(res.outuserfund());
         if (m_pComm != nullptr && m_pComm->Session() != nullptr) {
           CDataProcess& session = *m_pComm->Session();
           session.ClearBankChannels(2);
@@ -277,6 +232,7 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       break;
     }
     default:
+      if (!OnListAnswer(frame->iMsgId, body, size)) OnActionAnswer(frame->iMsgId, body, size);
       break;
   }
 }

@@ -63,12 +63,10 @@ void CSlDataStore::OnFundsNotice(int32_t msgId, const uint8_t* body, size_t size
   }
   stuInOutFund row;
   ConvertInOutFund(res.outinoutfunds(), row);
-  stuSlUserFund fund;
-  ConvertSlFund(res.outuserfund(), fund);
+  SetFundFrom(res.outuserfund());
   {
     std::lock_guard<std::mutex> lock(m_cs);
     m_mapInOutFund[row.iExchSn] = row;
-    m_fund = fund;
     for (const auto& msg : res.outuserfundflows()) {
       stuFundFlow flow;
       ConvertFundFlow(msg, flow);

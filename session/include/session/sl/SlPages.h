@@ -7,7 +7,27 @@
 #include <vector>
 
 #include "session/sl/SlAccountRecords.h"
+#include "session/sl/SlListRecords.h"
 #include "session/sl/SlRecords.h"
+
+// The page lists that show one record type each.
+enum class ESlList {
+  EntrustPlans,      // custody plans ("Tg_Node1")
+  EntrustApplies,    // custody applications ("Tg_Node2_lst")
+  ListingFees,       // applications whose listing fee is due ("Tg_Node3_lst")
+  IssueGoods,        // goods open for subscription ("Fx_Node1_lst" and its combobox)
+  EntrustGoods,      // goods that can go into custody (the custody pages' comboboxes)
+  WareHouses,        // the warehouse comboboxes
+  Purchases,         // subscriptions ("Fx_Node3_lst")
+  TradedPurchases,   // filled subscriptions ("Fx_Node4_lst")
+  Placements,        // placements ("Fx_Node5_lst")
+  PlaceConfirms,     // placements waiting for this user ("Fx_Node2_lst")
+  Deliveries,        // current delivery bills
+  HisDeliveries,     // delivery bills of a history query
+  Holds,             // position details of page 11
+  HisHolds,          // position details of a history query
+  HisHoldDetails,    // positions of a history query ("Jy_d2_n9_lst")
+};
 
 class CSlPages {
  public:
@@ -30,6 +50,19 @@ class CSlPages {
   virtual void FillFundFlowList(const std::vector<stuFundFlow>& flows) = 0;
   virtual void FillInOutFundList(const std::vector<stuInOutFund>& rows) = 0;
   virtual void FillNoticeList(const std::vector<stuNoticeTitle>& notices) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuEntrustPlan>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuEntrustApply>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuSlGoods>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuWareHouse>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuSlPurchase>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuSlDelivery>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuSlHold>& rows) = 0;
+  virtual void FillList(ESlList list, const std::vector<stuSlHoldDetail>& rows) = 0;
+  // Empties the order form of a page after its request was answered
+  // ("CTgNode1", "CFxNode1", "CJsNode1", "CFxNode2").
+  virtual void ClearForm(const std::string& page) = 0;
+  // Takes the parked orders that the exchange accepted off their list.
+  virtual void RemovePreOrders(const std::vector<int64_t>& ids) = 0;
   // The parked-order page: reload its list; drop the parked order just sent alone.
   virtual void LoadPreOrders() = 0;
   virtual void RemoveSentPreOrder() = 0;

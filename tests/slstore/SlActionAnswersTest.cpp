@@ -1,0 +1,115 @@
+// The issue market's list answers and the texts of its action answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeLinkPort.h"
+#include "FakeSlPages.h"
+#include "RequiredFields.h"
+#include "TradeFrame.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+#include "session/SlDataStore.h"
+
+namespace {
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+std::string Listed(ESlList list, size_t n) {
+  return "list " + std::to_string(static_cast<int>(list)) + " " + std::to_string(n);
+}
+
+class SlActionAnswersTest : public ::testing::Test {
+ protected:
+  SlActionAnswersTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)) {
+    store.m_pComm = &comm;
+    store.SetPages(pages);
+  }
+  std::vector<std::string> Answer(int32_t id, google::protobuf::Message& msg) {
+    FillRequired(msg);
+    const auto frame = BuildTradeFrame(id, 7, &msg);
+    pages->Clear();
+    store.OnTradeMessage(frame.data(), frame.size());
+    return pages->Calls();
+  }
+
+  CDataProcess session;
+  FakeLinkPort* port;
+  CClientComm comm;
+  CSlDataStore store;
+  std::shared_ptr<FakeSlPages> pages = std::make_shared<FakeSlPages>();
+};
+
+TEST_F(SlActionAnswersTest, BatchOfParkedOrdersTellsWhichWereAccepted) {
+  const struct {
+    std::vector<std::string> ok, fail;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {{"1", "2", "3"}, {}, {"remove pre-orders 1 2 3", "fund", "note 预埋单号:1,2,3委托成功"}},
+      {{}, {"4"}, {"remove pre-orders", "fund", "note 预埋单号:4委托失败."}},
+      {{"5"}, {"6", "7"}, {"remove pre-orders 5", "fund", "note 预埋单号:5委托成功，预埋单号:6,7委托失败."}},
+      {{}, {}, {"remove pre-orders", "fund"}},
+  };
+  for (const auto& c : cases) {
+    proto::SLOutNewOrderRes res;
+    for (const auto& sn : c.ok) res.add_szsuccessserialnumbers(sn);
+    for (const auto& sn : c.fail) res.add_szfailserialnumbers(sn);
+    EXPECT_EQ(Answer(200076, res), c.calls);
+  }
+}
+
+TEST_F(SlActionAnswersTest, ListingFeeSaysWhetherItWasPaid) {
+  for (int status : {55, 54}) {
+    proto::SLOutPayLisingChargeRes res;
+    res.mutable_storder()->set_ientrutapplyid(88);
+    res.mutable_storder()->set_eapplystatus(static_cast<proto::E_EntrustApplyState>(status));
+    const std::string text = status == 55 ? "box 支付挂牌费成功,托管单号:88" : "box 支付挂牌费失败,托管单号:88";
+    EXPECT_EQ(Answer(200012, res), (std::vector<std::string>{text, Listed(ESlList::ListingFees, 1)}));
+  }
+}
+
+TEST_F(SlActionAnswersTest, PlacementConfirmationReportsOnlyWhatLeftThisUsersHands) {
+  proto::SLOutPlacementQueryRes waiting;
+  for (int64_t id : {1, 2, 3}) waiting.add_outpurchaseorder()->set_ipurchaseid(id);
+  EXPECT_EQ(Answer(200092, waiting), (std::vector<std::string>{Listed(ESlList::PlaceConfirms, 3)}));
+
+  proto::SLOutConfirmPlaceIntentionRes res;
+  auto add = [&](int64_t id, char side, char status) {
+    auto* p = res.add_outpurchaseorder();
+    p->set_ipurchaseid(id);
+    p->set_edirection(static_cast<proto::E_OrderDirection>(side));
+    p->set_cstatus(status);
+  };
+  add(1, 's', 'A');  // still the seller's turn
+  add(2, 'b', 'C');  // the buyer confirmed
+  add(9, 's', 'G');  // not on the list: reported all the same
+  EXPECT_EQ(Answer(200090, res),
+            (std::vector<std::string>{Listed(ESlList::PlaceConfirms, 2), "clear CFxNode2",
+                                      "note 单据:2(买方已确认) 单据:9(配售成功) "}));
+  EXPECT_EQ(store.PlaceConfirms().size(), 2u);
+}
+
+TEST_F(SlActionAnswersTest, ListAnswersRefillTheirListAndFormsAreClearedEvenOnFailure) {
+  proto::SLOutQueryDeliveryRes deliveries;
+  deliveries.add_sloutdelivery()->set_ideliveryid(1);
+  deliveries.add_sloutdelivery()->set_ideliveryid(2);
+  EXPECT_EQ(Answer(200084, deliveries), (std::vector<std::string>{Listed(ESlList::Deliveries, 2)}));
+  EXPECT_EQ(Answer(500018, deliveries), (std::vector<std::string>{Listed(ESlList::HisDeliveries, 2)}));
+  proto::SLOutEntrutPlanRes plans;
+  plans.add_outentrutplan()->set_iplanid(4);
+  EXPECT_EQ(Answer(200002, plans), (std::vector<std::string>{Listed(ESlList::EntrustPlans, 1)}));
+
+  proto::SLOutEntrutApplyRes apply;
+  apply.set_ientrustapplyid(12);
+  EXPECT_EQ(Answer(200004, apply), (std::vector<std::string>{"box 托管申请成功,托管单号:12", "clear CTgNode1"}));
+  pages->Clear();
+  auto frame = BuildTradeFrame(200004, 7, nullptr);
+  frame.push_back(0xff);
+  frame[0] = static_cast<uint8_t>(frame.size() - 5);
+  store.OnTradeMessage(frame.data(), frame.size());
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"clear CTgNode1"}));
+}
+
+}  // namespace
