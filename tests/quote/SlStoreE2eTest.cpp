@@ -133,7 +133,11 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   }
   // The goods bring the account re-query in its order; the answers to the
   // start's fund-flow and transfer queries come in between or before.
-  ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 9; }));
+  // The notice titles are the last answer the start brings.
+  ASSERT_TRUE(WaitForSession([&] {
+    const auto calls = pages->Calls();
+    return std::find(calls.begin(), calls.end(), "notices 0") != calls.end();
+  }));
   auto calls = pages->Calls();
   std::vector<std::string> queries;
   for (const std::string& c : calls)
