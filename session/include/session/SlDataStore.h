@@ -33,6 +33,7 @@ class SLOutNewOrderRes;
 #include "session/sl/SlAccountRecords.h"
 #include "session/sl/SlChart.h"
 #include "session/sl/SlPages.h"
+#include "session/sl/SlRegister.h"
 #include "session/sl/SlRecords.h"
 
 class CClientComm;
@@ -57,6 +58,8 @@ class CSlDataStore {
   void SetChart(std::shared_ptr<CSlChart> chart);
   void SetOrderPages(std::shared_ptr<CSlOrderPages> pages);
   void SetPages(std::shared_ptr<CSlPages> pages);
+  // The account-opening dialog while it is open; null when it closes.
+  void SetRegistDialog(std::shared_ptr<CSlRegistDialog> dialog);
 
   // --- Trade answers ---
   // One answer or push of the issue-market ranges, whole (both heads). Ids
@@ -176,6 +179,7 @@ class CSlDataStore {
   // placement, delivery and position details; false for other ids.
   bool OnListAnswer(int32_t msgId, const uint8_t* body, size_t size);
   bool OnActionAnswer(int32_t msgId, const uint8_t* body, size_t size);
+  bool OnRegisterAnswer(int32_t msgId, const uint8_t* body, size_t size);
   void SetFundFrom(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& msg);
   void FileOrderResult(const QX::TRADE::OUTSTRUCT_PROTO::SLOutNewOrderRes& res, int64_t& lastOrder,
                        int64_t& lastTrade);
@@ -195,6 +199,7 @@ class CSlDataStore {
   std::shared_ptr<CSlChart> m_pChart;
   std::shared_ptr<CSlOrderPages> m_pOrderPages;
   std::shared_ptr<CSlPages> m_pPages;
+  std::shared_ptr<CSlRegistDialog> m_pRegistDialog;
   stuSlUserFund m_fund;
   std::map<int64_t, stuFundFlow> m_mapFundFlow;     // by flow id
   std::map<int64_t, stuInOutFund> m_mapInOutFund;   // by bank serial

@@ -232,7 +232,8 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       break;
     }
     default:
-      if (!OnListAnswer(frame->iMsgId, body, size)) OnActionAnswer(frame->iMsgId, body, size);
+      if (!OnListAnswer(frame->iMsgId, body, size) && !OnActionAnswer(frame->iMsgId, body, size))
+        OnRegisterAnswer(frame->iMsgId, body, size);
       break;
   }
 }
