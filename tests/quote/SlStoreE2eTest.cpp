@@ -173,9 +173,17 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
     std::lock_guard<std::mutex> lock(shell.mutex);
     return !shell.webPages.empty();
   }));
-  std::lock_guard<std::mutex> lock(shell.mutex);
-  EXPECT_EQ(shell.webPages[0].second, "系统公告");
-  EXPECT_EQ(shell.webContents[0], "<p>公告</p>");
+  {
+    std::lock_guard<std::mutex> lock(shell.mutex);
+    EXPECT_EQ(shell.webPages[0].second, "系统公告");
+    EXPECT_EQ(shell.webContents[0], "<p>公告</p>");
+  }
+
+  // Custody applications pushed by the exchange refill their page.
+  pages->Clear();
+  EXPECT_EQ(answers.PushCustodyApplications("SL0001", {31, 32}), 1);
+  ASSERT_TRUE(WaitForSession([&] { return !pages->Calls().empty(); }));
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"list 1 2"}));
 }
 
 }  // namespace

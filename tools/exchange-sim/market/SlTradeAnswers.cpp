@@ -112,6 +112,16 @@ int SlTradeAnswers::PushTransfer(char type, char status, int64_t serial, int64_t
   return m_sim.Push(Role::Trade, MakeTradeFrame(200037, 0, 0, Serialized(res)));
 }
 
+int SlTradeAnswers::PushCustodyApplications(const std::string& code, const std::vector<int64_t>& ids) {
+  proto::SLOutEntrutApplyQueryRes res;
+  for (int64_t id : ids) {
+    auto* apply = res.add_outentrutapplyorder();
+    apply->set_ientrutapplyid(id);
+    apply->set_ssgoodscode(code);
+  }
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200010, 0, 0, Serialized(res)));
+}
+
 int SlTradeAnswers::PushNotice(int64_t id, const std::string& title, const std::string& page) {
   proto::OutUserNotice notice;
   notice.set_inoticeid(id);

@@ -25,6 +25,8 @@ class SlTradeAnswers {
   // Pushes a bank transfer's progress (200037): type and status as the
   // schema's codes ('3' deposit, '2' paid ...), the serial as given.
   int PushTransfer(char type, char status, int64_t serial, int64_t amount);
+  // Pushes the custody applications of a goods (200010), one per id.
+  int PushCustodyApplications(const std::string& code, const std::vector<int64_t>& ids);
   // Pushes a notice with its page (200067).
   int PushNotice(int64_t id, const std::string& title, const std::string& page);
 
