@@ -1,4 +1,4 @@
-// The issue market's list answers and the texts of its action answers.
+// The issue market's list answers, the texts of its action answers, and the lookups.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "FakeSlPages.h"
 #include "RequiredFields.h"
 #include "TradeFrame.h"
+#include "base/Gbk.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
@@ -110,6 +111,54 @@ TEST_F(SlActionAnswersTest, ListAnswersRefillTheirListAndFormsAreClearedEvenOnFa
   frame[0] = static_cast<uint8_t>(frame.size() - 5);
   store.OnTradeMessage(frame.data(), frame.size());
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"clear CTgNode1"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlActionAnswersTest, LookupsReturnCopiesFromTheirLists) {
+  proto::OutGetLTGoodsRes all, custody;
+  all.add_outslgoods()->set_ssgoodscode("AG");
+  all.add_outslgoods()->set_ssgoodscode("CU");
+  custody.add_outslgoods()->set_ssgoodscode("CU");
+  custody.mutable_outslgoods(0)->set_ssgoodsname(base::Utf8ToGbk("托管铜"));
+  Answer(200018, all);
+  Answer(200032, custody);
+  EXPECT_EQ(store.FindGoods("ag", 0)->ssGoodsCode, "AG");
+  EXPECT_EQ(store.FindGoods("AG", 1)->ssGoodsCode, "AG");  // not open for subscription: the main list's
+  EXPECT_EQ(store.FindGoods("cu", 2)->ssGoodsName, "托管铜");
+  EXPECT_FALSE(store.FindGoods("AG", 3));
+  EXPECT_FALSE(store.FindGoods("", 0));
+  EXPECT_EQ(store.GetGoodsName("CU"), "托管铜");
+  EXPECT_EQ(store.GetGoodsName("AG"), "");
+
+  proto::SLOutWareHouseRes houses;
+  for (int64_t id : {12, 0}) {
+    auto* h = houses.add_outwarehouse();
+    h->set_iwarehouseid(id);
+    h->set_sswarehousename(id ? "North" : "Zero");
+  }
+  Answer(200022, houses);
+  const struct {
+    const char* text;
+    int mode;
+    int64_t id;  // -1: none
+  } cases[] = {{"12", 0, 12}, {"12abc", 0, 12}, {"", 0, 0}, {"north", 1, 12}, {"12", 2, -1}, {"South", 1, -1}};
+  for (const auto& c : cases) {
+    auto found = store.FindWareHouse(c.text, c.mode);
+    EXPECT_EQ(found ? found->iWareHouseId : -1, c.id) << c.text << " " << c.mode;
+  }
+
+  EXPECT_EQ(store.GetHoldAmount("AG"), 0);
+  proto::SLOutGetUserHoldDetailRes holds;
+  holds.add_sloutholddetails()->set_szgoodscode("AG");
+  holds.mutable_sloutholddetails(0)->set_dballowsellamount(7);
+  Answer(200054, holds);
+  EXPECT_EQ(store.GetHoldAmount("AG"), 7);
+  EXPECT_FALSE(store.FindDelivery(3));
+  EXPECT_FALSE(store.FindPlacement(3));
+  EXPECT_FALSE(store.FindEntrustApply(3));
 }
 
 }  // namespace

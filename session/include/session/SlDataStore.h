@@ -106,8 +106,20 @@ class CSlDataStore {
   // the search index under name, code and initials; a copy of the stored record.
   stuSlGoods AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutSLGoods& msg);
   void AddQuoteLabel(const QX::TRADE::OUTSTRUCT_PROTO::SLOutQuoteLabel& msg);
-  // The goods of a code, letter case ignored.
-  std::optional<stuSlGoods> FindGoods(const std::string& code);
+  // The goods of a code, letter case ignored: kind 0 all goods, 1 goods open
+  // for subscription, 2 goods that can go into custody; kinds 1 and 2 fall
+  // back to all goods. Nothing for an empty code or another kind.
+  std::optional<stuSlGoods> FindGoods(const std::string& code, int kind = 0);
+  // The name of a custody goods of exactly that code; "" when there is none.
+  std::string GetGoodsName(const std::string& code);
+  // The quantity of the goods the user may sell; 0 without a position.
+  double GetHoldAmount(const std::string& code);
+  std::optional<stuEntrustApply> FindEntrustApply(int64_t applyId);  // among the listing fees
+  std::optional<stuSlPurchase> FindPlacement(int64_t purchaseId);     // among those to confirm
+  std::optional<stuSlDelivery> FindDelivery(int64_t deliveryId);
+  // Mode 0: the text's leading decimal number as the id; mode 1: the name,
+  // letter case ignored. Nothing for other modes.
+  std::optional<stuWareHouse> FindWareHouse(const std::string& text, int mode);
   size_t GoodsCount();
   std::vector<stuQuoteLabel> QuoteLabels();
   // Every search entry whose key begins with the text, letter case ignored, in key order.
