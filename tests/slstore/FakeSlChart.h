@@ -78,6 +78,7 @@ class FakeSlChart : public CSlChart {
   }
   bool GetGoodsRecord(const std::string& c, stuQuoteRow& row) override {
     std::lock_guard<std::mutex> lock(mutex);
+    ++recordLookups;
     auto it = rows.find(c);
     if (it == rows.end()) return false;
     row = it->second;
@@ -145,6 +146,7 @@ class FakeSlChart : public CSlChart {
   std::map<std::string, stuQuoteRow> rows;
   int firstRow = 0;
   int rowUpdates = 0;
+  int recordLookups = 0;
   std::vector<std::string> goodsQuotes;
   std::vector<std::string> realtime;
   std::map<int, std::string> rowStates;

@@ -23,8 +23,8 @@ class FakeSlPages : public CSlPages {
     std::lock_guard<std::mutex> lock(mutex);
     texts[name] = text;
   }
-  void FillOrderList(const std::vector<stuSlOrder>& o) override {
-    Log("orders " + std::to_string(o.size()));
+  void FillOrderLists(const std::vector<stuSlOrder>& c, const std::vector<stuSlOrder>& o) override {
+    Log("orders " + std::to_string(o.size()) + (c.empty() ? "" : " cancellable " + std::to_string(c.size())));
   }
   void FillTradeList(const std::vector<stuSlTrade>& t) override { Log("trades " + std::to_string(t.size())); }
   void FillHoldDetailList(const std::vector<stuSlHoldDetail>& h) override {
@@ -39,7 +39,11 @@ class FakeSlPages : public CSlPages {
   void FillList(ESlList list, const std::vector<stuWareHouse>& r) override { Listed(list, r.size()); }
   void FillList(ESlList list, const std::vector<stuSlPurchase>& r) override { Listed(list, r.size()); }
   void FillList(ESlList list, const std::vector<stuSlDelivery>& r) override { Listed(list, r.size()); }
-  void FillList(ESlList list, const std::vector<stuSlHold>& r) override { Listed(list, r.size()); }
+  void FillList(ESlList list, const std::vector<stuSlHold>& r) override {
+    Listed(list, r.size());
+    std::lock_guard<std::mutex> lock(mutex);
+    holds = r;
+  }
   void FillList(ESlList list, const std::vector<stuSlHoldDetail>& r) override { Listed(list, r.size()); }
   void ClearForm(const std::string& page) override { Log("clear " + page); }
   void RemovePreOrders(const std::vector<int64_t>& ids) override {
@@ -63,6 +67,7 @@ class FakeSlPages : public CSlPages {
   std::vector<std::string> calls;
   stuSlUserFund fund;
   std::map<std::string, std::string> texts;
+  std::vector<stuSlHold> holds;
 
  private:
   void Listed(ESlList list, size_t n) { Log("list " + std::to_string(static_cast<int>(list)) + " " + std::to_string(n)); }

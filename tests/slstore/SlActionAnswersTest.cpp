@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FakeLinkPort.h"
+#include "FakeSlChart.h"
 #include "FakeSlPages.h"
 #include "RequiredFields.h"
 #include "TradeFrame.h"
@@ -159,6 +160,35 @@ TEST_F(SlActionAnswersTest, LookupsReturnCopiesFromTheirLists) {
   EXPECT_FALSE(store.FindDelivery(3));
   EXPECT_FALSE(store.FindPlacement(3));
   EXPECT_FALSE(store.FindEntrustApply(3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SlActionAnswersTest, PositionDetailsArePricedOnceACodeFromTheQuoteList) {
+  proto::SLOutGetUserHoldRes res;
+  for (auto [sn, code] : {std::pair<int64_t, const char*>{1, "AG"}, {2, "AG"}, {3, "ZZ"}}) {
+    auto* h = res.add_sloutuserholddetails();
+    h->set_iholdsn(sn);
+    h->set_szgoodscode(code);
+  }
+  // Without the chart the page is not filled.
+  EXPECT_TRUE(Answer(200088, res).empty());
+
+  auto chart = std::make_shared<FakeSlChart>();
+  stuQuoteRow row;
+  row.strCode = "AG";
+  row.quote.uiPreClose = 990;  // no deal yet: the previous close
+  chart->UpdateQuoteRow(row);
+  store.SetChart(chart);
+  EXPECT_EQ(Answer(200088, res), (std::vector<std::string>{Listed(ESlList::Holds, 3)}));
+  EXPECT_EQ(chart->recordLookups, 2);
+  ASSERT_EQ(pages->holds.size(), 3u);
+  EXPECT_EQ(pages->holds[0].iCurPrice, 990);
+  EXPECT_EQ(pages->holds[1].iCurPrice, 990);
+  EXPECT_EQ(pages->holds[2].iCurPrice, 0);
+  EXPECT_EQ(Answer(500020, res), (std::vector<std::string>{Listed(ESlList::HisHolds, 3)}));
 }
 
 }  // namespace

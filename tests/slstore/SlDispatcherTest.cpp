@@ -144,11 +144,18 @@ TEST_F(SlDispatcherTest, QueryAnswersReplaceTheirListsEvenWhenTheyDoNotParse) {
   store.RefreshDirtyLists();
   EXPECT_EQ(pages->Calls().at(0), "orders 0");
 
+  // Orders not yet or partly filled are also on the cancel page.
   proto::SLOutGetUserOrderRes orders;
-  orders.add_sloutorders()->set_iordersn(5);
-  orders.add_sloutorders()->set_iordersn(6);
+  for (char status : {'1', '2', '7'}) {
+    auto* o = orders.add_sloutorders();
+    o->set_iordersn(status);
+    o->set_iorderstatus(status);
+  }
   Answer(500012, &orders);
-  EXPECT_EQ(store.Orders().size(), 2u);
+  EXPECT_EQ(store.Orders().size(), 3u);
+  pages->Clear();
+  store.RefreshDirtyLists();
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"orders 3 cancellable 2"}));
   pages->Clear();
   Answer(200069);
   EXPECT_TRUE(store.Orders().empty());

@@ -68,6 +68,9 @@ class CSlDataStore {
   // The timer step: hands the lists changed since the last call to the
   // pages; positions are revalued and handed over also when forced.
   void RefreshDirtyLists(int force = 0);
+  // The position details of page 11 (or of its history query), each priced
+  // from the quote list; needs the chart.
+  void FillHoldList(bool history);
   // Re-queries the account pages, in their order, then funds and notice titles.
   void RefreshAccountPages();
   void LoadOrderSettings();

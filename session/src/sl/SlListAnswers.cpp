@@ -159,7 +159,7 @@ bool CSlDataStore::OnListAnswer(int32_t msgId, const uint8_t* body, size_t size)
       proto::SLOutGetUserHoldRes res;
       auto& map = msgId == 500020 ? m_mapHisHold : m_mapHold;
       Refill(m_cs, map, ParseBody(res, body, size), res.sloutuserholddetails(), ConvertHold, byHold);
-      show(msgId == 500020 ? ESlList::HisHolds : ESlList::Holds, map);
+      FillHoldList(msgId == 500020);
       return true;
     }
     case 500016: {

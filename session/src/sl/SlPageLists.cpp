@@ -12,32 +12,58 @@
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
 
+namespace {
+// The current price of a goods from the quote list, looked up once per code:
+// the last price, or the previous close before the first deal. 0 when the
+// list has no row for the code.
+int32_t ListPrice(CSlChart& chart, std::map<std::string, int32_t>& table, const std::string& code) {
+  auto known = table.find(code);
+  if (known != table.end()) return known->second;
+  stuQuoteRow row;
+  if (!chart.GetGoodsRecord(code, row)) return 0;
+  const auto price = static_cast<int32_t>(row.quote.uiLast != 0 ? row.quote.uiLast : row.quote.uiPreClose);
+  table.emplace(code, price);
+  return price;
+}
+}  // namespace
+
+void CSlDataStore::FillHoldList(bool history) {
+  auto chart = Chart();
+  auto pages = Pages();
+  if (!chart || !pages) return;
+  std::vector<stuSlHold> holds;
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    for (const auto& [sn, hold] : history ? m_mapHisHold : m_mapHold) holds.push_back(hold);
+  }
+  std::map<std::string, int32_t> prices;
+  for (stuSlHold& hold : holds)
+    if (const int32_t price = ListPrice(*chart, prices, hold.szGoodsCode)) hold.iCurPrice = price;
+  pages->FillList(history ? ESlList::HisHolds : ESlList::Holds, holds);
+}
+
 void CSlDataStore::RefreshDirtyLists(int force) {
   auto pages = Pages();
   if (!pages) return;
   uint32_t t0 = base::GetTickCount();
-  if (m_bOrderDirty.exchange(false)) pages->FillOrderList(Orders());
+  if (m_bOrderDirty.exchange(false)) {
+    const std::vector<stuSlOrder> orders = Orders();
+    std::vector<stuSlOrder> cancellable;
+    for (const stuSlOrder& order : orders)
+      if (order.iOrderStatus == '1' || order.iOrderStatus == '7') cancellable.push_back(order);
+    pages->FillOrderLists(cancellable, orders);
+  }
   const uint32_t t1 = base::GetTickCount();
   if (m_bTradeDirty.exchange(false)) pages->FillTradeList(Trades());
   const uint32_t t2 = base::GetTickCount();
   if ((m_bHoldDetailDirty.exchange(false) || force != 0)) {
     auto chart = Chart();
     if (chart) {
-      // Each goods is priced once from the quote list: the last price, or
-      // the previous close before the first deal.
       std::map<std::string, int32_t> prices;
       std::vector<stuSlHoldDetail> holds = HoldDetails();
       double value = 0;
       for (stuSlHoldDetail& hold : holds) {
-        auto known = prices.find(hold.szGoodsCode);
-        if (known == prices.end()) {
-          stuQuoteRow row;
-          if (chart->GetGoodsRecord(hold.szGoodsCode, row))
-            known = prices.emplace(hold.szGoodsCode, static_cast<int32_t>(row.quote.uiLast != 0 ? row.quote.uiLast
-                                                                                                : row.quote.uiPreClose))
-                        .first;
-        }
-        if (known != prices.end()) hold.iCurPrice = known->second;
+        if (const int32_t price = ListPrice(*chart, prices, hold.szGoodsCode)) hold.iCurPrice = price;
         auto goods = FindGoods(hold.szGoodsCode);
         const int d = goods ? goods->iMinDecimal : static_cast<int>(hold.iMinDecimal);
         const double issuePrice = goods ? goods->iIssuePrice : 0;

@@ -44,7 +44,8 @@ class CSlPages {
   // A text of the main window's issue-market status line ("SLFund_txt2" ...);
   // texts the window does not have are skipped.
   virtual void SetPanelText(const std::string& name, const std::string& text) = 0;
-  virtual void FillOrderList(const std::vector<stuSlOrder>& orders) = 0;
+  // The cancel page's orders (not yet or partly filled) and the order query page's (all).
+  virtual void FillOrderLists(const std::vector<stuSlOrder>& cancellable, const std::vector<stuSlOrder>& orders) = 0;
   virtual void FillTradeList(const std::vector<stuSlTrade>& trades) = 0;
   virtual void FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds) = 0;
   virtual void FillFundFlowList(const std::vector<stuFundFlow>& flows) = 0;
