@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FakeSlChart.h"
+#include "base/Trace.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
 
@@ -30,6 +31,9 @@ std::string SetupPacket() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string setup = SetupPacket();
+  // The handlers trace every packet; the run needs none of it.
+  static const bool quiet = (base::SetTraceSink([](std::string_view) {}), true);
+  (void)quiet;
   CSlDataStore store;
   auto chart = std::make_shared<FakeSlChart>();
   chart->Show("AG", 5, 1);

@@ -1,6 +1,7 @@
 #include "session/SlDataStore.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "TradeFrame.h"
 #include "base/Gbk.h"
@@ -82,14 +83,64 @@ void CSlDataStore::AddQuoteLabel(const QX::TRADE::OUTSTRUCT_PROTO::SLOutQuoteLab
   m_mapQuoteLabel[{label.iShowOrder, label.iLabelId}] = std::move(label);
 }
 
-std::optional<stuSlGoods> CSlDataStore::FindGoods(const std::string& code) {
-  if (code.empty()) return std::nullopt;
-  std::lock_guard<std::mutex> lock(m_cs);
-  auto it = m_mapGoods.find(code);
-  if (it != m_mapGoods.end()) return it->second;
+std::optional<stuSlGoods> CSlDataStore::FindGoods(const std::string& code, int kind) {
+  if (code.empty() || kind < 0 || kind > 2) return std::nullopt;
   const std::string upper = Upper(code);
-  for (const auto& [key, goods] : m_mapGoods)
-    if (Upper(key) == upper) return goods;
+  auto scan = [&](const std::map<std::string, stuSlGoods>& map) -> std::optional<stuSlGoods> {
+    auto it = map.find(code);
+    if (it != map.end()) return it->second;
+    for (const auto& [key, goods] : map)
+      if (Upper(key) == upper) return goods;
+    return std::nullopt;
+  };
+  std::lock_guard<std::mutex> lock(m_cs);
+  if (kind == 1)
+    if (auto found = scan(m_mapIssueGoods)) return found;
+  if (kind == 2)
+    if (auto found = scan(m_mapEntrustGoods)) return found;
+  return scan(m_mapGoods);
+}
+
+std::string CSlDataStore::GetGoodsName(const std::string& code) {
+  std::lock_guard<std::mutex> lock(m_cs);
+  auto it = m_mapEntrustGoods.find(code);
+  return it != m_mapEntrustGoods.end() ? it->second.ssGoodsName : std::string();
+}
+
+double CSlDataStore::GetHoldAmount(const std::string& code) {
+  std::lock_guard<std::mutex> lock(m_csHoldDetail);
+  auto it = m_mapHoldDetail.find(code);
+  return it != m_mapHoldDetail.end() ? it->second.dbAllowSellAmount : 0;
+}
+
+namespace {
+template <class Map>
+std::optional<typename Map::mapped_type> Lookup(std::mutex& mutex, const Map& map, const typename Map::key_type& key) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = map.find(key);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+}  // namespace
+
+std::optional<stuEntrustApply> CSlDataStore::FindEntrustApply(int64_t applyId) {
+  return Lookup(m_cs, m_mapListingFee, applyId);
+}
+std::optional<stuSlPurchase> CSlDataStore::FindPlacement(int64_t purchaseId) {
+  return Lookup(m_cs, m_mapPlaceConfirm, purchaseId);
+}
+std::optional<stuSlDelivery> CSlDataStore::FindDelivery(int64_t deliveryId) {
+  return Lookup(m_cs, m_mapDelivery, deliveryId);
+}
+
+std::optional<stuWareHouse> CSlDataStore::FindWareHouse(const std::string& text, int mode) {
+  if (mode != 0 && mode != 1) return std::nullopt;
+  int64_t id = 0;
+  if (mode == 0) std::from_chars(text.data(), text.data() + text.size(), id);
+  const std::string upper = Upper(text);
+  std::lock_guard<std::mutex> lock(m_cs);
+  for (const auto& [key, house] : m_mapWareHouse)
+    if (mode == 0 ? house.iWareHouseId == id : Upper(house.ssWareHouseName) == upper) return house;
   return std::nullopt;
 }
 
@@ -124,7 +175,7 @@ stuTrendInfo CSlDataStore::TrendInfo() {
   return m_trend;
 }
 
-void CSlDataStore::SendTradeHead(int msgId) {
+void CSlDataStore::SendTradeHead(int msgId, const google::protobuf::MessageLite* body) {
   if (m_pComm == nullptr || m_pComm->Session() == nullptr) return;
   CDataProcess& session = *m_pComm->Session();
   std::string userId;
@@ -132,7 +183,7 @@ void CSlDataStore::SendTradeHead(int msgId) {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     userId = session.m_strUserId;
   }
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, ParseTradeUserId(userId), nullptr);
+  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, ParseTradeUserId(userId), body);
   if (!frame.empty()) m_pComm->SendData(E_LinkId_Trade, frame);
 }
 

@@ -78,6 +78,7 @@ class FakeSlChart : public CSlChart {
   }
   bool GetGoodsRecord(const std::string& c, stuQuoteRow& row) override {
     std::lock_guard<std::mutex> lock(mutex);
+    ++recordLookups;
     auto it = rows.find(c);
     if (it == rows.end()) return false;
     row = it->second;
@@ -103,6 +104,24 @@ class FakeSlChart : public CSlChart {
       codes.insert(code);
   }
   void Repaint() override {}
+  void SetLabelTab(const stuLabelTab& tab) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    tabs[tab.iId & 0xffff] = tab;
+  }
+  void SetRowState(const std::string& c, int state) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    rowState[c] = state;
+  }
+  void GetQuoteListTotals(double& volume, int64_t& amount, double& stock) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    volume = stock = 0;
+    amount = 0;
+    for (const auto& [c, row] : rows) {
+      volume += row.quote.dbVolume;
+      amount += row.quote.iAmount;
+      stock += row.dbStock;
+    }
+  }
 
   // Sets the goods shown, as selecting a goods in the chart does.
   void Show(const std::string& c, int p, int sessions) {
@@ -127,8 +146,11 @@ class FakeSlChart : public CSlChart {
   std::map<std::string, stuQuoteRow> rows;
   int firstRow = 0;
   int rowUpdates = 0;
+  int recordLookups = 0;
   std::vector<std::string> goodsQuotes;
   std::vector<std::string> realtime;
   std::map<int, std::string> rowStates;
   std::vector<stuPricePoint> deals;
+  std::map<int, stuLabelTab> tabs;
+  std::map<std::string, int> rowState;
 };

@@ -1,4 +1,4 @@
-// Records, pinyin initials and number functions of the issue market.
+// Records, pinyin initials, code texts and number functions of the issue market.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +6,7 @@
 #include "base/Gbk.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/sl/Pinyin.h"
+#include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 #include "session/sl/SlRecords.h"
 
@@ -177,4 +178,27 @@ TEST(SlNumbers, ColoursQuantitiesAndCharges) {
   EXPECT_EQ(GetChargeRate(nullptr), 0);
 }
 
+}  // namespace
+
+namespace {
+TEST(SlCodeTexts, EachTableAndWhatItSaysForUnknownCodes) {
+  const struct {
+    std::string (*fn)(int);
+    int code;
+    const char* text;
+  } cases[] = {
+      {GetSlOrderStatusText, '0', "所有"},    {GetPlacementStatusText, '0', "所有"},
+      {GetSlOrderStatusText, '1', "未成交"},  {GetPlacementStatusText, '1', "配售中"},
+      {GetSlOrderStatusText, 'I', "配售中"},  {GetSlOrderStatusText, 'Z', "---"},
+      {GetSlFundFlowTypeText, 'q', ""},       {GetSlFundFlowTypeText, 'n', "其他"},
+      {GetSlFundFlowTypeText, 0, "其他"},     {GetSlFundFlowTypeText, 'O', "无负债结算盈亏结转"},
+      {GetAuditStatusText, ';', ""},          {GetAuditStatusText, ':', "已设置减持"},
+      {GetBusinessTypeText, ':', ""},         {GetBusinessTypeText, 'a', "提货单注销"},
+      {GetBillStatusText, '9', "废除"},       {GetBillStatusText, '0', "---"},
+      {GetDirectionText, 's', "卖"},          {GetDirectionText, 'x', "---"},
+      {GetPlacementKindText, '2', "协议配售"}, {GetNoticeKindText, '1', "必读"},
+      {GetNoticeKindText, '0', "普通"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.fn(c.code), c.text) << c.code;
+}
 }  // namespace

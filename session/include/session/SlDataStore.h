@@ -22,10 +22,22 @@
 #include <vector>
 
 #include "session/quote/QuoteReaders.h"
+
+namespace google::protobuf {
+class MessageLite;
+}
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutUserFund;
+class SLOutNewOrderRes;
+}  // namespace QX::TRADE::OUTSTRUCT_PROTO
+#include "session/sl/SlAccountRecords.h"
 #include "session/sl/SlChart.h"
+#include "session/sl/SlPages.h"
+#include "session/sl/SlRegister.h"
 #include "session/sl/SlRecords.h"
 
 class CClientComm;
+class CClientConfig;
 
 class CSlDataStore {
  public:
@@ -45,14 +57,72 @@ class CSlDataStore {
   // --- Registry ---
   void SetChart(std::shared_ptr<CSlChart> chart);
   void SetOrderPages(std::shared_ptr<CSlOrderPages> pages);
+  void SetPages(std::shared_ptr<CSlPages> pages);
+  // The account-opening dialog while it is open; null when it closes.
+  void SetRegistDialog(std::shared_ptr<CSlRegistDialog> dialog);
+
+  // --- Trade answers ---
+  // One answer or push of the issue-market ranges, whole (both heads). Ids
+  // that it does not handle are ignored.
+  void OnTradeMessage(const uint8_t* packet, size_t length);
+  // The timer step: hands the lists changed since the last call to the
+  // pages; positions are revalued and handed over also when forced.
+  void RefreshDirtyLists(int force = 0);
+  // The position details of page 11 (or of its history query), each priced
+  // from the quote list; needs the chart.
+  void FillHoldList(bool history);
+  // Re-queries the account pages, in their order, then funds and notice titles.
+  void RefreshAccountPages();
+  void LoadOrderSettings();
+
+  // --- Chart panel ---
+  // The watch list "自选商品" (label id 1, order 1) from "CustomGoods".
+  void LoadCustomGoods();
+  void FillQuoteLabelTabs();
+  void ShowQuoteLabel(int64_t labelId);
+  void SetCustomGoods(const std::string& code, int add);
+  void UpdateFundTotals();
+  void UpdateFundTexts();
+  void RefreshFundViews();
+  stuSlUserFund Fund();
+  std::vector<stuSlOrder> Orders();
+  std::vector<stuSlTrade> Trades();
+  std::vector<stuSlHoldDetail> HoldDetails();
+  std::vector<stuFundFlow> FundFlows();
+  std::vector<stuInOutFund> InOutFunds();
+  std::vector<stuNoticeTitle> Notices();
+  std::vector<stuSlPurchase> PlaceConfirms();
+  std::vector<stuSlDelivery> Deliveries();
+  std::vector<stuEntrustApply> ListingFees();
+  // 1 when no stored notice title is unread.
+  int AllNoticesRead();
+
+  // Order-entry switches (configuration "Set").
+  std::atomic<int> EntrustAfterClear{0};
+  std::atomic<int> EntrustBeforTip{1};
+  std::atomic<int> EntrustResTip{1};
+  std::atomic<int> EntrustCancleBeforTip{1};
+  std::atomic<int> LockTm{0};
 
   // --- Records and lookups ---
   // Stores the goods under its code (replacing), enters a listed goods into
   // the search index under name, code and initials; a copy of the stored record.
   stuSlGoods AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutSLGoods& msg);
   void AddQuoteLabel(const QX::TRADE::OUTSTRUCT_PROTO::SLOutQuoteLabel& msg);
-  // The goods of a code, letter case ignored.
-  std::optional<stuSlGoods> FindGoods(const std::string& code);
+  // The goods of a code, letter case ignored: kind 0 all goods, 1 goods open
+  // for subscription, 2 goods that can go into custody; kinds 1 and 2 fall
+  // back to all goods. Nothing for an empty code or another kind.
+  std::optional<stuSlGoods> FindGoods(const std::string& code, int kind = 0);
+  // The name of a custody goods of exactly that code; "" when there is none.
+  std::string GetGoodsName(const std::string& code);
+  // The quantity of the goods the user may sell; 0 without a position.
+  double GetHoldAmount(const std::string& code);
+  std::optional<stuEntrustApply> FindEntrustApply(int64_t applyId);  // among the listing fees
+  std::optional<stuSlPurchase> FindPlacement(int64_t purchaseId);     // among those to confirm
+  std::optional<stuSlDelivery> FindDelivery(int64_t deliveryId);
+  // Mode 0: the text's leading decimal number as the id; mode 1: the name,
+  // letter case ignored. Nothing for other modes.
+  std::optional<stuWareHouse> FindWareHouse(const std::string& text, int mode);
   size_t GoodsCount();
   std::vector<stuQuoteLabel> QuoteLabels();
   // Every search entry whose key begins with the text, letter case ignored, in key order.
@@ -94,6 +164,7 @@ class CSlDataStore {
   void PushQuoteToOrderPage(const std::string& code, int resubscribe);
 
   CClientComm* m_pComm = nullptr;
+  std::shared_ptr<CClientConfig> m_pConfig;  // "CustomGoods" and the order-entry switches
   std::atomic<bool> m_bCompressed{false};   // skin value "SLZip"
   std::atomic<bool> m_bQuotePending{false};
   std::atomic<bool> m_bFilterGoods{false};  // skin value "SLFilterGoods"
@@ -113,7 +184,26 @@ class CSlDataStore {
   void ApplyTrend(const STrendSeries& trend);
   void ApplyMarketSetup(const SMarketSetup& setup);
   void SendQuoteListRequest(CSlChart& chart);
-  void SendTradeHead(int msgId);
+  void SendTradeHead(int msgId, const google::protobuf::MessageLite* body = nullptr);
+  std::shared_ptr<CSlPages> Pages();
+  void OnGoodsList(const uint8_t* body, size_t size);
+  void OnOrderResult(int32_t msgId, const uint8_t* body, size_t size);
+  void OnFundsNotice(int32_t msgId, const uint8_t* body, size_t size);
+  void OnNotice(const uint8_t* body, size_t size);
+  // The list answers and the action answers of custody, subscription,
+  // placement, delivery and position details; false for other ids.
+  bool OnListAnswer(int32_t msgId, const uint8_t* body, size_t size);
+  bool OnActionAnswer(int32_t msgId, const uint8_t* body, size_t size);
+  bool OnRegisterAnswer(int32_t msgId, const uint8_t* body, size_t size);
+  void SetFundFrom(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& msg);
+  void FileOrderResult(const QX::TRADE::OUTSTRUCT_PROTO::SLOutNewOrderRes& res, int64_t& lastOrder,
+                       int64_t& lastTrade);
+  // A schema body from the server; required fields are checked here rather
+  // than by the library, which would log every malformed message.
+  template <class Res>
+  static bool ParseBody(Res& msg, const uint8_t* body, size_t size) {
+    return msg.ParsePartialFromArray(body, static_cast<int>(size)) && msg.IsInitialized();
+  }
 
   std::mutex m_cs;
   std::map<std::string, stuSlGoods> m_mapGoods;                           // by code
@@ -123,5 +213,38 @@ class CSlDataStore {
   stuTrendInfo m_trend;
   std::shared_ptr<CSlChart> m_pChart;
   std::shared_ptr<CSlOrderPages> m_pOrderPages;
+  std::shared_ptr<CSlPages> m_pPages;
+  std::shared_ptr<CSlRegistDialog> m_pRegistDialog;
+  stuSlUserFund m_fund;
+  std::map<int64_t, stuFundFlow> m_mapFundFlow;     // by flow id
+  std::map<int64_t, stuInOutFund> m_mapInOutFund;   // by bank serial
+  std::map<int64_t, stuNoticeTitle> m_mapNotice;    // by notice id
+  std::map<int64_t, stuEntrustPlan> m_mapEntrustPlan;    // by plan id
+  std::map<int64_t, stuEntrustApply> m_mapEntrustApply;  // by application id
+  std::map<int64_t, stuEntrustApply> m_mapListingFee;    // by application id
+  std::map<int64_t, stuSlGoodsGroup> m_mapGoodsGroup;    // by group id
+  std::map<int64_t, stuWareHouse> m_mapWareHouse;        // by warehouse id
+  std::map<std::string, stuSlGoods> m_mapIssueGoods;     // by code
+  std::map<std::string, stuSlGoods> m_mapEntrustGoods;   // by code
+  std::map<int64_t, stuSlPurchase> m_mapPurchase;        // by purchase id
+  std::map<int64_t, stuSlPurchase> m_mapTradedPurchase;
+  std::map<int64_t, stuSlPurchase> m_mapPlacement;
+  std::map<int64_t, stuSlPurchase> m_mapPlaceConfirm;
+  std::map<int64_t, stuSlDelivery> m_mapDelivery;        // by delivery id
+  std::map<int64_t, stuSlDelivery> m_mapHisDelivery;
+  std::map<int64_t, stuSlHold> m_mapHold;                // by hold number
+  std::map<int64_t, stuSlHold> m_mapHisHold;
+  std::map<std::string, stuSlHoldDetail> m_mapHisHoldDetail;  // by code
+
+  // The three lists the pages refresh on a timer, each under its own lock.
+  std::mutex m_csOrder;
+  std::map<int64_t, stuSlOrder> m_mapOrder;
+  std::atomic<bool> m_bOrderDirty{false};
+  std::mutex m_csTrade;
+  std::map<int64_t, stuSlTrade> m_mapTrade;
+  std::atomic<bool> m_bTradeDirty{false};
+  std::mutex m_csHoldDetail;
+  std::map<std::string, stuSlHoldDetail> m_mapHoldDetail;
+  std::atomic<bool> m_bHoldDetailDirty{false};
   std::atomic<uint32_t> m_dwPendingTick{0};
 };

@@ -92,6 +92,8 @@ void CSlDataStore::ApplyMarketSetup(const SMarketSetup& setup) {
     for (const auto& label : setup.goods.outquotelabel()) AddQuoteLabel(label);
   }
   RebuildQuoteList();
+  LoadCustomGoods();
+  FillQuoteLabelTabs();
 }
 
 void CSlDataStore::SendQuoteListRequest(CSlChart& chart) {
@@ -145,6 +147,7 @@ void CSlDataStore::ApplyListPage(const SQuoteListPage& page) {
     row.iRow = number++;
     chart->UpdateQuoteRow(row);
   }
+  UpdateFundTotals();
 }
 
 void CSlDataStore::OnQuoteList(QuoteBytes body) {
@@ -172,6 +175,7 @@ void CSlDataStore::OnQuoteListFull(QuoteBytes body) {
     row.iRow = number++;
     chart->UpdateQuoteRow(row);
   }
+  UpdateFundTotals();
 }
 
 void CSlDataStore::OnRealQuote(QuoteBytes body) {
@@ -195,6 +199,7 @@ void CSlDataStore::OnRealQuote(QuoteBytes body) {
     }
   }
   for (const stuQuoteRow& row : rows) chart->OnRealtimeQuote(row, 0);
+  UpdateFundTotals();
   chart->Repaint();
   base::OutputDebugString("AnalyRealQuoteDate<<<<<<<<<<<<<<<<<<+++++==" + std::to_string(base::GetTickCount() - start) +
                           "\r\n");
@@ -210,6 +215,7 @@ void CSlDataStore::OnDepthUpdate(QuoteBytes body) {
     row.quote.depth = depth.depth;
     chart->OnRealtimeQuote(row, 0);
   }
+  UpdateFundTotals();
 }
 
 void CSlDataStore::RequestBoard() {

@@ -52,7 +52,9 @@ std::string CodeAt(const std::string& body, size_t offset) {
   return field.substr(0, field.find('\0'));
 }
 
-void FillGoods(proto::OutSLGoods& out, const SlGoods& g) {
+}  // namespace
+
+void FillSlGoods(proto::OutSLGoods& out, const SlGoods& g) {
   out.set_ssgoodscode(g.code);
   out.set_ssgoodsname(base::Utf8ToGbk(g.name));
   out.set_imindecimal(g.decimals);
@@ -68,6 +70,8 @@ void FillGoods(proto::OutSLGoods& out, const SlGoods& g) {
     node->set_iendtime(end);
   }
 }
+
+namespace {
 
 void FillPoints(qproto::SL_TDateRes& res, const std::vector<SlBar>& points, int64_t day) {
   res.set_uitime(day);
@@ -124,14 +128,14 @@ std::string SlQuoteEngine::MarketSetup(bool compressed) const {
     label->set_ishoworder(l.showOrder);
     for (const std::string& code : l.codes) label->add_ssrelationgoods(code);
   }
-  for (const SlGoods& g : m_market.goods) FillGoods(*msg.add_outslgoods(), g);
+  for (const SlGoods& g : m_market.goods) FillSlGoods(*msg.add_outslgoods(), g);
   return Packet(compressed ? 'z' : 'p', Serialized(msg), compressed);
 }
 
 std::string SlQuoteEngine::GoodsUpdate(const std::vector<std::string>& codes) const {
   proto::SLOutHisQuoteGoods msg;
   for (const std::string& code : codes)
-    if (const SlGoods* g = m_market.Find(code)) FillGoods(*msg.add_outslgoods(), *g);
+    if (const SlGoods* g = m_market.Find(code)) FillSlGoods(*msg.add_outslgoods(), *g);
   return MakePacket('q', Serialized(msg));
 }
 
@@ -361,7 +365,7 @@ std::string SlQuoteEngine::Fault(SlQuoteFault fault) const {
       g.sessions.clear();
       for (int i = 11; i >= 0; --i) g.sessions.emplace_back(60 * i + 1, 60 * i + 30);
       proto::SLOutHisQuoteGoods msg;
-      FillGoods(*msg.add_outslgoods(), g);
+      FillSlGoods(*msg.add_outslgoods(), g);
       return MakePacket('q', Serialized(msg));
     }
   }

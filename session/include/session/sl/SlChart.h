@@ -40,6 +40,10 @@ class CSlChart {
   // In the list view every row's code, else the current goods code.
   virtual void FillOrderCode(std::set<std::string>& codes) = 0;
   virtual void Repaint() = 0;
+  virtual void SetLabelTab(const stuLabelTab& tab) = 0;
+  virtual void SetRowState(const std::string& code, int state) = 0;
+  // Sums over the list rows: volume, amount in hundredths, stock.
+  virtual void GetQuoteListTotals(double& volume, int64_t& amount, double& stock) = 0;
 };
 
 // The issue-market order page that is shown, if any.

@@ -139,6 +139,14 @@ struct stuTrendInfo {
   std::vector<stuChartQuote> points;
 };
 
+// One tab of the chart's label bar, keyed there by the low 16 bits of its id.
+struct stuLabelTab {
+  int32_t rect[4] = {0, 0, 0, 0};
+  std::string strCaption;
+  int32_t iId = 0;
+  int32_t iWidth = 100;
+};
+
 // The trading day's start as yyyymmddhhmmss: the local date of t with the
 // first session's begin. A time early next morning inside a session that runs
 // past midnight belongs to the day before.

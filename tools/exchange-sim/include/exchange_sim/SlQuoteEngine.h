@@ -16,7 +16,15 @@
 #include "exchange_sim/SimMarket.h"
 #include "exchange_sim/SlQuoteMarket.h"
 
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutSLGoods;
+}
+
 namespace exsim {
+
+// A goods of the market as the schema carries it (code, GBK name, decimals,
+// show order, status, type, stock, unit, settlement price, trading periods).
+void FillSlGoods(QX::TRADE::OUTSTRUCT_PROTO::OutSLGoods& out, const SlGoods& g);
 
 // Malformed or unusual packets a test may push.
 enum class SlQuoteFault {

@@ -1,0 +1,44 @@
+// The simulated exchange's issue-market trade answers: goods, groups, quote
+// labels, funds, orders, trades and positions from an SlQuoteMarket, head-only
+// answers to the other queries the issue-market start sends, and the fill
+// push on command.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "exchange_sim/ExchangeSim.h"
+#include "exchange_sim/SlQuoteMarket.h"
+
+namespace exsim {
+
+class SlTradeAnswers {
+ public:
+  // Installs the trade handlers; the funds are in hundredths.
+  SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t balance);
+
+  // Pushes a fill (200048) of one order of the goods to every trade
+  // connection: the order and trade numbers count up from 7001 and 9001.
+  int PushFill(const std::string& code, double quantity);
+  // Pushes a bank transfer's progress (200037): type and status as the
+  // schema's codes ('3' deposit, '2' paid ...), the serial as given.
+  int PushTransfer(char type, char status, int64_t serial, int64_t amount);
+  // Pushes the custody applications of a goods (200010), one per id.
+  int PushCustodyApplications(const std::string& code, const std::vector<int64_t>& ids);
+  // Pushes a notice with its page (200067).
+  int PushNotice(int64_t id, const std::string& title, const std::string& page);
+
+ private:
+  std::vector<std::string> Frame(int32_t replyId, const TradeFrame& request, const std::string& body) const;
+
+  ExchangeSim& m_sim;
+  SlQuoteMarket m_market;
+  int64_t m_balance;
+  std::mutex m_mutex;  // guards the two below
+  int64_t m_nextOrder = 7001;
+  int64_t m_nextTrade = 9001;
+};
+
+}  // namespace exsim

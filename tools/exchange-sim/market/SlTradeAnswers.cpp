@@ -1,0 +1,134 @@
+#include "exchange_sim/SlTradeAnswers.h"
+
+#include <google/protobuf/message.h>
+
+#include "RequiredFields.h"
+#include "base/Gbk.h"
+#include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlQuoteEngine.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+
+namespace exsim {
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+namespace {
+std::string Serialized(google::protobuf::Message& msg) {
+  FillRequired(msg);
+  return msg.SerializeAsString();
+}
+void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
+  fund.set_iuid(uid);
+  fund.set_ibalance(balance);
+  fund.set_inetworth(balance);
+}
+}  // namespace
+
+SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t balance)
+    : m_sim(sim), m_market(std::move(market)), m_balance(balance) {
+  m_sim.SetTradeHandler(200017, [this](const TradeFrame& r) {
+    proto::OutGetLTGoodsRes res;
+    res.set_iuid(r.userId);
+    for (const SlGoods& g : m_market.goods) FillSlGoods(*res.add_outslgoods(), g);
+    return Frame(200018, r, Serialized(res));
+  });
+  m_sim.SetTradeHandler(200019, [this](const TradeFrame& r) {
+    proto::OutGetLTGoodsGroupRes res;
+    res.set_iuid(r.userId);
+    return Frame(200020, r, Serialized(res));
+  });
+  m_sim.SetTradeHandler(200070, [this](const TradeFrame& r) {
+    proto::SLOutQuoteLabelRes res;
+    for (const SlLabel& l : m_market.labels) {
+      auto* label = res.add_outquotelabel();
+      label->set_ilabelid(l.id);
+      label->set_sslabelname(base::Utf8ToGbk(l.name));
+      label->set_ishoworder(l.showOrder);
+      for (const std::string& code : l.codes) label->add_ssrelationgoods(code);
+    }
+    return Frame(200071, r, Serialized(res));
+  });
+  m_sim.SetTradeHandler(200044, [this](const TradeFrame& r) {
+    proto::SLOutGetUserFundRes res;
+    FillFund(*res.mutable_outuserfund(), r.userId, m_balance);
+    return Frame(200045, r, Serialized(res));
+  });
+  m_sim.SetTradeHandler(200049, [this](const TradeFrame& r) {
+    proto::SLOutGetUserOrderRes res;
+    res.set_iuid(r.userId);
+    return Frame(200050, r, Serialized(res));
+  });
+  m_sim.SetTradeHandler(200051, [this](const TradeFrame& r) {
+    proto::SLOutGetUserTradesRes res;
+    res.set_iuid(r.userId);
+    return Frame(200052, r, Serialized(res));
+  });
+  m_sim.SetTradeHandler(200053, [this](const TradeFrame& r) {
+    proto::SLOutGetUserHoldDetailRes res;
+    res.set_iuid(r.userId);
+    return Frame(200054, r, Serialized(res));
+  });
+  // Queries whose lists stay empty in the simulated market: an answer without a body.
+  for (int32_t id : {200001, 200021, 200023, 200031, 200046, 200061, 200063, 200083})
+    m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
+}
+
+std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,
+                                               const std::string& body) const {
+  return {MakeTradeFrame(replyId, request.userId, 0, body)};
+}
+
+int SlTradeAnswers::PushFill(const std::string& code, double quantity) {
+  const SlGoods* g = m_market.Find(code);
+  if (g == nullptr) return 0;
+  proto::SLOutNewOrderRes res;
+  FillFund(*res.mutable_outuserfund(), 0, m_balance);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto* order = res.add_sloutorders();
+    order->set_iordersn(m_nextOrder++);
+    order->set_szgoodscode(g->code);
+    order->set_imindecimal(g->decimals);
+    order->set_iorderprice(g->last);
+    order->set_dborderamount(quantity);
+    order->set_dbtradeamount(quantity);
+    auto* trade = res.add_slouttraders();
+    trade->set_itradesn(m_nextTrade++);
+    trade->set_iordersn(order->iordersn());
+    trade->set_szgoodscode(g->code);
+    trade->set_imindecimal(g->decimals);
+    trade->set_itradeprice(g->last);
+    trade->set_dbtradeamount(quantity);
+  }
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200048, 0, 0, Serialized(res)));
+}
+
+int SlTradeAnswers::PushTransfer(char type, char status, int64_t serial, int64_t amount) {
+  proto::OutInOutFundsNotice res;
+  auto* row = res.mutable_outinoutfunds();
+  row->set_einouttype(static_cast<proto::E_InOut_Funds_Type>(type));
+  row->set_eexchstatus(static_cast<proto::E_InOutFundsExchStatus>(status));
+  row->set_iexchsn(serial);
+  row->set_iamount(amount);
+  FillFund(*res.mutable_outuserfund(), 0, m_balance + amount);
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200037, 0, 0, Serialized(res)));
+}
+
+int SlTradeAnswers::PushCustodyApplications(const std::string& code, const std::vector<int64_t>& ids) {
+  proto::SLOutEntrutApplyQueryRes res;
+  for (int64_t id : ids) {
+    auto* apply = res.add_outentrutapplyorder();
+    apply->set_ientrutapplyid(id);
+    apply->set_ssgoodscode(code);
+  }
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200010, 0, 0, Serialized(res)));
+}
+
+int SlTradeAnswers::PushNotice(int64_t id, const std::string& title, const std::string& page) {
+  proto::OutUserNotice notice;
+  notice.set_inoticeid(id);
+  notice.set_sstitle(base::Utf8ToGbk(title));
+  notice.set_sscontent(page);
+  notice.set_enoticestatus(static_cast<proto::E_NoticeStatus>('0'));
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200067, 0, 0, Serialized(notice)));
+}
+
+}  // namespace exsim
