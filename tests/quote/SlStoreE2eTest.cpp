@@ -108,7 +108,7 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   store.SetChart(chart);
   store.SetPages(pages);
   store.m_pComm = comm.get();
-  session.m_pEventHandler = &sink;
+  session.m_eventHandler.Set(&sink);
   session.m_pStores = &slStores;
   LogIn("sl", "slpw");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
