@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -41,8 +42,8 @@ void ShellFixture::TearDown() {
   if (appThread.joinable()) {
     // A test that failed half-way leaves windows open: close them as a person would.
     for (int round = 0; round < 5 && !appDone; ++round) {
-      while (driver.AnswerMessageBox(IDOK, nullptr, 100)) {
-      }
+      std::string left;
+      while (driver.AnswerMessageBox(IDOK, &left, 100)) std::printf("box left open: %s\n", left.c_str());
       for (const char* name : {"dlg_login", "dlg_login_member", "dlg_riskprompt", "dlg_password"})
         if (CDlgBase* d = driver.FindDialog(name)) driver.Click(d, "button.close");
       for (const char* name : {"dlg_main", "dlg_main_member"})
