@@ -4,11 +4,14 @@
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "session/ClientConfig.h"
 #include "session/DataProcess.h"
 
 namespace {
 
 constexpr UINT kClockMs = 1000;
+constexpr const char* kLinkUp = "skins\\simage\\computer.png";
+constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
 
 // Local time of seconds since 1970; empty when the value cannot be converted.
 std::string TimeText(int64_t seconds, const char* format) {
@@ -37,12 +40,81 @@ CDuiHandlerMain::~CDuiHandlerMain() {
 
 std::string CDuiHandlerMain::StatusText() const {
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  std::string text = m_pSession->m_strServerName + "  账号:" + m_pSession->m_strAccount + "  用户:" +
-                     m_pSession->m_strUserName;
-  if (!m_pSession->m_strRuleGroupName.empty()) text += "  组别:" + m_pSession->m_strRuleGroupName;
-  const std::string login = TimeText(m_pSession->m_iLoginTm, "%Y-%m-%d %H:%M:%S");
-  if (!login.empty()) text += "  登录时间:" + login;
+  // Server, account, user name, group, then the server's log-in time; a time
+  // that cannot be converted is left out rather than shown wrong.
+  std::string text = m_pSession->m_strServerName + ", " + m_pSession->m_strAccount + "  " +
+                     m_pSession->m_strUserName + "  " + m_pSession->m_strRuleGroupName + ",登录时间:" +
+                     TimeText(m_pSession->m_iLoginTm, "%Y-%m-%d %H:%M:%S");
   return text;
+}
+
+void CDuiHandlerMain::SetPosition(const std::string& name, const std::string& pos) {
+  if (auto* c = GetControl(name)) c->SetAttribute("pos", pos);
+}
+
+void CDuiHandlerMain::LayoutAreas() {
+  for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
+}
+
+void CDuiHandlerMain::ToggleBottomPane() {
+  m_layout.bBottomShown = !m_layout.bBottomShown;
+  LayoutAreas();
+  if (auto* c = GetControl("textbtn.poschangebottom"))
+    c->SetAttribute("image", m_layout.bBottomShown ? "skins\\default\\BT_SCROLL_DOWN.png"
+                                                   : "skins\\default\\BT_SCROLL_UP.png");
+}
+
+void CDuiHandlerMain::ToggleRightPane() {
+  m_layout.bRightShown = !m_layout.bRightShown;
+  LayoutAreas();
+  if (auto* c = GetControl("textbtn.poschangeright"))
+    c->SetAttribute("image", m_layout.bRightShown ? "skins\\default\\BT_SCROLL_RIGHT.png"
+                                                  : "skins\\default\\BT_SCROLL_LEFT.png");
+}
+
+void CDuiHandlerMain::ShowLinkIcons() {
+  int tradeDown, quoteDown;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    tradeDown = m_pSession->m_iTradeLinkDown;
+    quoteDown = m_pSession->m_iQuoteLinkDown;
+  }
+  if (auto* c = GetControl("tradeneticon")) c->SetAttribute("image", tradeDown != 0 ? kLinkDown : kLinkUp);
+  if (auto* c = GetControl("quoteneticon")) c->SetAttribute("image", quoteDown != 0 ? kLinkDown : kLinkUp);
+}
+
+void CDuiHandlerMain::ArrangeMarketPanes(int rights) {
+  rights &= MARKET_RIGHT_OTC | MARKET_RIGHT_GP | MARKET_RIGHT_SL;
+  const struct {
+    int right;
+    const char* pane;
+    const char* pos;
+  } single[] = {{MARKET_RIGHT_OTC, "M_OTC", "0,32,-0,-0"}, {MARKET_RIGHT_GP, "M_GP", "0,32,-0,-0"},
+                {MARKET_RIGHT_SL, "M_SL", "0,32,-0,-26"}};
+  for (int i = 0; i < 3; ++i)
+    if (rights == single[i].right) {
+      for (const char* name : {"Market_Change", "Leftimg"})
+        if (auto* c = GetControl(name)) c->SetVisible(FALSE);
+      SetPosition(single[i].pane, single[i].pos);
+      if (auto* c = GetControl(single[i].pane)) c->SetVisible(TRUE);
+      m_iCurMarket = i + 1;
+      return;
+    }
+  if (rights == (MARKET_RIGHT_OTC | MARKET_RIGHT_GP | MARKET_RIGHT_SL)) return;
+  CControlBase* otc = GetControl("Change_OTC");
+  CControlBase* gp = GetControl("Change_Gp");
+  CControlBase* sl = GetControl("Change_SL");
+  if (otc == nullptr || gp == nullptr || sl == nullptr) return;
+  if ((rights & MARKET_RIGHT_OTC) == 0) {
+    otc->SetVisible(FALSE);
+    gp->SetAttribute("pos", "2,2,29,97");
+    sl->SetAttribute("pos", "2,98,29,193");
+  } else if ((rights & MARKET_RIGHT_GP) == 0) {
+    gp->SetVisible(FALSE);
+    sl->SetAttribute("pos", "2,98,29,193");
+  } else {
+    sl->SetVisible(FALSE);
+  }
 }
 
 void CDuiHandlerMain::OnInit() {
@@ -52,7 +124,35 @@ void CDuiHandlerMain::OnInit() {
     m_pSession->m_pMainHandler = this;
     m_pSession->m_pMainRecv = this;
   }
-  SetText(this, "StatusTxt", StatusText());
+  int rights;
+  std::string account, user, group;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    rights = m_pSession->m_iMarketRight;
+    account = m_pSession->m_strUserId;
+    user = m_pSession->m_strUserName;
+    group = m_pSession->m_strRuleGroupName;
+  }
+  SetText(this, "account", account);
+  SetText(this, "user", user);
+  SetText(this, "group", group);
+  SetText(this, "text13", StatusText());
+  SetText(this, "checkversion", std::string("版本号:") + KORVANE_VERSION);
+  if (DuiSystem::GetString("MainLink").empty())
+    if (auto* link = GetControl("linkMainWebM")) link->SetVisible(FALSE);
+  const CRect screen = DuiSystem::GetScreenRect();
+  auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
+  const stuSystemConfig system = config->LoadSystem();
+  m_layout.iScreenW = screen.Width();
+  m_layout.iScreenH = screen.Height();
+  m_layout.iSplitX = system.iX;
+  m_layout.iSplitY = system.iY;
+  m_layout.iFundsPos = system.iDispFundsPos;
+  m_layout.iDisplayPos = system.iDisplayPos;
+  ResolveSplits(m_layout);
+  LayoutAreas();
+  ShowLinkIcons();
+  ArrangeMarketPanes(rights);
   UpdateClock();
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
   // Texts that arrived between the log-in and this window.
@@ -70,6 +170,14 @@ LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT
     ShowQueuedMessages();
     return 1;
   }
+  if (strName == "textbtn.poschangebottom" && uMsg == MSG_BUTTON_UP) {
+    ToggleBottomPane();
+    return 1;
+  }
+  if (strName == "textbtn.poschangeright" && uMsg == MSG_BUTTON_UP) {
+    ToggleRightPane();
+    return 1;
+  }
   return 0;
 }
 
@@ -78,7 +186,15 @@ void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
 }
 
 void CDuiHandlerMain::UpdateClock() {
-  SetText(this, "SysTm", TimeText(static_cast<int64_t>(std::time(nullptr)), "%Y-%m-%d %H:%M:%S"));
+  // The server's clock: its log-in time moved on by the local time since.
+  int64_t serverNow;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    serverNow = m_pSession->m_iLoginTm > 0 ? m_pSession->m_iLoginTm + (now - m_pSession->m_iLocalTmBg) : now;
+  }
+  SetText(this, "SysTm", TimeText(serverNow, "%H:%M:%S"));
+  ShowLinkIcons();
 }
 
 void CDuiHandlerMain::ShowQueuedMessages() {

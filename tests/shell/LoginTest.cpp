@@ -80,8 +80,8 @@ TEST_F(ShellFixture, GoodLoginRunsTheProgressAndOpensTheMainWindow) {
   EXPECT_FALSE(TradeBodies(60001).empty());
   // The window runs its loop before its set-up has filled the status line.
   ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
-  const std::string status = driver.GetControlTitle(main, "StatusTxt");
-  EXPECT_EQ(status.rfind("模拟交易所", 0), 0u) << status;
+  const std::string status = driver.GetControlTitle(main, "text13");
+  EXPECT_EQ(status.rfind("模拟交易所, trader  trader", 0), 0u) << status;
   EXPECT_NE(status.find("登录时间:"), std::string::npos) << status;
   // The remembered user and server were written back.
   EXPECT_EQ(ReadConfig("System", "UserID"), "trader");

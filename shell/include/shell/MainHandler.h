@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dui/DuiHandler.h"
+#include "shell/MainAreaLayout.h"
 
 class CDlgBase;
 class CDataProcess;
@@ -22,14 +23,25 @@ class CDuiHandlerMain : public CDuiHandler {
   void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
   // The status line: server, account, user name, group, log-in time.
   std::string StatusText() const;
+  // Places the spot area's parts for the screen and the two panes.
+  void LayoutAreas();
+  void ToggleBottomPane();
+  void ToggleRightPane();
+  // The link lamps: lit while the trade and quote links are up.
+  void ShowLinkIcons();
+  // Hides the market switch for a single market, or compacts it for two.
+  void ArrangeMarketPanes(int rights);
 
  private:
   void ShowQueuedMessages();
   void UpdateClock();
   void Close();
+  void SetPosition(const std::string& name, const std::string& pos);
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
   std::atomic<UINT> m_uClockTimer{0};
   std::atomic<bool> m_bStop{false};
+  stuAreaLayout m_layout;  // UI thread only
+  int m_iCurMarket = 0;
 };

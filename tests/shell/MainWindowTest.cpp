@@ -1,0 +1,83 @@
+// The main window's frame after a log-in: the areas placed for the screen,
+// the pane toggles, the link lamps and the market switch by rights.
+#include "ShellFixture.h"
+#include "dui/ControlBase.h"
+#include "dui/DuiSystem.h"
+#include "shell/MainAreaLayout.h"
+
+namespace {
+
+const char* const kRightsMarket =
+    "[market]\n"
+    "digest = sha1\n"
+    "user.spot = pw 3001 1\n"
+    "user.spotgp = pw 3002 12\n"
+    "user.all = pw 3003 123\n"
+    "goods.AG = 2 500000 510000 490000 505000 白银\n"
+    "fund = 12345600\n";
+
+std::string Pos(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr ? c->GetPositionText() : "(missing)";
+}
+
+bool Shown(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr && c->GetVisible();
+}
+
+}  // namespace
+
+TEST_F(ShellFixture, MainWindowPlacesTheSpotAreaForTheScreenAndTogglesItsPanes) {
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+
+  const CRect screen = DuiSystem::GetScreenRect();
+  stuAreaLayout expected{screen.Width(), screen.Height()};
+  ResolveSplits(expected);
+  for (const auto& [name, pos] : LayoutAreas(expected)) EXPECT_EQ(Pos(driver, main, name), pos) << name;
+
+  ASSERT_TRUE(driver.Click(main, "textbtn.poschangebottom"));
+  EXPECT_TRUE(driver.WaitFor([&] { return Pos(driver, main, "listview") == "0,-26,-0,-26"; }));
+  ASSERT_TRUE(driver.Click(main, "textbtn.poschangebottom"));
+  EXPECT_TRUE(driver.WaitFor([&] { return Pos(driver, main, "listview") != "0,-26,-0,-26"; }));
+
+  CloseMain(main);
+}
+
+TEST_F(ShellFixture, MarketRightsDecideTheSwitchAndThePanes) {
+  struct Case {
+    const char* account;
+    bool switchShown, otc, gp, sl;
+    const char* otcPos;
+  } cases[] = {
+      {"spot", false, true, true, true, "0,32,-0,-0"},  // one market: no switch, the pane takes the width
+      {"spotgp", true, true, true, false, "31,32,-0,-0"},
+      {"all", true, true, true, true, "31,32,-0,-0"},
+  };
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    appDone = false;
+    StartApp();
+    CDlgBase* main = LogInTo("dlg_main", c.account, "pw");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+    EXPECT_EQ(Shown(driver, main, "Market_Change"), c.switchShown);
+    if (c.switchShown) {
+      EXPECT_EQ(Shown(driver, main, "Change_OTC"), c.otc);
+      EXPECT_EQ(Shown(driver, main, "Change_Gp"), c.gp);
+      EXPECT_EQ(Shown(driver, main, "Change_SL"), c.sl);
+    }
+    EXPECT_EQ(Pos(driver, main, "M_OTC"), c.otcPos);
+    CloseMain(main);
+    ASSERT_TRUE(WaitForAppEnd());
+    appThread.join();
+    ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+  }
+}
