@@ -121,7 +121,8 @@ TEST_F(ShellFixture, MuteTradeServerTimesOutTwentySecondsAfterTheClickAndDropsTh
   ASSERT_NE(login, nullptr);
   tick = 10000;  // the time-out counts from the click, not from the window's opening
   TypeLogin(login, "trader", "secret");
-  ASSERT_TRUE(driver.WaitFor([&] { return !Enabled(driver, login, "button.login"); }));
+  // The button is enabled again once the server list has come: the attempt
+  // is seen at the exchange instead.
   ASSERT_TRUE(sim->WaitUntil([&] { return sim->Counters(exsim::Role::Trade).accepted > 0; }, std::chrono::seconds(20)));
   tick = 10000 + 19999;
   EXPECT_FALSE(AnswerBox(IDOK, nullptr, 300));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ShellFixture.h"
 #include "shell/CrashHandler.h"
@@ -49,6 +50,9 @@ TEST(StartupLayouts, ClientTypeChoosesLoginAndMainLayouts) {
 }
 
 TEST_F(ShellFixture, EmptyProgramFolderSaysNoServerAndEndsWithNoThreadLeft) {
+  // A first thread makes the sanitizer runtime start its own helper thread
+  // now, not in the middle of the count.
+  std::thread([] {}).join();
   const int before = ThreadCount();
   StartApp();
   std::string text;
