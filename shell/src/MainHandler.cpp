@@ -1,15 +1,19 @@
 #include "shell/MainHandler.h"
 
 #include <ctime>
+#include <list>
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "session/ClientComm.h"
 #include "session/ClientConfig.h"
 #include "session/DataProcess.h"
 
 namespace {
 
 constexpr UINT kClockMs = 1000;
+constexpr UINT kRefreshMs = 500;
+constexpr int kDataReloadAnswer = 80047;
 constexpr const char* kLinkUp = "skins\\simage\\computer.png";
 constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
 
@@ -31,7 +35,10 @@ void SetText(CDuiHandler* h, const std::string& name, const std::string& text) {
 CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()) {}
 
 CDuiHandlerMain::~CDuiHandlerMain() {
+  Close();
+  if (m_worker.joinable()) m_worker.join();
   if (UINT id = m_uClockTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   if (m_pSession->m_pMainRecv == this) m_pSession->m_pMainRecv = nullptr;
   if (m_pSession->m_pMainHandler == this) m_pSession->m_pMainHandler = nullptr;
@@ -154,7 +161,9 @@ void CDuiHandlerMain::OnInit() {
   ShowLinkIcons();
   ArrangeMarketPanes(rights);
   UpdateClock();
+  m_uRefreshTimer = DuiSystem::AddTimer(kRefreshMs, "");
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
+  m_worker = std::thread([this] { WorkerThread(); });
   // Texts that arrived between the log-in and this window.
   ShowQueuedMessages();
 }
@@ -170,6 +179,10 @@ LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT
     ShowQueuedMessages();
     return 1;
   }
+  if (strName == "trademsg" && uMsg == MSG_TRADE) {
+    if (wParam > 0) RefreshAll();
+    return 1;
+  }
   if (strName == "textbtn.poschangebottom" && uMsg == MSG_BUTTON_UP) {
     ToggleBottomPane();
     return 1;
@@ -182,7 +195,50 @@ LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT
 }
 
 void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
-  if (uTimerID != 0 && uTimerID == m_uClockTimer && !m_bStop) UpdateClock();
+  if (uTimerID == 0 || m_bStop) return;
+  if (uTimerID == m_uClockTimer) UpdateClock();
+  if (uTimerID == m_uRefreshTimer) CheckForcedLogout();
+}
+
+void CDuiHandlerMain::CheckForcedLogout() {
+  // The flags are read and cleared under the lock; the box comes after it.
+  // A must-log-in-again push raises both flags and shows only its own box.
+  bool elsewhere = false, relogin = false;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    relogin = m_pSession->m_iMustRelogin != 0;
+    elsewhere = !relogin && m_pSession->m_iForcedOut != 0;
+    m_pSession->m_iMustRelogin = 0;
+    m_pSession->m_iForcedOut = 0;
+  }
+  if (!elsewhere && !relogin) return;
+  CClientComm::GetInstance()->UnLinkAll();
+  DuiSystem::MessageBox(m_pDlg, relogin ? std::string("用户需要下线重新登录!") : DuiSystem::ExpandStringRefs("[1000]"),
+                        "", MB_ICONINFORMATION);
+  Close();
+}
+
+void CDuiHandlerMain::RefreshAll() {
+  if (m_bStop) return;
+  std::list<stuReply> replies;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    replies.swap(m_pSession->m_lstReply);
+  }
+  bool reload = false;
+  for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
+  if (!reload) return;
+  DuiSystem::MessageBox(m_pDlg, "您的数据需要重新加载，请退出重新登录！", "", MB_ICONINFORMATION);
+  Close();
+}
+
+void CDuiHandlerMain::WorkerThread() {
+  {
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    m_stopCv.wait(lock, [this] { return m_bStop.load(); });
+  }
+  if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }
 
 void CDuiHandlerMain::UpdateClock() {
@@ -203,7 +259,9 @@ void CDuiHandlerMain::ShowQueuedMessages() {
 }
 
 void CDuiHandlerMain::Close() {
-  m_bStop = true;
-  if (UINT id = m_uClockTimer.exchange(0)) DuiSystem::RemoveTimer(id);
-  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+  {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    m_bStop = true;
+  }
+  m_stopCv.notify_all();
 }

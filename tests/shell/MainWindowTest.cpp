@@ -1,5 +1,7 @@
 // The main window's frame after a log-in: the areas placed for the screen,
 // the pane toggles, the link lamps and the market switch by rights.
+#include <filesystem>
+
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
 #include "dui/DuiSystem.h"
@@ -78,6 +80,42 @@ TEST_F(ShellFixture, MarketRightsDecideTheSwitchAndThePanes) {
     CloseMain(main);
     ASSERT_TRUE(WaitForAppEnd());
     appThread.join();
+    ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+  }
+}
+
+TEST_F(ShellFixture, PushesThatEndTheSessionShowOneBoxAndEndTheProgram) {
+  struct Case {
+    int32_t push;
+    const char* text;
+  } cases[] = {{60004, "用户在别处登录，用户下线!"},
+               {60008, "用户需要下线重新登录!"},
+               {80047, "您的数据需要重新加载，请退出重新登录！"}};
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.push);
+    // The formula store lives beside the formula library, here the test's own folder.
+    const std::filesystem::path store =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Zelkova" / "ZBFormu.dat";
+    const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+    appDone = false;
+    StartApp();
+    CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+    ASSERT_EQ(market->PushTrade(c.push), 1);
+    std::string text;
+    ASSERT_TRUE(AnswerBox(IDOK, &text));
+    EXPECT_EQ(text, c.text);
+    ASSERT_TRUE(WaitForAppEnd());
+    appThread.join();
+    EXPECT_FALSE(driver.AnswerMessageBox(IDOK, &text, 0)) << text;
+    EXPECT_EQ(appResult, FALSE);
+    // The formula store was saved on the way out.
+    std::error_code ec;
+    EXPECT_GE(std::filesystem::last_write_time(store, ec), started) << store;
+    EXPECT_FALSE(ec) << store;
     ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
   }
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "dui/DuiHandler.h"
 #include "shell/MainAreaLayout.h"
@@ -35,13 +38,25 @@ class CDuiHandlerMain : public CDuiHandler {
  private:
   void ShowQueuedMessages();
   void UpdateClock();
+  // Asks the worker to end the window: the stop flag is set once and never cleared.
   void Close();
+  // The 500 ms tick: the pushes that end the session.
+  void CheckForcedLogout();
+  // "trademsg": the session's received answers, in order.
+  void RefreshAll();
+  // Ends the window once the stop flag is set: removes the refresh timer and
+  // ends the modal loop.
+  void WorkerThread();
   void SetPosition(const std::string& name, const std::string& pos);
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
   std::atomic<UINT> m_uClockTimer{0};
+  std::atomic<UINT> m_uRefreshTimer{0};
   std::atomic<bool> m_bStop{false};
+  std::mutex m_stopMutex;
+  std::condition_variable m_stopCv;
+  std::thread m_worker;
   stuAreaLayout m_layout;  // UI thread only
   int m_iCurMarket = 0;
 };
