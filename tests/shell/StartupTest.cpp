@@ -65,7 +65,8 @@ TEST_F(ShellFixture, EmptyProgramFolderSaysNoServerAndEndsWithNoThreadLeft) {
   ASSERT_TRUE(WaitForAppEnd());
   appThread.join();
   EXPECT_EQ(appResult, FALSE);
-  EXPECT_TRUE(driver.WaitFor([&] { return ThreadCount() == before; }, 10000))
+  // A thread just joined may still be listed when counted before.
+  EXPECT_TRUE(driver.WaitFor([&] { return ThreadCount() <= before; }, 10000))
       << ThreadCount() << " threads, " << before << " before";
 }
 
