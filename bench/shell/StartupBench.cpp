@@ -75,20 +75,24 @@ class ProgramRun {
   CDlgBase* WaitForLogin() {
     CDlgBase* found = nullptr;
     m_driver.WaitFor([&] {
-      CDlgBase* d = m_driver.FindDialog("dlg_login");
-      if (d == nullptr || !d->IsInModalLoop() || !d->IsTopMost()) return false;
-      found = d;
-      return true;
+      for (const auto& d : DuiSystem::GetAllDialogs())
+        if (d->GetLayoutName() == "dlg_login" && d->IsInModalLoop() && d->IsTopMost()) {
+          found = d.get();
+          return true;
+        }
+      return false;
     });
     return found;
   }
   CDlgBase* WaitForMain() {
     CDlgBase* found = nullptr;
     m_driver.WaitFor([&] {
-      CDlgBase* d = m_driver.FindDialog("dlg_main");
-      if (d == nullptr || !d->IsInModalLoop()) return false;
-      found = d;
-      return true;
+      for (const auto& d : DuiSystem::GetAllDialogs())
+        if (d->GetLayoutName() == "dlg_main" && d->IsInModalLoop()) {
+          found = d.get();
+          return true;
+        }
+      return false;
     });
     return found;
   }

@@ -1,19 +1,25 @@
 #include "shell/MainHandler.h"
 
+#include <chrono>
 #include <ctime>
 #include <list>
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "base/TickCount.h"
 #include "session/ClientComm.h"
 #include "session/ClientConfig.h"
 #include "session/DataProcess.h"
+#include "shell/LoginDlg.h"
+#include "shell/KorvaneApp.h"
 
 namespace {
 
 constexpr UINT kClockMs = 1000;
 constexpr UINT kRefreshMs = 500;
 constexpr int kDataReloadAnswer = 80047;
+constexpr int kActionRelogin = 8;
+constexpr auto kWorkerPass = std::chrono::milliseconds(5);
 constexpr const char* kLinkUp = "skins\\simage\\computer.png";
 constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
 
@@ -150,6 +156,8 @@ void CDuiHandlerMain::OnInit() {
   const CRect screen = DuiSystem::GetScreenRect();
   auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
   const stuSystemConfig system = config->LoadSystem();
+  m_strClientType = system.strType.empty() ? "1" : system.strType;
+  m_iUnLinkWaitTm = system.iUnLinkWaitTm;
   m_layout.iScreenW = screen.Width();
   m_layout.iScreenH = screen.Height();
   m_layout.iSplitX = system.iX;
@@ -232,13 +240,91 @@ void CDuiHandlerMain::RefreshAll() {
   Close();
 }
 
-void CDuiHandlerMain::WorkerThread() {
+void CDuiHandlerMain::PostAction(int code) {
   {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    int idle = 0;
+    if (!m_iAction.compare_exchange_strong(idle, code)) m_queuedActions.push_back(code);
+  }
+  m_stopCv.notify_all();
+}
+
+void CDuiHandlerMain::WorkerThread() {
+  while (!m_bStop) {
+    int code = m_iAction.exchange(0);
+    if (code == 0) {
+      std::lock_guard<std::mutex> lock(m_stopMutex);
+      if (!m_queuedActions.empty()) {
+        code = m_queuedActions.front();
+        m_queuedActions.pop_front();
+      }
+    }
+    if (code != 0) RunAction(code);
+    WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
-    m_stopCv.wait(lock, [this] { return m_bStop.load(); });
+    m_stopCv.wait_for(lock, kWorkerPass,
+                      [this] { return m_bStop.load() || m_iAction.load() != 0 || !m_queuedActions.empty(); });
   }
   if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+}
+
+void CDuiHandlerMain::RunAction(int code) {
+  switch (code) {
+    case kActionRelogin:
+      OpenLoginDlg(0);
+      break;
+    default:
+      // The operations of the other codes come with the dialogs they open.
+      break;
+  }
+}
+
+void CDuiHandlerMain::WatchTradeLink(uint32_t now) {
+  bool down;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    down = m_pSession->m_iTradeLinkDown != 0;
+  }
+  if (!down) {
+    m_dwLinkDownSince = 0;
+    return;
+  }
+  if (m_dwLinkDownSince == 0) {
+    m_dwLinkDownSince = now != 0 ? now : 1;
+    return;
+  }
+  if (base::TickDiff(now, m_dwLinkDownSince) <= static_cast<uint32_t>(m_iUnLinkWaitTm)) return;
+  // Once per period while the link stays down.
+  m_dwLinkDownSince = now != 0 ? now : 1;
+  PostAction(kActionRelogin);
+  DuiSystem::AddNotifyMsgTask(DuiSystem::ExpandStringRefs("[1001]"), 0x42, "提示", 5000, 300, 150);
+}
+
+void CDuiHandlerMain::OpenLoginDlg(int kind) {
+  std::string typeD;
+  CMarketStores* stores;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    typeD = m_pSession->m_strTypeD;
+    stores = m_pSession->m_pStores;
+  }
+  CDlgBase* dlg = DuiSystem::CreateDialogByName(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, "", TRUE, 0,
+                                                TRUE);
+  if (dlg == nullptr) return;
+  auto* login = new CDuiLoginDlg();
+  login->SetDialog(dlg);
+  login->SetClientType(m_strClientType);
+  login->SetQuoteOnlyLocked(kind);
+  login->SetStores(stores);
+  DuiSystem::AddHandler(dlg, login, "", FALSE);
+  dlg->DoModal();
+  login->StopProgressThread();
+  const int result = login->GetLoginResult();
+  DuiSystem::RemoveHandler(login);
+  DuiSystem::RemoveDialog(dlg);
+  if (result != LOGIN_RESULT_OK && result != LOGIN_RESULT_CLOSED)
+    DuiSystem::MessageBox(nullptr, "重新登录失败！", "", MB_ICONINFORMATION);
 }
 
 void CDuiHandlerMain::UpdateClock() {

@@ -119,3 +119,34 @@ TEST_F(ShellFixture, PushesThatEndTheSessionShowOneBoxAndEndTheProgram) {
     ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
   }
 }
+
+TEST_F(ShellFixture, TradeLinkDownLongerThanTheWaitAsksForARelogin) {
+  StartExchange("", kRightsMarket);
+  WriteConfig("UnLinkWaitTm=1500");
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  // The exchange drops the link and, for now, leaves the automatic log-in
+  // of the reconnected link unanswered.
+  sim->SetTradeHandler(60001, [](const exsim::TradeFrame&) { return std::vector<std::string>{}; });
+  ASSERT_GE(sim->Drop(exsim::Role::Trade), 1);
+
+  CDlgBase* notice = driver.WaitForDialog("dlg_notifymsg", true, 20000);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(driver.GetControlTitle(notice, "notify.text"), "网络异常,请重新登陆!");
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+  // The exchange answers log-ins again.
+  std::string error;
+  auto data = exsim::ParseMarketData(kRightsMarket, &error);
+  ASSERT_TRUE(data) << error;
+  market = std::make_unique<exsim::SimMarket>(*sim, std::move(*data));
+  TypeLogin(login, "spot", "pw");
+  ASSERT_TRUE(WaitForWindowGone("dlg_login"));
+  EXPECT_TRUE(sim->WaitUntil([&] { return TradeBodies(60001).size() >= 2; }, std::chrono::seconds(10)));
+  // The window stays, logged in again.
+  EXPECT_EQ(driver.FindDialog("dlg_main"), main);
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}

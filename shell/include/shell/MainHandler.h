@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +37,14 @@ class CDuiHandlerMain : public CDuiHandler {
   // Hides the market switch for a single market, or compacts it for two.
   void ArrangeMarketPanes(int rights);
 
+  // Asks the worker to run an operation; one asked for while the worker is
+  // busy waits its turn instead of replacing the pending one.
+  void PostAction(int code);
+  // The worker's operation of an action code; unknown codes do nothing.
+  void RunAction(int code);
+  // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
+  void OpenLoginDlg(int kind);
+
  private:
   void ShowQueuedMessages();
   void UpdateClock();
@@ -47,6 +57,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // Ends the window once the stop flag is set: removes the refresh timer and
   // ends the modal loop.
   void WorkerThread();
+  // The trade link down for longer than "UnLinkWaitTm": a notice and a re-login.
+  void WatchTradeLink(uint32_t now);
   void SetPosition(const std::string& name, const std::string& pos);
 
   CDlgBase* m_pDlg = nullptr;
@@ -59,4 +71,9 @@ class CDuiHandlerMain : public CDuiHandler {
   std::thread m_worker;
   stuAreaLayout m_layout;  // UI thread only
   int m_iCurMarket = 0;
+  std::string m_strClientType = "1";
+  std::atomic<int> m_iAction{0};
+  std::deque<int> m_queuedActions;  // under m_stopMutex
+  uint32_t m_dwLinkDownSince = 0;    // worker only
+  int m_iUnLinkWaitTm = 60000;
 };
