@@ -269,14 +269,14 @@ void CDuiHandlerMain::WorkerThread() {
   if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }
 
-void CDuiHandlerMain::RunAction(int code) {
+bool CDuiHandlerMain::RunAction(int code) {
   switch (code) {
     case kActionRelogin:
       OpenLoginDlg(0);
-      break;
+      return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      break;
+      return false;
   }
 }
 

@@ -146,3 +146,23 @@ TEST_F(ShellFixture, ClosingTheLoginEndsTheProgressThreadAndTheProgram) {
   appThread.join();
   EXPECT_EQ(appResult, FALSE);
 }
+
+TEST_F(ShellFixture, MemberClientLogsInForAnExchangeAccountAndGetsTheMemberWindow) {
+  StartExchange("", std::string(kShellMarket) + "user.x1 = xpw 3001 -\n");
+  WriteConfig("Type=0");
+  StartApp();
+  CDlgBase* login = WaitForLoginReady("dlg_login_member");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(driver.GetTitle(login), DuiSystem::GetString("APP_NAME1"));
+  driver.TypeText(login, "exchangename", "x1");
+  driver.TypeText(login, "exchangepwd", "xpw");
+  TypeLogin(login, "m1", "mpw");
+  ASSERT_TRUE(WaitForWindowGone("dlg_login_member"));
+  CDlgBase* main = WaitForWindow("dlg_main_member");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(driver.FindDialog("dlg_main"), nullptr);
+  // The member's own account is remembered with the account it acts for.
+  EXPECT_EQ(ReadConfig("System", "ExchangeUserID"), "x1");
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}

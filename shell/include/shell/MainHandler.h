@@ -40,8 +40,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // Asks the worker to run an operation; one asked for while the worker is
   // busy waits its turn instead of replacing the pending one.
   void PostAction(int code);
-  // The worker's operation of an action code; unknown codes do nothing.
-  void RunAction(int code);
+  // The worker's operation of an action code; false for a code with none.
+  bool RunAction(int code);
   // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
   void OpenLoginDlg(int kind);
 
