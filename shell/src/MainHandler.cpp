@@ -176,30 +176,59 @@ void CDuiHandlerMain::OnInit() {
   ShowQueuedMessages();
 }
 
+const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
+  using H = CDuiHandlerMain;
+  static const std::vector<stuRouteRow<H>> rows = {
+      {ROUTE_EXACT, "item_login", MSG_BUTTON_UP, &H::OnMenuLogin},
+      {ROUTE_EXACT, "textbtn.poschangebottom", MSG_BUTTON_UP, &H::OnToggleBottom},
+      {ROUTE_EXACT, "textbtn.poschangeright", MSG_BUTTON_UP, &H::OnToggleRight},
+      {ROUTE_EXACT, "trademsg", MSG_TRADE, &H::OnTradeMsg},
+      {ROUTE_EXACT, "quotemsg", MSG_QUOTE, &H::OnQuoteMsg},
+      {ROUTE_EXACT, "msgboxmsg", MSG_MSGBOX, &H::OnMessageBoxMsg},
+      {ROUTE_EXACT, "btn.close", MSG_BUTTON_UP, &H::ShowExitPrompt},
+  };
+  return rows;
+}
+
 LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                                       LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
-  if (strName == "btn.close" && uMsg == MSG_BUTTON_UP) {
-    if (DuiSystem::MessageBox(m_pDlg, "你确认退出吗？", "提示", MB_YESNO, 370, 200) == IDYES) Close();
-    return 1;
-  }
-  if (strName == "msgboxmsg" && uMsg == MSG_MSGBOX) {
-    ShowQueuedMessages();
-    return 1;
-  }
-  if (strName == "trademsg" && uMsg == MSG_TRADE) {
-    if (wParam > 0) RefreshAll();
-    return 1;
-  }
-  if (strName == "textbtn.poschangebottom" && uMsg == MSG_BUTTON_UP) {
-    ToggleBottomPane();
-    return 1;
-  }
-  if (strName == "textbtn.poschangeright" && uMsg == MSG_BUTTON_UP) {
-    ToggleRightPane();
-    return 1;
-  }
-  return 0;
+  return RouteMessage(Routes(), *this, stuRouteEvent{uID, strName, uMsg, wParam, lParam});
+}
+
+LRESULT CDuiHandlerMain::OnMenuLogin(const stuRouteEvent&) {
+  PostAction(kActionRelogin);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnToggleBottom(const stuRouteEvent&) {
+  ToggleBottomPane();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnToggleRight(const stuRouteEvent&) {
+  ToggleRightPane();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
+  if (ev.wParam > 0) RefreshAll();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
+  ShowLinkIcons();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnMessageBoxMsg(const stuRouteEvent&) {
+  ShowQueuedMessages();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::ShowExitPrompt(const stuRouteEvent&) {
+  if (DuiSystem::MessageBox(m_pDlg, "你确认退出吗？", "提示", MB_YESNO, 370, 200) == IDYES) Close();
+  return 1;
 }
 
 void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {

@@ -12,6 +12,7 @@
 
 #include "dui/DuiHandler.h"
 #include "shell/MainAreaLayout.h"
+#include "shell/MessageRoute.h"
 
 class CDlgBase;
 class CDataProcess;
@@ -40,6 +41,10 @@ class CDuiHandlerMain : public CDuiHandler {
   // Asks the worker to run an operation; one asked for while the worker is
   // busy waits its turn instead of replacing the pending one.
   void PostAction(int code);
+  // The routing chain, in the window's order; operations of later parts of
+  // the program join it as they come.
+  static const std::vector<stuRouteRow<CDuiHandlerMain>>& Routes();
+
   // The worker's operation of an action code; false for a code with none.
   bool RunAction(int code);
   // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
@@ -47,6 +52,13 @@ class CDuiHandlerMain : public CDuiHandler {
 
  private:
   void ShowQueuedMessages();
+  LRESULT OnMenuLogin(const stuRouteEvent& ev);
+  LRESULT OnToggleBottom(const stuRouteEvent& ev);
+  LRESULT OnToggleRight(const stuRouteEvent& ev);
+  LRESULT OnTradeMsg(const stuRouteEvent& ev);
+  LRESULT OnQuoteMsg(const stuRouteEvent& ev);
+  LRESULT OnMessageBoxMsg(const stuRouteEvent& ev);
+  LRESULT ShowExitPrompt(const stuRouteEvent& ev);
   void UpdateClock();
   // Asks the worker to end the window: the stop flag is set once and never cleared.
   void Close();
