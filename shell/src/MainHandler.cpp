@@ -1,6 +1,8 @@
 #include "shell/MainHandler.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <list>
 
@@ -178,15 +180,33 @@ void CDuiHandlerMain::OnInit() {
 
 const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
   using H = CDuiHandlerMain;
-  static const std::vector<stuRouteRow<H>> rows = {
-      {ROUTE_EXACT, "item_login", MSG_BUTTON_UP, &H::OnMenuLogin},
-      {ROUTE_EXACT, "textbtn.poschangebottom", MSG_BUTTON_UP, &H::OnToggleBottom},
-      {ROUTE_EXACT, "textbtn.poschangeright", MSG_BUTTON_UP, &H::OnToggleRight},
-      {ROUTE_EXACT, "trademsg", MSG_TRADE, &H::OnTradeMsg},
-      {ROUTE_EXACT, "quotemsg", MSG_QUOTE, &H::OnQuoteMsg},
-      {ROUTE_EXACT, "msgboxmsg", MSG_MSGBOX, &H::OnMessageBoxMsg},
-      {ROUTE_EXACT, "btn.close", MSG_BUTTON_UP, &H::ShowExitPrompt},
-  };
+  static const std::vector<stuRouteRow<H>> rows = [] {
+    std::vector<stuRouteRow<H>> out = {
+        {ROUTE_EXACT, "item_login", MSG_BUTTON_UP, &H::OnMenuLogin},
+        {ROUTE_EXACT, "quotelistimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "quoetlist", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "bigboarddiv", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "listview1", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "listviewimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
+        {ROUTE_EXACT, "listview", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
+        {ROUTE_EXACT, "funds", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
+    };
+    // Release and move on every divider control.
+    for (const char* name :
+         {"quotelistimg", "quoetlist", "bigboarddiv", "listview1", "listviewimg", "listview", "funds"}) {
+      out.push_back({ROUTE_EXACT, name, MSG_MOUSE_LUP, &H::OnSplitterUp});
+      out.push_back({ROUTE_EXACT, name, MSG_MOUSE_MOVE, &H::OnSplitterMove});
+    }
+    out.insert(out.end(), {
+                              {ROUTE_EXACT, "textbtn.poschangebottom", MSG_BUTTON_UP, &H::OnToggleBottom},
+                              {ROUTE_EXACT, "textbtn.poschangeright", MSG_BUTTON_UP, &H::OnToggleRight},
+                              {ROUTE_EXACT, "trademsg", MSG_TRADE, &H::OnTradeMsg},
+                              {ROUTE_EXACT, "quotemsg", MSG_QUOTE, &H::OnQuoteMsg},
+                              {ROUTE_EXACT, "msgboxmsg", MSG_MSGBOX, &H::OnMessageBoxMsg},
+                              {ROUTE_EXACT, "btn.close", MSG_BUTTON_UP, &H::ShowExitPrompt},
+                          });
+    return out;
+  }();
   return rows;
 }
 
@@ -194,6 +214,49 @@ LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT
                                       LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   return RouteMessage(Routes(), *this, stuRouteEvent{uID, strName, uMsg, wParam, lParam});
+}
+
+namespace {
+int PointX(LPARAM p) { return static_cast<int16_t>(static_cast<uint32_t>(p) & 0xFFFF); }
+int PointY(LPARAM p) { return static_cast<int16_t>((static_cast<uint32_t>(p) >> 16) & 0xFFFF); }
+constexpr int kGrab = 40;  // how near a divider a press picks it
+}  // namespace
+
+void CDuiHandlerMain::StartDrag(const stuRouteEvent& ev, bool verticalFirst) {
+  const int x = PointX(ev.lParam), y = PointY(ev.lParam);
+  const bool nearX = std::abs(x - m_layout.iSplitX) < kGrab, nearY = std::abs(y - m_layout.iSplitY) < kGrab;
+  if (verticalFirst ? nearX : !nearY && nearX)
+    m_bDragVertical = true;
+  else if (nearY)
+    m_bDragHorizontal = true;
+}
+
+LRESULT CDuiHandlerMain::OnSplitterDownVertical(const stuRouteEvent& ev) {
+  StartDrag(ev, true);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnSplitterDownHorizontal(const stuRouteEvent& ev) {
+  StartDrag(ev, false);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnSplitterMove(const stuRouteEvent&) { return 1; }
+
+LRESULT CDuiHandlerMain::OnSplitterUp(const stuRouteEvent& ev) {
+  if (!m_bDragVertical && !m_bDragHorizontal) return 1;
+  // A release outside the window puts the divider at the window's edge, so a
+  // saved split never hides a pane for good.
+  const CRect window = m_pDlg != nullptr ? m_pDlg->GetWindowRect() : DuiSystem::GetScreenRect();
+  if (m_bDragVertical)
+    m_layout.iSplitX = std::clamp(PointX(ev.lParam), 1, std::max(1, window.Width() - 1));
+  else
+    m_layout.iSplitY = std::clamp(PointY(ev.lParam), 1, std::max(1, window.Height() - 1));
+  m_bDragVertical = m_bDragHorizontal = false;
+  LayoutAreas();
+  auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
+  config->SaveWindowPosition(m_layout.iSplitX, m_layout.iSplitY);
+  return 1;
 }
 
 LRESULT CDuiHandlerMain::OnMenuLogin(const stuRouteEvent&) {

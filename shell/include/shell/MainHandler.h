@@ -59,6 +59,12 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnQuoteMsg(const stuRouteEvent& ev);
   LRESULT OnMessageBoxMsg(const stuRouteEvent& ev);
   LRESULT ShowExitPrompt(const stuRouteEvent& ev);
+  // Divider drags: a press near a divider picks it, the release moves it there.
+  LRESULT OnSplitterDownVertical(const stuRouteEvent& ev);
+  LRESULT OnSplitterDownHorizontal(const stuRouteEvent& ev);
+  LRESULT OnSplitterUp(const stuRouteEvent& ev);
+  LRESULT OnSplitterMove(const stuRouteEvent& ev);
+  void StartDrag(const stuRouteEvent& ev, bool verticalFirst);
   void UpdateClock();
   // Asks the worker to end the window: the stop flag is set once and never cleared.
   void Close();
@@ -88,4 +94,6 @@ class CDuiHandlerMain : public CDuiHandler {
   std::deque<int> m_queuedActions;  // under m_stopMutex
   uint32_t m_dwLinkDownSince = 0;    // worker only
   int m_iUnLinkWaitTm = 60000;
+  bool m_bDragVertical = false;    // UI thread only
+  bool m_bDragHorizontal = false;  // UI thread only
 };
