@@ -160,6 +160,8 @@ void CDuiHandlerMain::OnInit() {
   const stuSystemConfig system = config->LoadSystem();
   m_strClientType = system.strType.empty() ? "1" : system.strType;
   m_iUnLinkWaitTm = system.iUnLinkWaitTm;
+  m_iDefaultX = system.iDX;
+  m_iDefaultY = system.iDY;
   m_layout.iScreenW = screen.Width();
   m_layout.iScreenH = screen.Height();
   m_layout.iSplitX = system.iX;
@@ -183,6 +185,7 @@ const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
   static const std::vector<stuRouteRow<H>> rows = [] {
     std::vector<stuRouteRow<H>> out = {
         {ROUTE_EXACT, "item_login", MSG_BUTTON_UP, &H::OnMenuLogin},
+        {ROUTE_EXACT, "item_DefLayout", MSG_BUTTON_UP, &H::RestoreDefaultLayout},
         {ROUTE_EXACT, "quotelistimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
         {ROUTE_EXACT, "quoetlist", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
         {ROUTE_EXACT, "bigboarddiv", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
@@ -200,6 +203,7 @@ const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
     out.insert(out.end(), {
                               {ROUTE_EXACT, "textbtn.poschangebottom", MSG_BUTTON_UP, &H::OnToggleBottom},
                               {ROUTE_EXACT, "textbtn.poschangeright", MSG_BUTTON_UP, &H::OnToggleRight},
+                              {ROUTE_EXACT, "button.chartmax", MSG_BUTTON_UP, &H::OnChartMax, true},
                               {ROUTE_EXACT, "trademsg", MSG_TRADE, &H::OnTradeMsg},
                               {ROUTE_EXACT, "quotemsg", MSG_QUOTE, &H::OnQuoteMsg},
                               {ROUTE_EXACT, "msgboxmsg", MSG_MSGBOX, &H::OnMessageBoxMsg},
@@ -257,6 +261,44 @@ LRESULT CDuiHandlerMain::OnSplitterUp(const stuRouteEvent& ev) {
   auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
   config->SaveWindowPosition(m_layout.iSplitX, m_layout.iSplitY);
   return 1;
+}
+
+LRESULT CDuiHandlerMain::RestoreDefaultLayout(const stuRouteEvent&) {
+  if (m_pDlg == nullptr) return 0;
+  m_layout.iSplitX = m_iDefaultX;
+  m_layout.iSplitY = m_iDefaultY;
+  ResolveSplits(m_layout);
+  m_layout.bBottomShown = true;
+  m_layout.bRightShown = true;
+  LayoutAreas();
+  if (auto* c = GetControl("textbtn.poschangebottom")) c->SetAttribute("image", "skins\\default\\BT_SCROLL_DOWN.png");
+  if (auto* c = GetControl("textbtn.poschangeright")) c->SetAttribute("image", "skins\\default\\BT_SCROLL_RIGHT.png");
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnChartMax(const stuRouteEvent&) {
+  ToggleQuoteList(1, 1);
+  return 1;
+}
+
+void CDuiHandlerMain::ToggleQuoteList(int toggle, int hidden) {
+  m_bQuoteListHidden = toggle == 1 ? !m_bQuoteListHidden : hidden != 0;
+  for (const char* name : {"quoetlist", "listview", "quotelistimg", "listviewimg", "textbtn.poschangebottom",
+                           "textbtn.poschangeright"})
+    if (auto* c = GetControl(name)) c->SetVisible(m_bQuoteListHidden ? FALSE : TRUE);
+  const int top = m_layout.iFundsPos == 1 || m_layout.iFundsPos == 2 ? 34 : 88;
+  SetPosition("bigboarddiv", m_bQuoteListHidden ? "0,88,-0,-26"
+                                                : std::to_string(m_layout.iSplitX) + "," + std::to_string(top) +
+                                                      ",-0," + std::to_string(m_layout.iSplitY));
+  if (auto* funds = GetControl("funds")) {
+    if (m_bQuoteListHidden) {
+      m_strFundsPos = funds->GetPositionText();
+      funds->SetAttribute("pos", "0,33,-0,87");
+    } else if (!m_strFundsPos.empty()) {
+      funds->SetAttribute("pos", m_strFundsPos);
+    }
+  }
+  if (!m_bQuoteListHidden) LayoutAreas();
 }
 
 LRESULT CDuiHandlerMain::OnMenuLogin(const stuRouteEvent&) {

@@ -84,3 +84,30 @@ TEST_F(SplitterTest, ADividerReleasedOutsideTheWindowStopsAtItsEdge) {
   Mouse("listviewimg", MSG_MOUSE_LUP, 40, -300);
   EXPECT_EQ(Saved("Y"), "1");
 }
+
+TEST_F(SplitterTest, DefaultLayoutComesBackWithoutWritingTheSplit) {
+  const CRect window = dlg->GetWindowRect();
+  const int x = DefaultSplitX(window.Width()), y = window.Height() / 2;
+  const std::string original = Pos("quoetlist");
+  Mouse("quoetlist", MSG_MOUSE_LDOWN, x, y - 50);
+  Mouse("quoetlist", MSG_MOUSE_LUP, 500, y - 50);
+  handler->OnDuiMessage(0, "textbtn.poschangebottom", MSG_BUTTON_UP, 0, 0);
+  ASSERT_NE(Pos("quoetlist"), original);
+  handler->OnDuiMessage(0, "item_DefLayout", MSG_BUTTON_UP, 0, 0);
+  EXPECT_EQ(Pos("quoetlist"), original);
+  EXPECT_EQ(Pos("listview"), "0," + std::to_string(y + 3) + ",-0,-26");
+  EXPECT_EQ(Saved("X"), "500");
+}
+
+TEST_F(SplitterTest, HidingTheQuoteListGivesTheBoardTheUpperPart) {
+  const std::string funds = Pos("funds"), board = Pos("bigboarddiv");
+  EXPECT_EQ(handler->OnDuiMessage(0, "button.chartmax", MSG_BUTTON_UP, 0, 0), 1);
+  EXPECT_FALSE(dlg->GetControl("quoetlist")->GetVisible());
+  EXPECT_FALSE(dlg->GetControl("listview")->GetVisible());
+  EXPECT_EQ(Pos("bigboarddiv"), "0,88,-0,-26");
+  EXPECT_EQ(Pos("funds"), "0,33,-0,87");
+  handler->OnDuiMessage(0, "button.chartmax", MSG_BUTTON_UP, 0, 0);
+  EXPECT_TRUE(dlg->GetControl("quoetlist")->GetVisible());
+  EXPECT_EQ(Pos("bigboarddiv"), board);
+  EXPECT_EQ(Pos("funds"), funds);
+}

@@ -33,6 +33,9 @@ class CDuiHandlerMain : public CDuiHandler {
   void LayoutAreas();
   void ToggleBottomPane();
   void ToggleRightPane();
+  // Toggle 1 flips the quote list's hidden state, 0 sets it as given; hidden,
+  // the board takes the whole upper part.
+  void ToggleQuoteList(int toggle, int hidden);
   // The link lamps: lit while the trade and quote links are up.
   void ShowLinkIcons();
   // Hides the market switch for a single market, or compacts it for two.
@@ -65,6 +68,9 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnSplitterUp(const stuRouteEvent& ev);
   LRESULT OnSplitterMove(const stuRouteEvent& ev);
   void StartDrag(const stuRouteEvent& ev, bool verticalFirst);
+  // The split from "DX" and "DY", both panes shown; nothing is written.
+  LRESULT RestoreDefaultLayout(const stuRouteEvent& ev);
+  LRESULT OnChartMax(const stuRouteEvent& ev);
   void UpdateClock();
   // Asks the worker to end the window: the stop flag is set once and never cleared.
   void Close();
@@ -96,4 +102,7 @@ class CDuiHandlerMain : public CDuiHandler {
   int m_iUnLinkWaitTm = 60000;
   bool m_bDragVertical = false;    // UI thread only
   bool m_bDragHorizontal = false;  // UI thread only
+  int m_iDefaultX = 0, m_iDefaultY = 0;
+  bool m_bQuoteListHidden = false;
+  std::string m_strFundsPos;  // the funds bar's place while the quote list is hidden
 };
