@@ -103,6 +103,8 @@ int Drive(const std::string& account, const std::string& password, const std::st
       return 1;
     }
     const std::string layout = next->GetLayoutName();
+    // The main window runs its loop before its set-up is done; the clock is set last.
+    if (layout.rfind("dlg_main", 0) == 0) driver.WaitFor([&] { return !driver.GetControlTitle(next, "SysTm").empty(); });
     Save(driver, next, folder, layout);
     if (layout == "dlg_riskprompt") {
       driver.Click(next, "btnok");
