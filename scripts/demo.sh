@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program against the simulated exchange. Usage: demo.sh <build-dir>
 # The exchange serves its demo market on loopback with a throw-away PKI; the
-# program folder is a temporary folder holding config.ini (the demo server),
-# the client certificate and the formula store. With a display a person logs
+# program folder is a temporary folder holding config.ini (the demo server)
+# and the client certificate. With a display a person logs
 # in as "demo" / "demo"; without one the program runs headless, logs in
 # through its log-in dialog with the test driver and saves screenshots.
 set -euo pipefail
@@ -41,7 +41,6 @@ port=$(sed -n 's/^manage 127.0.0.1://p' "$work/sim.out" | head -1)
 [ -n "$port" ] || { echo "the simulated exchange did not start" >&2; cat "$work/sim.out" >&2; exit 1; }
 
 cp "$pki/client.pem" "$pki/ca.cer" "$home/"
-cp -r "$bin/Zelkova" "$home/Zelkova"
 cat >"$home/config.ini" <<INI
 [System]
 Type=1

@@ -11,10 +11,10 @@ CDuiObject* Target(CTaskReceiver* receiver) {
 }
 }  // namespace
 
-void CKorvaneShell::AddActionTask(unsigned int uID, int message, int wParam, int lParam, const std::string&,
+void CKorvaneShell::AddActionTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
                                   const std::string& controlName, CTaskReceiver* receiver) {
   DuiSystem::AddActionTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
-                           controlName, "", Target(receiver));
+                           TaskName(actionName, controlName), "", Target(receiver));
 }
 
 int CKorvaneShell::MessageBox(const std::string& text, const std::string& caption, unsigned int type, int width,

@@ -202,12 +202,16 @@ void CDuiLoginDlg::Login() {
     config->WriteSystemText("UserID", m_strUserName);
     if (m_strClientType != "1") config->WriteSystemText("ExchangeUserID", proxyAccount);
   }
-  ConnectChosenServer();
+  // The attempt's state is set before the links start: on loopback the first
+  // stage may be reached before ConnectServer returns.
   m_iProgress = 10;
   SetPrompt("开始登陆");
   SetProgressBar(10);
   EnableLogin(false);
-  m_dwStartTick = base::GetTickCount() | 1;  // 0 means no attempt is running
+  // 0 means no attempt is running; a tick of 0 counts from the next one.
+  const uint32_t now = base::GetTickCount();
+  m_dwStartTick = now != 0 ? now : 1;
+  ConnectChosenServer();
 }
 
 void CDuiLoginDlg::QuoteOnlyLogin() {

@@ -1,14 +1,29 @@
 #include "shell/MainHandler.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <list>
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "base/TickCount.h"
+#include "session/ClientComm.h"
+#include "session/ClientConfig.h"
 #include "session/DataProcess.h"
+#include "shell/LoginDlg.h"
+#include "shell/KorvaneApp.h"
 
 namespace {
 
 constexpr UINT kClockMs = 1000;
+constexpr UINT kRefreshMs = 500;
+constexpr int kDataReloadAnswer = 80047;
+constexpr int kActionRelogin = 8;
+constexpr auto kWorkerPass = std::chrono::milliseconds(5);
+constexpr const char* kLinkUp = "skins\\simage\\computer.png";
+constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
 
 // Local time of seconds since 1970; empty when the value cannot be converted.
 std::string TimeText(int64_t seconds, const char* format) {
@@ -28,7 +43,10 @@ void SetText(CDuiHandler* h, const std::string& name, const std::string& text) {
 CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()) {}
 
 CDuiHandlerMain::~CDuiHandlerMain() {
+  Close();
+  if (m_worker.joinable()) m_worker.join();
   if (UINT id = m_uClockTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   if (m_pSession->m_pMainRecv == &m_receiver) m_pSession->m_pMainRecv = nullptr;
   if (m_pSession->m_pMainHandler == &m_receiver) m_pSession->m_pMainHandler = nullptr;
@@ -37,12 +55,81 @@ CDuiHandlerMain::~CDuiHandlerMain() {
 
 std::string CDuiHandlerMain::StatusText() const {
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  std::string text = m_pSession->m_strServerName + "  账号:" + m_pSession->m_strAccount + "  用户:" +
-                     m_pSession->m_strUserName;
-  if (!m_pSession->m_strRuleGroupName.empty()) text += "  组别:" + m_pSession->m_strRuleGroupName;
-  const std::string login = TimeText(m_pSession->m_iLoginTm, "%Y-%m-%d %H:%M:%S");
-  if (!login.empty()) text += "  登录时间:" + login;
+  // Server, account, user name, group, then the server's log-in time; a time
+  // that cannot be converted is left out rather than shown wrong.
+  std::string text = m_pSession->m_strServerName + ", " + m_pSession->m_strAccount + "  " +
+                     m_pSession->m_strUserName + "  " + m_pSession->m_strRuleGroupName + ",登录时间:" +
+                     TimeText(m_pSession->m_iLoginTm, "%Y-%m-%d %H:%M:%S");
   return text;
+}
+
+void CDuiHandlerMain::SetPosition(const std::string& name, const std::string& pos) {
+  if (auto* c = GetControl(name)) c->SetAttribute("pos", pos);
+}
+
+void CDuiHandlerMain::LayoutAreas() {
+  for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
+}
+
+void CDuiHandlerMain::ToggleBottomPane() {
+  m_layout.bBottomShown = !m_layout.bBottomShown;
+  LayoutAreas();
+  if (auto* c = GetControl("textbtn.poschangebottom"))
+    c->SetAttribute("image", m_layout.bBottomShown ? "skins\\default\\BT_SCROLL_DOWN.png"
+                                                   : "skins\\default\\BT_SCROLL_UP.png");
+}
+
+void CDuiHandlerMain::ToggleRightPane() {
+  m_layout.bRightShown = !m_layout.bRightShown;
+  LayoutAreas();
+  if (auto* c = GetControl("textbtn.poschangeright"))
+    c->SetAttribute("image", m_layout.bRightShown ? "skins\\default\\BT_SCROLL_RIGHT.png"
+                                                  : "skins\\default\\BT_SCROLL_LEFT.png");
+}
+
+void CDuiHandlerMain::ShowLinkIcons() {
+  int tradeDown, quoteDown;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    tradeDown = m_pSession->m_iTradeLinkDown;
+    quoteDown = m_pSession->m_iQuoteLinkDown;
+  }
+  if (auto* c = GetControl("tradeneticon")) c->SetAttribute("image", tradeDown != 0 ? kLinkDown : kLinkUp);
+  if (auto* c = GetControl("quoteneticon")) c->SetAttribute("image", quoteDown != 0 ? kLinkDown : kLinkUp);
+}
+
+void CDuiHandlerMain::ArrangeMarketPanes(int rights) {
+  rights &= MARKET_RIGHT_OTC | MARKET_RIGHT_GP | MARKET_RIGHT_SL;
+  const struct {
+    int right;
+    const char* pane;
+    const char* pos;
+  } single[] = {{MARKET_RIGHT_OTC, "M_OTC", "0,32,-0,-0"}, {MARKET_RIGHT_GP, "M_GP", "0,32,-0,-0"},
+                {MARKET_RIGHT_SL, "M_SL", "0,32,-0,-26"}};
+  for (int i = 0; i < 3; ++i)
+    if (rights == single[i].right) {
+      for (const char* name : {"Market_Change", "Leftimg"})
+        if (auto* c = GetControl(name)) c->SetVisible(FALSE);
+      SetPosition(single[i].pane, single[i].pos);
+      if (auto* c = GetControl(single[i].pane)) c->SetVisible(TRUE);
+      m_iCurMarket = i + 1;
+      return;
+    }
+  if (rights == (MARKET_RIGHT_OTC | MARKET_RIGHT_GP | MARKET_RIGHT_SL)) return;
+  CControlBase* otc = GetControl("Change_OTC");
+  CControlBase* gp = GetControl("Change_Gp");
+  CControlBase* sl = GetControl("Change_SL");
+  if (otc == nullptr || gp == nullptr || sl == nullptr) return;
+  if ((rights & MARKET_RIGHT_OTC) == 0) {
+    otc->SetVisible(FALSE);
+    gp->SetAttribute("pos", "2,2,29,97");
+    sl->SetAttribute("pos", "2,98,29,193");
+  } else if ((rights & MARKET_RIGHT_GP) == 0) {
+    gp->SetVisible(FALSE);
+    sl->SetAttribute("pos", "2,98,29,193");
+  } else {
+    sl->SetVisible(FALSE);
+  }
 }
 
 void CDuiHandlerMain::OnInit() {
@@ -52,33 +139,338 @@ void CDuiHandlerMain::OnInit() {
     m_pSession->m_pMainHandler = &m_receiver;
     m_pSession->m_pMainRecv = &m_receiver;
   }
-  SetText(this, "StatusTxt", StatusText());
+  int rights;
+  std::string account, user, group;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    rights = m_pSession->m_iMarketRight;
+    account = m_pSession->m_strUserId;
+    user = m_pSession->m_strUserName;
+    group = m_pSession->m_strRuleGroupName;
+  }
+  SetText(this, "account", account);
+  SetText(this, "user", user);
+  SetText(this, "group", group);
+  SetText(this, "text13", StatusText());
+  SetText(this, "checkversion", std::string("版本号:") + KORVANE_VERSION);
+  if (DuiSystem::GetString("MainLink").empty())
+    if (auto* link = GetControl("linkMainWebM")) link->SetVisible(FALSE);
+  const CRect screen = DuiSystem::GetScreenRect();
+  auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
+  const stuSystemConfig system = config->LoadSystem();
+  m_strClientType = system.strType.empty() ? "1" : system.strType;
+  m_iUnLinkWaitTm = system.iUnLinkWaitTm;
+  m_iDefaultX = system.iDX;
+  m_iDefaultY = system.iDY;
+  m_layout.iScreenW = screen.Width();
+  m_layout.iScreenH = screen.Height();
+  m_layout.iSplitX = system.iX;
+  m_layout.iSplitY = system.iY;
+  m_layout.iFundsPos = system.iDispFundsPos;
+  m_layout.iDisplayPos = system.iDisplayPos;
+  ResolveSplits(m_layout);
+  LayoutAreas();
+  ShowLinkIcons();
+  ArrangeMarketPanes(rights);
   UpdateClock();
+  m_uRefreshTimer = DuiSystem::AddTimer(kRefreshMs, "");
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
+  m_worker = std::thread([this] { WorkerThread(); });
   // Texts that arrived between the log-in and this window.
   ShowQueuedMessages();
+}
+
+const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
+  using H = CDuiHandlerMain;
+  static const std::vector<stuRouteRow<H>> rows = [] {
+    std::vector<stuRouteRow<H>> out = {
+        {ROUTE_EXACT, "item_login", MSG_BUTTON_UP, &H::OnMenuLogin},
+        {ROUTE_EXACT, "item_DefLayout", MSG_BUTTON_UP, &H::RestoreDefaultLayout},
+        {ROUTE_EXACT, "quotelistimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "quoetlist", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "bigboarddiv", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "listview1", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
+        {ROUTE_EXACT, "listviewimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
+        {ROUTE_EXACT, "listview", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
+        {ROUTE_EXACT, "funds", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
+    };
+    // Release and move on every divider control.
+    for (const char* name :
+         {"quotelistimg", "quoetlist", "bigboarddiv", "listview1", "listviewimg", "listview", "funds"}) {
+      out.push_back({ROUTE_EXACT, name, MSG_MOUSE_LUP, &H::OnSplitterUp});
+      out.push_back({ROUTE_EXACT, name, MSG_MOUSE_MOVE, &H::OnSplitterMove});
+    }
+    out.insert(out.end(), {
+                              {ROUTE_EXACT, "textbtn.poschangebottom", MSG_BUTTON_UP, &H::OnToggleBottom},
+                              {ROUTE_EXACT, "textbtn.poschangeright", MSG_BUTTON_UP, &H::OnToggleRight},
+                              {ROUTE_EXACT, "button.chartmax", MSG_BUTTON_UP, &H::OnChartMax, true},
+                              {ROUTE_EXACT, "trademsg", MSG_TRADE, &H::OnTradeMsg},
+                              {ROUTE_EXACT, "quotemsg", MSG_QUOTE, &H::OnQuoteMsg},
+                              {ROUTE_EXACT, "msgboxmsg", MSG_MSGBOX, &H::OnMessageBoxMsg},
+                              {ROUTE_EXACT, "btn.close", MSG_BUTTON_UP, &H::ShowExitPrompt},
+                          });
+    return out;
+  }();
+  return rows;
 }
 
 LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                                       LPARAM lParam) {
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
-  if (strName == "btn.close" && uMsg == MSG_BUTTON_UP) {
-    if (DuiSystem::MessageBox(m_pDlg, "你确认退出吗？", "提示", MB_YESNO, 370, 200) == IDYES) Close();
-    return 1;
+  return RouteMessage(Routes(), *this, stuRouteEvent{uID, strName, uMsg, wParam, lParam});
+}
+
+namespace {
+int PointX(LPARAM p) { return static_cast<int16_t>(static_cast<uint32_t>(p) & 0xFFFF); }
+int PointY(LPARAM p) { return static_cast<int16_t>((static_cast<uint32_t>(p) >> 16) & 0xFFFF); }
+constexpr int kGrab = 40;  // how near a divider a press picks it
+}  // namespace
+
+void CDuiHandlerMain::StartDrag(const stuRouteEvent& ev, bool verticalFirst) {
+  const int x = PointX(ev.lParam), y = PointY(ev.lParam);
+  const bool nearX = std::abs(x - m_layout.iSplitX) < kGrab, nearY = std::abs(y - m_layout.iSplitY) < kGrab;
+  if (verticalFirst ? nearX : !nearY && nearX)
+    m_bDragVertical = true;
+  else if (nearY)
+    m_bDragHorizontal = true;
+}
+
+LRESULT CDuiHandlerMain::OnSplitterDownVertical(const stuRouteEvent& ev) {
+  StartDrag(ev, true);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnSplitterDownHorizontal(const stuRouteEvent& ev) {
+  StartDrag(ev, false);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnSplitterMove(const stuRouteEvent&) { return 1; }
+
+LRESULT CDuiHandlerMain::OnSplitterUp(const stuRouteEvent& ev) {
+  if (!m_bDragVertical && !m_bDragHorizontal) return 1;
+  // A release outside the window puts the divider at the window's edge, so a
+  // saved split never hides a pane for good.
+  const CRect window = m_pDlg != nullptr ? m_pDlg->GetWindowRect() : DuiSystem::GetScreenRect();
+  if (m_bDragVertical)
+    m_layout.iSplitX = std::clamp(PointX(ev.lParam), 1, std::max(1, window.Width() - 1));
+  else
+    m_layout.iSplitY = std::clamp(PointY(ev.lParam), 1, std::max(1, window.Height() - 1));
+  m_bDragVertical = m_bDragHorizontal = false;
+  LayoutAreas();
+  auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
+  config->SaveWindowPosition(m_layout.iSplitX, m_layout.iSplitY);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::RestoreDefaultLayout(const stuRouteEvent&) {
+  if (m_pDlg == nullptr) return 0;
+  m_layout.iSplitX = m_iDefaultX;
+  m_layout.iSplitY = m_iDefaultY;
+  ResolveSplits(m_layout);
+  m_layout.bBottomShown = true;
+  m_layout.bRightShown = true;
+  LayoutAreas();
+  if (auto* c = GetControl("textbtn.poschangebottom")) c->SetAttribute("image", "skins\\default\\BT_SCROLL_DOWN.png");
+  if (auto* c = GetControl("textbtn.poschangeright")) c->SetAttribute("image", "skins\\default\\BT_SCROLL_RIGHT.png");
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnChartMax(const stuRouteEvent&) {
+  ToggleQuoteList(1, 1);
+  return 1;
+}
+
+void CDuiHandlerMain::ToggleQuoteList(int toggle, int hidden) {
+  m_bQuoteListHidden = toggle == 1 ? !m_bQuoteListHidden : hidden != 0;
+  for (const char* name : {"quoetlist", "listview", "quotelistimg", "listviewimg", "textbtn.poschangebottom",
+                           "textbtn.poschangeright"})
+    if (auto* c = GetControl(name)) c->SetVisible(m_bQuoteListHidden ? FALSE : TRUE);
+  const int top = m_layout.iFundsPos == 1 || m_layout.iFundsPos == 2 ? 34 : 88;
+  SetPosition("bigboarddiv", m_bQuoteListHidden ? "0,88,-0,-26"
+                                                : std::to_string(m_layout.iSplitX) + "," + std::to_string(top) +
+                                                      ",-0," + std::to_string(m_layout.iSplitY));
+  if (auto* funds = GetControl("funds")) {
+    if (m_bQuoteListHidden) {
+      m_strFundsPos = funds->GetPositionText();
+      funds->SetAttribute("pos", "0,33,-0,87");
+    } else if (!m_strFundsPos.empty()) {
+      funds->SetAttribute("pos", m_strFundsPos);
+    }
   }
-  if (strName == "msgboxmsg" && uMsg == MSG_MSGBOX) {
-    ShowQueuedMessages();
-    return 1;
-  }
-  return 0;
+  if (!m_bQuoteListHidden) LayoutAreas();
+}
+
+LRESULT CDuiHandlerMain::OnMenuLogin(const stuRouteEvent&) {
+  PostAction(kActionRelogin);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnToggleBottom(const stuRouteEvent&) {
+  ToggleBottomPane();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnToggleRight(const stuRouteEvent&) {
+  ToggleRightPane();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
+  if (ev.wParam > 0) RefreshAll();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
+  ShowLinkIcons();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnMessageBoxMsg(const stuRouteEvent&) {
+  ShowQueuedMessages();
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::ShowExitPrompt(const stuRouteEvent&) {
+  if (DuiSystem::MessageBox(m_pDlg, "你确认退出吗？", "提示", MB_YESNO, 370, 200) == IDYES) Close();
+  return 1;
 }
 
 void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
-  if (uTimerID != 0 && uTimerID == m_uClockTimer && !m_bStop) UpdateClock();
+  if (uTimerID == 0 || m_bStop) return;
+  if (uTimerID == m_uClockTimer) UpdateClock();
+  if (uTimerID == m_uRefreshTimer) CheckForcedLogout();
+}
+
+void CDuiHandlerMain::CheckForcedLogout() {
+  // The flags are read and cleared under the lock; the box comes after it.
+  // A must-log-in-again push raises both flags and shows only its own box.
+  bool elsewhere = false, relogin = false;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    relogin = m_pSession->m_iMustRelogin != 0;
+    elsewhere = !relogin && m_pSession->m_iForcedOut != 0;
+    m_pSession->m_iMustRelogin = 0;
+    m_pSession->m_iForcedOut = 0;
+  }
+  if (!elsewhere && !relogin) return;
+  CClientComm::GetInstance()->UnLinkAll();
+  DuiSystem::MessageBox(m_pDlg, relogin ? std::string("用户需要下线重新登录!") : DuiSystem::ExpandStringRefs("[1000]"),
+                        "", MB_ICONINFORMATION);
+  Close();
+}
+
+void CDuiHandlerMain::RefreshAll() {
+  if (m_bStop) return;
+  std::list<stuReply> replies;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    replies.swap(m_pSession->m_lstReply);
+  }
+  bool reload = false;
+  for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
+  if (!reload) return;
+  DuiSystem::MessageBox(m_pDlg, "您的数据需要重新加载，请退出重新登录！", "", MB_ICONINFORMATION);
+  Close();
+}
+
+void CDuiHandlerMain::PostAction(int code) {
+  {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    int idle = 0;
+    if (!m_iAction.compare_exchange_strong(idle, code)) m_queuedActions.push_back(code);
+  }
+  m_stopCv.notify_all();
+}
+
+void CDuiHandlerMain::WorkerThread() {
+  while (!m_bStop) {
+    int code = m_iAction.exchange(0);
+    if (code == 0) {
+      std::lock_guard<std::mutex> lock(m_stopMutex);
+      if (!m_queuedActions.empty()) {
+        code = m_queuedActions.front();
+        m_queuedActions.pop_front();
+      }
+    }
+    if (code != 0) RunAction(code);
+    WatchTradeLink(base::GetTickCount());
+    std::unique_lock<std::mutex> lock(m_stopMutex);
+    m_stopCv.wait_for(lock, kWorkerPass,
+                      [this] { return m_bStop.load() || m_iAction.load() != 0 || !m_queuedActions.empty(); });
+  }
+  if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+}
+
+bool CDuiHandlerMain::RunAction(int code) {
+  switch (code) {
+    case kActionRelogin:
+      OpenLoginDlg(0);
+      return true;
+    default:
+      // The operations of the other codes come with the dialogs they open.
+      return false;
+  }
+}
+
+void CDuiHandlerMain::WatchTradeLink(uint32_t now) {
+  bool down;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    down = m_pSession->m_iTradeLinkDown != 0;
+  }
+  if (!down) {
+    m_dwLinkDownSince = 0;
+    return;
+  }
+  if (m_dwLinkDownSince == 0) {
+    m_dwLinkDownSince = now != 0 ? now : 1;
+    return;
+  }
+  if (base::TickDiff(now, m_dwLinkDownSince) <= static_cast<uint32_t>(m_iUnLinkWaitTm)) return;
+  // Once per period while the link stays down.
+  m_dwLinkDownSince = now != 0 ? now : 1;
+  PostAction(kActionRelogin);
+  DuiSystem::AddNotifyMsgTask(DuiSystem::ExpandStringRefs("[1001]"), 0x42, "提示", 5000, 300, 150);
+}
+
+void CDuiHandlerMain::OpenLoginDlg(int kind) {
+  std::string typeD;
+  CMarketStores* stores;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    typeD = m_pSession->m_strTypeD;
+    stores = m_pSession->m_pStores;
+  }
+  CDlgBase* dlg = DuiSystem::CreateDialogByName(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, "", TRUE, 0,
+                                                TRUE);
+  if (dlg == nullptr) return;
+  auto* login = new CDuiLoginDlg();
+  login->SetDialog(dlg);
+  login->SetClientType(m_strClientType);
+  login->SetQuoteOnlyLocked(kind);
+  login->SetStores(stores);
+  DuiSystem::AddHandler(dlg, login, "", FALSE);
+  dlg->DoModal();
+  login->StopProgressThread();
+  const int result = login->GetLoginResult();
+  DuiSystem::RemoveHandler(login);
+  DuiSystem::RemoveDialog(dlg);
+  if (result != LOGIN_RESULT_OK && result != LOGIN_RESULT_CLOSED)
+    DuiSystem::MessageBox(nullptr, "重新登录失败！", "", MB_ICONINFORMATION);
 }
 
 void CDuiHandlerMain::UpdateClock() {
-  SetText(this, "SysTm", TimeText(static_cast<int64_t>(std::time(nullptr)), "%Y-%m-%d %H:%M:%S"));
+  // The server's clock: its log-in time moved on by the local time since.
+  int64_t serverNow;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    serverNow = m_pSession->m_iLoginTm > 0 ? m_pSession->m_iLoginTm + (now - m_pSession->m_iLocalTmBg) : now;
+  }
+  SetText(this, "SysTm", TimeText(serverNow, "%H:%M:%S"));
+  ShowLinkIcons();
 }
 
 void CDuiHandlerMain::ShowQueuedMessages() {
@@ -87,7 +479,9 @@ void CDuiHandlerMain::ShowQueuedMessages() {
 }
 
 void CDuiHandlerMain::Close() {
-  m_bStop = true;
-  if (UINT id = m_uClockTimer.exchange(0)) DuiSystem::RemoveTimer(id);
-  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+  {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    m_bStop = true;
+  }
+  m_stopCv.notify_all();
 }

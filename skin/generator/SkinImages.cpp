@@ -174,6 +174,16 @@ const std::map<std::string, Picture>& NamedPictures() {
                                              c.DrawRect(Pen{kLine, 1}, {0.5f, 0.5f, w - 1, h - 1});
                                            }};
     p["skins\\default\\code_bk.png"] = Face(kPanel, 120, 28);
+    // Link state: a screen with a lit (up) or dark red (down) lamp.
+    for (const auto& [path, lamp] : {std::pair{"skins\\simage\\computer.png", kFall},
+                                     std::pair{"skins\\simage\\computer1.png", kRise}}) {
+      const Color c = lamp;
+      p[path] = Icon([c](Canvas& cv, float w, float h) {
+        cv.DrawRect(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1.2f}, {1.5f, 1.5f, w - 3, h - 5});
+        cv.DrawLine(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1.2f}, {w / 2 - 3, h - 1}, {w / 2 + 3, h - 1});
+        cv.FillEllipse(Brush::Solid(c), {w / 2 - 3, (h - 4) / 2 - 2, 6, 6});
+      }, 16);
+    }
     return p;
   }();
   return pictures;

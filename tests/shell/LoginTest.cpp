@@ -3,6 +3,8 @@
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiSystem.h"
+#include "base/TickCount.h"
 #include "session/DataProcess.h"
 
 namespace {
@@ -57,7 +59,9 @@ TEST_F(ShellFixture, GoodLoginRunsTheProgressAndOpensTheMainWindow) {
                                          "行情服务器连接成功...", "获取盘面数据成功..."};
   std::vector<std::string> seen;
   driver.WaitFor([&] {
-    if (driver.FindDialog("dlg_login") == nullptr) return true;
+    // Held while it is read: the dialog goes away when the log-in completes.
+    auto keep = DuiSystem::LockDialog(login);
+    if (keep == nullptr) return true;
     const std::string prompt = driver.GetControlTitle(login, "prompt");
     if (!prompt.empty() && (seen.empty() || seen.back() != prompt)) seen.push_back(prompt);
     return false;
@@ -74,10 +78,11 @@ TEST_F(ShellFixture, GoodLoginRunsTheProgressAndOpensTheMainWindow) {
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->IsZoomed());
   EXPECT_FALSE(TradeBodies(60001).empty());
-  const std::string status = driver.GetControlTitle(main, "StatusTxt");
-  EXPECT_EQ(status.rfind("模拟交易所", 0), 0u) << status;
+  // The window runs its loop before its set-up has filled the status line.
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  const std::string status = driver.GetControlTitle(main, "text13");
+  EXPECT_EQ(status.rfind("模拟交易所, trader  trader", 0), 0u) << status;
   EXPECT_NE(status.find("登录时间:"), std::string::npos) << status;
-  EXPECT_NE(driver.GetControlTitle(main, "SysTm"), "");
   // The remembered user and server were written back.
   EXPECT_EQ(ReadConfig("System", "UserID"), "trader");
   EXPECT_EQ(ReadConfig("System", "Server"), "模拟交易所");
@@ -104,19 +109,30 @@ TEST_F(ShellFixture, RefusedLoginShowsTheServersTextAndReenablesTheButton) {
   ASSERT_NE(WaitForWindow("dlg_main"), nullptr);
 }
 
-TEST_F(ShellFixture, MuteTradeServerTimesOutAndDropsTheLinks) {
+TEST_F(ShellFixture, MuteTradeServerTimesOutTwentySecondsAfterTheClickAndDropsTheLinks) {
+  // The dialog's clock, held still and moved by hand; an even tick once made
+  // the attempt's start one millisecond later than the clock.
+  static std::atomic<uint32_t> tick{4000};
+  base::SetTickSource([] { return tick.load(); });
   StartExchange("[trade]\nfault.0 = mute\n");
   WriteConfig();
   StartApp();
   CDlgBase* login = WaitForLoginReady();
   ASSERT_NE(login, nullptr);
+  tick = 10000;  // the time-out counts from the click, not from the window's opening
   TypeLogin(login, "trader", "secret");
-  EXPECT_TRUE(driver.WaitFor([&] { return !Enabled(driver, login, "button.login"); }));
+  // The button is enabled again once the server list has come: the attempt
+  // is seen at the exchange instead.
+  ASSERT_TRUE(sim->WaitUntil([&] { return sim->Counters(exsim::Role::Trade).accepted > 0; }, std::chrono::seconds(20)));
+  tick = 10000 + 19999;
+  EXPECT_FALSE(AnswerBox(IDOK, nullptr, 300));
+  tick = 10000 + 20000;
   std::string text;
-  ASSERT_TRUE(AnswerBox(IDOK, &text, 40000));
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
   EXPECT_EQ(text, "登录超时,请重新登录!");
   EXPECT_TRUE(Enabled(driver, login, "button.login"));
   EXPECT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+  base::SetTickSource(nullptr);
 }
 
 TEST_F(ShellFixture, ClosingTheLoginEndsTheProgressThreadAndTheProgram) {
@@ -129,4 +145,24 @@ TEST_F(ShellFixture, ClosingTheLoginEndsTheProgressThreadAndTheProgram) {
   ASSERT_TRUE(WaitForAppEnd());
   appThread.join();
   EXPECT_EQ(appResult, FALSE);
+}
+
+TEST_F(ShellFixture, MemberClientLogsInForAnExchangeAccountAndGetsTheMemberWindow) {
+  StartExchange("", std::string(kShellMarket) + "user.x1 = xpw 3001 -\n");
+  WriteConfig("Type=0");
+  StartApp();
+  CDlgBase* login = WaitForLoginReady("dlg_login_member");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(driver.GetTitle(login), DuiSystem::GetString("APP_NAME1"));
+  driver.TypeText(login, "exchangename", "x1");
+  driver.TypeText(login, "exchangepwd", "xpw");
+  TypeLogin(login, "m1", "mpw");
+  ASSERT_TRUE(WaitForWindowGone("dlg_login_member"));
+  CDlgBase* main = WaitForWindow("dlg_main_member");
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(driver.FindDialog("dlg_main"), nullptr);
+  // The member's own account is remembered with the account it acts for.
+  EXPECT_EQ(ReadConfig("System", "ExchangeUserID"), "x1");
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
 }

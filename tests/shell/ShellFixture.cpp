@@ -2,12 +2,14 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "SharedPki.h"
 #include "base/PrivateProfile.h"
 #include "base/Trace.h"
+#include "dui/DuiSystem.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SimPki.h"
 
@@ -41,8 +43,8 @@ void ShellFixture::TearDown() {
   if (appThread.joinable()) {
     // A test that failed half-way leaves windows open: close them as a person would.
     for (int round = 0; round < 5 && !appDone; ++round) {
-      while (driver.AnswerMessageBox(IDOK, nullptr, 100)) {
-      }
+      std::string left;
+      while (driver.AnswerMessageBox(IDOK, &left, 100)) std::printf("box left open: %s\n", left.c_str());
       for (const char* name : {"dlg_login", "dlg_login_member", "dlg_riskprompt", "dlg_password"})
         if (CDlgBase* d = driver.FindDialog(name)) driver.Click(d, "button.close");
       for (const char* name : {"dlg_main", "dlg_main_member"})
@@ -104,13 +106,21 @@ void ShellFixture::StartApp() {
 
 bool ShellFixture::WaitForAppEnd(int timeoutMs) { return driver.WaitFor([&] { return appDone.load(); }, timeoutMs); }
 
+std::shared_ptr<CDlgBase> ShellFixture::Newest(const std::string& layout) {
+  // Held while it is looked at: a window may end on another thread meanwhile.
+  std::shared_ptr<CDlgBase> best;
+  for (const auto& d : DuiSystem::GetAllDialogs())
+    if (d->GetLayoutName() == layout && (!best || d->GetZOrder() >= best->GetZOrder())) best = d;
+  return best;
+}
+
 CDlgBase* ShellFixture::WaitForWindow(const std::string& layout, int timeoutMs) {
   CDlgBase* found = nullptr;
   driver.WaitFor(
       [&] {
-        CDlgBase* d = driver.FindDialog(layout);
+        auto d = Newest(layout);
         if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop()) return false;
-        found = d;
+        found = d.get();
         return true;
       },
       timeoutMs);
@@ -124,7 +134,11 @@ bool ShellFixture::WaitForWindowGone(const std::string& layout, int timeoutMs) {
 
 CDlgBase* ShellFixture::WaitForLoginReady(const std::string& layout) {
   CDlgBase* login = WaitForWindow(layout);
-  if (login == nullptr || !driver.WaitFor([&] { return login->IsTopMost(); })) return nullptr;
+  if (login == nullptr || !driver.WaitFor([&] {
+        auto keep = DuiSystem::LockDialog(login);
+        return keep != nullptr && keep->IsTopMost();
+      }))
+    return nullptr;
   return login;
 }
 
@@ -153,7 +167,7 @@ bool ShellFixture::AnswerBox(int answer, std::string* text, int timeoutMs) {
   if (!driver.AnswerMessageBox(answer, text, timeoutMs)) return false;
   return driver.WaitFor([&] {
     for (const char* box : {"dlg_msgbox", "dlg_msgbox1"})
-      if (CDlgBase* d = driver.FindDialog(box); d != nullptr && d->IsWindowVisible()) return false;
+      if (auto d = Newest(box); d != nullptr && d->IsWindowVisible()) return false;
     return true;
   });
 }

@@ -43,6 +43,8 @@ class ShellFixture : public ::testing::Test {
   // A full log-in up to the window that follows the log-in dialog.
   CDlgBase* LogInTo(const std::string& next, const std::string& account = "trader",
                     const std::string& password = "secret");
+  // The newest open window of that layout, held alive, or null.
+  static std::shared_ptr<CDlgBase> Newest(const std::string& layout);
   // The newest window of that layout once it runs its modal loop.
   CDlgBase* WaitForWindow(const std::string& layout, int timeoutMs = 30000);
   bool WaitForWindowGone(const std::string& layout, int timeoutMs = 30000);

@@ -109,6 +109,15 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
   const std::vector<std::string> msgbox = {"msgbox.title", "msgbox.text",   "msgbox.icon", "msgbox.type.0",
                                            "msgbox.type.1", "msgbox.type.3", "msgbox.type.4", "msgbox.ok",
                                            "msgbox.cancel", "msgbox.yes",    "msgbox.no"};
+  const std::vector<std::string> mainFrame = {
+      "btn.close",      "text13",       "SysTm",         "footer1",           "checkversion",  "linkMainWebM",
+      "account",        "user",         "group",         "textbtn.menusystem", "textbtn.menufunds", "textbtn.menutool",
+      "Market_Change",  "Leftimg",      "Change_OTC",    "Change_Gp",         "Change_SL",     "M_GP",
+      "M_SL",           "funds",        "area-4",        "area-6",            "area-7",        "quoetlist",
+      "bigboarddiv",    "quotelistimg", "listviewimg",   "listview",          "textbtn.poschangeright",
+      "textbtn.poschangebottom", "tradeneticon", "quoteneticon", "gridctrl_quote", "tabctrl.main", "gridctrl_limit",
+      "tradechart_1",   "QuoteList_GP", "QuoteSymbol_GP", "TabOrder_GP",      "SLChart",       "Tree1",
+      "Tree4",          "LeftSel",      "RightDisplay"};
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},
@@ -116,14 +125,15 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       {"dlg_password",
        {"radio_button_1", "radio_button_2", "radio_button_3", "oldpassword", "password1", "password2", "提交", "取消",
         "titlePs", "button.close"}},
-      {"dlg_main", {"btn.close", "StatusTxt", "SysTm", "footer1", "checkversion", "textbtn.menusystem",
-                    "textbtn.menufunds", "textbtn.menutool"}},
-      {"dlg_main_member", {"btn.close", "StatusTxt", "SysTm", "footer1"}},
+      {"dlg_main", mainFrame},
+      {"dlg_main_member", mainFrame},
       {"dlg_msgbox", msgbox},
       {"dlg_msgbox1", msgbox},
       {"dlg_notifymsg", {"notify.title", "notify.text"}},
   };
   lookups["dlg_login"].insert(lookups["dlg_login"].end(), {"btn.Regist", "AloneQuotelogin"});
+  lookups["dlg_main"].insert(lookups["dlg_main"].end(), {"M_OTC", "gridctrl_order"});
+  lookups["dlg_main_member"].insert(lookups["dlg_main_member"].end(), {"M_OTC_Memb", "gridctrl_memberorder"});
   lookups["dlg_login_member"].insert(lookups["dlg_login_member"].end(), {"exchangename", "exchangepwd"});
   for (const auto& [layout, controls] : lookups) {
     CDlgBase* dlg = DuiSystem::CreateDialogByName(layout);

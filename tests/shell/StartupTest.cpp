@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ShellFixture.h"
 #include "shell/CrashHandler.h"
@@ -49,6 +50,9 @@ TEST(StartupLayouts, ClientTypeChoosesLoginAndMainLayouts) {
 }
 
 TEST_F(ShellFixture, EmptyProgramFolderSaysNoServerAndEndsWithNoThreadLeft) {
+  // A first thread makes the sanitizer runtime start its own helper thread
+  // now, not in the middle of the count.
+  std::thread([] {}).join();
   const int before = ThreadCount();
   StartApp();
   std::string text;
@@ -61,7 +65,8 @@ TEST_F(ShellFixture, EmptyProgramFolderSaysNoServerAndEndsWithNoThreadLeft) {
   ASSERT_TRUE(WaitForAppEnd());
   appThread.join();
   EXPECT_EQ(appResult, FALSE);
-  EXPECT_TRUE(driver.WaitFor([&] { return ThreadCount() == before; }, 10000))
+  // A thread just joined may still be listed when counted before.
+  EXPECT_TRUE(driver.WaitFor([&] { return ThreadCount() <= before; }, 10000))
       << ThreadCount() << " threads, " << before << " before";
 }
 

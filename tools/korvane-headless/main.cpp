@@ -13,6 +13,7 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiApplication.h"
 #include "dui/DuiDriver.h"
+#include "dui/DuiSystem.h"
 #include "shell/KorvaneApp.h"
 
 namespace {
@@ -33,11 +34,13 @@ CDlgBase* WaitForAny(const CDuiDriver& driver, std::initializer_list<const char*
   CDlgBase* found = nullptr;
   driver.WaitFor(
       [&] {
-        for (const char* name : names)
-          if (CDlgBase* d = driver.FindDialog(name); d != nullptr && d->IsWindowVisible() && driver.WaitForModal(d, 0)) {
-            found = d;
-            return true;
-          }
+        // Held while looked at: a window may end on another thread meanwhile.
+        for (const auto& d : DuiSystem::GetAllDialogs())
+          for (const char* name : names)
+            if (d->GetLayoutName() == name && d->IsWindowVisible() && d->IsInModalLoop()) {
+              found = d.get();
+              return true;
+            }
         return false;
       },
       timeoutMs);
@@ -67,7 +70,10 @@ int Drive(const std::string& account, const std::string& password, const std::st
     return 1;
   }
   // The dialog is raised to the top as the last step of its set-up.
-  if (!driver.WaitFor([&] { return login->IsTopMost(); })) {
+  if (!driver.WaitFor([&] {
+        auto keep = DuiSystem::LockDialog(login);
+        return keep != nullptr && keep->IsTopMost();
+      })) {
     std::string text;
     driver.AnswerMessageBox(IDOK, &text, 0);
     std::fprintf(stderr, "korvane-headless: %s\n", text.empty() ? "the log-in window did not open" : text.c_str());
@@ -97,6 +103,8 @@ int Drive(const std::string& account, const std::string& password, const std::st
       return 1;
     }
     const std::string layout = next->GetLayoutName();
+    // The main window runs its loop before its set-up is done; the clock is set last.
+    if (layout.rfind("dlg_main", 0) == 0) driver.WaitFor([&] { return !driver.GetControlTitle(next, "SysTm").empty(); });
     Save(driver, next, folder, layout);
     if (layout == "dlg_riskprompt") {
       driver.Click(next, "btnok");

@@ -14,19 +14,25 @@ CDuiObject* DialogOf(CTaskReceiver* receiver) {
 
 }  // namespace
 
-// The refresh messages reach the handlers by control name. The toolkit drops a
-// task that carries an action text (it runs none), so the action name the
-// session gives stays behind.
-void CDuiSessionShell::AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam, const std::string&,
-                                         const std::string& controlName, CTaskReceiver* receiver) {
-  DuiSystem::AddMessageBoxTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
-                               static_cast<LPARAM>(lParam), controlName, "", DialogOf(receiver));
+// The refresh messages reach the handlers by name ("trademsg") as the control
+// name. The toolkit drops a task that carries an action text (it runs none),
+// so the action name goes in as the name when no control name is given.
+const std::string& TaskName(const std::string& actionName, const std::string& controlName) {
+  return controlName.empty() ? actionName : controlName;
 }
 
-void CDuiSessionShell::AddHistoryTask(unsigned int uID, int message, int wParam, int lParam, const std::string&,
-                                      const std::string& controlName, CTaskReceiver* receiver) {
+void CDuiSessionShell::AddMessageBoxTask(unsigned int uID, int message, int wParam, int lParam,
+                                         const std::string& actionName, const std::string& controlName,
+                                         CTaskReceiver* receiver) {
+  DuiSystem::AddMessageBoxTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
+                               static_cast<LPARAM>(lParam), TaskName(actionName, controlName), "", DialogOf(receiver));
+}
+
+void CDuiSessionShell::AddHistoryTask(unsigned int uID, int message, int wParam, int lParam,
+                                      const std::string& actionName, const std::string& controlName,
+                                      CTaskReceiver* receiver) {
   DuiSystem::AddHistoryTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
-                            static_cast<LPARAM>(lParam), controlName, "", DialogOf(receiver));
+                            static_cast<LPARAM>(lParam), TaskName(actionName, controlName), "", DialogOf(receiver));
 }
 
 std::string CDuiSessionShell::GetString(const std::string& key) { return DuiSystem::GetString(key); }

@@ -28,6 +28,10 @@ class CDuiSessionShell : public CSessionShell {
   std::string ExpandSkinText(const std::string& text) override;
 };
 
+// The name a session task reaches its handlers under: the control name, or
+// the action name when there is none.
+const std::string& TaskName(const std::string& actionName, const std::string& controlName);
+
 // Installs the process-wide toolkit shell into the session; called once at
 // start-up, before any link thread runs.
 void InstallToolkitShell(CDataProcess& session);

@@ -1,0 +1,27 @@
+// The spot area of the main window: where the funds bar, the quote list, the
+// quote board, the separators, the two pane toggles and the lower tabbed pane
+// go, from the screen size, the two split points, the funds-bar placement and
+// the state of the two panes. Positions are the toolkit's position texts.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct stuAreaLayout {
+  int iScreenW = 0, iScreenH = 0;
+  int iSplitX = 0;       // "X" of "config.ini"; 0 = computed from the width
+  int iSplitY = 0;       // "Y"; 0 = half the height
+  int iFundsPos = 0;     // "DispFundsPos": 0 under the top bar, 1 under the upper part, else at the bottom
+  int iDisplayPos = 0;   // "DisplayPos": 0 quote list left and board right, else swapped
+  bool bRightShown = true;
+  bool bBottomShown = true;
+};
+
+// The vertical split a zero "X" becomes on a screen that wide.
+int DefaultSplitX(int screenW);
+// Fills zero splits in from the screen size.
+void ResolveSplits(stuAreaLayout& layout);
+
+// Control name and position text, in the order they are applied; the funds bar first.
+std::vector<std::pair<std::string, std::string>> LayoutAreas(const stuAreaLayout& layout);

@@ -1,0 +1,152 @@
+// The main window's frame after a log-in: the areas placed for the screen,
+// the pane toggles, the link lamps and the market switch by rights.
+#include <filesystem>
+
+#include "ShellFixture.h"
+#include "dui/ControlBase.h"
+#include "dui/DuiSystem.h"
+#include "shell/MainAreaLayout.h"
+
+namespace {
+
+const char* const kRightsMarket =
+    "[market]\n"
+    "digest = sha1\n"
+    "user.spot = pw 3001 1\n"
+    "user.spotgp = pw 3002 12\n"
+    "user.all = pw 3003 123\n"
+    "goods.AG = 2 500000 510000 490000 505000 白银\n"
+    "fund = 12345600\n";
+
+std::string Pos(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr ? c->GetPositionText() : "(missing)";
+}
+
+bool Shown(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr && c->GetVisible();
+}
+
+}  // namespace
+
+TEST_F(ShellFixture, MainWindowPlacesTheSpotAreaForTheScreenAndTogglesItsPanes) {
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+
+  const CRect screen = DuiSystem::GetScreenRect();
+  stuAreaLayout expected{screen.Width(), screen.Height()};
+  ResolveSplits(expected);
+  for (const auto& [name, pos] : LayoutAreas(expected)) EXPECT_EQ(Pos(driver, main, name), pos) << name;
+
+  ASSERT_TRUE(driver.Click(main, "textbtn.poschangebottom"));
+  EXPECT_TRUE(driver.WaitFor([&] { return Pos(driver, main, "listview") == "0,-26,-0,-26"; }));
+  ASSERT_TRUE(driver.Click(main, "textbtn.poschangebottom"));
+  EXPECT_TRUE(driver.WaitFor([&] { return Pos(driver, main, "listview") != "0,-26,-0,-26"; }));
+
+  CloseMain(main);
+}
+
+TEST_F(ShellFixture, MarketRightsDecideTheSwitchAndThePanes) {
+  struct Case {
+    const char* account;
+    bool switchShown, otc, gp, sl;
+    const char* otcPos;
+  } cases[] = {
+      {"spot", false, true, true, true, "0,32,-0,-0"},  // one market: no switch, the pane takes the width
+      {"spotgp", true, true, true, false, "31,32,-0,-0"},
+      {"all", true, true, true, true, "31,32,-0,-0"},
+  };
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    appDone = false;
+    StartApp();
+    CDlgBase* main = LogInTo("dlg_main", c.account, "pw");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+    EXPECT_EQ(Shown(driver, main, "Market_Change"), c.switchShown);
+    if (c.switchShown) {
+      EXPECT_EQ(Shown(driver, main, "Change_OTC"), c.otc);
+      EXPECT_EQ(Shown(driver, main, "Change_Gp"), c.gp);
+      EXPECT_EQ(Shown(driver, main, "Change_SL"), c.sl);
+    }
+    EXPECT_EQ(Pos(driver, main, "M_OTC"), c.otcPos);
+    CloseMain(main);
+    ASSERT_TRUE(WaitForAppEnd());
+    appThread.join();
+    ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+  }
+}
+
+TEST_F(ShellFixture, PushesThatEndTheSessionShowOneBoxAndEndTheProgram) {
+  struct Case {
+    int32_t push;
+    const char* text;
+  } cases[] = {{60004, "用户在别处登录，用户下线!"},
+               {60008, "用户需要下线重新登录!"},
+               {80047, "您的数据需要重新加载，请退出重新登录！"}};
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.push);
+    // The formula store lives beside the formula library, here the test's own folder.
+    const std::filesystem::path store =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Zelkova" / "ZBFormu.dat";
+    const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+    appDone = false;
+    StartApp();
+    CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+    ASSERT_EQ(market->PushTrade(c.push), 1);
+    std::string text;
+    ASSERT_TRUE(AnswerBox(IDOK, &text));
+    EXPECT_EQ(text, c.text);
+    ASSERT_TRUE(WaitForAppEnd());
+    appThread.join();
+    EXPECT_FALSE(driver.AnswerMessageBox(IDOK, &text, 0)) << text;
+    EXPECT_EQ(appResult, FALSE);
+    // The formula store was saved on the way out.
+    std::error_code ec;
+    EXPECT_GE(std::filesystem::last_write_time(store, ec), started) << store;
+    EXPECT_FALSE(ec) << store;
+    ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+  }
+}
+
+TEST_F(ShellFixture, TradeLinkDownLongerThanTheWaitAsksForARelogin) {
+  StartExchange("", kRightsMarket);
+  WriteConfig("UnLinkWaitTm=1500");
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  // The exchange drops the link and, for now, leaves the automatic log-in
+  // of the reconnected link unanswered.
+  sim->SetTradeHandler(60001, [](const exsim::TradeFrame&) { return std::vector<std::string>{}; });
+  ASSERT_GE(sim->Drop(exsim::Role::Trade), 1);
+
+  CDlgBase* notice = driver.WaitForDialog("dlg_notifymsg", true, 20000);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(driver.GetControlTitle(notice, "notify.text"), "网络异常,请重新登陆!");
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+  // The exchange answers log-ins again.
+  std::string error;
+  auto data = exsim::ParseMarketData(kRightsMarket, &error);
+  ASSERT_TRUE(data) << error;
+  market = std::make_unique<exsim::SimMarket>(*sim, std::move(*data));
+  TypeLogin(login, "spot", "pw");
+  ASSERT_TRUE(WaitForWindowGone("dlg_login"));
+  EXPECT_TRUE(sim->WaitUntil([&] { return TradeBodies(60001).size() >= 2; }, std::chrono::seconds(10)));
+  // The window stays, logged in again.
+  EXPECT_EQ(driver.FindDialog("dlg_main"), main);
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
