@@ -13,13 +13,29 @@
 //
 // The sanitizer runtimes look these lists up in the executable only, so this
 // file is compiled into every program that draws (an interface source of the
-// canvas library); it is weak in case a program gets it by two roads.
+// canvas library); it is weak in case a program gets it by two roads. Clang
+// names the sanitizers through __has_feature, gcc through the macros.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_LSAN_LIST 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define KORVANE_TSAN_LIST 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_LSAN_LIST 1
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define KORVANE_TSAN_LIST 1
+#endif
+
+#if defined(KORVANE_LSAN_LIST)
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\nleak:libdbus-1.so\n";
 }
 #endif
-#if defined(__SANITIZE_THREAD__)
+#if defined(KORVANE_TSAN_LIST)
 extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
   return "called_from_lib:libfontconfig.so\n"
          "called_from_lib:libpangoft2-1.0.so\n"
