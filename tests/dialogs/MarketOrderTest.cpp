@@ -108,7 +108,7 @@ TEST_F(OrderDlgFixture, InputErrorReturnsToTheFormAndTheNextSendCarriesTheNextSe
 
 TEST_F(OrderDlgFixture, AnUnansweredOrderShowsTheTimeOutAndOkEndsTheDialog) {
   LogIn();
-  market->SetOrderSilent(true);
+  market->SilenceOrders(1);
   CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("AG", "1", &session); });
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(driver.Click(dlg, "btn.bid"));
@@ -122,7 +122,7 @@ TEST_F(OrderDlgFixture, AnUnansweredOrderShowsTheTimeOutAndOkEndsTheDialog) {
 
 TEST_F(OrderDlgFixture, CloseWhileAnOrderIsOutstandingEndsTheDialogAtOnce) {
   LogIn();
-  market->SetOrderSilent(true);
+  market->SilenceOrders(1);
   CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("AG", "0", &session); });
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(driver.Click(dlg, "btn.ask"));
@@ -133,12 +133,11 @@ TEST_F(OrderDlgFixture, CloseWhileAnOrderIsOutstandingEndsTheDialogAtOnce) {
 
 TEST_F(OrderDlgFixture, TwoDialogsWaitingAtOnceEachShowOnlyTheirOwnAnswer) {
   LogIn();
-  market->SetOrderSilent(true);
+  market->SilenceOrders(1);
   CDlgBase* first = Open("dlg_order", [this] { OpenOrderDlg("AG", "0", &session); });
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(driver.Click(first, "btn.ask"));
   ASSERT_TRUE(WaitForRequests(80005, 1));
-  market->SetOrderSilent(false);
   CDlgBase* second = Open("dlg_order", [this] { OpenOrderDlg("CU", "0", &session); });
   ASSERT_NE(second, nullptr);
   ASSERT_NE(first, second);

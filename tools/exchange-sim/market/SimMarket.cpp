@@ -80,9 +80,15 @@ void SimMarket::SetOrderError(int32_t code) {
   m_data.orderError = code;
 }
 
-void SimMarket::SetOrderSilent(bool silent) {
+void SimMarket::SilenceOrders(int count) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_orderSilent = silent;
+  m_silentOrders = count;
+}
+
+bool SimMarket::TakeSilence() {
+  if (m_silentOrders == 0) return false;
+  if (m_silentOrders > 0) --m_silentOrders;
+  return true;
 }
 
 std::string SimMarket::LoggedIn() {
@@ -193,7 +199,7 @@ std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request, int32_
   std::vector<MarketOrder> filled;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_orderSilent) return {};
+    if (TakeSilence()) return {};
     if (m_data.orderError != 0) return {MakeTradeFrame(replyId, request.userId, m_data.orderError, {}, request.serial)};
     if (order.etradetype() == proto::E_TradeType_Close) {
       // The position closes; a reverse amount opens the opposite position at once.
@@ -247,7 +253,7 @@ std::vector<std::string> SimMarket::OnChangeOrder(const TradeFrame& request) {
   MarketOrder changed;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_orderSilent) return {};
+    if (TakeSilence()) return {};
     if (m_data.orderError != 0) return {MakeTradeFrame(80008, request.userId, m_data.orderError, {}, request.serial)};
     changed.opensn = change.iordersn();
     changed.code = change.szgoodscode();

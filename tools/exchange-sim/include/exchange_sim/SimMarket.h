@@ -98,8 +98,9 @@ class SimMarket {
 
   // Refuse (non-zero) or accept (0) the new orders and changes that follow.
   void SetOrderError(int32_t code);
-  // Leave the new orders and changes that follow unanswered (the client's time-out).
-  void SetOrderSilent(bool silent);
+  // Leave the next count new orders and changes unanswered (the client's
+  // time-out); a negative count silences all until it is set to 0.
+  void SilenceOrders(int count);
 
   // The account of the last accepted log-in, empty before one.
   std::string LoggedIn();
@@ -111,6 +112,8 @@ class SimMarket {
   std::vector<std::string> OnOrders(const TradeFrame& request, int32_t replyId);
   std::vector<std::string> OnNewOrder(const TradeFrame& request, int32_t replyId);
   std::vector<std::string> OnChangeOrder(const TradeFrame& request);
+  // True when this order goes unanswered; m_mutex held.
+  bool TakeSilence();
   std::vector<std::string> OnModifyPwd(const TradeFrame& request);
 
   ExchangeSim& m_sim;
@@ -120,7 +123,7 @@ class SimMarket {
   std::string m_account;
   int64_t m_nextOrder = 5001;
   int m_tick = 0;
-  bool m_orderSilent = false;
+  int m_silentOrders = 0;
   std::vector<MarketOrder> m_placed;  // the orders placed on this run, by the answers
 };
 
