@@ -28,6 +28,12 @@ const char* const kOrderMarket =
 
 namespace fs = std::filesystem;
 
+int QuoteSink::PreQuoteEvent(stuLinkEvent* ev) {
+  if (ev->kind == EReadMessage && ev->data != nullptr && ev->length >= 5 && ev->data[4] == '2')
+    m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+  return 0;
+}
+
 void OrderDlgFixture::SetUp() {
   if (std::getenv("KORVANE_TRACE") == nullptr) base::SetTraceSink([](std::string_view) {});
   setenv("KORVANE_HEADLESS", "1", 1);
@@ -80,6 +86,7 @@ void OrderDlgFixture::LogIn(bool member, const std::string& marketText) {
   std::ofstream(home + "/config.ini") << "[Tls]\nCaFile=" << pki->caCert << "\nKeyPass=" << pki->clientPass << "\n";
 
   InstallToolkitShell(session);
+  session.m_eventHandler.Set(&sink);
   session.m_strType = member ? "0" : "1";
   session.m_strTypeD = "1";
   session.m_iLimitStop = 1;
@@ -105,11 +112,23 @@ void OrderDlgFixture::LogIn(bool member, const std::string& marketText) {
   }
   ASSERT_EQ(p.iAction, LOGIN_ACTION_SUCCESS);
   // The goods carry their prices once the board is applied.
-  ASSERT_TRUE(PollUntil([&] {
+  // The live market: the goods' unchanged prices come in as quotes too, as
+  // they do while the main window runs, whether the board arrived or not.
+  int pass = 0;
+  const bool ready = PollUntil([&] {
+    if (++pass % 100 == 0) {
+      market->PushQuote("AG", 505000);
+      market->PushQuote("CU", 60500);
+    }
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     const stuCodeInfo* ag = session.FindCodeInfo("AG");
     return ag != nullptr && !ag->strSell.empty() && (member || session.m_stUserFund.iBalance > 0);
-  }, std::chrono::seconds(20)));
+  }, std::chrono::seconds(20));
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  const stuCodeInfo* ag = session.FindCodeInfo("AG");
+  ASSERT_TRUE(ready) << "goods " << (ag != nullptr) << ", sell price \"" << (ag != nullptr ? ag->strSell : "")
+                     << "\", balance " << session.m_stUserFund.iBalance << ", quote link down "
+                     << session.m_iQuoteLinkDown;
 }
 
 CDlgBase* OrderDlgFixture::Open(const std::string& layout, std::function<void()> opener) {

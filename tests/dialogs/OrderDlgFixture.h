@@ -19,10 +19,27 @@
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/ClientComm.h"
+#include "link/LinkEvent.h"
 #include "session/DataProcess.h"
 
 // A trader, a member acting for clients, two goods and a fund.
 extern const char* const kOrderMarket;
+
+// Stands in for the main window's event sink: it applies the real-time quotes.
+class QuoteSink : public CEventHandlerY {
+ public:
+  explicit QuoteSink(CDataProcess& session) : m_session(session) {}
+  int PreQuoteEvent(stuLinkEvent* ev) override;
+  int PreTradeEvent(stuLinkEvent*) override { return 0; }
+  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  void OnChartData(int, const void*, int) override {}
+  void OnChartReady() override {}
+  void OnChartSelect(int64_t) override {}
+
+ private:
+  CDataProcess& m_session;
+};
 
 class OrderDlgFixture : public ::testing::Test {
  protected:
@@ -57,6 +74,7 @@ class OrderDlgFixture : public ::testing::Test {
   std::unique_ptr<exsim::ExchangeSim> sim;
   std::unique_ptr<exsim::SimMarket> market;
   CDataProcess session;
+  QuoteSink sink{session};
   std::unique_ptr<CClientComm> comm;
   CDuiDriver driver{20000};
   std::vector<std::thread> openers;
