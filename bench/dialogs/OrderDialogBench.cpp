@@ -22,6 +22,7 @@
 #include "exchange_sim/SimPki.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
+#include "link/LinkEvent.h"
 #include "session/LinkNetPort.h"
 #include "session/LoginProgress.h"
 #include "skin/EmbeddedSkin.h"
@@ -29,11 +30,32 @@
 
 namespace {
 
+// The main window's event sink as far as prices go: it applies the real-time quotes.
+class QuoteSink : public CEventHandlerY {
+ public:
+  explicit QuoteSink(CDataProcess& session) : m_session(session) {}
+  int PreQuoteEvent(stuLinkEvent* ev) override {
+    if (ev->kind == EReadMessage && ev->data != nullptr && ev->length >= 5 && ev->data[4] == '2')
+      m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+    return 0;
+  }
+  int PreTradeEvent(stuLinkEvent*) override { return 0; }
+  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  void OnChartData(int, const void*, int) override {}
+  void OnChartReady() override {}
+  void OnChartSelect(int64_t) override {}
+
+ private:
+  CDataProcess& m_session;
+};
+
 // One logged-in session for every benchmark of the run.
 struct LoggedIn {
   std::unique_ptr<exsim::ExchangeSim> sim;
   std::unique_ptr<exsim::SimMarket> market;
   CDataProcess session;
+  QuoteSink sink{session};
   std::unique_ptr<CClientComm> comm;
   CDuiDriver driver{20000};
   bool ok = false;
@@ -62,6 +84,7 @@ struct LoggedIn {
     std::filesystem::copy_file(pki->clientPem, home + "/client.pem", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(home + "/config.ini") << "[Tls]\nCaFile=" << pki->caCert << "\nKeyPass=" << pki->clientPass << "\n";
     InstallToolkitShell(session);
+    session.m_eventHandler.Set(&sink);
     session.m_strType = "1";
     session.m_strQuoteUser = "quoteuser";
     session.m_strQuotePwd = "quotepass1234";
@@ -79,6 +102,7 @@ struct LoggedIn {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ok = driver.WaitFor([&] {
+      market->PushQuote("AG", 505000);
       std::lock_guard<base::CriticalSection> lock(session.m_csData);
       const stuCodeInfo* ag = session.FindCodeInfo("AG");
       return ag != nullptr && !ag->strSell.empty();

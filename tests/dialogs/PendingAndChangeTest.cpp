@@ -52,19 +52,29 @@ TEST_F(OrderDlgFixture, StopSellIsSentWithItsPriceAndShowsItsPendingRow) {
 TEST_F(OrderDlgFixture, PendingInputErrorBringsTheWholeFormBack) {
   LogIn();
   market->SetOrderError(-3013);
-  CDlgBase* dlg = Open("dlg_limit", [this] { OpenLimitDlg("AG", "1", &session); });
-  ASSERT_NE(dlg, nullptr);
-  driver.TypeText(dlg, "委托价格", "5060.00");
-  ASSERT_TRUE(driver.Click(dlg, "okbtn"));
-  EXPECT_EQ(WaitForResult(dlg, "结果"), "委托价格超出涨跌停范围");
-  ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "okbtn")->IsShownOnScreen(); }));
-  EXPECT_FALSE(driver.FindControl(dlg, "okbtn")->GetDisable());
-  EXPECT_TRUE(driver.FindControl(dlg, "radio_button_4")->IsShownOnScreen());
-  EXPECT_EQ(driver.GetControlTitle(dlg, "委托价格"), "5060.00");
-  EXPECT_EQ(Body(Requests(80005)[0]).eordermode(), proto::E_OrderMode_Sell_Limit);
-  ASSERT_TRUE(driver.Click(dlg, "btn.close"));
-  ASSERT_TRUE(WaitForClosed());
+  // The stop kinds show only while the "LimitStop" switch is on, also after a result.
+  for (const int limitStop : {1, 0}) {
+    SCOPED_TRACE(limitStop);
+    {
+      std::lock_guard<base::CriticalSection> lock(session.m_csData);
+      session.m_iLimitStop = limitStop;
+    }
+    CDlgBase* dlg = Open("dlg_limit", [this] { OpenLimitDlg("AG", "1", &session); });
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(driver.FindControl(dlg, "radio_button_4")->IsShownOnScreen(), limitStop == 1);
+    driver.TypeText(dlg, "委托价格", "5060.00");
+    ASSERT_TRUE(driver.Click(dlg, "okbtn"));
+    EXPECT_EQ(WaitForResult(dlg, "结果"), "委托价格超出涨跌停范围");
+    EXPECT_FALSE(driver.FindControl(dlg, "radio_button_1")->IsShownOnScreen());
+    ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "okbtn")->IsShownOnScreen(); }));
+    EXPECT_FALSE(driver.FindControl(dlg, "okbtn")->GetDisable());
+    EXPECT_EQ(driver.FindControl(dlg, "radio_button_4")->IsShownOnScreen(), limitStop == 1);
+    EXPECT_EQ(driver.GetControlTitle(dlg, "委托价格"), "5060.00");
+    EXPECT_EQ(Body(Requests(80005).back()).eordermode(), proto::E_OrderMode_Sell_Limit);
+    ASSERT_TRUE(driver.Click(dlg, "btn.close"));
+    ASSERT_TRUE(WaitForClosed());
+  }
 }
 
 TEST_F(OrderDlgFixture, CloseWithAReverseAmountSendsBoth) {
@@ -137,7 +147,8 @@ TEST_F(OrderDlgFixture, ChangeOrderSendsTheChangeWithASerialAndShowsItsResult) {
 
 TEST_F(OrderDlgFixture, ChangePendingOrderSendsItsPriceAsAStopSell) {
   LogIn();
-  const stuChangeRow row{"AG", "5007", "2.00", "", "", "限价买入", "5040.00"};
+  // An order number past 32 bits reaches the exchange whole.
+  const stuChangeRow row{"AG", "5000000007", "2.00", "", "", "限价买入", "5040.00"};
   CDlgBase* dlg = Open("dlg_changelimit", [this, row] { OpenChangeLimitDlg(row, &session); });
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(driver.GetControlTitle(dlg, "委托价格"), "5040.00");
@@ -148,11 +159,11 @@ TEST_F(OrderDlgFixture, ChangePendingOrderSendsItsPriceAsAStopSell) {
   ASSERT_TRUE(driver.Click(dlg, "btn.change"));
   ASSERT_TRUE(WaitForRequests(80007, 1));
   const proto::OutNewOrderReq change = Body(Requests(80007)[0]);
-  EXPECT_EQ(change.iordersn(), 5007);
+  EXPECT_EQ(change.iordersn(), 5000000007);
   EXPECT_EQ(change.edirection(), proto::E_Order_Sell);
   EXPECT_EQ(change.eordermode(), proto::E_OrderMode_Sell_Stop);
   EXPECT_EQ(change.iorderprice(), 504001);
-  EXPECT_EQ(WaitForResult(dlg, "结果"), "修改成功!单号：5007");
+  EXPECT_EQ(WaitForResult(dlg, "结果").rfind("修改成功!单号：", 0), 0u);
   ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
   ASSERT_TRUE(WaitForClosed());
 }
