@@ -35,6 +35,7 @@ void CDuiCloseDlg::SetPosition(const std::string& code, const std::string& order
 void CDuiCloseDlg::OnInit() {
   int confirm, deviation;
   std::string type, typeD;
+  stuCodeInfo goods;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     confirm = m_pSession->m_iOrderConfirm;
@@ -42,10 +43,11 @@ void CDuiCloseDlg::OnInit() {
     type = m_pSession->m_strType;
     typeD = m_pSession->m_strTypeD;
     m_pSession->m_strOrderCode = m_strCode;
-    if (const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode)) {
-      std::lock_guard<base::CriticalSection> view(m_csView);
-      TakePrices(*record);
-    }
+    if (const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode)) goods = *record;
+  }
+  if (!goods.strCode.empty()) {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    TakePrices(goods);
   }
   SetChecked("checkbutton1", confirm != 0);
   SetChecked("checkbutton", deviation != 0);
