@@ -40,13 +40,15 @@ void CDuiLimitDlg::OnInit() {
     }
     ShowMaxQuantity(m_strCode);
   }
-  TakeSerial();
-  StartPolling(5);
+  // Preset before the window comes to the front, so that the user's first
+  // choice of kind is never overridden.
   if (m_strMode == "0" || m_strMode == "1") {
     for (int i = 0; i < 4; ++i) SetChecked(kKinds[i], false);
     SetChecked(m_strMode == "0" ? kKinds[0] : kKinds[1], true);
     RefreshPrompts();
   }
+  TakeSerial();
+  StartPolling(5);
 }
 
 void CDuiLimitDlg::ShowMaxQuantity(const std::string& code) {
