@@ -226,3 +226,16 @@ TEST_F(OrderDlgFixture, MemberOrderGoesAsProxyOrderForTheMember) {
   ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
   ASSERT_TRUE(WaitForClosed());
 }
+
+TEST_F(OrderDlgFixture, GoodsThatLeaveTheMarketEndTheDialog) {
+  LogIn();
+  CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("AG", "0", &session); });
+  ASSERT_NE(dlg, nullptr);
+  {
+    // A new goods list without the goods, and a quote for it.
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    session.m_mapCodeInfo.erase("AG");
+    session.m_iOrderCodeQuoted = 1;
+  }
+  ASSERT_TRUE(WaitForClosed());
+}
