@@ -18,13 +18,6 @@ void CChangeDlgBase::SetRow(const stuChangeRow& row) {
   m_strCode = row.code;
 }
 
-std::string CChangeDlgBase::SessionRange(int which) const {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  return which == kTpRange ? m_pSession->m_strStopText1
-         : which == kSlRange ? m_pSession->m_strStopText2
-                             : m_pSession->m_strStopText3;
-}
-
 void CChangeDlgBase::InitChange(const std::string& detailName, const std::string& priceName,
                                 const std::string& priceEdit) {
   SetText("symbol", m_row.code);
@@ -63,10 +56,10 @@ void CChangeDlgBase::InitChange(const std::string& detailName, const std::string
 bool CChangeDlgBase::StepStops(const std::string& name) {
   std::lock_guard<base::CriticalSection> view(m_csView);
   const int d = m_goods.iMinDecimal;
-  if (name == "btn.up1") StepEdit("止损价", SessionRange(kSlRange), 1, d);
-  else if (name == "btn.down1") StepEdit("止损价", SessionRange(kSlRange), -1, d);
-  else if (name == "btn.up2") StepEdit("止盈价", SessionRange(kTpRange), 1, d);
-  else if (name == "btn.down2") StepEdit("止盈价", SessionRange(kTpRange), -1, d);
+  if (name == "btn.up1") StepEdit("止损价", Range(kSlRange), 1, d);
+  else if (name == "btn.down1") StepEdit("止损价", Range(kSlRange), -1, d);
+  else if (name == "btn.up2") StepEdit("止盈价", Range(kTpRange), 1, d);
+  else if (name == "btn.down2") StepEdit("止盈价", Range(kTpRange), -1, d);
   else return false;
   return true;
 }

@@ -19,17 +19,17 @@ void CDuiChangeLimitDlg::OnInit() { InitChange("texttype", "textprice3", "委托
 void CDuiChangeLimitDlg::ShowPrices() {
   ShowPriceTexts(false);
   const double price = std::strtod(Text("委托价格").c_str(), nullptr);
-  m_pSession->FormatOrderPrompt(Text("texttype"), "修改订单", 1, "", "", price, m_goods);
-  SetText("text_pprompt", SessionRange(kPriceRange));
-  SetText("text_slprompt", SessionRange(kSlRange));
-  SetText("text_tpprompt", SessionRange(kTpRange));
+  FormatRanges(Text("texttype"), "修改订单", 1, "", price);
+  SetText("text_pprompt", Range(kPriceRange));
+  SetText("text_slprompt", Range(kSlRange));
+  SetText("text_tpprompt", Range(kTpRange));
 }
 
 LRESULT CDuiChangeLimitDlg::OnClick(const std::string& name) {
   if (name == "btn.change") return OnChange(), 1;
   if (name == "btn.up" || name == "btn.down") {
     std::lock_guard<base::CriticalSection> view(m_csView);
-    StepEdit("委托价格", SessionRange(kPriceRange), name == "btn.up" ? 1 : -1, m_goods.iMinDecimal);
+    StepEdit("委托价格", Range(kPriceRange), name == "btn.up" ? 1 : -1, m_goods.iMinDecimal);
     // The stop-loss and take-profit ranges follow the order price.
     ShowPrices();
     return 1;

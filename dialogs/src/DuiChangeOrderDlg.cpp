@@ -28,14 +28,14 @@ void CDuiChangeOrderDlg::OnInit() {
 void CDuiChangeOrderDlg::ShowPrices() {
   ShowPriceTexts(false);
   const double hold = std::strtod(Text("textprice3").c_str(), nullptr);
-  m_pSession->FormatOrderPrompt("", "修改订单", 0, Text("textdirection"), "", hold, m_goods);
-  SetText("text_slprompt", SessionRange(kSlRange));
-  SetText("text_tpprompt", SessionRange(kTpRange));
+  FormatRanges("", "修改订单", 0, Text("textdirection"), hold);
+  SetText("text_slprompt", Range(kSlRange));
+  SetText("text_tpprompt", Range(kTpRange));
 }
 
 LRESULT CDuiChangeOrderDlg::OnClick(const std::string& name) {
   if (name == "btn.change") return OnChange(), 1;
-  if (name == "button_copy1") return SetText("止损价", WithoutOperators(SessionRange(kSlRange))), 1;
-  if (name == "button_copy2") return SetText("止盈价", WithoutOperators(SessionRange(kTpRange))), 1;
+  if (name == "button_copy1") return SetText("止损价", WithoutOperators(Range(kSlRange))), 1;
+  if (name == "button_copy2") return SetText("止盈价", WithoutOperators(Range(kTpRange))), 1;
   return StepStops(name) ? 1 : 0;
 }

@@ -15,8 +15,6 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 constexpr int kNewOrderReq = 80005;
 const char* const kKinds[] = {"radio_button_1", "radio_button_2", "radio_button_3", "radio_button_4"};
-// The session's range texts: take-profit, stop-loss, order price.
-enum { kTpRange = 1, kSlRange = 2, kPriceRange = 3 };
 }  // namespace
 
 CDuiLimitDlg::CDuiLimitDlg(CDataProcess* session) : COrderDlgBase(session) {}
@@ -67,20 +65,13 @@ std::string CDuiLimitDlg::CheckedKind() const {
   return std::string();
 }
 
-std::string CDuiLimitDlg::RangeText(int which) const {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  return which == kTpRange ? m_pSession->m_strStopText1
-         : which == kSlRange ? m_pSession->m_strStopText2
-                             : m_pSession->m_strStopText3;
-}
-
 void CDuiLimitDlg::ShowPrices() {
   ShowPriceTexts(false);
   const double price = std::strtod(Text("委托价格").c_str(), nullptr);
-  m_pSession->FormatOrderPrompt(CheckedKind(), "挂单交易", 1, "", "", price, m_goods);
-  SetText("text_pprompt", RangeText(kPriceRange));
-  SetText("text_slprompt", RangeText(kSlRange));
-  SetText("text_tpprompt", RangeText(kTpRange));
+  FormatRanges(CheckedKind(), "挂单交易", 1, "", price);
+  SetText("text_pprompt", Range(kPriceRange));
+  SetText("text_slprompt", Range(kSlRange));
+  SetText("text_tpprompt", Range(kTpRange));
 }
 
 void CDuiLimitDlg::RefreshPrompts() {
@@ -95,14 +86,14 @@ LRESULT CDuiLimitDlg::OnClick(const std::string& name) {
   std::lock_guard<base::CriticalSection> view(m_csView);
   const int d = m_goods.iMinDecimal;
   if (name == "btn.up" || name == "btn.down") {
-    StepEdit("委托价格", RangeText(kPriceRange), name == "btn.up" ? 1 : -1, d);
+    StepEdit("委托价格", Range(kPriceRange), name == "btn.up" ? 1 : -1, d);
     ShowPrices();
     return 1;
   }
-  if (name == "btn.up1") return StepEdit("止损价", RangeText(kSlRange), 1, d), 1;
-  if (name == "btn.down1") return StepEdit("止损价", RangeText(kSlRange), -1, d), 1;
-  if (name == "btn.up2") return StepEdit("止盈价", RangeText(kTpRange), 1, d), 1;
-  if (name == "btn.down2") return StepEdit("止盈价", RangeText(kTpRange), -1, d), 1;
+  if (name == "btn.up1") return StepEdit("止损价", Range(kSlRange), 1, d), 1;
+  if (name == "btn.down1") return StepEdit("止损价", Range(kSlRange), -1, d), 1;
+  if (name == "btn.up2") return StepEdit("止盈价", Range(kTpRange), 1, d), 1;
+  if (name == "btn.down2") return StepEdit("止盈价", Range(kTpRange), -1, d), 1;
   return 0;
 }
 

@@ -116,13 +116,9 @@ void CDuiOrderDlg::FillQuantityList(float maxQuantity, double funds) {
 
 void CDuiOrderDlg::ShowPrices() {
   ShowPriceTexts(true);
-  m_pSession->FormatOrderPrompt("", "", 0, "", "", 0, m_goods);
-  std::string slText, tpText;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    slText = m_pSession->m_strStopText2;
-    tpText = m_pSession->m_strStopText1;
-  }
+  FormatRanges("", "", 0, "", 0);
+  const std::string slText = m_strRanges[kSlRange];
+  const std::string tpText = m_strRanges[kTpRange];
   // The first line of each text concerns a sell order, the second a buy order.
   const auto [slSell, slBuy] = RangeLines(slText);
   const auto [tpSell, tpBuy] = RangeLines(tpText);

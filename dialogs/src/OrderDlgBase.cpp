@@ -351,3 +351,17 @@ void COrderDlgBase::ShowPriceTexts(bool trendColors) const {
   SetText("textask2", ask2);
   for (const char* name : {"textbid1", "textbid2", "textask1", "textask2"}) SetTextColor(name, color);
 }
+
+void COrderDlgBase::FormatRanges(const std::string& kind, const std::string& operation, int mode,
+                                 const std::string& direction, double price) {
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  m_pSession->FormatOrderPrompt(kind, operation, mode, direction, "", price, m_goods);
+  m_strRanges[kTpRange] = m_pSession->m_strStopText1;
+  m_strRanges[kSlRange] = m_pSession->m_strStopText2;
+  m_strRanges[kPriceRange] = m_pSession->m_strStopText3;
+}
+
+std::string COrderDlgBase::Range(int which) const {
+  std::lock_guard<base::CriticalSection> view(m_csView);
+  return which >= kTpRange && which <= kPriceRange ? m_strRanges[which] : std::string();
+}

@@ -32,10 +32,6 @@ class CChangeDlgBase : public COrderDlgBase {
   bool StepStops(const std::string& name);
   // The request's fields that differ between the two dialogs.
   virtual void FillChange(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) = 0;
-  std::string SessionRange(int which) const;
 
   stuChangeRow m_row;
 };
-
-// The session's range texts.
-enum { kTpRange = 1, kSlRange = 2, kPriceRange = 3 };

@@ -31,7 +31,6 @@ class CDuiLimitDlg final : public COrderDlgBase {
   void ShowMaxQuantity(const std::string& code);
   void SendOrder();
   std::string CheckedKind() const;
-  std::string RangeText(int which) const;
 
   std::string m_strName;
   std::string m_strMode = "0";

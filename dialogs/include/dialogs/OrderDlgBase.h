@@ -31,6 +31,8 @@ class OutNewOrderReq;
 inline constexpr const char* kOrderTimeoutText = "超时,重登录确定订单是否成功!";
 inline constexpr uint32_t kOrderTimeoutMs = 10000;
 inline constexpr unsigned kEndDialog = 1029;
+// The range texts of an order: take-profit, stop-loss, order price.
+enum { kTpRange = 1, kSlRange = 2, kPriceRange = 3 };
 
 // The result text as a dialog shows it: cut before its last ASCII colon (the
 // error code) unless that colon is absent or first, with every "提示:" removed.
@@ -110,6 +112,13 @@ class COrderDlgBase : public CDuiHandler {
   void FillQuantityBox(float maxQuantity, double funds, double upper);
   // The price texts in the trend's colour (trendColors: white when unchanged).
   void ShowPriceTexts(bool trendColors) const;
+  // Has the session compute the range texts of the dialog's goods and keeps
+  // this dialog's own copy, taken under the same lock hold so that another
+  // dialog's texts never slip in between. m_csView held.
+  void FormatRanges(const std::string& kind, const std::string& operation, int mode, const std::string& direction,
+                    double price);
+  // The dialog's copy of a range text (kTpRange, kSlRange, kPriceRange).
+  std::string Range(int which) const;
   // An edit stepped by one tick, or seeded with seed (without its operator) when it holds no positive number.
   void StepEdit(const std::string& name, const std::string& seed, int direction, int decimals) const;
 
@@ -128,6 +137,7 @@ class COrderDlgBase : public CDuiHandler {
   std::atomic<uint32_t> m_dwSendTick{0};
   std::atomic<int32_t> m_iSerial{0};
   std::string m_strResult;  // the answer shown last (m_csView)
+  std::string m_strRanges[4];  // by kTpRange, kSlRange, kPriceRange (m_csView)
 
  private:
   void PollThread(int sleepSliceMs);
