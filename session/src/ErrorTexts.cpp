@@ -32,13 +32,12 @@ std::string CDataProcess::FormatErrorText(int code) {
   return text;
 }
 
-int CDataProcess::IsOrderInputError() const {
-  std::lock_guard<CriticalSection> lock(m_csData);
-  if (m_strOrderResult.rfind(kPromptPrefix, 0) != 0) return 0;
-  const size_t open = m_strOrderResult.find('[');
+int IsOrderInputErrorText(const std::string& text) {
+  if (text.rfind(kPromptPrefix, 0) != 0) return 0;
+  const size_t open = text.find('[');
   if (open == std::string::npos) return 0;
   std::string rest;
-  for (char c : m_strOrderResult.substr(open + 1))
+  for (char c : text.substr(open + 1))
     if (c != ']') rest += c;
   switch (LeadingNumber(rest)) {
     case -4038:
@@ -53,4 +52,9 @@ int CDataProcess::IsOrderInputError() const {
     default:
       return 0;
   }
+}
+
+int CDataProcess::IsOrderInputError() const {
+  std::lock_guard<CriticalSection> lock(m_csData);
+  return IsOrderInputErrorText(m_strOrderResult);
 }

@@ -57,6 +57,7 @@ std::optional<stuTradeFrame> ReadTradeFrame(const uint8_t* pPacket, std::size_t 
   stuTradeFrame frame;
   frame.iMsgId = static_cast<int32_t>(base::le::Load32(pPacket + 5));
   frame.iErrorCode = static_cast<int32_t>(base::le::Load32(pPacket + 17));
+  frame.iOrderSerial = static_cast<int32_t>(base::le::Load32(pPacket + 5 + 40));
   frame.pBody = pPacket + kTradeFrameHeadSize;
   frame.nBodySize = bodyLength - kTradeHeadSize;
   return frame;

@@ -47,6 +47,7 @@
 #include "session/OrderRecords.h"
 #include "session/OtcQuoteGrid.h"
 #include "session/Notices.h"
+#include "session/OrderAnswers.h"
 #include "session/ShellServices.h"
 
 class CClientComm;
@@ -304,6 +305,8 @@ class CDataProcess {
   int m_iQuoteLogined = 0;
   int m_iOrderResult = ORDER_RESULT_NONE;
   std::string m_strOrderResult;
+  // The order answers by the client order serial of their requests (own lock).
+  COrderAnswers m_orderAnswers;
   int m_iLoginStage = LOGIN_STAGE_NONE;
   int m_iDeviation = 0;
   std::string m_strStopText1;

@@ -9,3 +9,7 @@ std::string FormatErrorMessage(const std::string& tableText, int code);
 // The issue-market store's error text: "提示:" + FormatErrorMessage of the
 // session's skin string for the code.
 std::string FormatServerError(int code);
+
+// 1 when an order-result text ("提示:<text>:[<code>]") names an order-input
+// error the user may correct and send again.
+int IsOrderInputErrorText(const std::string& text);

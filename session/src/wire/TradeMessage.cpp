@@ -83,7 +83,10 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
     {
       std::lock_guard<CriticalSection> lock(m_csData);
       m_iOrderResult = error != 0 ? ORDER_RESULT_REFUSED : ORDER_RESULT_ACCEPTED;
-      if (error != 0 && m_pComm != nullptr) ++m_pComm->m_iOrderSerial;
+      int32_t nextSerial = 0;
+      if (error != 0 && m_pComm != nullptr) nextSerial = ++m_pComm->m_iOrderSerial;
+      if (frame->iOrderSerial != 0)
+        m_orderAnswers.Record(frame->iOrderSerial, stuOrderAnswer{m_iOrderResult, m_strOrderResult, nextSerial});
       const bool dialogOpen = m_pOrderRecv != nullptr || m_pLimitRecv != nullptr || m_pChangeOrderRecv != nullptr ||
                               m_pChangeLimitRecv != nullptr || m_pCloseRecv != nullptr;
       if ((m_strType == "1" || m_iOrderDlg != 0) && !dialogOpen) result = m_strOrderResult;

@@ -33,6 +33,15 @@ void FillOrder(proto::OutOrder& out, int64_t uid, const MarketOrder& order) {
   out.set_iopensn(order.opensn);
   out.set_etradetype(static_cast<proto::E_TradeType>(order.tradeType));
   out.set_eorderstatus(static_cast<proto::E_OrderStatus>(order.status));
+  out.set_edirection(static_cast<proto::E_OrderDirection>(order.direction));
+  out.set_eordermode(static_cast<proto::E_OrderMode>(order.mode));
+  out.set_dborderamount(order.amount);
+  out.set_dbopenamount(order.amount);
+  out.set_iorderprice(order.price);
+  out.set_iopenprice(order.price);
+  out.set_iholderprice(order.price);
+  out.set_islprice(order.slPrice);
+  out.set_itpprice(order.tpPrice);
 }
 }  // namespace
 
@@ -47,7 +56,9 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80036, [this](const TradeFrame& r) { return OnFund(r, 80037); });
   m_sim.SetTradeHandler(80021, [this](const TradeFrame& r) { return OnOrders(r, 80022); });
   m_sim.SetTradeHandler(80040, [this](const TradeFrame& r) { return OnOrders(r, 80041); });
-  m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r); });
+  m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r, 80006); });
+  m_sim.SetTradeHandler(80038, [this](const TradeFrame& r) { return OnNewOrder(r, 80039); });
+  m_sim.SetTradeHandler(80007, [this](const TradeFrame& r) { return OnChangeOrder(r); });
   m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
 }
 
@@ -67,6 +78,17 @@ int SimMarket::PushQuoteTick() {
 void SimMarket::SetOrderError(int32_t code) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_data.orderError = code;
+}
+
+void SimMarket::SilenceOrders(int count) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_silentOrders = count;
+}
+
+bool SimMarket::TakeSilence() {
+  if (m_silentOrders == 0) return false;
+  if (m_silentOrders > 0) --m_silentOrders;
+  return true;
 }
 
 std::string SimMarket::LoggedIn() {
@@ -133,6 +155,22 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_dbminunitstep(step);
     goods->set_dbagreeunit(1);
     goods->set_itraderight(15);
+    // Trading rules: one to five hundred by one, a 10 % margin, two ticks of
+    // spread, stops and limits at least five ticks away.
+    goods->set_dbminperamount(1);
+    goods->set_dbmaxperamount(500);
+    goods->set_dbpendingminperamount(1);
+    goods->set_dbstepamount(1);
+    goods->set_dbmaxbuyposition(1000);
+    goods->set_dbmaxsellposition(1000);
+    goods->set_itppt(5);
+    goods->set_islpt(5);
+    goods->set_ilimitorstoppt(5);
+    goods->set_ibuypt(2);
+    goods->set_isellpt(0);
+    goods->set_ebailtype(proto::E_Patio_Or_Fixed_RATIO_TYPE);
+    goods->set_dbinitbail(10);
+    goods->set_ishoworder(id);
   }
   return {MakeTradeFrame(80020, request.userId, 0, Serialized(answer))};
 }
@@ -155,23 +193,86 @@ std::vector<std::string> SimMarket::OnOrders(const TradeFrame& request, int32_t 
   return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
 }
 
-std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request) {
+std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
   proto::OutNewOrderReq order;
   if (!order.ParseFromString(request.body)) return {};
-  MarketOrder filled;
+  std::vector<MarketOrder> filled;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_data.orderError != 0) return {MakeTradeFrame(80006, request.userId, m_data.orderError, {}, request.serial)};
-    filled.opensn = m_nextOrder++;
+    if (TakeSilence()) return {};
+    if (m_data.orderError != 0) return {MakeTradeFrame(replyId, request.userId, m_data.orderError, {}, request.serial)};
+    if (order.etradetype() == proto::E_TradeType_Close) {
+      // The position closes; a reverse amount opens the opposite position at once.
+      MarketOrder closed;
+      for (const MarketOrder& o : m_placed)
+        if (o.opensn == order.iordersn()) closed = o;
+      closed.opensn = order.iordersn();
+      closed.code = order.szgoodscode();
+      closed.tradeType = '2';
+      closed.status = '5';
+      closed.amount = order.dborderamount();
+      filled.push_back(closed);
+      if (order.has_dbbackhandamount() && order.dbbackhandamount() > 0) {
+        MarketOrder reverse = closed;
+        reverse.opensn = m_nextOrder++;
+        reverse.tradeType = '1';
+        reverse.status = '2';
+        reverse.direction = closed.direction == 'b' ? 's' : 'b';
+        reverse.mode = reverse.direction == 'b' ? '1' : '2';
+        reverse.amount = order.dbbackhandamount();
+        reverse.price = order.iclientprice();
+        filled.push_back(reverse);
+      }
+    } else {
+      MarketOrder opened;
+      opened.opensn = m_nextOrder++;
+      opened.code = order.szgoodscode();
+      opened.tradeType = static_cast<char>(order.etradetype());
+      opened.direction = static_cast<char>(order.edirection());
+      opened.mode = static_cast<char>(order.eordermode());
+      // Limit and stop orders wait; market orders fill at once.
+      opened.status = opened.mode >= '3' && opened.mode <= '6' ? '1' : '2';
+      opened.amount = order.dborderamount();
+      opened.price = opened.status == '1' ? order.iorderprice() : order.iclientprice();
+      opened.slPrice = order.islprice();
+      opened.tpPrice = order.itpprice();
+      filled.push_back(opened);
+    }
+    for (const MarketOrder& o : filled) m_placed.push_back(o);
   }
-  filled.code = order.szgoodscode();
-  filled.tradeType = static_cast<char>(order.etradetype());
-  filled.status = '2';
   proto::OutNewOrderRes answer;
   answer.set_iuid(request.userId);
   FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
-  FillOrder(*answer.add_outorders(), request.userId, filled);
-  return {MakeTradeFrame(80006, request.userId, 0, Serialized(answer), request.serial)};
+  for (const MarketOrder& o : filled) FillOrder(*answer.add_outorders(), request.userId, o);
+  return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer), request.serial)};
+}
+
+std::vector<std::string> SimMarket::OnChangeOrder(const TradeFrame& request) {
+  proto::OutNewOrderReq change;
+  if (!change.ParseFromString(request.body)) return {};
+  MarketOrder changed;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (TakeSilence()) return {};
+    if (m_data.orderError != 0) return {MakeTradeFrame(80008, request.userId, m_data.orderError, {}, request.serial)};
+    changed.opensn = change.iordersn();
+    changed.code = change.szgoodscode();
+    for (MarketOrder& o : m_placed)
+      if (o.opensn == change.iordersn()) {
+        o.slPrice = change.islprice();
+        o.tpPrice = change.itpprice();
+        if (o.status == '1' && change.has_iorderprice()) o.price = change.iorderprice();
+        changed = o;
+      }
+    // An order the simulator did not place is taken as an open position.
+    changed.slPrice = change.islprice();
+    changed.tpPrice = change.itpprice();
+  }
+  proto::OutNewOrderRes answer;
+  answer.set_iuid(request.userId);
+  FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
+  FillOrder(*answer.add_outorders(), request.userId, changed);
+  return {MakeTradeFrame(80008, request.userId, 0, Serialized(answer), request.serial)};
 }
 
 int SimMarket::PushTrade(int32_t msgId) {

@@ -38,6 +38,11 @@ struct MarketOrder {
   std::string code;
   char tradeType = '1';
   char status = '2';
+  char direction = 'b';
+  char mode = '1';
+  double amount = 1;
+  int64_t price = 0;  // ticks
+  int64_t slPrice = 0, tpPrice = 0;
 };
 
 struct MarketData {
@@ -91,8 +96,11 @@ class SimMarket {
   // it; the count of quote connections reached.
   int PushQuoteTick();
 
-  // Refuse (non-zero) or accept (0) the new orders that follow.
+  // Refuse (non-zero) or accept (0) the new orders and changes that follow.
   void SetOrderError(int32_t code);
+  // Leave the next count new orders and changes unanswered (the client's
+  // time-out); a negative count silences all until it is set to 0.
+  void SilenceOrders(int count);
 
   // The account of the last accepted log-in, empty before one.
   std::string LoggedIn();
@@ -102,7 +110,10 @@ class SimMarket {
   std::vector<std::string> OnGoods(const TradeFrame& request);
   std::vector<std::string> OnFund(const TradeFrame& request, int32_t replyId);
   std::vector<std::string> OnOrders(const TradeFrame& request, int32_t replyId);
-  std::vector<std::string> OnNewOrder(const TradeFrame& request);
+  std::vector<std::string> OnNewOrder(const TradeFrame& request, int32_t replyId);
+  std::vector<std::string> OnChangeOrder(const TradeFrame& request);
+  // True when this order goes unanswered; m_mutex held.
+  bool TakeSilence();
   std::vector<std::string> OnModifyPwd(const TradeFrame& request);
 
   ExchangeSim& m_sim;
@@ -112,6 +123,8 @@ class SimMarket {
   std::string m_account;
   int64_t m_nextOrder = 5001;
   int m_tick = 0;
+  int m_silentOrders = 0;
+  std::vector<MarketOrder> m_placed;  // the orders placed on this run, by the answers
 };
 
 }  // namespace exsim

@@ -51,6 +51,7 @@ std::vector<uint8_t> BuildTradeFrame(int32_t iMsgId, int64_t iUserId,
 struct stuTradeFrame {
   int32_t iMsgId = 0;
   int32_t iErrorCode = 0;
+  int32_t iOrderSerial = 0;  // echoed by the exchange in the answers to the dialogs' orders
   const uint8_t* pBody = nullptr;
   std::size_t nBodySize = 0;
 };

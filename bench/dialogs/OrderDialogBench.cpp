@@ -1,0 +1,192 @@
+// From the click on a send button of the market order dialog to the
+// exchange's answer shown in the dialog, on loopback: the simulated exchange,
+// the real session and links, the headless toolkit and its driver.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "SharedPki.h"
+#include "base/TickCount.h"
+#include "base/Trace.h"
+#include "dialogs/OrderDialogs.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiDriver.h"
+#include "dui/DuiSystem.h"
+#include "exchange_sim/ExchangeSim.h"
+#include "exchange_sim/SimMarket.h"
+#include "exchange_sim/SimPki.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+#include "link/LinkEvent.h"
+#include "session/LinkNetPort.h"
+#include "session/LoginProgress.h"
+#include "skin/EmbeddedSkin.h"
+#include "toolkit/DuiSessionShell.h"
+
+namespace {
+
+// The main window's event sink as far as prices go: it applies the real-time quotes.
+class QuoteSink : public CEventHandlerY {
+ public:
+  explicit QuoteSink(CDataProcess& session) : m_session(session) {}
+  int PreQuoteEvent(stuLinkEvent* ev) override {
+    if (ev->kind == EReadMessage && ev->data != nullptr && ev->length >= 5 && ev->data[4] == '2')
+      m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+    return 0;
+  }
+  int PreTradeEvent(stuLinkEvent*) override { return 0; }
+  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
+  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  void OnChartData(int, const void*, int) override {}
+  void OnChartReady() override {}
+  void OnChartSelect(int64_t) override {}
+
+ private:
+  CDataProcess& m_session;
+};
+
+// One logged-in session for every benchmark of the run.
+struct LoggedIn {
+  std::unique_ptr<exsim::ExchangeSim> sim;
+  std::unique_ptr<exsim::SimMarket> market;
+  CDataProcess session;
+  QuoteSink sink{session};
+  std::unique_ptr<CClientComm> comm;
+  CDuiDriver driver{20000};
+  bool ok = false;
+
+  LoggedIn() {
+    base::SetTraceSink([](std::string_view) {});
+    setenv("KORVANE_HEADLESS", "1", 1);
+    const std::string home = (std::filesystem::temp_directory_path() / "korvane-order-bench").string();
+    std::filesystem::create_directories(home);
+    setenv("KORVANE_HOME", home.c_str(), 1);
+    RegisterKorvaneSkin();
+    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
+    const exsim::SimPki* pki = SharedPki();
+    if (pki == nullptr) return;
+    auto scenario = exsim::ParseScenario(
+        exsim::PkiScenarioText(*pki, pki->serverCert) + "[quote]\nuser.quoteuser = quotepass1234\n", nullptr);
+    auto data = exsim::ParseMarketData(
+        "[market]\ndigest = sha1\nuser.trader = secret 1001 1\ngoods.AG = 2 500000 510000 490000 505000 白银\n"
+        "fund = 12345600\n",
+        nullptr);
+    if (!scenario || !data) return;
+    exsim::SimMarket::PrepareScenario(*scenario, *data);
+    sim = std::make_unique<exsim::ExchangeSim>(std::move(*scenario));
+    market = std::make_unique<exsim::SimMarket>(*sim, std::move(*data));
+    if (!sim->Start(nullptr)) return;
+    std::filesystem::copy_file(pki->clientPem, home + "/client.pem", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(home + "/config.ini") << "[Tls]\nCaFile=" << pki->caCert << "\nKeyPass=" << pki->clientPass << "\n";
+    InstallToolkitShell(session);
+    session.m_eventHandler.Set(&sink);
+    session.m_strType = "1";
+    session.m_strQuoteUser = "quoteuser";
+    session.m_strQuotePwd = "quotepass1234";
+    comm = std::make_unique<CClientComm>(&session, MakeLinkNetPort());
+    comm->m_vecServers = {{"模拟交易所", "127.0.0.1", sim->Port(exsim::Role::Manage), 0, 0}};
+    session.SetLoginCredentials("trader", "secret", "", "");
+    comm->ConnectServer("模拟交易所");
+    const uint32_t start = base::GetTickCount();
+    int shown = 10;
+    for (int i = 0; i < 60000; ++i) {
+      const stuLoginProgress p = PollLoginProgress(session, shown, start, base::GetTickCount());
+      if (p.iAction == LOGIN_ACTION_SUCCESS) break;
+      if (p.iAction != LOGIN_ACTION_NONE && p.iAction != LOGIN_ACTION_RESET) return;
+      if (p.iProgress >= 0) shown = p.iProgress;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ok = driver.WaitFor([&] {
+      market->PushQuote("AG", 505000);
+      std::lock_guard<base::CriticalSection> lock(session.m_csData);
+      const stuCodeInfo* ag = session.FindCodeInfo("AG");
+      return ag != nullptr && !ag->strSell.empty();
+    });
+  }
+};
+
+LoggedIn& Session() {
+  static LoggedIn* s = new LoggedIn();  // lives to the end of the run
+  return *s;
+}
+
+bool ResultShown(CDuiDriver& driver, CDlgBase* dlg) {
+  return driver.WaitFor([&] {
+    CControlBase* area = driver.FindControl(dlg, "divTS");
+    return area != nullptr && area->IsShownOnScreen() && !driver.GetControlTitle(dlg, "结果").empty();
+  });
+}
+
+// Accepted orders: each dialog is opened (not timed), one click sends, and
+// the time ends when the order number shows; OK then ends the dialog.
+void BM_ClickToAcceptedOrderShown(benchmark::State& state) {
+  LoggedIn& s = Session();
+  if (!s.ok) return state.SkipWithError("no log-in");
+  s.market->SetOrderError(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::atomic<bool> done{false};
+    std::thread opener([&] {
+      OpenOrderDlg("AG", "0", &s.session);
+      done = true;
+    });
+    CDlgBase* dlg = nullptr;
+    s.driver.WaitFor([&] {
+      dlg = s.driver.FindDialog("dlg_order");
+      return dlg != nullptr && dlg->IsInModalLoop() && dlg->IsTopMost();
+    });
+    state.ResumeTiming();
+    s.driver.Click(dlg, "btn.ask");
+    const bool shown = ResultShown(s.driver, dlg);
+    state.PauseTiming();
+    s.driver.Click(dlg, "btn.ok");
+    s.driver.WaitFor([&] { return done.load(); });
+    opener.join();
+    if (!shown) return state.SkipWithError("no result shown");
+    state.ResumeTiming();
+  }
+}
+
+// Refused orders with an input error: the dialog stays open; each pass clicks
+// send, waits for the refusal shown, and goes back to the form (not timed).
+void BM_ClickToRefusalShown(benchmark::State& state) {
+  LoggedIn& s = Session();
+  if (!s.ok) return state.SkipWithError("no log-in");
+  s.market->SetOrderError(-3014);
+  std::atomic<bool> done{false};
+  std::thread opener([&] {
+    OpenOrderDlg("AG", "0", &s.session);
+    done = true;
+  });
+  CDlgBase* dlg = nullptr;
+  s.driver.WaitFor([&] {
+    dlg = s.driver.FindDialog("dlg_order");
+    return dlg != nullptr && dlg->IsInModalLoop() && dlg->IsTopMost();
+  });
+  for (auto _ : state) {
+    s.driver.Click(dlg, "btn.bid");
+    const bool shown = ResultShown(s.driver, dlg);
+    state.PauseTiming();
+    s.driver.Click(dlg, "btn.ok");
+    s.driver.WaitFor([&] {
+      CControlBase* send = s.driver.FindControl(dlg, "btn.bid");
+      return send != nullptr && send->IsShownOnScreen() && !send->GetDisable();
+    });
+    if (!shown) state.SkipWithError("no result shown");
+    state.ResumeTiming();
+  }
+  s.driver.Click(dlg, "btn.close");
+  s.driver.WaitFor([&] { return done.load(); });
+  opener.join();
+  s.market->SetOrderError(0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ClickToAcceptedOrderShown)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ClickToRefusalShown)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();

@@ -1,0 +1,17 @@
+// Changing the price, stop-loss and take-profit of one pending order ("dlg_changelimit").
+#pragma once
+
+#include "dialogs/ChangeDlgBase.h"
+
+class CDuiChangeLimitDlg final : public CChangeDlgBase {
+ public:
+  explicit CDuiChangeLimitDlg(CDataProcess* session);
+  ~CDuiChangeLimitDlg() override;
+  void OnInit() override;
+
+ protected:
+  CTaskReceiver*& Slot() override;
+  void ShowPrices() override;
+  LRESULT OnClick(const std::string& name) override;
+  void FillChange(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) override;
+};

@@ -1,0 +1,17 @@
+// Changing the stop-loss and take-profit of one open position ("dlg_changeorder").
+#pragma once
+
+#include "dialogs/ChangeDlgBase.h"
+
+class CDuiChangeOrderDlg final : public CChangeDlgBase {
+ public:
+  explicit CDuiChangeOrderDlg(CDataProcess* session);
+  ~CDuiChangeOrderDlg() override;
+  void OnInit() override;
+
+ protected:
+  CTaskReceiver*& Slot() override;
+  void ShowPrices() override;
+  LRESULT OnClick(const std::string& name) override;
+  void FillChange(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq&) override {}
+};

@@ -1,0 +1,169 @@
+#include "dialogs/DuiCloseDlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "dialogs/QuantitySeries.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiSystem.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/DataProcess.h"
+#include "session/PriceFunctions.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kNewOrderReq = 80005;
+constexpr int kProxyNewOrderReq = 80038;
+}  // namespace
+
+CDuiCloseDlg::CDuiCloseDlg(CDataProcess* session) : COrderDlgBase(session) {}
+
+CDuiCloseDlg::~CDuiCloseDlg() { StopPolling(); }
+
+CTaskReceiver*& CDuiCloseDlg::Slot() { return m_pSession->m_pCloseRecv; }
+
+void CDuiCloseDlg::SetPosition(const std::string& code, const std::string& orderNo, const std::string& quantity,
+                               const std::string& direction) {
+  m_strCode = code;
+  m_strOrderNo = orderNo;
+  m_strQuantity = quantity;
+  m_strDirection = direction;
+}
+
+void CDuiCloseDlg::OnInit() {
+  int confirm, deviation;
+  std::string type, typeD;
+  stuCodeInfo goods;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    confirm = m_pSession->m_iOrderConfirm;
+    deviation = m_pSession->m_iDeviation;
+    type = m_pSession->m_strType;
+    typeD = m_pSession->m_strTypeD;
+    m_pSession->m_strOrderCode = m_strCode;
+    if (const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode)) goods = *record;
+  }
+  if (!goods.strCode.empty()) {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    TakePrices(goods);
+  }
+  SetChecked("checkbutton1", confirm != 0);
+  SetChecked("checkbutton", deviation != 0);
+  SetText("symbol", m_strCode);
+  SetText("closebtn", Skin("[CLOSE]") + "    " + Skin("[Create_Order]") + "单号:" + m_strOrderNo);
+  if (type != "1") {
+    Show("text_hand", false);
+    Show("Order_FSJC", false);
+  }
+  {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    ShowPrices();
+    FillQuantityLists();
+  }
+  SetText("comboboxnum", m_strQuantity);
+  if (type == "1" && typeD == "0") Show("Order_FSJC", false);
+  Show("order", true);
+  Show("result", false);
+  TakeSerial();
+  StartPolling(5);
+}
+
+void CDuiCloseDlg::ShowPrices() { ShowPriceTexts(false); }
+
+void CDuiCloseDlg::FillQuantityLists() {
+  auto* reverse = dynamic_cast<CDuiComboBox*>(Control("Order_FSJC"));
+  auto* close = dynamic_cast<CDuiComboBox*>(Control("comboboxnum"));
+  if (reverse == nullptr || !m_bHaveGoods) return;
+  reverse->ClearItems();
+  if (close != nullptr) close->ClearItems();
+  const stuCodeInfo& g = m_goods;
+  double upper = g.dbMaxPerAmount;
+  if (g.dbMaxBuyPosition >= g.dbMinPerAmount && g.dbMaxBuyPosition <= g.dbMaxPerAmount) upper = g.dbMaxBuyPosition;
+  const double held = std::strtod(m_strQuantity.c_str(), nullptr);
+  for (double q : QuantitySeries(g.dbMinPerAmount, g.dbStepAmount, upper).values) {
+    const std::string text = FormatDecimal(true, q, 2);
+    reverse->AddItem(text, text);
+    if (close != nullptr && q <= held + 1e-9) close->AddItem(text, text);
+  }
+  reverse->SetTitle("0");
+}
+
+LRESULT CDuiCloseDlg::OnClick(const std::string& name) {
+  if (name == "closebtn") return SendOrder(), 1;
+  return 0;
+}
+
+void CDuiCloseDlg::ShowResultView(bool back, const std::string& text) {
+  Show("order", back);
+  Show("result", !back);
+  if (!back) SetText("结果", text);
+  if (back) Enable("closebtn", true);
+}
+
+void CDuiCloseDlg::SendOrder() {
+  std::string type, typeD, sellPrice, buyPrice;
+  int64_t memberId;
+  int decimals;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    type = m_pSession->m_strType;
+    typeD = m_pSession->m_strTypeD;
+    memberId = m_pSession->m_iMemberId;
+  }
+  {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    sellPrice = m_strSellPrice;
+    buyPrice = m_strBuyPrice;
+    decimals = m_goods.iMinDecimal;
+  }
+  const std::string sellWord = Skin("[SELL]");
+  // A buy position is closed by selling, at the sell price.
+  const bool closeBySell = m_strDirection != sellWord;
+  const std::string priceText = closeBySell ? sellPrice : buyPrice;
+  const std::string quantityText = Text("comboboxnum");
+  m_strQuantity = quantityText;
+  const int64_t userId = UserId();
+
+  proto::OutNewOrderReq request;
+  request.set_iuid(type == "1" ? userId : memberId);
+  request.set_szgoodscode(base::Utf8ToGbk(m_strCode));
+  request.set_etradetype(proto::E_TradeType_Close);
+  request.set_iclientprice(ParsePriceTicks(priceText, decimals));
+  request.set_iordersn(std::strtoll(m_strOrderNo.c_str(), nullptr, 10));
+  if (Control("checkbutton") != nullptr) {
+    const bool deviation = Checked("checkbutton");
+    if (!deviation)
+      request.set_idifferpt(-1);
+    else if (Control("偏离") != nullptr)
+      request.set_idifferpt(std::atoi(Text("偏离").c_str()));
+    m_pSession->SetDeviation(deviation ? 1 : 0);
+  }
+  request.set_dborderamount(std::strtod(quantityText.c_str(), nullptr));
+  const double reverse = Control("Order_FSJC") != nullptr && Control("Order_FSJC")->GetVisible()
+                             ? std::strtod(Text("Order_FSJC").c_str(), nullptr)
+                             : 0;
+  if (reverse > 1e-8) request.set_dbbackhandamount(reverse);
+  request.set_eoperatortype(proto::E_OpType_Pc);
+  request.set_ioperatorid(type == "1" && typeD == "0" ? memberId : userId);
+
+  if (Control("checkbutton1") != nullptr) {
+    if (Checked("checkbutton1")) {
+      const auto line = [this](const std::string& key, const std::string& value) {
+        return "\n\r" + Skin(key) + "：" + value;
+      };
+      const std::string text = Skin("[ClosePrompt]") +
+                               line("[GOODSNAME]", m_strCode) + line("[CLOSE]价格", priceText) +
+                               line("[CLOSE]数量", quantityText) +
+                               line("[Direction_BS]", closeBySell ? sellWord : Skin("[BUY]"));
+      if (DuiSystem::MessageBox(m_pDlg, text, "", MB_YESNO) != IDYES) return;
+      m_pSession->SetOrderConfirmation(1);
+    } else {
+      m_pSession->SetOrderConfirmation(0);
+    }
+  }
+  Enable("closebtn", false);
+  MarkSent();
+  SendRequest(type == "1" ? kNewOrderReq : kProxyNewOrderReq, request);
+}

@@ -1,0 +1,176 @@
+#include "dialogs/DuiLimitDlg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogs/OrderMath.h"
+#include "dui/DuiComboBox.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/DataProcess.h"
+#include "session/PriceFunctions.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kNewOrderReq = 80005;
+const char* const kKinds[] = {"radio_button_1", "radio_button_2", "radio_button_3", "radio_button_4"};
+}  // namespace
+
+CDuiLimitDlg::CDuiLimitDlg(CDataProcess* session) : COrderDlgBase(session) {}
+
+CDuiLimitDlg::~CDuiLimitDlg() { StopPolling(); }
+
+CTaskReceiver*& CDuiLimitDlg::Slot() { return m_pSession->m_pLimitRecv; }
+
+void CDuiLimitDlg::OnInit() {
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_bLimitStop = m_pSession->m_iLimitStop == 1;
+  }
+  {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    m_strName = FillGoodsList();
+    SetText("symbol", m_strName);
+    if (!m_bLimitStop) {
+      Show("radio_button_3", false);
+      Show("radio_button_4", false);
+    }
+    ShowMaxQuantity(m_strCode);
+  }
+  // Preset before the window comes to the front, so that the user's first
+  // choice of kind is never overridden.
+  if (m_strMode == "0" || m_strMode == "1") {
+    for (int i = 0; i < 4; ++i) SetChecked(kKinds[i], false);
+    SetChecked(m_strMode == "0" ? kKinds[0] : kKinds[1], true);
+    RefreshPrompts();
+  }
+  TakeSerial();
+  StartPolling(5);
+}
+
+void CDuiLimitDlg::ShowMaxQuantity(const std::string& code) {
+  double funds;
+  std::string type;
+  if (!SelectGoods(code, funds, type)) return;
+  const stuMaxQuantity max = MaxQuantities(m_goods, funds);
+  SetText("text_volprompt", BothMaxHint(max.buy, max.sell));
+  FillQuantityBox(static_cast<float>(std::max(max.buy, max.sell)), funds, m_goods.dbMaxPerAmount);
+  if (!m_bStop) ShowPrices();
+}
+
+std::string CDuiLimitDlg::CheckedKind() const {
+  for (const char* name : kKinds)
+    if (Checked(name)) return Text(name);
+  return std::string();
+}
+
+void CDuiLimitDlg::ShowPrices() {
+  ShowPriceTexts(false);
+  const double price = std::strtod(Text("委托价格").c_str(), nullptr);
+  FormatRanges(CheckedKind(), "挂单交易", 1, "", price);
+  SetText("text_pprompt", Range(kPriceRange));
+  SetText("text_slprompt", Range(kSlRange));
+  SetText("text_tpprompt", Range(kTpRange));
+}
+
+void CDuiLimitDlg::RefreshPrompts() {
+  std::lock_guard<base::CriticalSection> view(m_csView);
+  ShowPrices();
+}
+
+LRESULT CDuiLimitDlg::OnClick(const std::string& name) {
+  if (name == "okbtn") return OnSubmit(), 1;
+  for (const char* kind : kKinds)
+    if (name == kind) return RefreshPrompts(), 1;
+  std::lock_guard<base::CriticalSection> view(m_csView);
+  const int d = m_goods.iMinDecimal;
+  if (name == "btn.up" || name == "btn.down") {
+    StepEdit("委托价格", Range(kPriceRange), name == "btn.up" ? 1 : -1, d);
+    ShowPrices();
+    return 1;
+  }
+  if (name == "btn.up1") return StepEdit("止损价", Range(kSlRange), 1, d), 1;
+  if (name == "btn.down1") return StepEdit("止损价", Range(kSlRange), -1, d), 1;
+  if (name == "btn.up2") return StepEdit("止盈价", Range(kTpRange), 1, d), 1;
+  if (name == "btn.down2") return StepEdit("止盈价", Range(kTpRange), -1, d), 1;
+  return 0;
+}
+
+LRESULT CDuiLimitDlg::OnOtherMessage(const std::string& name, UINT uMsg) {
+  if (name == "symbol" && uMsg == MSG_COMBO_SELECT) {
+    auto* symbol = dynamic_cast<CDuiComboBox*>(Control("symbol"));
+    if (symbol == nullptr) return 1;
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    ShowMaxQuantity(symbol->GetComboValue());
+    return 1;
+  }
+  if (name == "委托价格" && uMsg == MSG_MOUSE_WHEEL) return RefreshPrompts(), 1;
+  return 0;
+}
+
+void CDuiLimitDlg::OnPollPass() {
+  if (!m_bHaveGoods) return;
+  const double q = Control("comboboxnum") != nullptr ? std::strtod(Text("comboboxnum").c_str(), nullptr) : 0;
+  const double price = std::strtod(Text("委托价格").c_str(), nullptr);
+  const double margin = m_goods.cBailType == '2' ? q * m_goods.dbInitBail : MarginOf(m_goods, q, price);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", margin);
+  SetText("text_BZJV", text);
+}
+
+void CDuiLimitDlg::ShowResultView(bool back, const std::string& text) {
+  static const char* const kForm[] = {"text_BZJV", "text_BZJ", "textbid1", "textbid2", "textBuy", "textSell",
+                                      "textask1", "textask2", "text_3", "radio_button_1", "radio_button_2",
+                                      "radio_button_3", "radio_button_4", "text_pprompt", "text_slprompt",
+                                      "text_tpprompt", "text_4", "委托价格", "btn.up", "btn.down", "text_5",
+                                      "止损价", "btn.up1", "btn.down1", "text_6", "止盈价", "btn.up2",
+                                      "btn.down2", "okbtn", "symbol", "comboboxnum", "text_volprompt",
+                                      "text_1", "text_2"};
+  for (const char* name : kForm) {
+    const bool stopKind = std::string(name) == "radio_button_3" || std::string(name) == "radio_button_4";
+    Show(name, back && (!stopKind || m_bLimitStop));
+  }
+  Show("结果", !back);
+  Show("btn.ok", !back);
+  if (!back) SetText("结果", text);
+  if (back) Enable("okbtn", true);
+}
+
+void CDuiLimitDlg::OnSubmit() {
+  Enable("okbtn", false);
+  MarkSent();
+  SendOrder();
+}
+
+void CDuiLimitDlg::SendOrder() {
+  stuCodeInfo goods;
+  std::string code;
+  {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    goods = m_goods;
+    code = m_strCode;
+  }
+  const int d = goods.iMinDecimal;
+  const int64_t userId = UserId();
+  const bool buy = Checked("radio_button_1") || Checked("radio_button_3");
+  proto::OutNewOrderReq request;
+  request.set_iuid(userId);
+  request.set_szgoodscode(base::Utf8ToGbk(code));
+  request.set_etradetype(proto::E_TradeType_Open);
+  request.set_edirection(buy ? proto::E_Order_Buy : proto::E_Order_Sell);
+  request.set_iclientprice(ParsePriceTicks(buy ? goods.strBuy : goods.strSell, d));
+  request.set_eordermode(Checked("radio_button_1")   ? proto::E_OrderMode_Buy_Limit
+                         : Checked("radio_button_2") ? proto::E_OrderMode_Sell_Limit
+                         : Checked("radio_button_3") ? proto::E_OrderMode_Buy_Stop
+                                                     : proto::E_OrderMode_Sell_Stop);
+  if (Control("委托价格") != nullptr) request.set_iorderprice(ParsePriceTicks(Text("委托价格"), d));
+  if (Control("止损价") != nullptr) request.set_islprice(ParsePriceTicks(Text("止损价"), d));
+  if (Control("止盈价") != nullptr) request.set_itpprice(ParsePriceTicks(Text("止盈价"), d));
+  if (Control("comboboxnum") != nullptr) request.set_dborderamount(std::strtod(Text("comboboxnum").c_str(), nullptr));
+  request.set_efillpollcy(proto::E_FillPollcy_All_Or_Null);
+  request.set_evalidtype(proto::E_ValidateType_Forever);
+  request.set_eoperatortype(proto::E_OpType_Pc);
+  request.set_ioperatorid(userId);
+  SendRequest(kNewOrderReq, request);
+}

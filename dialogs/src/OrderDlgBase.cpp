@@ -1,0 +1,367 @@
+#include "dialogs/OrderDlgBase.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <strings.h>
+#include <tuple>
+#include <vector>
+#include <cstdlib>
+#include <system_error>
+
+#include "TradeFrame.h"
+#include "base/TickCount.h"
+#include "dui/ControlBase.h"
+#include "dui/DlgBase.h"
+#include "dialogs/OrderMath.h"
+#include "dialogs/QuantitySeries.h"
+#include "dui/DuiButton.h"
+#include "dui/DuiComboBox.h"
+#include "link/LinkEvent.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+#include "session/ErrorTexts.h"
+#include "session/PriceFunctions.h"
+
+namespace {
+
+void EraseAll(std::string& text, const std::string& part) {
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+}
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string CleanResultText(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  std::string shown = colon == std::string::npos || colon == 0 ? text : text.substr(0, colon);
+  EraseAll(shown, "提示:");
+  return shown;
+}
+
+std::pair<std::string, std::string> SplitLastChars(const std::string& text, size_t n) {
+  size_t at = text.size();
+  for (size_t i = 0; i < n && at > 0; ++i) {
+    --at;
+    while (at > 0 && IsContinuation(text[at])) --at;
+  }
+  return {text.substr(0, at), text.substr(at)};
+}
+
+double RangeNumber(const std::string& text) {
+  std::string number = text;
+  EraseAll(number, "<=");
+  EraseAll(number, ">=");
+  return std::strtod(number.c_str(), nullptr);
+}
+
+COrderDlgBase::COrderDlgBase(CDataProcess* session) : m_pSession(session) {}
+
+COrderDlgBase::~COrderDlgBase() { StopPolling(); }
+
+void COrderDlgBase::StopPolling() {
+  m_bStop = true;
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+}
+
+CControlBase* COrderDlgBase::Control(const std::string& name) const { return GetControl(name); }
+
+std::string COrderDlgBase::Text(const std::string& name) const {
+  if (auto* combo = dynamic_cast<CDuiComboBox*>(Control(name))) return combo->GetEditText();
+  auto* c = dynamic_cast<CControlBaseFont*>(Control(name));
+  return c != nullptr ? c->GetTitle() : std::string();
+}
+
+void COrderDlgBase::SetText(const std::string& name, const std::string& text) const {
+  if (auto* c = dynamic_cast<CControlBaseFont*>(Control(name))) c->SetTitle(text);
+}
+
+void COrderDlgBase::SetTextColor(const std::string& name, uint32_t argb) const {
+  if (auto* c = dynamic_cast<CControlBaseFont*>(Control(name)))
+    c->SetTextColor(Color::Argb(argb >> 24, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF));
+}
+
+void COrderDlgBase::Show(const std::string& name, bool visible) const {
+  if (auto* c = Control(name)) c->SetVisible(visible ? TRUE : FALSE);
+}
+
+void COrderDlgBase::Enable(const std::string& name, bool enabled) const {
+  if (auto* c = Control(name)) c->SetDisable(enabled ? FALSE : TRUE);
+}
+
+bool COrderDlgBase::Checked(const std::string& name) const {
+  auto* c = dynamic_cast<CDuiCheckButton*>(Control(name));
+  return c != nullptr && c->GetCheck();
+}
+
+void COrderDlgBase::SetChecked(const std::string& name, bool checked) const {
+  if (auto* c = dynamic_cast<CDuiCheckButton*>(Control(name))) c->SetCheck(checked ? TRUE : FALSE);
+}
+
+std::string COrderDlgBase::Skin(const std::string& key) const {
+  return m_pSession->m_pShell != nullptr ? m_pSession->m_pShell->ExpandSkinText(key) : key;
+}
+
+int64_t COrderDlgBase::UserId() const {
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  return ParseTradeUserId(m_pSession->m_strUserId);
+}
+
+std::string COrderDlgBase::ClientType() const {
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  return m_pSession->m_strType;
+}
+
+void COrderDlgBase::TakeSerial() {
+  if (m_pSession->m_pComm != nullptr) m_iSerial = ++m_pSession->m_pComm->m_iOrderSerial;
+}
+
+void COrderDlgBase::TakePrices(const stuCodeInfo& goods) {
+  m_goods = goods;
+  m_bHaveGoods = true;
+  m_strSellPrice = goods.strSell;
+  m_strBuyPrice = goods.strBuy;
+  m_dSellPrice = goods.dbSell;
+  m_dBuyPrice = goods.dbBuy;
+  m_nPriceTrend = goods.iTickDir;
+}
+
+LRESULT COrderDlgBase::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
+  if (uMsg == MSG_BUTTON_UP) {
+    if (strName == "btn.ok") return OnOk(), 1;
+    if (strName == "btn.close") return OnClose(), 1;
+    return OnClick(strName);
+  }
+  return OnOtherMessage(strName, uMsg);
+}
+
+void COrderDlgBase::StartPolling(int sleepSliceMs) {
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    Slot() = &m_receiver;
+    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+  }
+  m_dwSendTick = 0;
+  if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
+  try {
+    m_thread = std::thread([this, sleepSliceMs] { PollThread(sleepSliceMs); });
+  } catch (const std::system_error&) {
+    // Without its poll thread nothing would ever end the dialog.
+    EndDialog();
+  }
+}
+
+void COrderDlgBase::MarkSent() {
+  if (m_pSession->m_pComm == nullptr) return;
+  m_pSession->m_orderAnswers.Expect(m_iSerial);
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_iOrderResult = ORDER_RESULT_SENT;
+  }
+  // Never 0, which means "nothing outstanding".
+  const uint32_t now = base::GetTickCount();
+  m_dwSendTick = now != 0 ? now : 1;
+}
+
+void COrderDlgBase::SendRequest(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) {
+  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, static_cast<int32_t>(UserId()), &request, m_iSerial);
+  if (m_pSession->m_pComm != nullptr && !frame.empty()) m_pSession->m_pComm->SendData(E_LinkId_Trade, frame);
+  m_pSession->StampTradeTick();
+}
+
+void COrderDlgBase::OnOk() {
+  std::unique_lock<base::CriticalSection> view(m_csView);
+  if (IsOrderInputErrorText(m_strResult) != 0) {
+    m_strResult.clear();
+    m_dwSendTick = 0;
+    {
+      std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+      m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+    }
+    ShowResultView(true, "");
+    return;
+  }
+  view.unlock();
+  OnClose();
+}
+
+void COrderDlgBase::OnClose() {
+  m_bStop = true;
+  m_pSession->m_orderAnswers.Forget(m_iSerial);
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  if (Slot() == &m_receiver) Slot() = nullptr;
+}
+
+void COrderDlgBase::StepEdit(const std::string& name, const std::string& seed, int direction, int decimals) const {
+  const double v = std::strtod(Text(name).c_str(), nullptr);
+  const double value = v <= 1e-8 ? RangeNumber(seed) : v + direction * InversePow10(decimals);
+  SetText(name, FormatDecimal(true, value, decimals));
+}
+
+void COrderDlgBase::EndDialog() {
+  if (m_pDlg != nullptr) m_pDlg->PostMessage(kEndDialog, 2);
+}
+
+void COrderDlgBase::PollThread(int sleepSliceMs) {
+  int slices;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    slices = m_pSession->m_iPollSlices;
+  }
+  while (!m_bStop) {
+    bool gone = false, changed = false;
+    stuCodeInfo goods;
+    {
+      std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+      const bool quoted = m_pSession->m_iOrderCodeQuoted != 0;
+      m_pSession->m_iOrderCodeQuoted = 0;
+      stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode);
+      if (record == nullptr) {
+        gone = quoted;
+      } else {
+        goods = *record;
+        changed = true;
+      }
+    }
+    if (gone) break;
+
+    std::string shown;
+    bool show = false;
+    const uint32_t sent = m_dwSendTick;
+    if (sent != 0) {
+      if (std::optional<stuOrderAnswer> answer = m_pSession->m_orderAnswers.Take(m_iSerial)) {
+        if (answer->iNextSerial != 0) m_iSerial = answer->iNextSerial;
+        show = !answer->strText.empty();
+        shown = answer->strText;
+        // An accepted answer without text waits for the time-out, as nothing came to show.
+        if (!show) m_pSession->m_orderAnswers.Expect(m_iSerial);
+      }
+      if (!show && static_cast<int32_t>(base::TickDiff(base::GetTickCount(), sent)) > static_cast<int32_t>(kOrderTimeoutMs)) {
+        show = true;
+        shown = kOrderTimeoutText;
+        m_pSession->m_orderAnswers.Forget(m_iSerial);
+      }
+    }
+
+    {
+      std::lock_guard<base::CriticalSection> view(m_csView);
+      if (changed && !m_bStop &&
+          (!m_bHaveGoods || goods.strSell != m_strSellPrice || goods.strBuy != m_strBuyPrice ||
+           goods.iTickDir != m_nPriceTrend)) {
+        TakePrices(goods);
+        ShowPrices();
+      } else if (changed) {
+        m_goods = goods;
+      }
+      if (show) {
+        m_strResult = shown;
+        ShowResultView(false, CleanResultText(shown));
+        {
+          std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+          m_pSession->m_strOrderResult = shown;
+          m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+        }
+        m_dwSendTick = 0;
+      }
+      OnPollPass();
+    }
+    for (int i = 0; i < slices && !m_bStop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(sleepSliceMs));
+  }
+  EndDialog();
+}
+
+std::string COrderDlgBase::FillGoodsList() {
+  std::vector<std::tuple<int, std::string, std::string>> goods;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    for (const auto& [code, info] : m_pSession->m_mapCodeInfo) goods.emplace_back(info->iShowOrder, info->strName, code);
+  }
+  std::stable_sort(goods.begin(), goods.end(),
+                   [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  std::string name;
+  auto* symbol = dynamic_cast<CDuiComboBox*>(Control("symbol"));
+  if (symbol == nullptr) return name;
+  symbol->ClearItems();
+  for (const auto& [order, itemName, code] : goods) {
+    symbol->AddItem(itemName, code, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
+    if (strcasecmp(code.c_str(), m_strCode.c_str()) == 0) name = itemName;
+  }
+  return name;
+}
+
+bool COrderDlgBase::SelectGoods(const std::string& code, double& funds, std::string& type) {
+  stuCodeInfo goods;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    const stuCodeInfo* record = m_pSession->FindCodeInfo(code);
+    if (record == nullptr) return false;
+    goods = *record;
+    m_pSession->m_strOrderCode = code;
+    funds = UsableFunds(m_pSession->m_stUserFund);
+    type = m_pSession->m_strType;
+  }
+  m_strCode = code;
+  TakePrices(goods);
+  return true;
+}
+
+std::string COrderDlgBase::BothMaxHint(double buy, double sell) const {
+  char figures[96];
+  std::snprintf(figures, sizeof figures, "%.2f", buy);
+  std::string hint = "最大数量约:" + Skin("[BUY]") + ":" + figures;
+  std::snprintf(figures, sizeof figures, "%.2f", sell);
+  hint += " " + Skin("[SELL]") + ":" + figures;
+  hint.erase(std::remove(hint.begin(), hint.end(), '-'), hint.end());
+  return hint;
+}
+
+void COrderDlgBase::FillQuantityBox(float maxQuantity, double funds, double upper) {
+  auto* box = dynamic_cast<CDuiComboBox*>(Control("comboboxnum"));
+  if (box == nullptr) return;
+  box->ClearItems();
+  const stuCodeInfo& g = m_goods;
+  const double price = std::min(g.dbSell, g.dbBuy);
+  const float fundsF = static_cast<float>(funds);
+  const stuQuantitySeries series = QuantitySeries(g.dbMinPerAmount, g.dbStepAmount, upper, [&](double q) {
+    return !(fundsF < MarginOf(g, q, price) || maxQuantity < q);
+  });
+  for (double q : series.values) {
+    const std::string text = FormatDecimal(true, q, 2);
+    box->AddItem(text, text);
+  }
+  std::string quantity;
+  if (g.dbPendingMinPerAmount >= series.stoppedAt && g.dbPendingMinPerAmount <= upper)
+    quantity = FormatDecimal(true, g.dbPendingMinPerAmount, 2);
+  // No default-quantity switch is set: a filled list starts at the goods' minimum.
+  if (!series.values.empty()) quantity = FormatDecimal(true, g.dbMinPerAmount, 2);
+  if (quantity.empty()) quantity = "1";
+  box->SetTitle(quantity);
+}
+
+void COrderDlgBase::ShowPriceTexts(bool trendColors) const {
+  const uint32_t color = trendColors && m_nPriceTrend == 2 ? 0xFFFFFFFF : m_nPriceTrend == 1 ? 0xFF00FF00 : 0xFFFF0000;
+  const auto [bid1, bid2] = SplitLastChars(m_strSellPrice, 2);
+  const auto [ask1, ask2] = SplitLastChars(m_strBuyPrice, 2);
+  SetText("textbid1", bid1);
+  SetText("textbid2", bid2);
+  SetText("textask1", ask1);
+  SetText("textask2", ask2);
+  for (const char* name : {"textbid1", "textbid2", "textask1", "textask2"}) SetTextColor(name, color);
+}
+
+void COrderDlgBase::FormatRanges(const std::string& kind, const std::string& operation, int mode,
+                                 const std::string& direction, double price) {
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  m_pSession->FormatOrderPrompt(kind, operation, mode, direction, "", price, m_goods);
+  m_strRanges[kTpRange] = m_pSession->m_strStopText1;
+  m_strRanges[kSlRange] = m_pSession->m_strStopText2;
+  m_strRanges[kPriceRange] = m_pSession->m_strStopText3;
+}
+
+std::string COrderDlgBase::Range(int which) const {
+  std::lock_guard<base::CriticalSection> view(m_csView);
+  return which >= kTpRange && which <= kPriceRange ? m_strRanges[which] : std::string();
+}
