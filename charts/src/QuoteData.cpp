@@ -3,17 +3,12 @@
 #include <cstring>
 
 #include "base/Gbk.h"
+#include "base/LittleEndian.h"
 
 namespace {
 
-uint32_t U32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-int64_t I64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-  return int64_t(v);
-}
+uint32_t U32(const uint8_t* p) { return base::le::Load32(p); }
+int64_t I64(const uint8_t* p) { return int64_t(base::le::Load64(p)); }
 double F64(const uint8_t* p) {
   uint64_t v = uint64_t(I64(p));
   double d;

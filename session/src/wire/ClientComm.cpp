@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "TradeFrame.h"
+#include "base/LittleEndian.h"
 #include "base/TickCount.h"
 #include "base/Trace.h"
 #include "session/DataProcess.h"
@@ -30,7 +31,7 @@ const uint8_t* Packet(const stuLinkEvent* ev) { return reinterpret_cast<const ui
 
 uint32_t BodyLength(const stuLinkEvent* ev) {
   const uint8_t* p = Packet(ev);
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  return base::le::Load32(p);
 }
 
 bool HasPacket(const stuLinkEvent* ev) { return ev->data != nullptr && ev->length >= 5; }
