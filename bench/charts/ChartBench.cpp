@@ -162,13 +162,13 @@ void BM_QuoteListDraw1000Rows(benchmark::State& state) {
     row.code.insert(0, 1, 'G');
     row.name = std::string("商品") + std::to_string(i);
     row.rowNumber = i;
-    row.quote.prevClose = 10000;
-    row.quote.last = uint32_t(10000 + (i * 37) % 400 - 200);
-    row.quote.open = 10000;
-    row.quote.high = 10300;
-    row.quote.low = 9800;
-    row.quote.volume = 100 + i;
-    row.quote.amount = int64_t(row.quote.volume * row.quote.last);
+    row.quote.uiPreClose = 10000;
+    row.quote.uiLast = uint32_t(10000 + (i * 37) % 400 - 200);
+    row.quote.uiOpen = 10000;
+    row.quote.uiHigh = 10300;
+    row.quote.uiLow = 9800;
+    row.quote.dbVolume = 100 + i;
+    row.quote.iAmount = int64_t(row.quote.dbVolume * row.quote.uiLast);
     c.chart.UpdateQuoteRow(row);
   }
   {

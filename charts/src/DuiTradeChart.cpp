@@ -173,7 +173,7 @@ int CDuiTradeChart::SelectGoods(stuChartGoods* goods, int period, const stuTrade
     if (SameCode(current.code, goods->code) && period == m_kline.GetPeriod() && !current.code.empty()) return 0;
     stuQuoteRow found;
     bool isFound = FindGoodsLocked(goods->code, haveOwnerRow ? &ownerRow : nullptr, found);
-    if (isFound) goods->prevClose = found.quote.prevClose / PriceDivisor(goods->decimals);
+    if (isFound) goods->prevClose = found.quote.uiPreClose / PriceDivisor(goods->decimals);
     changed = !SameCode(current.code, goods->code) ? 1 : 0;
     m_kline.Clear();
     m_trend.Clear();

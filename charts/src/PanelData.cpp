@@ -90,35 +90,37 @@ void CRightPanelData::SetQuote(const stuQuoteRow& row) {
   double d = PriceDivisor(row.decimals);
   double bids = 0, asks = 0;
   for (int i = 0; i < 5; ++i) {
-    bids += q.level[i].bidVolume;
-    asks += q.level[i].askVolume;
-    level[i].bidPrice = q.level[i].bidPrice / d;
-    level[i].bidVolume = q.level[i].bidVolume;
-    level[i].askPrice = q.level[i].askPrice / d;
-    level[i].askVolume = q.level[i].askVolume;
+    const stuDepthLevel& bid = BidLevel(q.depth, i);
+    const stuDepthLevel& ask = AskLevel(q.depth, i);
+    bids += bid.dbVolume;
+    asks += ask.dbVolume;
+    level[i].bidPrice = bid.uiPrice / d;
+    level[i].bidVolume = bid.dbVolume;
+    level[i].askPrice = ask.uiPrice / d;
+    level[i].askVolume = ask.dbVolume;
   }
   orderDiff = SaturateFloat(bids - asks);
   orderRatio = bids + asks > 0 ? SaturateFloat((bids - asks) * 100 / (bids + asks)) : 0;
-  last = float(q.last / d);
-  open = float(q.open / d);
-  high = float(q.high / d);
-  low = float(q.low / d);
-  prevClose = float(q.prevClose / d);
-  prevSettle = float(q.prevSettle / d);
-  if (q.prevClose == 0 || q.last == 0) {
+  last = float(q.uiLast / d);
+  open = float(q.uiOpen / d);
+  high = float(q.uiHigh / d);
+  low = float(q.uiLow / d);
+  prevClose = float(q.uiPreClose / d);
+  prevSettle = float(q.uiPreSettle / d);
+  if (q.uiPreClose == 0 || q.uiLast == 0) {
     change = changePercent = 0;
   } else {
-    float diff = float(q.last) - float(q.prevClose);
+    float diff = float(q.uiLast) - float(q.uiPreClose);
     change = diff / float(d);
-    changePercent = diff * 100.0f / float(q.prevClose);
+    changePercent = diff * 100.0f / float(q.uiPreClose);
   }
-  currentVolume = SaturateFloat(q.currentVolume);
-  volume = SaturateFloat(q.volume);
-  innerVolume = SaturateFloat(q.innerVolume);
-  outerVolume = SaturateFloat(q.outerVolume);
-  volumeRatio = float(q.volumeRatio * 0.01);
-  amount = SaturateFloat(double(q.amount) * 0.01);
-  turnoverRate = row.stock > 0 ? SaturateFloat(q.volume * 100 / row.stock) : 0;
+  currentVolume = SaturateFloat(q.dbCurVolume);
+  volume = SaturateFloat(q.dbVolume);
+  innerVolume = SaturateFloat(q.dbInnerVolume);
+  outerVolume = SaturateFloat(q.dbOuterVolume);
+  volumeRatio = float(q.uiVolRatio * 0.01);
+  amount = SaturateFloat(double(q.iAmount) * 0.01);
+  turnoverRate = row.stock > 0 ? SaturateFloat(q.dbVolume * 100 / row.stock) : 0;
   double unit = row.agreeUnit < 0.0001 ? 1.0 : row.agreeUnit;
-  average = q.volume > 0 && row.status != '2' ? SaturateFloat(double(q.amount) * 0.01 / q.volume / unit) : 0;
+  average = q.dbVolume > 0 && row.status != '2' ? SaturateFloat(double(q.iAmount) * 0.01 / q.dbVolume / unit) : 0;
 }

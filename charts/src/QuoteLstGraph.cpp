@@ -27,45 +27,45 @@ Cell CellOf(const stuQuoteRow& r, int col) {
   const stuQuoteData& q = r.quote;
   double d = PriceDivisor(r.decimals);
   int dec = r.decimals;
-  double prev = q.prevClose / d;
+  double prev = q.uiPreClose / d;
   auto price = [&](uint32_t v) -> Cell {
     if (v == 0) return {"---", kGrey};
     return {ChartFormat::Value(v / d, dec, "---"), ByPrice(v / d, prev)};
   };
   auto qty = [&](double v) -> Cell { return {ChartFormat::Value(v, 0, "---"), kYellow}; };
   double bids = 0, asks = 0;
-  for (const auto& l : q.level) bids += l.bidVolume, asks += l.askVolume;
+  for (int i = 0; i < kMaxDepthLevels; ++i) bids += BidLevel(q.depth, i).dbVolume, asks += AskLevel(q.depth, i).dbVolume;
   switch (col) {
     case 0: return {std::to_string(r.rowNumber), kGrey};
     case 1: return {r.code, kYellow};
     case 2: return {r.name, kYellow};
-    case 3: return price(q.open);
-    case 4: return price(q.last);
-    case 5: return qty(q.currentVolume);
+    case 3: return price(q.uiOpen);
+    case 4: return price(q.uiLast);
+    case 5: return qty(q.dbCurVolume);
     case 6:
-      if (q.last == 0) return {"---", kGrey};
-      return {ChartFormat::Value((double(q.last) - q.prevClose) / d, dec, "0.00"), BySign(double(q.last) - q.prevClose)};
+      if (q.uiLast == 0) return {"---", kGrey};
+      return {ChartFormat::Value((double(q.uiLast) - q.uiPreClose) / d, dec, "0.00"), BySign(double(q.uiLast) - q.uiPreClose)};
     case 7:
-      if (q.last == 0 || q.prevClose == 0) return {"---", kGrey};
-      return {ChartFormat::Value((double(q.last) - q.prevClose) * 100 / q.prevClose, 2, "0.00"),
-              BySign(double(q.last) - q.prevClose)};
-    case 8: return price(q.high);
-    case 9: return price(q.low);
+      if (q.uiLast == 0 || q.uiPreClose == 0) return {"---", kGrey};
+      return {ChartFormat::Value((double(q.uiLast) - q.uiPreClose) * 100 / q.uiPreClose, 2, "0.00"),
+              BySign(double(q.uiLast) - q.uiPreClose)};
+    case 8: return price(q.uiHigh);
+    case 9: return price(q.uiLow);
     case 10: return {ChartFormat::Value(prev, dec, "---"), kGrey};
-    case 11: return price(q.level[0].bidPrice);
-    case 12: return qty(q.level[0].bidVolume);
-    case 13: return price(q.level[0].askPrice);
-    case 14: return qty(q.level[0].askVolume);
-    case 15: return qty(q.volume);
-    case 16: return {ChartFormat::Value(double(q.amount) * 0.01, 2, "0.00"), kGrey};
+    case 11: return price(BidLevel(q.depth, 0).uiPrice);
+    case 12: return qty(BidLevel(q.depth, 0).dbVolume);
+    case 13: return price(AskLevel(q.depth, 0).uiPrice);
+    case 14: return qty(AskLevel(q.depth, 0).dbVolume);
+    case 15: return qty(q.dbVolume);
+    case 16: return {ChartFormat::Value(double(q.iAmount) * 0.01, 2, "0.00"), kGrey};
     case 17: {
-      if (r.status == '2' || q.volume <= 0 || q.amount <= 0) return {"---", kGrey};
-      double avg = double(q.amount) * 0.01 / q.volume / (r.agreeUnit < 0.0001 ? 1.0 : r.agreeUnit);
+      if (r.status == '2' || q.dbVolume <= 0 || q.iAmount <= 0) return {"---", kGrey};
+      double avg = double(q.iAmount) * 0.01 / q.dbVolume / (r.agreeUnit < 0.0001 ? 1.0 : r.agreeUnit);
       return {ChartFormat::Value(avg, dec, "---"), ByPrice(avg, prev)};
     }
     case 18: return {ChartFormat::Value(r.stock, 0, "---"), kGrey};
     case 19: {
-      double v = q.volumeRatio * 0.01;
+      double v = q.uiVolRatio * 0.01;
       return {ChartFormat::Price(v, 2), v > 1.0 + 1e-9 ? ChartColors::kRise : v < 1.0 - 1e-9 ? ChartColors::kFall : kGrey};
     }
     case 20: {
@@ -74,7 +74,7 @@ Cell CellOf(const stuQuoteRow& r, int col) {
     }
     case 21:
       if (r.stock <= 0) return {"---", kGrey};
-      return {ChartFormat::Price(q.volume * 100 / r.stock, 2), kGrey};
+      return {ChartFormat::Price(q.dbVolume * 100 / r.stock, 2), kGrey};
     default: return {"", kGrey};
   }
 }
@@ -109,8 +109,8 @@ void CQuoteLstGraph::UpdateRow(const stuQuoteRow& in) {
   if (n < 0 && stored) {
     n = stored->rowNumber;
     visible = d->visible[n];
-    row.quote.currentVolume = stored->quote.currentVolume;
-    if (row.quote.volume - stored->quote.volume > 0.0001) row.quote.currentVolume = row.quote.volume - stored->quote.volume;
+    row.quote.dbCurVolume = stored->quote.dbCurVolume;
+    if (row.quote.dbVolume - stored->quote.dbVolume > 0.0001) row.quote.dbCurVolume = row.quote.dbVolume - stored->quote.dbVolume;
   }
   if (n < 0) return;
   row.rowNumber = n;

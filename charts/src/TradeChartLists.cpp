@@ -63,20 +63,20 @@ void CDuiTradeChart::OnRealtimeQuote(const stuQuoteRow& row) {
       m_right.SetQuote(row);
       double prevAmount = 0, prevVolume = 0;
       if (const stuQuoteRow* stored = m_quoteList.FindRow(row.code)) {
-        prevAmount = double(stored->quote.amount);
-        prevVolume = stored->quote.volume;
+        prevAmount = double(stored->quote.iAmount);
+        prevVolume = stored->quote.dbVolume;
       }
       stuChartQuote q;
       q.code = row.code;
       q.name = row.name;
       q.decimals = row.decimals;
-      uint32_t price = row.quote.last ? row.quote.last : row.quote.prevClose;
+      uint32_t price = row.quote.uiLast ? row.quote.uiLast : row.quote.uiPreClose;
       q.open = q.high = q.low = q.close = price;
-      q.time = int32_t(row.quote.time);
-      q.direction = row.quote.direction;
+      q.time = int32_t(row.quote.iTime);
+      q.direction = row.quote.cTickKind;
       // Totals that went backwards (a new day, a corrected snapshot) make no negative tick.
-      q.amount = std::max<int64_t>(0, row.quote.amount - int64_t(prevAmount));
-      q.volume = std::max(0.0, row.quote.volume - prevVolume);
+      q.amount = std::max<int64_t>(0, row.quote.iAmount - int64_t(prevAmount));
+      q.volume = std::max(0.0, row.quote.dbVolume - prevVolume);
       if (q.time != 0) PushRealtimeLocked(q, haveOwnerRow ? &ownerRow : nullptr);
     }
     m_quoteList.UpdateRow(row);
@@ -110,8 +110,8 @@ void CDuiTradeChart::GetQuoteListTotals(double& volume, int64_t& amount, double&
   stock = 0;
   for (const auto& [n, r] : m_listData.rows) {
     if (r.status == '2') continue;
-    volume += r.quote.volume;
-    amount += r.quote.amount;
+    volume += r.quote.dbVolume;
+    amount += r.quote.iAmount;
     stock += r.stock;
   }
 }

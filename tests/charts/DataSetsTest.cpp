@@ -136,11 +136,12 @@ TEST(RightPanel, StatisticsFromASnapshot) {
   row.code = "A1";
   row.decimals = 2;
   row.stock = 1000;
-  row.quote.prevClose = 1000;
-  row.quote.last = 1100;
-  row.quote.volume = 50;
-  row.quote.amount = 50 * 1100;  // hundredths
-  row.quote.level[0] = {1099, 30, 1101, 10};
+  row.quote.uiPreClose = 1000;
+  row.quote.uiLast = 1100;
+  row.quote.dbVolume = 50;
+  row.quote.iAmount = 50 * 1100;  // hundredths
+  row.quote.depth[0] = {1099, 30};  // bid 1
+  row.quote.depth[1] = {1101, 10};  // ask 1
   CRightPanelData d;
   d.SetQuote(row);
   EXPECT_FLOAT_EQ(d.change, 1.0f);
@@ -149,7 +150,7 @@ TEST(RightPanel, StatisticsFromASnapshot) {
   EXPECT_FLOAT_EQ(d.orderDiff, 20.0f);
   EXPECT_FLOAT_EQ(d.turnoverRate, 5.0f);
   EXPECT_FLOAT_EQ(d.average, 11.0f);
-  row.quote.prevClose = 0;
+  row.quote.uiPreClose = 0;
   d.SetQuote(row);
   EXPECT_EQ(d.change, 0);
   EXPECT_EQ(d.changePercent, 0);

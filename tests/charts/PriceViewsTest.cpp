@@ -2,6 +2,7 @@
 // and what they draw, with pictures of each view.
 #include <cmath>
 
+#include "session/quote/QuoteReaders.h"
 #include "ChartFixture.h"
 
 namespace {
@@ -21,8 +22,8 @@ std::vector<uint8_t> Snapshot(const char* code, uint32_t prevClose, uint32_t las
     for (int i = 0; i < 4; ++i) raw[at + size_t(i)] = uint8_t(v >> (8 * i));
   };
   auto f64 = [&](size_t at, double v) { std::memcpy(&raw[at], &v, 8); };
-  int64_t t = LocalSeconds(2026, 12, 11, 10, 30);
-  std::memcpy(&raw[0], &t, 8);
+  int32_t t = int32_t(LocalSeconds(2026, 12, 11, 10, 30));
+  std::memcpy(&raw[0], &t, 4);
   std::memcpy(&raw[11], code, std::strlen(code));
   u32(20, prevClose);
   u32(28, prevClose);
@@ -48,7 +49,9 @@ std::vector<uint8_t> Snapshot(const char* code, uint32_t prevClose, uint32_t las
 stuQuoteRow Row(const char* code, const std::string& name, int number, uint32_t prevClose, uint32_t last, double volume) {
   stuQuoteRow row;
   auto raw = Snapshot(code, prevClose, last, volume);
-  EXPECT_TRUE(stuQuoteData::Read(raw.data(), raw.size(), row.quote));
+  const std::optional<stuQuoteData> quote = ReadQuoteSnapshot(raw);
+  EXPECT_TRUE(quote);
+  if (quote) row.quote = *quote;
   row.code = code;
   row.name = name;
   row.rowNumber = number;

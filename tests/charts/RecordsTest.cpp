@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "session/quote/QuoteReaders.h"
 #include "ChartFixture.h"
 
 TEST(ChartRecords, QuoteConversionsScaleByDecimalsAndDropSecondsWhenAsked) {
@@ -79,11 +80,11 @@ TEST(ChartRecords, SnapshotReadIsBoundedAndReadsTheNineByteCode) {
   const char code[] = "ABCDEFGHIJK";  // longer than the field: only 9 bytes belong to it
   std::memcpy(raw + 11, code, 11);
   raw[40] = 0x10;  // last price 16
-  stuQuoteData q;
-  EXPECT_FALSE(stuQuoteData::Read(raw, kQuoteDataSize - 1, q));
-  ASSERT_TRUE(stuQuoteData::Read(raw, kQuoteDataSize, q));
-  EXPECT_EQ(q.code, "ABCDEFGHI");
-  EXPECT_EQ(q.last, 16u);
+  EXPECT_FALSE(ReadQuoteSnapshot({raw, kQuoteDataSize - 1}));
+  const std::optional<stuQuoteData> q = ReadQuoteSnapshot({raw, kQuoteDataSize});
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->strCode, "ABCDEFGHI");
+  EXPECT_EQ(q->uiLast, 16u);
 }
 
 TEST(ChartFormatting, PricesTimesAndColours) {

@@ -74,7 +74,7 @@ TEST_F(TradeChart, SelectGoodsSwitchesOnlyOnAChange) {
   ASSERT_NE(c, nullptr);
   owner.goodsRow.code = "AG01";
   owner.goodsRow.decimals = 2;
-  owner.goodsRow.quote.prevClose = 10050;
+  owner.goodsRow.quote.uiPreClose = 10050;
   stuChartGoods g = Goods("AG01", "白银");
   stuTradeHours h = stuTradeHours::TimeShareDefault();
   EXPECT_EQ(c->SelectGoods(&g, 100, &h), 1);
@@ -205,7 +205,7 @@ TEST_F(TradeChart, WheelEscapeDoubleClickAndKeysReachTheOwner) {
   row.code = "FS01";
   row.name = "普洱";
   row.rowNumber = 1;
-  row.quote.prevClose = 10000;
+  row.quote.uiPreClose = 10000;
   c->UpdateQuoteRow(row);
   stuChartGoods g = Goods("FS01", "普洱");
   stuTradeHours h = stuTradeHours::TimeShareDefault();
@@ -297,19 +297,19 @@ TEST_F(TradeChart, TickVolumeFromTotalsNeverGoesNegative) {
   row.code = "FS01";
   row.name = "普洱";
   row.rowNumber = 1;
-  row.quote.prevClose = 10000;
-  row.quote.last = 10100;
-  row.quote.volume = 500;
-  row.quote.amount = 5000000;
-  row.quote.time = LocalSeconds(2026, 12, 11, 10, 0);
+  row.quote.uiPreClose = 10000;
+  row.quote.uiLast = 10100;
+  row.quote.dbVolume = 500;
+  row.quote.iAmount = 5000000;
+  row.quote.iTime = LocalSeconds(2026, 12, 11, 10, 0);
   c->UpdateQuoteRow(row);
   stuChartGoods g = Goods("FS01", "普洱");
   stuTradeHours h = stuTradeHours::TimeShareDefault();
   c->SelectGoods(&g, 998, &h);
   stuQuoteRow lower = row;
-  lower.quote.volume = 100;  // totals went backwards
-  lower.quote.amount = 1000000;
-  lower.quote.time = LocalSeconds(2026, 12, 11, 10, 1);
+  lower.quote.dbVolume = 100;  // totals went backwards
+  lower.quote.iAmount = 1000000;
+  lower.quote.iTime = LocalSeconds(2026, 12, 11, 10, 1);
   c->OnRealtimeQuote(lower);
   std::lock_guard lk(c->ChartLock());
   const CDealListData& deals = *c->DealList().Data();
@@ -318,7 +318,7 @@ TEST_F(TradeChart, TickVolumeFromTotalsNeverGoesNegative) {
   for (const auto& [k, p] : trend.points) EXPECT_GE(p.volume, 0.0);
   stuQuoteRow copy;
   ASSERT_TRUE(c->GetGoodsRecord("fs01", copy));
-  EXPECT_EQ(copy.quote.volume, 100);
+  EXPECT_EQ(copy.quote.dbVolume, 100);
 }
 
 TEST_F(TradeChart, ABarOpenedByTicksGetsItsIndicatorsSoonAfter) {
@@ -360,7 +360,7 @@ TEST_F(TradeChart, ADoubleClickOnThePanelsDealsAsksForTheDealList) {
   row.name = "普洱";
   row.decimals = 3;
   row.rowNumber = 1;
-  row.quote.prevClose = 10000;  // 10.000
+  row.quote.uiPreClose = 10000;  // 10.000
   c->UpdateQuoteRow(row);
   stuChartGoods g = Goods("FS01", "普洱", 3);
   stuTradeHours h = stuTradeHours::TimeShareDefault();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "charts/ChartTime.h"
-#include "charts/QuoteData.h"
+#include "session/quote/QuoteRecords.h"
 
 // The mark of an indicator slot without a value.
 inline constexpr float kNoValue = 2147483648.0f;

@@ -23,6 +23,7 @@ stuQuoteData LoadQuoteData(const uint8_t* p) {
   q.iTime = LoadI32(p);
   q.strCode = LoadCodeText(p + 11);
   q.uiPreClose = LoadU32(p + 20);
+  q.uiPreSettle = LoadU32(p + 24);
   q.uiOpen = LoadU32(p + 28);
   q.uiHigh = LoadU32(p + 32);
   q.uiLow = LoadU32(p + 36);
@@ -32,6 +33,8 @@ stuQuoteData LoadQuoteData(const uint8_t* p) {
   q.uiVolRatio = LoadU32(p + 53);
   q.dbVolume = LoadF64(p + 57);
   q.iAmount = LoadI64(p + 65);
+  q.dbOuterVolume = LoadF64(p + 73);
+  q.dbInnerVolume = LoadF64(p + 81);
   q.iDepthLevels = ClampLevels(p[89]);
   LoadDepth(p + 90, q.depth);
   return q;
@@ -125,6 +128,11 @@ QuoteRead<SQuoteListPage> ReadQuoteList(QuoteBytes body) {
   return {EQuoteError::None, std::move(page)};
 }
 QuoteRead<SQuoteListPage> ReadQuoteListZip(QuoteBytes body) { return Unzipped(body, ReadQuoteList); }
+
+std::optional<stuQuoteData> ReadQuoteSnapshot(QuoteBytes bytes) {
+  if (bytes.size() < kQuoteDataSize) return std::nullopt;
+  return LoadQuoteData(bytes.data());
+}
 
 QuoteRead<std::vector<stuQuoteData>> ReadQuoteRecords(QuoteBytes body) {
   return {EQuoteError::None, LoadRecords<stuQuoteData>(body, 0, kQuoteDataSize, LoadQuoteData)};

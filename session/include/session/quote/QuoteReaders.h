@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -66,6 +67,8 @@ QuoteRead<SQuoteListPage> ReadQuoteListZip(QuoteBytes body);
 
 // 'm', 'n', 'o', 'r': snapshots without a head.
 QuoteRead<std::vector<stuQuoteData>> ReadQuoteRecords(QuoteBytes body);
+// One snapshot from the first 218 bytes; nothing when fewer are given.
+std::optional<stuQuoteData> ReadQuoteSnapshot(QuoteBytes bytes);
 // 'x': depth records.
 QuoteRead<std::vector<stuQuoteDepth>> ReadDepthRecords(QuoteBytes body);
 

@@ -42,6 +42,7 @@ struct stuQuoteData {
   int32_t iTime = 0;
   std::string strCode;
   uint32_t uiPreClose = 0;
+  uint32_t uiPreSettle = 0;
   uint32_t uiOpen = 0;
   uint32_t uiHigh = 0;
   uint32_t uiLow = 0;
@@ -51,6 +52,8 @@ struct stuQuoteData {
   uint32_t uiVolRatio = 0;  // hundredths of a percent
   double dbVolume = 0;
   int64_t iAmount = 0;  // hundredths
+  double dbOuterVolume = 0;  // bought at the ask
+  double dbInnerVolume = 0;  // sold at the bid
   int iDepthLevels = 0;  // clamped to 0..5
   DepthBlock depth{};
   bool operator==(const stuQuoteData&) const = default;
