@@ -13,7 +13,7 @@
 class FakeSlChart : public CSlChart {
  public:
   struct Added {
-    stuChartQuote record;
+    stuSlChartQuote record;
     int tick, multiDay;
   };
 
@@ -34,7 +34,7 @@ class FakeSlChart : public CSlChart {
     std::lock_guard<std::mutex> lock(mutex);
     basePrice = ticks;
   }
-  void GetCurrentGoods(std::string& c, int& p, stuTradeHours& h) override {
+  void GetCurrentGoods(std::string& c, int& p, stuSlTradeHours& h) override {
     std::lock_guard<std::mutex> lock(mutex);
     c = code;
     p = period;
@@ -44,7 +44,7 @@ class FakeSlChart : public CSlChart {
     std::lock_guard<std::mutex> lock(mutex);
     return code;
   }
-  void AddQuoteRecord(const stuChartQuote& record, int tick, int multiDay) override {
+  void AddQuoteRecord(const stuSlChartQuote& record, int tick, int multiDay) override {
     std::lock_guard<std::mutex> lock(mutex);
     added.push_back({record, tick, multiDay});
   }
@@ -57,16 +57,16 @@ class FakeSlChart : public CSlChart {
     firstRow = first;
   }
   void ResetQuoteListColumns() override {}
-  void UpdateQuoteRow(const stuQuoteRow& row) override {
+  void UpdateQuoteRow(const stuSlQuoteRow& row) override {
     std::lock_guard<std::mutex> lock(mutex);
     rows[row.strCode] = row;
     ++rowUpdates;
   }
-  void OnGoodsQuote(const stuQuoteRow& row) override {
+  void OnGoodsQuote(const stuSlQuoteRow& row) override {
     std::lock_guard<std::mutex> lock(mutex);
     goodsQuotes.push_back(row.strCode);
   }
-  void OnRealtimeQuote(const stuQuoteRow& row, int) override {
+  void OnRealtimeQuote(const stuSlQuoteRow& row, int) override {
     std::lock_guard<std::mutex> lock(mutex);
     realtime.push_back(row.strCode);
     auto it = rows.find(row.strCode);
@@ -76,7 +76,7 @@ class FakeSlChart : public CSlChart {
     range[0] = 0;
     range[1] = 1u | 1000u << 16;
   }
-  bool GetGoodsRecord(const std::string& c, stuQuoteRow& row) override {
+  bool GetGoodsRecord(const std::string& c, stuSlQuoteRow& row) override {
     std::lock_guard<std::mutex> lock(mutex);
     ++recordLookups;
     auto it = rows.find(c);
@@ -92,7 +92,7 @@ class FakeSlChart : public CSlChart {
     std::lock_guard<std::mutex> lock(mutex);
     deals.clear();
   }
-  void AddDealDetails(const std::vector<stuPricePoint>& d) override {
+  void AddDealDetails(const std::vector<stuSlPricePoint>& d) override {
     std::lock_guard<std::mutex> lock(mutex);
     deals = d;
   }
@@ -128,7 +128,7 @@ class FakeSlChart : public CSlChart {
     std::lock_guard<std::mutex> lock(mutex);
     code = c;
     period = p;
-    hours = stuTradeHours{};
+    hours = stuSlTradeHours{};
     hours.cCount = static_cast<int8_t>(sessions);
     hours.pairs[0][0] = 93000;
     hours.pairs[0][1] = 113000;
@@ -141,16 +141,16 @@ class FakeSlChart : public CSlChart {
   uint32_t basePrice = 0;
   std::string code;
   int period = 0;
-  stuTradeHours hours;
+  stuSlTradeHours hours;
   std::vector<Added> added;
-  std::map<std::string, stuQuoteRow> rows;
+  std::map<std::string, stuSlQuoteRow> rows;
   int firstRow = 0;
   int rowUpdates = 0;
   int recordLookups = 0;
   std::vector<std::string> goodsQuotes;
   std::vector<std::string> realtime;
   std::map<int, std::string> rowStates;
-  std::vector<stuPricePoint> deals;
+  std::vector<stuSlPricePoint> deals;
   std::map<int, stuLabelTab> tabs;
   std::map<std::string, int> rowState;
 };

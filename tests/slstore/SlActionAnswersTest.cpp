@@ -177,7 +177,7 @@ TEST_F(SlActionAnswersTest, PositionDetailsArePricedOnceACodeFromTheQuoteList) {
   EXPECT_TRUE(Answer(200088, res).empty());
 
   auto chart = std::make_shared<FakeSlChart>();
-  stuQuoteRow row;
+  stuSlQuoteRow row;
   row.strCode = "AG";
   row.quote.uiPreClose = 990;  // no deal yet: the previous close
   chart->UpdateQuoteRow(row);

@@ -215,7 +215,7 @@ TEST_F(SlDispatcherTest, PositionsAreValuedAtTheListPriceOrTheIssuePrice) {
     g->set_dbagreeunit(10);
   }
   Answer(200018, &goods);
-  stuQuoteRow row;
+  stuSlQuoteRow row;
   row.strCode = "AG";
   row.quote.uiLast = 1250;  // 12.50
   chart->UpdateQuoteRow(row);

@@ -91,7 +91,7 @@ TEST(SlGoods, TradingHoursAreTheDistinctPairsStoredAtMostTen) {
 }
 
 TEST(SlGoods, DayStartTakesTheTradingDayOfAnOvernightSession) {
-  stuTradeHours hours;
+  stuSlTradeHours hours;
   hours.cCount = 2;
   hours.pairs[0][0] = 90000;
   hours.pairs[0][1] = 150000;

@@ -172,10 +172,10 @@ class CSlDataStore {
 
  private:
   std::shared_ptr<CSlChart> Chart();
-  stuQuoteRow RowOf(const stuSlGoods& goods) const;
+  stuSlQuoteRow RowOf(const stuSlGoods& goods) const;
   // Rows for the records whose goods is listed, in list order; with
   // counterKeys, goods of type '2' come first, the last one met first.
-  std::vector<stuQuoteRow> ListRows(const std::vector<stuQuoteData>& records, bool counterKeys,
+  std::vector<stuSlQuoteRow> ListRows(const std::vector<stuQuoteData>& records, bool counterKeys,
                                     std::map<int, std::string>* indexToCode);
   void ApplyListPage(const SQuoteListPage& page);
   void ApplyDeals(const SDealDetails& deals);

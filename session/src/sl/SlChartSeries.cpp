@@ -8,8 +8,8 @@
 namespace {
 bool SameCode(const std::string& a, const std::string& b) { return !a.empty() && strcasecmp(a.c_str(), b.c_str()) == 0; }
 
-stuChartQuote TrendPoint(const QX::TRADE::QUOTE_PROTO::SL_TDateItem& item, uint8_t decimals, int64_t dayStart) {
-  stuChartQuote q;
+stuSlChartQuote TrendPoint(const QX::TRADE::QUOTE_PROTO::SL_TDateItem& item, uint8_t decimals, int64_t dayStart) {
+  stuSlChartQuote q;
   q.uiOpen = static_cast<uint32_t>(item.uiopen());
   q.uiHigh = static_cast<uint32_t>(item.uihigh());
   q.uiLow = static_cast<uint32_t>(item.uilow());
@@ -27,9 +27,9 @@ stuChartQuote TrendPoint(const QX::TRADE::QUOTE_PROTO::SL_TDateItem& item, uint8
 void CSlDataStore::ApplyDeals(const SDealDetails& deals) {
   auto chart = Chart();
   if (!chart) return;
-  std::vector<stuPricePoint> points;
+  std::vector<stuSlPricePoint> points;
   for (const auto& detail : deals.details.slquotedetail()) {
-    stuPricePoint point;
+    stuSlPricePoint point;
     ConvertPricePoint(detail, point, deals.head.cDecimals);
     points.push_back(point);
   }
@@ -58,7 +58,7 @@ void CSlDataStore::ApplyTicks(const STickSeries& series) {
   const int d = goods->iMinDecimal;
   const double scale = std::pow(10.0, d);
   for (auto it = series.ticks.rbegin(); it != series.ticks.rend(); ++it) {
-    stuChartQuote q;
+    stuSlChartQuote q;
     q.uiOpen = q.uiHigh = q.uiLow = q.uiClose = it->uiPrice;
     q.iTime = static_cast<int32_t>(it->iTime);
     q.cTickKind = it->cTickKind;
@@ -82,14 +82,14 @@ void CSlDataStore::ApplyKLines(const SKLineSeries& series) {
   if (!chart) return;
   std::string code;
   int period = 0;
-  stuTradeHours hours;
+  stuSlTradeHours hours;
   chart->GetCurrentGoods(code, period, hours);
   if (!SameCode(code, series.strCode) || hours.cCount < 1 || period != series.uiPeriod) return;
   if (series.bars.empty() || series.bars.back().iTime <= 0) return;
   for (size_t i = 0; i < series.bars.size(); ++i) {
     const stuKLineItem& bar = series.bars[i];
     if (i == 0 && series.uiPeriod == 100 && bar.dbVolume < 0.0001) continue;
-    stuChartQuote q;
+    stuSlChartQuote q;
     q.uiOpen = bar.uiOpen;
     q.uiHigh = bar.uiHigh;
     q.uiLow = bar.uiLow;
@@ -117,7 +117,7 @@ void CSlDataStore::ApplyTrend(const STrendSeries& trend) {
   if (!chart) return;
   std::string code;
   int period = 0;
-  stuTradeHours hours;
+  stuSlTradeHours hours;
   chart->GetCurrentGoods(code, period, hours);
   if (!SameCode(code, trend.strCode) || hours.cCount < 1) return;
   auto goods = FindGoods(trend.strCode);
@@ -168,7 +168,7 @@ void CSlDataStore::OnMultiDayTrend(QuoteBytes body) {
   if (!multi) return;
   std::string code;
   int period = 0;
-  stuTradeHours hours;
+  stuSlTradeHours hours;
   chart->GetCurrentGoods(code, period, hours);
   if (!SameCode(code, multi.value.strCode) || hours.cCount < 1) return;
   auto goods = FindGoods(multi.value.strCode);

@@ -19,7 +19,7 @@ namespace {
 int32_t ListPrice(CSlChart& chart, std::map<std::string, int32_t>& table, const std::string& code) {
   auto known = table.find(code);
   if (known != table.end()) return known->second;
-  stuQuoteRow row;
+  stuSlQuoteRow row;
   if (!chart.GetGoodsRecord(code, row)) return 0;
   const auto price = static_cast<int32_t>(row.quote.uiLast != 0 ? row.quote.uiLast : row.quote.uiPreClose);
   table.emplace(code, price);

@@ -21,8 +21,8 @@ std::string SubscribeKey(const std::string& code) {
 }
 }  // namespace
 
-stuQuoteRow CSlDataStore::RowOf(const stuSlGoods& goods) const {
-  stuQuoteRow row;
+stuSlQuoteRow CSlDataStore::RowOf(const stuSlGoods& goods) const {
+  stuSlQuoteRow row;
   row.strCode = goods.ssGoodsCode;
   row.strName = goods.ssGoodsName;
   row.cDecimals = static_cast<uint8_t>(goods.iMinDecimal);
@@ -35,7 +35,7 @@ stuQuoteRow CSlDataStore::RowOf(const stuSlGoods& goods) const {
 }
 
 void CSlDataStore::RebuildQuoteList() {
-  std::map<RowKey, stuQuoteRow> rows;
+  std::map<RowKey, stuSlQuoteRow> rows;
   {
     std::lock_guard<std::mutex> lock(m_cs);
     int64_t counter = -1;
@@ -58,9 +58,9 @@ void CSlDataStore::RebuildQuoteList() {
   chart->Repaint();
 }
 
-std::vector<stuQuoteRow> CSlDataStore::ListRows(const std::vector<stuQuoteData>& records, bool counterKeys,
+std::vector<stuSlQuoteRow> CSlDataStore::ListRows(const std::vector<stuQuoteData>& records, bool counterKeys,
                                                 std::map<int, std::string>* indexToCode) {
-  std::map<RowKey, stuQuoteRow> rows;
+  std::map<RowKey, stuSlQuoteRow> rows;
   {
     std::lock_guard<std::mutex> lock(m_cs);
     int64_t counter = -1;
@@ -69,13 +69,13 @@ std::vector<stuQuoteRow> CSlDataStore::ListRows(const std::vector<stuQuoteData>&
       if (it == m_mapGoods.end() || it->second.cIssuestatus != '5') continue;
       const stuSlGoods& goods = it->second;
       const int64_t key = counterKeys && goods.chGoodType == '2' ? counter-- : goods.iShowOrder;
-      stuQuoteRow row = RowOf(goods);
+      stuSlQuoteRow row = RowOf(goods);
       row.quote = records[k];
       rows[{key, goods.ssGoodsCode}] = std::move(row);
       if (indexToCode != nullptr) (*indexToCode)[static_cast<int>(k)] = records[k].strCode;
     }
   }
-  std::vector<stuQuoteRow> ordered;
+  std::vector<stuSlQuoteRow> ordered;
   ordered.reserve(rows.size());
   for (auto& [key, row] : rows) ordered.push_back(std::move(row));
   return ordered;
@@ -128,7 +128,7 @@ void CSlDataStore::OnGoodsUpdate(QuoteBytes body) {
   auto update = ReadMarketSetup(body);
   if (!update.value.bParsed) return;
   for (const auto& msg : update.value.goods.outslgoods()) {
-    stuQuoteRow row = RowOf(AddGoods(msg));
+    stuSlQuoteRow row = RowOf(AddGoods(msg));
     row.iRow = -1;
     chart->OnGoodsQuote(row);
   }
@@ -138,12 +138,12 @@ void CSlDataStore::ApplyListPage(const SQuoteListPage& page) {
   auto chart = Chart();
   if (!chart) return;
   std::map<int, std::string> indexToCode;
-  std::vector<stuQuoteRow> rows = ListRows(page.rows, true, &indexToCode);
+  std::vector<stuSlQuoteRow> rows = ListRows(page.rows, true, &indexToCode);
   chart->SetRowStates(indexToCode, 1);
   chart->SetQuoteListSortColumn(page.uiFirstRow);
   chart->ResetQuoteListColumns();
   int number = page.uiFirstRow;
-  for (stuQuoteRow& row : rows) {
+  for (stuSlQuoteRow& row : rows) {
     row.iRow = number++;
     chart->UpdateQuoteRow(row);
   }
@@ -166,12 +166,12 @@ void CSlDataStore::OnQuoteListFull(QuoteBytes body) {
   auto records = ReadQuoteRecords(body);
   base::OutputDebugString("AnalyQuoteLstDate1:" + std::to_string(body.size() + 5) + " - 5 - " +
                           std::to_string(records.value.size()) + " - 218\n");
-  std::vector<stuQuoteRow> rows = ListRows(records.value, false, nullptr);
+  std::vector<stuSlQuoteRow> rows = ListRows(records.value, false, nullptr);
   chart->ClearQuoteList();
   chart->SetQuoteListSortColumn(1);
   chart->ResetQuoteListColumns();
   int number = 1;
-  for (stuQuoteRow& row : rows) {
+  for (stuSlQuoteRow& row : rows) {
     row.iRow = number++;
     chart->UpdateQuoteRow(row);
   }
@@ -185,20 +185,20 @@ void CSlDataStore::OnRealQuote(QuoteBytes body) {
   auto records = ReadQuoteRecords(body);
   const std::set<std::string> subscribed = Subscriptions();
   const bool listView = chart->GetChartType() == 4;
-  std::vector<stuQuoteRow> rows;
+  std::vector<stuSlQuoteRow> rows;
   {
     std::lock_guard<std::mutex> lock(m_cs);
     for (stuQuoteData& record : records.value) {
       auto it = m_mapGoods.find(record.strCode);
       if (it == m_mapGoods.end()) continue;
       if (!listView && subscribed.count(record.strCode) == 0) continue;
-      stuQuoteRow row = RowOf(it->second);
+      stuSlQuoteRow row = RowOf(it->second);
       row.iRow = -1;
       row.quote = std::move(record);
       rows.push_back(std::move(row));
     }
   }
-  for (const stuQuoteRow& row : rows) chart->OnRealtimeQuote(row, 0);
+  for (const stuSlQuoteRow& row : rows) chart->OnRealtimeQuote(row, 0);
   UpdateFundTotals();
   chart->Repaint();
   base::OutputDebugString("AnalyRealQuoteDate<<<<<<<<<<<<<<<<<<+++++==" + std::to_string(base::GetTickCount() - start) +
@@ -209,7 +209,7 @@ void CSlDataStore::OnDepthUpdate(QuoteBytes body) {
   auto chart = Chart();
   if (!chart) return;
   for (const stuQuoteDepth& depth : ReadDepthRecords(body).value) {
-    stuQuoteRow row;
+    stuSlQuoteRow row;
     if (!chart->GetGoodsRecord(depth.strCode, row)) continue;
     row.quote.iDepthLevels = depth.iDepthLevels;
     row.quote.depth = depth.depth;
@@ -263,7 +263,7 @@ void CSlDataStore::UpdateSubscription() {
 void CSlDataStore::PushQuoteToOrderPage(const std::string& code, int resubscribe) {
   auto chart = Chart();
   if (!chart || code.empty()) return;
-  stuQuoteRow row;
+  stuSlQuoteRow row;
   if (chart->GetGoodsRecord(code, row)) {
     std::shared_ptr<CSlOrderPages> pages;
     {

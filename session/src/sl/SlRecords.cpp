@@ -74,7 +74,7 @@ void ConvertSlGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutSLGoods& m, stuSlGoods&
   std::map<int64_t, int64_t> periods;
   const int n = std::min(m.outtradenodes_size(), kMaxTradeSessions);
   for (int i = 0; i < n; ++i) periods[m.outtradenodes(i).istarttime()] = m.outtradenodes(i).iendtime();
-  g.tradeHours = stuTradeHours{};
+  g.tradeHours = stuSlTradeHours{};
   int k = 0;
   for (const auto& [begin, end] : periods) {
     g.tradeHours.pairs[k][0] = MinutesToHhmm00(begin);
@@ -97,14 +97,14 @@ void ConvertQuoteLabel(const QX::TRADE::OUTSTRUCT_PROTO::SLOutQuoteLabel& m, stu
   for (const std::string& code : m.ssrelationgoods()) label.goods.insert(WireToText(code));
 }
 
-void ConvertPricePoint(const QX::TRADE::QUOTE_PROTO::SL_QuoteDetail& m, stuPricePoint& point, int decimals) {
+void ConvertPricePoint(const QX::TRADE::QUOTE_PROTO::SL_QuoteDetail& m, stuSlPricePoint& point, int decimals) {
   point.iTime = m.itime();
   point.cDirection = m.sdirct().empty() ? 0 : m.sdirct()[0];
   point.fPrice = static_cast<float>(Price(m.iprice(), decimals));
   point.fQuantity = static_cast<float>(m.iqty());
 }
 
-int64_t DayStartNumber(int64_t t, const stuTradeHours& hours) {
+int64_t DayStartNumber(int64_t t, const stuSlTradeHours& hours) {
   const int count = std::clamp<int>(hours.cCount, 0, kMaxTradeSessions);
   std::time_t when = static_cast<std::time_t>(t);
   std::tm tm{};

@@ -21,22 +21,22 @@ class CSlChart {
   virtual void RefreshFromTime(int64_t dayStart) = 0;
   virtual void SetBasePrice(uint32_t ticks, int decimals) = 0;
   // The goods shown: code, K-line period and trading hours.
-  virtual void GetCurrentGoods(std::string& code, int& period, stuTradeHours& hours) = 0;
+  virtual void GetCurrentGoods(std::string& code, int& period, stuSlTradeHours& hours) = 0;
   virtual std::string GetCurrentCode() = 0;
-  virtual void AddQuoteRecord(const stuChartQuote& record, int tick, int multiDay) = 0;
+  virtual void AddQuoteRecord(const stuSlChartQuote& record, int tick, int multiDay) = 0;
   virtual void ClearQuoteList() = 0;
   virtual void SetQuoteListSortColumn(int firstRow) = 0;
   virtual void ResetQuoteListColumns() = 0;
-  virtual void UpdateQuoteRow(const stuQuoteRow& row) = 0;
-  virtual void OnGoodsQuote(const stuQuoteRow& row) = 0;
-  virtual void OnRealtimeQuote(const stuQuoteRow& row, int flag) = 0;
+  virtual void UpdateQuoteRow(const stuSlQuoteRow& row) = 0;
+  virtual void OnGoodsQuote(const stuSlQuoteRow& row) = 0;
+  virtual void OnRealtimeQuote(const stuSlQuoteRow& row, int flag) = 0;
   // The eight bytes of the quote-list request as {0, first row | row count << 16}.
   virtual void GetQuoteListRange(uint32_t range[2]) = 0;
   // A copy of the list row of a code; false when the list has none.
-  virtual bool GetGoodsRecord(const std::string& code, stuQuoteRow& row) = 0;
+  virtual bool GetGoodsRecord(const std::string& code, stuSlQuoteRow& row) = 0;
   virtual void SetRowStates(const std::map<int, std::string>& codes, int state) = 0;
   virtual void ClearDealDetails() = 0;
-  virtual void AddDealDetails(const std::vector<stuPricePoint>& deals) = 0;
+  virtual void AddDealDetails(const std::vector<stuSlPricePoint>& deals) = 0;
   // In the list view every row's code, else the current goods code.
   virtual void FillOrderCode(std::set<std::string>& codes) = 0;
   virtual void Repaint() = 0;
@@ -53,5 +53,5 @@ class CSlOrderPages {
   // The goods code of the buy, sell, two-way or parked-order page shown; empty otherwise.
   virtual std::string GetCurCode() = 0;
   // Hands a quote row to that page.
-  virtual void OnQuote(const stuQuoteRow& row) = 0;
+  virtual void OnQuote(const stuSlQuoteRow& row) = 0;
 };

@@ -1,6 +1,7 @@
 // Records of the issue-market store, copied from the schema's messages:
 // prices as real numbers by the goods' decimals, money in yuan, texts as
-// program text. Also the chart's records that the store builds.
+// program text. Also the issue-market chart series the store builds for the
+// chart seam (stuSl...), which the chart side turns into its own records.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,10 @@ class SL_QuoteDetail;
 inline constexpr int kMaxTradeSessions = 10;
 
 // Trading sessions as HHMMSS pairs; unused pairs keep 60001 / 280001.
-struct stuTradeHours {
+struct stuSlTradeHours {
   int8_t cCount = 0;  // pairs in use, 0..10
   int32_t pairs[kMaxTradeSessions][2];
-  stuTradeHours() {
+  stuSlTradeHours() {
     for (auto& p : pairs) {
       p[0] = 60001;
       p[1] = 280001;
@@ -68,7 +69,7 @@ struct stuSlGoods {
   int32_t chTrade = 0;
   int64_t iTradeTime = 0;
   double iClearPrice = 0, iClosePrice = 0;
-  stuTradeHours tradeHours;
+  stuSlTradeHours tradeHours;
   double dbCanPurchaseAmount = 0;
   int64_t iBalanceAmount = 0;
   int32_t cIssuestatus = 0;  // '5': listed and searchable
@@ -92,16 +93,16 @@ struct stuGoodsSearchKey {
 };
 
 // One deal of the chart's deal list.
-struct stuPricePoint {
+struct stuSlPricePoint {
   int64_t iTime = 0;
   char cDirection = 0;
   float fPrice = 0;
   float fQuantity = 0;
 };
-void ConvertPricePoint(const QX::TRADE::QUOTE_PROTO::SL_QuoteDetail& msg, stuPricePoint& point, int decimals);
+void ConvertPricePoint(const QX::TRADE::QUOTE_PROTO::SL_QuoteDetail& msg, stuSlPricePoint& point, int decimals);
 
 // One point or bar handed to the chart.
-struct stuChartQuote {
+struct stuSlChartQuote {
   uint32_t uiOpen = 0, uiHigh = 0, uiLow = 0, uiClose = 0;
   uint8_t cTickKind = 0;
   int64_t iAmount = 0;
@@ -114,7 +115,7 @@ struct stuChartQuote {
 };
 
 // One row of the chart's quote list.
-struct stuQuoteRow {
+struct stuSlQuoteRow {
   std::string strCode, strName;
   uint8_t cDecimals = 2;
   double dbStock = 0;
@@ -135,8 +136,8 @@ struct stuTrendInfo {
   int32_t iReserved = 0;
   double dbBasePrice = 0;
   int64_t iDayStart = 0;
-  stuTradeHours tradeHours;
-  std::vector<stuChartQuote> points;
+  stuSlTradeHours tradeHours;
+  std::vector<stuSlChartQuote> points;
 };
 
 // One tab of the chart's label bar, keyed there by the low 16 bits of its id.
@@ -150,4 +151,4 @@ struct stuLabelTab {
 // The trading day's start as yyyymmddhhmmss: the local date of t with the
 // first session's begin. A time early next morning inside a session that runs
 // past midnight belongs to the day before.
-int64_t DayStartNumber(int64_t t, const stuTradeHours& hours);
+int64_t DayStartNumber(int64_t t, const stuSlTradeHours& hours);
