@@ -32,7 +32,7 @@ TEST_F(SpotRenderTest, GridsFundsAndQuotesDrawInTheirColours) {
   InitQuoteList(Grid(dlg, "gridctrl_quote"), session, {true, 1280, 1280, 0, 1});
   UpdateQuoteListRow(Grid(dlg, "gridctrl_quote"), "AG", "101.50", "101.00", "102.00", "99.00", "10:15:00", 0);
   UpdateQuoteListRow(Grid(dlg, "gridctrl_quote"), "AU", "398.20", "397.80", "401.00", "396.00", "10:15:00", 1);
-  InitOrderGridColumns(dlg, {true, 1280, 1280, 1, 0, 0});
+  InitOrderGridColumns(dlg, {true, 1280, 1280, 0, 0, 0});
   CSpotOrderGrids grids(session, CSpotOrderGrids::FindGrids(dlg, true), true);
   grids.FillOrderGrid();
   grids.FillLimitGrid();
@@ -50,6 +50,8 @@ TEST_F(SpotRenderTest, GridsFundsAndQuotesDrawInTheirColours) {
   bool rise = false, fall = false;
   for (const auto& op : rec.Ops()) {
     if (op.kind != "text") continue;
+    // Hidden 1-pixel columns (charges, deferral fees) draw no text over their neighbours.
+    EXPECT_GT(op.rect.w, 0.0f) << op.text;
     if (op.text == "30.00") {  // the silver position's profit
       rise = true;
       EXPECT_EQ(op.color, gfx::Color::Rgb(255, 0, 0));
