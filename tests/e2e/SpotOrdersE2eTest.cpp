@@ -19,6 +19,8 @@ class SpotOrdersE2e : public SessionE2e {
     StartClient();
     LogIn("trader", "secret");
     ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+    // The order list of the log-in (the market's order 11) replaces the lists; seed them after it.
+    ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_vecHoldOrders).Find(11) != nullptr; }));
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     session.m_pMainRecv = &handlers[1];
     session.m_vecHoldOrders.Clear();
@@ -85,6 +87,33 @@ TEST_F(SpotOrdersE2e, DeletingAPendingOrderAndASilentExchange) {
   Send(80009, 21, proto::E_TradeType_Other);
   ASSERT_TRUE(WaitForSession([&] { return Pending() == 0; }));
   EXPECT_EQ(book->PendingCount(), 0u);
+}
+
+TEST_F(SpotOrdersE2e, AMembersMarketOrderIsFilledOrRefused) {
+  auto order = [&](double amount) {
+    proto::OutNewOrderReq req;
+    req.set_iuid(1001);
+    req.set_szgoodscode("AU");
+    req.set_edirection(static_cast<proto::E_OrderDirection>('s'));
+    req.set_etradetype(proto::E_TradeType_Open);
+    req.set_iclientprice(39820);
+    req.set_dborderamount(amount);
+    FillRequired(req);
+    session.SendSessionRequest(80038, &req);
+  };
+  order(2);
+  ASSERT_TRUE(WaitForSession([&] { return Holds() == 4; }));
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    const stuOrder* filled = session.m_vecHoldOrders.Find(7001);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(filled->dbOpenAmount, 2);
+    EXPECT_EQ(filled->eDirection, 's');
+  }
+  book->SetAnswer(80038, exsim::SpotAnswer::Refuse, -3044);
+  order(1);
+  ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80038) == 2; }));
+  EXPECT_EQ(book->PositionCount(), 4u);
 }
 
 TEST_F(SpotOrdersE2e, AFilledLimitOrderBecomesAPosition) {

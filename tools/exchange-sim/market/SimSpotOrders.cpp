@@ -40,6 +40,7 @@ void Fill(proto::OutOrder& out, int64_t uid, const SpotOrder& o, char tradeType,
 SimSpotOrders::SimSpotOrders(ExchangeSim& sim, int64_t uid) : m_sim(sim), m_uid(uid) {
   m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnClose(r); });
   m_sim.SetTradeHandler(80009, [this](const TradeFrame& r) { return OnDelete(r); });
+  m_sim.SetTradeHandler(80038, [this](const TradeFrame& r) { return OnMemberOrder(r); });
 }
 
 void SimSpotOrders::AddPosition(const SpotOrder& order) {
@@ -110,6 +111,27 @@ std::vector<std::string> SimSpotOrders::OnDelete(const TradeFrame& request) {
   Fill(*answer.add_outorders(), m_uid, it->second, '1', '3');
   m_pending.erase(it);
   return {MakeTradeFrame(80010, request.userId, 0, Body(answer), request.serial)};
+}
+
+std::vector<std::string> SimSpotOrders::OnMemberOrder(const TradeFrame& request) {
+  proto::OutNewOrderReq req;
+  if (!req.ParseFromString(request.body)) return {};
+  std::lock_guard lock(m_mutex);
+  const Mode mode = m_modes[80038];
+  if (mode.answer == SpotAnswer::Silent) return {};
+  if (mode.answer == SpotAnswer::Refuse) return {MakeTradeFrame(80039, request.userId, mode.error, {}, request.serial)};
+  // Filled at once at the client's price.
+  SpotOrder filled;
+  filled.opensn = m_nextOpenSn++;
+  filled.code = req.szgoodscode();
+  filled.direction = static_cast<char>(req.edirection());
+  filled.amount = req.dborderamount();
+  filled.price = req.iclientprice();
+  m_positions[filled.opensn] = filled;
+  proto::OutNewOrderRes answer;
+  answer.set_iuid(m_uid);
+  Fill(*answer.add_outorders(), m_uid, filled, '1', '2');
+  return {MakeTradeFrame(80039, request.userId, 0, Body(answer), request.serial)};
 }
 
 int SimSpotOrders::PushLimitFilled(int64_t opensn, int64_t price) {
