@@ -126,3 +126,23 @@ TEST_F(SpotOrdersE2e, AFilledLimitOrderBecomesAPosition) {
   EXPECT_EQ(filled->eDirection, 's');
   EXPECT_EQ(book->PushLimitFilled(99, 1), 0);
 }
+
+TEST_F(SessionE2e, GoodsCarryTheTradingRulesOfTheMarket) {
+  StartExchange("", std::string(kE2eMarket) + "rules.AG = 10 1 50 0.5 200 300 1 8 5 -5 2 540 900\n");
+  StartClient();
+  LogIn("trader", "secret");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  ASSERT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  const stuCodeInfo& g = *session.FindCodeInfo("AG");
+  EXPECT_EQ(g.dbAgreeUnit, 10);
+  EXPECT_EQ(g.dbMinPerAmount, 1);
+  EXPECT_EQ(g.dbMaxPerAmount, 50);
+  EXPECT_EQ(g.dbStepAmount, 0.5);
+  EXPECT_EQ(g.dbMaxSellPosition, 300);
+  EXPECT_EQ(g.cBailType, '1');
+  EXPECT_EQ(g.dbInitBail, 8);
+  EXPECT_EQ(g.iSellPt, -5);
+  EXPECT_EQ(g.iShowOrder, 2);
+  EXPECT_EQ(g.iEndTime, 900);
+}

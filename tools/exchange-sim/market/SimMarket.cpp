@@ -133,6 +133,7 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_dbminunitstep(step);
     goods->set_dbagreeunit(1);
     goods->set_itraderight(15);
+    if (auto it = m_data.rules.find(g.code); it != m_data.rules.end()) ApplySpotGoodsRules(*goods, it->second);
   }
   return {MakeTradeFrame(80020, request.userId, 0, Serialized(answer))};
 }
