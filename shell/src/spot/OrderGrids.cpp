@@ -333,6 +333,15 @@ int CSpotOrderGrids::FindOrderRow(CDuiGridCtrl* grid, int64_t orderNumber) {
   return -1;
 }
 
+std::optional<GridRowInfo> CSpotOrderGrids::FindOrderRowCopy(CDuiGridCtrl* grid, int64_t orderNumber) {
+  if (grid == nullptr) return std::nullopt;
+  std::lock_guard lock(grid->RowLock());
+  const int row = FindOrderRow(grid, orderNumber);
+  GridRowInfo info;
+  if (row < 0 || !grid->GetRowInfo(row, info)) return std::nullopt;
+  return info;
+}
+
 void CSpotOrderGrids::RemoveOrderRow(int kind, int64_t orderNumber) {
   CDuiGridCtrl* grid = kind == 1 ? m_grids.position : kind == 2 ? m_grids.limit : nullptr;
   if (grid == nullptr) return;

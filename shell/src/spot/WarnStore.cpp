@@ -238,3 +238,15 @@ void RaiseWarn(int mode, const std::string& text) {
   if (mode == 0 || mode == 2) DuiSystem::AddNotifyMsgTask(text, 0x42, "预警提示", 5000, 400, 250);
   if (mode == 1 || mode == 2) DuiSystem::PlaySoundFile("Warn.wav");
 }
+
+int CheckPriceWarn(CWarnStore& store, bool client, int kind, const std::string& code, const std::string& value,
+                   const std::string& value2) {
+  if (!client) return -1;
+  const std::time_t t = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&t, &now);
+  std::string text;
+  const int mode = store.CheckWarn(kind, code, value, value2, text, now);
+  if (mode >= 0) RaiseWarn(mode, text);
+  return mode;
+}

@@ -215,8 +215,13 @@ TEST_F(OrderGridsTest, OrderNumbersBeyondThirtyTwoBitsNeverMatchTheirLowBits) {
   g.ApplyOrderAnswer(80010, wide);
   g.ApplyOrderAnswer(80006, wide);
   ASSERT_EQ(Lim()->GetRowCount(), 2);
+  EXPECT_FALSE(CSpotOrderGrids::FindOrderRowCopy(Lim(), wide));
+  const std::optional<GridRowInfo> row = CSpotOrderGrids::FindOrderRowCopy(Lim(), 7);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->items[0].title, "AG");
   g.RemoveOrderRow(2, 7);
   EXPECT_EQ(Lim()->GetRowCount(), 1);
+  EXPECT_FALSE(CSpotOrderGrids::FindOrderRowCopy(Lim(), 7));
 }
 
 TEST_F(OrderGridsTest, MemberPositionRowsHaveNoStopsButtonsOrMargin) {

@@ -144,8 +144,17 @@ TEST_F(WarnStoreTest, AccountAlertsByConditionAndDailyWindow) {
 
 TEST_F(WarnStoreTest, ASoundAlertPlaysTheAlertFileWithoutANotice) {
   { std::ofstream(dir / "Warn.wav") << "RIFF"; }
+  CWarnStore store(path);
+  stuWarnInfo w;
+  w.WarnType = 4;
+  w.WarnCondition = "<";
+  w.WarnConditionValue = "-100";
+  w.WarnMode = 1;
+  ASSERT_TRUE(store.AddWarn(w));
+  EXPECT_EQ(CheckPriceWarn(store, false, 4, "", "-150.00", ""), -1);  // a member's window checks nothing
   ::setenv("KORVANE_HOME", dir.c_str(), 1);
-  RaiseWarn(1, "预警编号:0");
+  EXPECT_EQ(CheckPriceWarn(store, true, 4, "", "-150.00", ""), 1);
+  EXPECT_EQ(CheckPriceWarn(store, true, 4, "", "-160.00", ""), -1);  // still below: once only
   ::unsetenv("KORVANE_HOME");
   auto backend = std::dynamic_pointer_cast<CHeadlessBackend>(DuiSystem::GetBackend());
   ASSERT_NE(backend, nullptr);

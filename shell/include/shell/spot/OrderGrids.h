@@ -65,6 +65,9 @@ class CSpotOrderGrids {
                                               const std::string& closeText);
   // "%.2f" of a profit, never "-0.00".
   static std::string ProfitText(double profit);
+  // A copy of the data row showing the order number, read under the grid's
+  // row lock (the row commands act on it); nothing when no row shows it.
+  static std::optional<GridRowInfo> FindOrderRowCopy(CDuiGridCtrl* grid, int64_t orderNumber);
 
   const Grids& grids() const { return m_grids; }
 

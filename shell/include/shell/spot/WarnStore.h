@@ -68,3 +68,8 @@ class CWarnStore {
 // Raises a fired alert: the notice "预警提示" for modes 0 and 2, the sound
 // "Warn.wav" for modes 1 and 2.
 void RaiseWarn(int mode, const std::string& text);
+
+// The main window's alert hook: for a client log-in, checks the alerts of the
+// kind against the values now and raises the one that fires; its mode or -1.
+int CheckPriceWarn(CWarnStore& store, bool client, int kind, const std::string& code, const std::string& value,
+                   const std::string& value2);
