@@ -32,6 +32,8 @@ class SpotOrderActionsTest : public SpotFixture {
     for (int answer : answers) {
       // Each box is answered once it is up and has gone before the next is looked for.
       CDlgBase* box = driver.WaitForDialog("dlg_msgbox");
+      // Held alive, so the next box cannot take its address while this one is waited on.
+      const std::shared_ptr<CDlgBase> hold = DuiSystem::LockDialog(box);
       std::string text;
       EXPECT_TRUE(box != nullptr && driver.WaitForModal(box) && driver.AnswerMessageBox(answer, &text));
       EXPECT_TRUE(driver.WaitForDialogGone(box));
