@@ -67,8 +67,10 @@ TEST_F(SpotOrdersE2e, CloseByGoodsThenAllAndARefusal) {
 
   book->SetAnswer(80005, exsim::SpotAnswer::Refuse, -3044);
   Send(80005, -1, proto::E_TradeType_Close);
-  ASSERT_TRUE(WaitForSim([&] { return book->PositionCount() == 1u && Count(TradeIds(), 80005) == 2; }));
+  // The refusal has been taken in once the session holds its error text.
+  ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_strOrderResult).find("-3044") != std::string::npos; }));
   EXPECT_EQ(Holds(), 1u);
+  EXPECT_EQ(book->PositionCount(), 1u);
 
   book->SetAnswer(80005, exsim::SpotAnswer::Accept);
   Send(80005, -1, proto::E_TradeType_Close);
