@@ -28,6 +28,11 @@ const stuOrder* COrderList::Find(int serial) const {
   return it == m_index.end() ? nullptr : &*it->second;
 }
 
+stuOrder* COrderList::Find(int serial) {
+  auto it = m_index.find(serial);
+  return it == m_index.end() ? nullptr : &*it->second;
+}
+
 void COrderList::Clear() {
   m_rows.clear();
   m_index.clear();

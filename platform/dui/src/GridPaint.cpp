@@ -41,6 +41,11 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
     canvas.FillRect(gfx::Brush::Solid(headBack), {float(rc.left), float(rc.top), float(rc.Width()), float(headH)});
     float x = float(rc.left);
     for (const auto& col : columns) {
+      // A column narrower than its margins (a hidden one) shows nothing.
+      if (col.width <= 4) {
+        x += float(col.width);
+        continue;
+      }
       gfx::TextFormat f = t.format;
       f.h = gfx::HAlign::Center;
       canvas.DrawText(col.title, t.font, {x + 2, float(rc.top), col.width - 4.0f, float(headH)}, f, headText);
@@ -54,7 +59,7 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
     float x = float(rc.left);
     for (size_t c = 0; c < columns.size(); ++c) {
       bool hasControl = c < row.controls.size() && row.controls[c];
-      if (c < row.items.size() && !hasControl) {
+      if (c < row.items.size() && !hasControl && columns[c].width > 6) {
         const GridItemInfo& item = row.items[c];
         Color color = item.color.a ? item.color : row.color.a ? row.color : columns[c].color.a ? columns[c].color : t.color;
         gfx::TextFormat f = t.format;

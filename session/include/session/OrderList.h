@@ -22,6 +22,8 @@ class COrderList {
   bool Remove(int serial);
   // The row with this serial, or null.
   const stuOrder* Find(int serial) const;
+  // The same row for rewriting fields other than its serial (a position's floating profit).
+  stuOrder* Find(int serial);
   void Clear();
 
   size_t size() const { return m_rows.size(); }

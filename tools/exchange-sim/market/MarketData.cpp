@@ -59,6 +59,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     data.goods.push_back(goods);
     return goods.decimals >= 0 && goods.decimals <= 8;
   }
+  if (key.rfind("rules.", 0) == 0) return ParseSpotGoodsRules(in, data.rules[key.substr(6)]);
   if (key.rfind("order.", 0) == 0) {
     MarketOrder order;
     const char* first = key.data() + 6;

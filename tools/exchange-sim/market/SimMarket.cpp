@@ -155,7 +155,7 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_dbminunitstep(step);
     goods->set_dbagreeunit(1);
     goods->set_itraderight(15);
-    // Trading rules: one to five hundred by one, a 10 % margin, two ticks of
+    // Trading rules unless the market text gives its own: one to five hundred by one, a 10 % margin, two ticks of
     // spread, stops and limits at least five ticks away.
     goods->set_dbminperamount(1);
     goods->set_dbmaxperamount(500);
@@ -171,6 +171,7 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_ebailtype(proto::E_Patio_Or_Fixed_RATIO_TYPE);
     goods->set_dbinitbail(10);
     goods->set_ishoworder(id);
+    if (auto it = m_data.rules.find(g.code); it != m_data.rules.end()) ApplySpotGoodsRules(*goods, it->second);
   }
   return {MakeTradeFrame(80020, request.userId, 0, Serialized(answer))};
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimScenario.h"
+#include "exchange_sim/SpotGoodsRules.h"
 
 namespace exsim {
 
@@ -51,6 +53,7 @@ struct MarketData {
   std::vector<MarketGoods> goods;
   int64_t balance = 0;  // hundredths
   std::vector<MarketOrder> orders;
+  std::map<std::string, SpotGoodsRules> rules;  // by goods code
   int32_t loginError = 0;  // non-zero: 60001 is answered with this error code in the head
   int32_t orderError = 0;  // non-zero: new orders are refused with this error code
   bool resetLoginPwd = false;  // the log-in answer asks for a new log-in password
@@ -64,6 +67,7 @@ struct MarketData {
 //   goods.<code> = <decimals> <open> <high> <low> <last> <name>
 //   fund = <balance in hundredths>
 //   order.<number> = <goods code> <trade type char> <status char>
+//   rules.<code> = the goods' trading rules (SpotGoodsRules.h)
 //   login_error = <code>, order_error = <code>, modify_pwd_error = <code>
 //   reset_pwd = login|phone|both   (the log-in answer asks for new passwords)
 // Other sections are skipped, so the market may share a file with the scenario.

@@ -1,0 +1,98 @@
+// The spot market's four order grids kept in step with the session's order
+// lists: full fills, totals rows, single-order answers and the repricing of a
+// goods' positions on every quote.
+//
+// Every call runs while the caller holds the session's data lock (m_csData);
+// each grid change of more than one step, and each read of the row it acts
+// on, holds that grid's row lock. A position's floating profit is computed
+// once per price, rounded to cents, and that one value is what its row, the
+// totals row, the record, the session total and the funds bar show.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "dui/DuiGridCtrl.h"
+
+class CDataProcess;
+class CDlgBase;
+struct stuOrder;
+struct stuCodeInfo;
+
+class CSpotOrderGrids {
+ public:
+  struct Grids {
+    CDuiGridCtrl* position = nullptr;
+    CDuiGridCtrl* limit = nullptr;
+    CDuiGridCtrl* close = nullptr;
+    CDuiGridCtrl* delivery = nullptr;
+  };
+  // The window's four grids by log-in type; a grid the layout lacks stays null.
+  static Grids FindGrids(CDlgBase* dlg, bool client);
+
+  // showXy: "IsShowXy" (the electronic-contract button of client positions).
+  CSpotOrderGrids(CDataProcess& session, Grids grids, bool client, int showXy = 0);
+
+  // Called after every repricing of positions (the funds bar refresh).
+  std::function<void()> onFloatingProfit;
+  // The main window's closing flag; scans stop early once it is set.
+  const std::atomic<bool>* pClosing = nullptr;
+
+  void FillOrderGrid();
+  void FillLimitGrid();
+  void FillCloseGrid();
+  void FillDeliveryGrid();
+
+  void FillOrderTotals();
+  void FillLimitTotals();
+  void FillCloseTotals();
+  void FillDeliveryTotals();
+
+  // kind 1 the position grid, 2 the limit grid.
+  void RemoveOrderRow(int kind, int64_t orderNumber);
+  // One order of a single-order answer (80006, 80008, 80010, 80034, 80039).
+  void ApplyOrderAnswer(int msgId, int64_t orderNumber);
+  // Reprices a goods' positions and pending orders from its price texts.
+  void RefreshGoodsProfit(const std::string& code, const std::string& sellText, const std::string& buyText,
+                          int direction, double contractUnit);
+
+  // Floating profit of a position at a close reference price text, in
+  // currency units rounded to cents; nothing when the price is no price.
+  static std::optional<double> PositionProfit(const stuOrder& order, const stuCodeInfo& goods,
+                                              const std::string& closeText);
+  // "%.2f" of a profit, never "-0.00".
+  static std::string ProfitText(double profit);
+  // A copy of the data row showing the order number, read under the grid's
+  // row lock (the row commands act on it); nothing when no row shows it.
+  static std::optional<GridRowInfo> FindOrderRowCopy(CDuiGridCtrl* grid, int64_t orderNumber);
+
+  const Grids& grids() const { return m_grids; }
+
+ private:
+  enum class Target { None, Position, Pending, Closed, Delivered };
+
+  void AddOrderRow(CDuiGridCtrl* grid, int row, stuOrder& order, const stuCodeInfo& goods);
+  void AddLimitRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
+  void AddCloseRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
+  void AddDeliveryRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
+  void PutButton(CDuiGridCtrl* grid, int row, int column, const char* tag, const std::string& name,
+                 const std::string& image);
+  // The row of the order number above the totals row, or -1 (row lock held).
+  static int FindOrderRow(CDuiGridCtrl* grid, int64_t orderNumber);
+  static void DropTotalsRow(CDuiGridCtrl* grid);
+  // The grid's data rows are rebuilt, then its totals (row lock held).
+  void Refill(CDuiGridCtrl* grid, Target target);
+  void WriteAnswerRow(CDuiGridCtrl* grid, Target target, stuOrder& order, const stuCodeInfo& goods);
+  Target FindOrder(int64_t orderNumber, stuOrder*& order);
+  bool Closing() const { return pClosing != nullptr && pClosing->load(); }
+
+  CDataProcess& m_session;
+  Grids m_grids;
+  bool m_bClient;
+  int m_iShowXy;
+  std::string m_strBuy;
+  std::string m_strSell;
+};

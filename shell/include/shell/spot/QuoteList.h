@@ -1,0 +1,34 @@
+// The spot market's quote list ("gridctrl_quote"): one row per goods in
+// display order, repriced on every quote refresh.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dui/DuiGridCtrl.h"
+#include "shell/spot/OrderGridColumns.h"
+
+class CDataProcess;
+struct stuCodeInfo;
+
+struct stuQuoteListLayout {
+  bool client = true;
+  int screenWidth = 1024;
+  int splitX = 0;        // "X" of section "System"
+  int displayPos = 0;    // "DisplayPos"
+  int quoteGoods = 1;    // "QuoteGoods": 1 shows the code column
+};
+
+std::vector<stuGridColumn> QuoteListColumns(const stuQuoteListLayout& layout);
+
+// The goods in display order; goods sharing a display number keep the map's
+// order, so the listing ends whatever numbers the server sends.
+std::vector<const stuCodeInfo*> GoodsInDisplayOrder(CDataProcess& session);
+
+// Columns and one row per goods (caller holds the session's data lock).
+void InitQuoteList(CDuiGridCtrl* grid, CDataProcess& session, const stuQuoteListLayout& layout);
+
+// Writes one goods' quote into its row; false when no row shows the code.
+bool UpdateQuoteListRow(CDuiGridCtrl* grid, const std::string& code, const std::string& sell,
+                        const std::string& buy, const std::string& high, const std::string& low,
+                        const std::string& time, int direction);

@@ -1,0 +1,52 @@
+// The commands that close positions or delete a pending order without a
+// dialog of their own: each asks its confirmations as message boxes on the
+// calling thread and sends one order request, and no command waits for the
+// answer (the order grids apply it when it comes).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CDataProcess;
+class CDlgBase;
+
+namespace google::protobuf {
+class MessageLite;
+}
+namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutNewOrderReq;
+}
+
+// The user and operator a close request names: a client closes for himself,
+// a member for his member id; a proxy operator ("Type" "1", "TypeD" "0")
+// closes the client's positions as the member.
+struct stuSenderIds {
+  int64_t uid = 0;
+  int64_t operatorId = 0;
+};
+stuSenderIds CloseSenderIds(const std::string& type, const std::string& typeD, int64_t userId, int64_t memberId);
+
+// Sends a request with its message id; by default the session's own sender.
+using OrderSendFn = std::function<void(int msgId, const google::protobuf::MessageLite& body)>;
+
+class CSpotOrderActions {
+ public:
+  CSpotOrderActions(CDataProcess& session, CDlgBase* parent, OrderSendFn send = {});
+
+  // Every position: two confirmations, then 80005 with order number -1.
+  bool CloseAll();
+  // Every position of one goods: one confirmation, then 80005 with order number -2.
+  bool CloseByGoods(const std::string& code);
+  // One pending order: one confirmation, then 80009.
+  bool DeleteLimitOrder(int64_t orderNumber);
+
+ private:
+  bool Confirm(const std::string& text);
+  void Send(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request);
+  stuSenderIds Ids();
+
+  CDataProcess& m_session;
+  CDlgBase* m_pParent;
+  OrderSendFn m_send;
+};

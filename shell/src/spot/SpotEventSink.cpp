@@ -1,0 +1,284 @@
+#include "shell/spot/SpotEventSink.h"
+
+#include <strings.h>
+
+#include <ctime>
+#include <mutex>
+
+#include "base/TickCount.h"
+#include "link/LinkEvent.h"
+#include "session/DataProcess.h"
+#include "session/QuoteBytes.h"
+#include "session/WireText.h"
+#include "session/quote/QuoteReaders.h"
+#include "session/sl/SlRecords.h"
+#include "charts/ChartRequests.h"
+#include "TradeFrame.h"
+
+namespace {
+
+bool SameCode(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// The packet of a read event, or null; its stated body length must not be negative.
+const uint8_t* ReadPacket(const stuLinkEvent* ev) {
+  if (ev == nullptr || ev->kind != EReadMessage || ev->data == nullptr || ev->length < kPkgHeadSize) return nullptr;
+  const auto* p = reinterpret_cast<const uint8_t*>(ev->data);
+  return static_cast<int32_t>(LoadU32(p)) < 0 ? nullptr : p;
+}
+
+// The body as far as the packet holds it.
+QuoteBytes BodyOf(const stuLinkEvent* ev, const uint8_t* packet) {
+  const size_t stated = LoadU32(packet);
+  const size_t present = ev->length - kPkgHeadSize;
+  return {packet + kPkgHeadSize, stated < present ? stated : present};
+}
+
+constexpr int kRefreshIds[] = {80006, 80008, 80010, 80022, 80034, 80039, 80041};
+
+}  // namespace
+
+void CSpotEventSink::StampLinkTick(int kind) {
+  std::lock_guard lock(m_session.m_csTick);
+  if (kind == EClose)
+    m_session.m_dwLinkTick = base::GetTickCount();
+  else if (kind == EConnect || kind == EReadMessage)
+    m_session.m_dwLinkTick = 0;
+}
+
+int CSpotEventSink::PreTradeEvent(stuLinkEvent* ev) {
+  if (m_host.IsClosing()) return 1;
+  StampLinkTick(ev->kind);
+  return 0;
+}
+
+int CSpotEventSink::PreQuoteEvent(stuLinkEvent* ev) {
+  if (m_host.IsClosing()) return 1;
+  StampLinkTick(ev->kind);
+  const uint8_t* packet = ReadPacket(ev);
+  if (packet == nullptr) return 0;
+  const char type = static_cast<char>(packet[4]);
+  const QuoteBytes body = BodyOf(ev, packet);
+  switch (type) {
+    case 'w':
+      if (body.size() >= 8) {
+        std::lock_guard lock(m_session.m_csData);
+        m_session.m_iLoginTm = LoadI64(body.data());
+        m_session.m_iLocalTmBg = static_cast<int64_t>(std::time(nullptr));
+      }
+      return 0;
+    case 'b': OnBoard(); return 0;
+    case '2': OnRealQuotes(packet, kPkgHeadSize + body.size()); return 0;
+    case 'g': OnKData(body.data(), body.size()); return 0;
+    case 'a': OnStkData(body.data(), body.size()); return 0;
+    default: return m_host.IssueQuoteEvent(type, ev);
+  }
+}
+
+int CSpotEventSink::OnQuoteEvent(stuLinkEvent* ev) {
+  if (m_host.IsClosing()) return 1;
+  const uint8_t* packet = ReadPacket(ev);
+  if (packet == nullptr) return 0;
+  const char type = static_cast<char>(packet[4]);
+  if (type == '7' || type == '8') {
+    m_host.ShowLoginInfo();
+  } else if (type == 'b') {
+    std::lock_guard lock(m_session.m_csData);
+    m_host.RefreshQuotes();
+    m_host.RefreshAll();
+    m_host.RefreshPositionSummary();
+  }
+  return 0;
+}
+
+int CSpotEventSink::OnTradeEvent(stuLinkEvent* ev) {
+  if (m_host.IsClosing()) return 1;
+  if (ev->kind != EReadMessage || ev->data == nullptr) return 0;
+  const std::optional<stuTradeFrame> frame = ReadTradeFrame(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+  if (!frame || frame->iErrorCode != 0) return 0;
+  for (int id : kRefreshIds)
+    if (frame->iMsgId == id) {
+      std::lock_guard lock(m_session.m_csData);
+      m_host.RefreshAll();
+      m_host.RefreshPositionSummary();
+      return 0;
+    }
+  if (frame->iMsgId == 80026) {
+    bool unread = false;
+    {
+      std::lock_guard lock(m_session.m_csData);
+      unread = m_session.m_strType == "1";
+    }
+    // The box is shown at most once per run.
+    if (unread && m_session.AllNoticesRead() == 0 && !m_bNoticeShown.exchange(true)) m_host.PostAction(24);
+  }
+  return 0;
+}
+
+void CSpotEventSink::OnBoard() {
+  {
+    std::lock_guard lock(m_session.m_csData);
+    if (m_session.m_iDispChart == 0) return;
+  }
+  m_bTimeShare = false;
+  CSpotChartPort* chart = m_host.SpotChart();
+  if (chart == nullptr) return;
+  switch (chart->GetChartType()) {
+    case 2:
+      m_bTimeShare = true;
+      RequestChart(1, 1440, 0);
+      break;
+    case 3: {
+      std::string code;
+      int period = 0;
+      SpotHours hours;
+      if (chart->GetCurrentGoods(code, period, hours)) RequestChart(period, 1440, 0);
+      break;
+    }
+    case 1: RequestTicks(100); break;
+    default: break;
+  }
+}
+
+void CSpotEventSink::OnRealQuotes(const uint8_t* packet, size_t length) {
+  m_session.ApplyRealQuote(packet, static_cast<int>(length));
+  m_host.ApplyPendingQuotes();
+  {
+    std::lock_guard lock(m_session.m_csData);
+    if (m_session.m_iDispChart == 0) return;
+  }
+  CSpotChartPort* chart = m_host.SpotChart();
+  if (chart == nullptr) return;
+  const std::string current = chart->GetCurrentCode();
+  if (current.empty()) return;
+  const size_t count = (length - kPkgHeadSize) / kRealItemSize;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* item = packet + kPkgHeadSize + i * kRealItemSize;
+    const std::string code = LoadCodeText(item);
+    if (!SameCode(code, current)) continue;
+    const uint32_t price = LoadU32(item + 10);
+    if (price == 0) return;
+    stuSpotChartQuote q;
+    q.decimals = item[9];
+    q.code = code;
+    q.name = current;
+    q.open = q.high = q.low = q.close = price;
+    q.time = static_cast<int32_t>(LoadU32(item + 14));
+    chart->PushRealtimeQuote(q);
+    return;
+  }
+}
+
+int64_t CSpotEventSink::KLineDayStart(int32_t lastTime, const SpotHours& hours) {
+  if (hours.empty()) return 0;
+  std::time_t t = lastTime;
+  const int end = hours.back().end;
+  std::tm local{};
+  localtime_r(&t, &local);
+  const int hhmm00 = local.tm_hour * 10000 + local.tm_min * 100;
+  // A session past midnight: the small hours belong to the day before.
+  if (end > 240000 && hhmm00 != 0 && hhmm00 <= end - 240000) {
+    t -= 86400;
+    localtime_r(&t, &local);
+  }
+  return (int64_t(local.tm_year) + 1900) * 10000000000LL + (int64_t(local.tm_mon) + 1) * 100000000LL +
+         int64_t(local.tm_mday) * 1000000LL + hours.front().begin;
+}
+
+void CSpotEventSink::OnKData(const uint8_t* body, size_t length) {
+  CSpotChartPort* chart = m_host.SpotChart();
+  if (chart == nullptr) return;
+  const auto read = ReadKData({body, length});
+  if (!read) return;
+  const SKDataSeries& series = read.value;
+  std::string code;
+  int period = 0;
+  SpotHours hours;
+  if (!chart->GetCurrentGoods(code, period, hours) || code.empty() || !SameCode(code, WireToText(series.strCode)) ||
+      hours.empty() || period != series.uiPeriod)
+    return;
+  if (series.bars.empty() || series.bars.back().iTime == 0) return;
+  const int64_t dayStart = KLineDayStart(series.bars.back().iTime, hours);
+  stuSpotChartQuote q;
+  q.decimals = series.cDecimals;
+  q.period = series.uiPeriod;
+  q.dayStart = dayStart;
+  for (const stuKDataItem& bar : series.bars) {
+    q.open = bar.uiOpen;
+    q.high = bar.uiHigh;
+    q.low = bar.uiLow;
+    q.close = bar.uiClose;
+    q.time = bar.iTime;
+    chart->AddQuoteRecord(q, 0);
+  }
+  chart->RefreshFromTime(dayStart);
+  chart->SetChartType(m_bTimeShare.exchange(false) ? 2 : 3);
+}
+
+void CSpotEventSink::OnStkData(const uint8_t* body, size_t length) {
+  CSpotChartPort* chart = m_host.SpotChart();
+  if (chart == nullptr) return;
+  const auto read = ReadStkData({body, length});
+  if (!read || read.value.empty()) return;
+  const std::string code = chart->GetCurrentCode();
+  if (code.empty()) return;
+  int decimals = 0;
+  {
+    std::lock_guard lock(m_session.m_csData);
+    const stuCodeInfo* goods = m_session.FindCodeInfo(code);
+    if (goods == nullptr) return;
+    decimals = goods->iMinDecimal;
+  }
+  stuSpotChartQuote q;
+  q.decimals = static_cast<uint8_t>(decimals);
+  for (const stuStkDataItem& tick : read.value) {
+    q.open = q.high = q.low = q.close = tick.uiPrice;
+    q.time = tick.iTime;
+    chart->AddQuoteRecord(q, 1);
+  }
+  chart->RefreshFromTime(0);
+}
+
+bool CSpotEventSink::SelectChartGoods(CSpotChartPort& chart, const std::string& code, int period) {
+  std::string name;
+  int decimals = 0;
+  SpotHours hours(1);
+  {
+    std::lock_guard lock(m_session.m_csData);
+    const stuCodeInfo* info = m_session.FindCodeInfo(code);
+    if (info == nullptr) return false;
+    name = info->strName;
+    decimals = info->iMinDecimal;
+    hours[0].begin = MinutesToHhmm00(info->iStartTime);
+    hours[0].end = MinutesToHhmm00(info->iEndTime);
+  }
+  chart.SelectGoods(code, name, decimals, period, hours);
+  return true;
+}
+
+void CSpotEventSink::RequestChart(int period, int wanted, int held) {
+  if (wanted == 0) return;
+  CSpotChartPort* chart = m_host.SpotChart();
+  if (chart == nullptr) return;
+  const std::string code = chart->GetCurrentCode();
+  if (code.empty() || !SelectChartGoods(*chart, code, period)) return;
+  const std::string wire = base::Utf8ToGbk(code);
+  m_host.SendQuotePacket(ChartRequest::Packet(wire, 'g', period, wanted, held));
+  m_host.SendQuotePacket(ChartRequest::Packet(wire, 'a', 0, 100, 0));
+  std::lock_guard lock(m_session.m_csTick);
+  m_session.m_dwQuoteReqTick = base::GetTickCount();
+}
+
+void CSpotEventSink::RequestTicks(int count) {
+  CSpotChartPort* chart = m_host.SpotChart();
+  if (chart == nullptr) return;
+  const std::string code = chart->GetCurrentCode();
+  if (code.empty() || !SelectChartGoods(*chart, code, 0)) return;
+  m_host.SendQuotePacket(ChartRequest::Packet(base::Utf8ToGbk(code), 'a', 0, count, 0));
+  std::lock_guard lock(m_session.m_csTick);
+  m_session.m_dwQuoteReqTick = base::GetTickCount();
+}
+
+void CSpotEventSink::OnChartData(int type, const void* data, int len) {
+  if (data == nullptr || len < 0) return;
+  m_host.SendChartData(type, static_cast<const uint8_t*>(data), len);
+}

@@ -1,0 +1,13 @@
+#include "shell/spot/SpotTexts.h"
+
+#include <cstdlib>
+
+Color CompareColor(const std::string& newText, const std::string& oldText) {
+  const double n = std::strtod(newText.c_str(), nullptr), o = std::strtod(oldText.c_str(), nullptr);
+  return n > o ? kRiseColor : n < o ? kFallColor : kFlatColor;
+}
+
+bool GoodsHasQuote(const stuCodeInfo& goods) {
+  auto known = [](const std::string& t) { return !t.empty() && t != "-"; };
+  return known(goods.strHigh) || known(goods.strLow);
+}
