@@ -1,13 +1,18 @@
 #include "account/ReportPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 using gfx::HAlign;
 using gfx::RectF;
 
 namespace {
 
-stuReportCell Cell(const std::string& text, float x0, float y0, float x1, float y1, float size = 14,
+constexpr gfx::Color kHeaderBack = gfx::Color::Rgb(175, 175, 175);
+constexpr gfx::Color kDataBack = gfx::Color::Rgb(225, 225, 225);
+constexpr const char* kFooter = "如对本协议有任何异议,请在24小时内与本公司联系，否则视为有效!";
+
+stuReportCell Cell(const std::string& text, float x0, float y0, float x1, float y1, float size = 12,
                    HAlign align = HAlign::Center) {
   stuReportCell c;
   c.text = text;
@@ -15,6 +20,18 @@ stuReportCell Cell(const std::string& text, float x0, float y0, float x1, float 
   c.size = size;
   c.align = align;
   return c;
+}
+
+// Wide enough for the text at its size: a full em for CJK and other
+// non-ASCII characters, six tenths of one for ASCII.
+float TextWidth(const std::string& text, float size) {
+  float w = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch < 0x80) w += 0.6f * size;
+    else if ((ch & 0xC0) != 0x80) w += size;
+  }
+  return w;
 }
 
 bool Meets(const RectF& a, const RectF& b) {
@@ -40,10 +57,12 @@ void DrawCell(gfx::Canvas& canvas, const stuReportCell& c) {
 
 void CReportPage::Clear() { *this = CReportPage(); }
 
-void CReportPage::SetHeader(const std::string& title, const std::vector<std::string>& items) {
+void CReportPage::SetHeader(const std::string& title, const std::vector<std::string>& items, bool showItem3) {
   m_title = title;
   m_items = items;
   m_items.resize(5);
+  if (!showItem3) m_items[3].clear();
+  m_footer = kFooter;
 }
 
 void CReportPage::SetPairs(const std::string& title,
@@ -56,17 +75,23 @@ void CReportPage::AddTable(const std::string& title, const std::vector<std::stri
                            const std::map<int, std::vector<std::string>>& rows) {
   stuReportTable t;
   t.title.text = title;
-  for (const auto& h : header) t.header.push_back(Cell(h, 0, 0, 0, 0));
+  for (const auto& h : header) {
+    t.header.push_back(Cell(h, 0, 0, 0, 0));
+    t.header.back().backColor = kHeaderBack;
+  }
+  int next = 0;
   for (const auto& [n, row] : rows) {
     // A row longer than its header has no columns to go in.
     if (row.size() > header.size()) continue;
-    auto& cells = t.rows[n];
-    for (const auto& text : row) cells.push_back(Cell(text, 0, 0, 0, 0, 13));
+    auto& cells = t.rows[next++];
+    for (const auto& text : row) {
+      cells.push_back(Cell(text, 0, 0, 0, 0));
+      cells.back().backColor = kDataBack;
+    }
   }
   m_tables.push_back(std::move(t));
 }
 
-void CReportPage::SetFooter(const std::string& text) { m_footer = text; }
 
 void CReportPage::SetTopBlock(const std::string& title, const std::vector<std::vector<std::string>>& rows) {
   m_topTitle = title;
@@ -83,7 +108,7 @@ int CReportPage::LayoutTables(int y) {
   for (stuReportTable& t : m_tables) {
     const std::size_t n = t.header.size();
     if (n == 0) return y;  // no columns: the remaining tables take no room
-    t.title = Cell(t.title.text, 0, y, w, y + 35, 16);
+    t.title = Cell(t.title.text, 0, y, w, y + 35, 20);
     t.title.bold = true;
     y += 35;
     const int cw = m_width / static_cast<int>(n);
@@ -92,8 +117,6 @@ int CReportPage::LayoutTables(int y) {
     for (std::size_t c = 0; c < n; ++c) {
       const float width = c + 1 == n ? static_cast<float>(m_width - cw * static_cast<int>(n - 1)) : cw;
       t.header[c].rc = RectF{x, static_cast<float>(y), width, 30};
-      t.header[c].bold = true;
-      t.header[c].backColor = gfx::Color::Rgb(0xDD, 0xE3, 0xEC);
       int slot = y + 30;
       for (auto& [number, cells] : t.rows) {
         if (c < cells.size()) cells[c].rc = RectF{x, static_cast<float>(slot), width, 35};
@@ -120,74 +143,96 @@ int CReportPage::LayoutReport(int width) {
     const RectF at[] = {{right, 50, 300, 20}, {0, 70, 300, 20}, {right, 70, 300, 20},
                         {0, 90, 300, 20}, {right, 90, 300, 20}};
     for (std::size_t i = 0; i < 5; ++i) {
-      stuReportCell item = Cell(m_items[i], 0, 0, 0, 0, 13, i % 2 == 0 && i > 0 ? HAlign::Right : HAlign::Left);
-      if (i == 0) item.align = HAlign::Right;
+      stuReportCell item = Cell(m_items[i], 0, 0, 0, 0, 12, i % 2 == 0 ? HAlign::Right : HAlign::Left);
       item.rc = at[i];
       m_cells.push_back(item);
     }
   }
   int y = 110;
   if (!m_pairs.empty()) {
-    stuReportCell title = Cell(m_pairTitle, 0, 110, w, 145, 16);
-    title.bold = true;
-    m_cells.push_back(title);
+    m_cells.push_back(Cell(m_pairTitle, 0, 110, w, 145, 20));
     const int c = width / 6;
     for (std::size_t k = 0; k < m_pairs.size(); ++k) {
       const float x = static_cast<float>((k % 3) * 2 * c);
       const float top = static_cast<float>(145 + (k / 3) * 25);
-      m_cells.push_back(Cell(m_pairs[k].first, x, top, x + c, top + 25, 13));
-      m_cells.push_back(Cell(m_pairs[k].second, x + c, top, x + 2 * c, top + 25, 13, HAlign::Right));
+      m_cells.push_back(Cell(m_pairs[k].first, x, top, x + c, top + 25, 12, HAlign::Left));
+      m_cells.back().backColor = kHeaderBack;
+      m_cells.push_back(Cell(m_pairs[k].second, x + c, top, x + 2 * c, top + 25, 12, HAlign::Right));
+      m_cells.back().backColor = kDataBack;
     }
     y = 145 + static_cast<int>((m_pairs.size() + 2) / 3) * 25;
   } else {
     y = 145;
   }
   y = LayoutTables(y);
-  if (!m_footer.empty()) m_cells.push_back(Cell(m_footer, 0, y, w, y + 30, 13));
+  if (!m_footer.empty()) m_cells.push_back(Cell(m_footer, 0, y, w, y + 30, 16));
   m_height = y + 30;
   return m_height;
 }
 
+namespace {
+
+// A cell of a block is 300 wide, or wider when its text needs it.
+float BlockCellWidth(const stuReportCell& c) { return std::max(300.0f, TextWidth(c.text, c.size) + 16); }
+
+float BlockRowWidth(const std::vector<stuReportCell>& row) {
+  float w = 0;
+  for (const auto& c : row) w += BlockCellWidth(c);
+  return w;
+}
+
+}  // namespace
+
 void CReportPage::LayoutBlock(std::vector<std::vector<stuReportCell>>& rows, int& y) const {
   for (auto& row : rows) {
+    // Cells follow each other from the left; the last of several sits at the
+    // right edge. A row is as high as its largest text needs.
+    float x = 0;
+    float rowHeight = 20;
+    for (const auto& c : row) rowHeight = std::max(rowHeight, c.size * 1.5f);
     for (std::size_t i = 0; i < row.size(); ++i) {
+      const float w = BlockCellWidth(row[i]);
       const bool lastOfMany = row.size() >= 2 && i + 1 == row.size();
-      const float x = lastOfMany ? static_cast<float>(m_width - 300) : 300.0f * i;
-      row[i].rc = RectF{x, static_cast<float>(y), 300, 20};
+      row[i].rc = RectF{lastOfMany ? static_cast<float>(m_width) - w : x, static_cast<float>(y), w, rowHeight};
+      x += w;
     }
-    y += 20;
+    y += static_cast<int>(rowHeight);
   }
 }
 
 int CReportPage::LayoutContract(int width) {
   m_contract = true;
-  m_width = width;
   m_cells.clear();
-  const float w = static_cast<float>(width);
-  const auto block = [&](const std::string& title, const std::vector<std::vector<std::string>>& texts, int& y) {
-    stuReportCell t = Cell(title, 0, y, w, y + 50, 24);
-    t.bold = true;
-    t.backColor = gfx::Color::Rgb(0xFF, 0xFF, 0xFF);
-    m_cells.push_back(t);
-    y += 50;
+  const auto cellsOf = [](const std::vector<std::vector<std::string>>& texts) {
     std::vector<std::vector<stuReportCell>> rows;
     for (const auto& r : texts) {
       std::vector<stuReportCell> cells;
       for (std::size_t i = 0; i < r.size(); ++i) {
-        stuReportCell c = Cell(r[i], 0, 0, 0, 0, 13,
-                               i == 0 ? HAlign::Left : i + 1 == r.size() ? HAlign::Right : HAlign::Center);
-        c.backColor = gfx::Color::Rgb(0xFF, 0xFF, 0xFF);
-        cells.push_back(c);
+        const bool edge = i == 0 || (r.size() >= 2 && i + 1 == r.size());
+        cells.push_back(Cell(r[i], 0, 0, 0, 0, edge ? 12 : 26,
+                             i == 0 ? HAlign::Left : edge ? HAlign::Right : HAlign::Center));
       }
       rows.push_back(std::move(cells));
     }
+    return rows;
+  };
+  auto top = cellsOf(m_topRows), bottom = cellsOf(m_bottomRows);
+  // The page widens to its longest row rather than cut the texts.
+  float needed = static_cast<float>(width);
+  for (const auto* rows : {&top, &bottom})
+    for (const auto& r : *rows) needed = std::max(needed, BlockRowWidth(r));
+  m_width = static_cast<int>(std::ceil(needed));
+  const float w = static_cast<float>(m_width);
+  const auto block = [&](const std::string& title, std::vector<std::vector<stuReportCell>>& rows, int& y) {
+    m_cells.push_back(Cell(title, 0, y, w, y + 50, 26));
+    y += 50;
     LayoutBlock(rows, y);
     for (auto& r : rows) m_cells.insert(m_cells.end(), r.begin(), r.end());
   };
   int y = 0;
-  block(m_topTitle, m_topRows, y);
+  block(m_topTitle, top, y);
   y = LayoutTables(y);
-  block(m_bottomTitle, m_bottomRows, y);
+  block(m_bottomTitle, bottom, y);
   m_height = y;
   return m_height;
 }

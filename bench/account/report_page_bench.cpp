@@ -9,7 +9,7 @@ namespace {
 CReportPage MakePage() {
   CReportPage page;
   page.SetHeader("客户报表", {"登陆账号:trader", "", "开始时间:2026-12-01", "结束时间:2026-12-16",
-                             "查询时间:2026:12:17 09:00:00"});
+                             "查询时间:2026:12:17 09:00:00"}, false);
   page.SetPairs("账户资金", {{"期初权益", "1000000.00"}, {"期末权益", "1012345.67"}, {"可用资金", "800000.00"}});
   std::map<int, std::vector<std::string>> rows;
   for (int r = 0; r < 400; ++r)

@@ -44,7 +44,7 @@ TEST(ReportPage, PairsRowsAndHeaderlessTables) {
     CReportPage page;
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int k = 0; k < c.pairs; ++k) pairs.emplace_back("项", "1.00");
-    page.SetHeader("客户报表", {"登陆账号:a", "", "开始时间:", "结束时间:", "查询时间:"});
+    page.SetHeader("客户报表", {"登陆账号:a", "", "开始时间:", "结束时间:", "查询时间:"}, false);
     page.SetPairs("账户资金", pairs);
     page.AddTable("持仓单", {"a", "b"}, {{0, {"1", "2", "3"}}, {1, {"1"}}, {2, {"1", "2"}}});
     const int h = page.LayoutReport(600);
@@ -52,7 +52,7 @@ TEST(ReportPage, PairsRowsAndHeaderlessTables) {
     EXPECT_EQ(t.title.rc.y, c.tableTop) << c.pairs;
     // The long row is left out; the short one keeps its height.
     ASSERT_EQ(t.rows.size(), 2u);
-    EXPECT_EQ(t.rows.at(2)[1].rc.y, c.tableTop + 35 + 30 + 35);
+    EXPECT_EQ(t.rows.at(1)[1].rc.y, c.tableTop + 35 + 30 + 35);
     EXPECT_EQ(h, c.tableTop + 35 + 30 + 2 * 35 + 30);
   }
   CReportPage none;
@@ -63,7 +63,7 @@ TEST(ReportPage, PairsRowsAndHeaderlessTables) {
 
 TEST(ReportPage, PicturesByExtensionWithATransparentPage) {
   CReportPage page;
-  page.SetHeader("客户报表", {"登陆账号:trader", "", "开始时间:2026-12-01", "结束时间:2026-12-16", "查询时间:2026:12:17 09:00:00"});
+  page.SetHeader("客户报表", {"登陆账号:trader", "", "开始时间:2026-12-01", "结束时间:2026-12-16", "查询时间:2026:12:17 09:00:00"}, false);
   page.AddTable("资金流水", {"时间", "金额"}, Rows(3, 2));
   page.LayoutReport(800);
   const std::string png = Temp("r.png"), bmp = Temp("r.bmp"), jpg = Temp("r.jpg");

@@ -4,5 +4,12 @@
 
 #include <cstdint>
 
+#include "account/DuiPrintDorderDlg.h"
+
 // "dlg_history": closed orders, fund flow and bank records of a period.
 bool ShowHistoryDlg();
+// "dlg_ReportShow": the customer report, registered in the listing store
+// while it runs so the report answer finds it.
+bool ShowReportShowDlg();
+// "dlg_PrintDOrder": the pickup order of an issue-market delivery.
+bool ShowPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup);

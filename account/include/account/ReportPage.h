@@ -14,11 +14,11 @@
 struct stuReportCell {
   std::string text;
   gfx::RectF rc;
-  float size = 14;
-  bool bold = false;
+  float size = 12;
+  bool bold = true;
   gfx::HAlign align = gfx::HAlign::Center;
-  gfx::Color textColor = gfx::Color::Rgb(0x20, 0x20, 0x20);
-  gfx::Color backColor = gfx::Color::Rgb(0xF4, 0xF4, 0xF4);
+  gfx::Color textColor = gfx::Color::Rgb(10, 10, 10);
+  gfx::Color backColor = gfx::Color::Rgb(255, 255, 255);
 };
 
 struct stuReportTable {
@@ -33,12 +33,12 @@ class CReportPage {
   static constexpr int kMaxPageHeight = gfx::Image::kMaxImageSide;
 
   void Clear();
-  // The report's title and header items 0..4 (login, agency, start, end, query time).
-  void SetHeader(const std::string& title, const std::vector<std::string>& items);
+  // The report's title, its five header items (item 3 left empty unless
+  // shown) and the standing notice under the tables.
+  void SetHeader(const std::string& title, const std::vector<std::string>& items, bool showItem3);
   void SetPairs(const std::string& title, const std::vector<std::pair<std::string, std::string>>& pairs);
   void AddTable(const std::string& title, const std::vector<std::string>& header,
                 const std::map<int, std::vector<std::string>>& rows);
-  void SetFooter(const std::string& text);
   // The delivery order's blocks: a title and rows of texts.
   void SetTopBlock(const std::string& title, const std::vector<std::vector<std::string>>& rows);
   void SetBottomBlock(const std::string& title, const std::vector<std::vector<std::string>>& rows);
