@@ -39,7 +39,8 @@ void CDuiPageControl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   }
   if (view.bottom <= view.top) return;
   canvas.Save();
-  canvas.Translate(float(rc.left), float(rc.top));
+  // The window's top-left lands where the view begins on screen.
+  canvas.Translate(float(rc.left), float(view.top));
   std::lock_guard<std::mutex> lock(m_pageLock);
   m_page.Draw(canvas, gfx::RectF{0, float(view.top - rc.top), float(rc.Width()), float(view.Height())});
   canvas.Restore();
