@@ -40,7 +40,9 @@ std::string QueryTime(std::time_t t) {
 
 }  // namespace
 
-CDuiReportShow* CDuiReportShowDlg::Page() const { return dynamic_cast<CDuiReportShow*>(GetControl("RepShow_rc")); }
+CDuiReportShow* CDuiReportShowDlg::Page() const {
+  return m_pDlg != nullptr ? dynamic_cast<CDuiReportShow*>(m_pDlg->GetControl("RepShow_rc")) : nullptr;
+}
 
 void CDuiReportShowDlg::OnInit() {
   SetPeriod("Tm1");
