@@ -117,7 +117,7 @@ void CDuiHistoryDlg::OnInit() {
     // The last order answer shows again in a new dialog.
     FillOrderGrid(orders);
   }
-  if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("tabctrl.history"))) {
+  if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(m_pDlg->GetControl("tabctrl.history"))) {
     tabs->SetSelectItem(1);
     tabs->SetSelectItem(0);
     m_pDlg->LayoutControls();

@@ -42,7 +42,7 @@ void CDuiPrintDorderDlg::OnInit() {
 bool CDuiPrintDorderDlg::FillPage() {
   const std::optional<stuPrintOrder> order = m_lookup ? m_lookup(m_iDeliveryId) : std::nullopt;
   if (!order) return false;
-  auto* page = dynamic_cast<CDuiPrintContract*>(GetControl("PrintDorder"));
+  auto* page = m_pDlg != nullptr ? dynamic_cast<CDuiPrintContract*>(m_pDlg->GetControl("PrintDorder")) : nullptr;
   if (page == nullptr) return false;
   const stuSlDelivery& d = order->delivery;
   std::string user, account;
@@ -95,7 +95,7 @@ LRESULT CDuiPrintDorderDlg::OnDuiMessage(UINT uID, const std::string& strName, U
 }
 
 int CDuiPrintDorderDlg::SaveAsPicture() {
-  auto* page = dynamic_cast<CDuiPrintContract*>(GetControl("PrintDorder"));
+  auto* page = m_pDlg != nullptr ? dynamic_cast<CDuiPrintContract*>(m_pDlg->GetControl("PrintDorder")) : nullptr;
   if (page == nullptr) return 1;
   if (page->WithPage([](CReportPage& p) { return p.Height(); }) > CReportPage::kMaxPageHeight) {
     Refuse("提货单太长，无法保存为一张图片。");

@@ -161,7 +161,8 @@ stuReportData CDuiReportShowDlg::ReportData() const {
 void CDuiReportShowDlg::Reset() {
   SetPeriod("Tm1");
   for (const auto& [box, bit] : kTerms)
-    if (auto* check = dynamic_cast<CDuiCheckButton*>(GetControl(box))) check->SetCheck(bit != REPORT_FUND_FLOW);
+    if (auto* check = dynamic_cast<CDuiCheckButton*>(m_pDlg != nullptr ? m_pDlg->GetControl(box) : nullptr))
+      check->SetCheck(bit != REPORT_FUND_FLOW);
   if (CDuiReportShow* page = Page()) {
     page->WithPage([](CReportPage& p) {
       p.Clear();

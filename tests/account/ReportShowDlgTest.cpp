@@ -7,6 +7,7 @@
 #include "account/DuiReportControls.h"
 #include "account/DuiReportShowDlg.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiButton.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
 #include "skin/EmbeddedSkin.h"
@@ -83,4 +84,21 @@ TEST_F(ReportShowDlg, APageTooTallForOnePictureIsRefusedWithABox) {
   EXPECT_NE(text.find("报表太长"), std::string::npos);
   // No save dialog came up.
   EXPECT_EQ(driver.FindDialog("dlg_SaveFile"), nullptr);
+}
+
+TEST_F(ReportShowDlg, ResetEmptiesThePageAndTicksTheShippedBoxes) {
+  handler->SendQuery();
+  handler->ShowReportNow(FlowReport(0x3F, 3));
+  ASSERT_EQ(Page().Tables().size(), 1u);
+  auto* flow = dynamic_cast<CDuiCheckButton*>(dlg->GetControl("Chk7"));
+  auto* funds = dynamic_cast<CDuiCheckButton*>(dlg->GetControl("Chk1"));
+  ASSERT_NE(flow, nullptr);
+  ASSERT_NE(funds, nullptr);
+  flow->SetCheck(TRUE);
+  funds->SetCheck(FALSE);
+  handler->Reset();
+  EXPECT_TRUE(Page().Tables().empty());
+  EXPECT_EQ(handler->GetShowTerm(), 0x3F);
+  // The workbook still has the last report.
+  EXPECT_EQ(handler->ReportData().sections.size(), 1u);
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 // One record a line, fields split by a tab; texts are written with their
@@ -48,7 +50,8 @@ std::string Unescape(const std::string& s) {
 
 WorkbookView ReadWorkbook(const std::string& path) {
   WorkbookView view;
-  const std::string script = "/tmp/korvane_read_workbook.py";
+  // One script per process: suites run side by side.
+  const std::string script = "/tmp/korvane_read_workbook_" + std::to_string(::getpid()) + ".py";
   if (FILE* f = std::fopen(script.c_str(), "w")) {
     std::fputs(kScript, f);
     std::fclose(f);
@@ -61,6 +64,7 @@ WorkbookView ReadWorkbook(const std::string& path) {
   char buf[4096];
   while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   view.ok = pclose(p) == 0;
+  std::remove(script.c_str());
   std::istringstream lines(out);
   std::string line;
   while (std::getline(lines, line)) {
