@@ -27,11 +27,11 @@ std::optional<stuHisPeriod> HistoryPeriod(const std::string& radioName, year_mon
   }
   if (radioName == "radio_button_2")  // 本周
     return stuHisPeriod{StepBackTo(yesterday, Monday), today};
-  if (radioName == "radio_button_3") {  // 上周: Monday to Friday a week back
-    const sys_days weekAgo = now - days{7};
-    sys_days end = weekAgo;
-    while (weekday{end} != Friday) end += weekday{end} == Saturday ? -days{1} : days{1};
-    return stuHisPeriod{StepBackTo(weekAgo, Monday), end};
+  if (radioName == "radio_button_3") {  // 上周: Monday to Friday of the week before
+    // Friday is taken from that Monday: walking forward from a Sunday a week
+    // back would run into the current week.
+    const sys_days monday = StepBackTo(now - days{7}, Monday);
+    return stuHisPeriod{monday, monday + days{4}};
   }
   if (radioName == "radio_button_4") {  // 本月
     const year_month_day y{yesterday};
@@ -52,9 +52,10 @@ std::optional<stuHisPeriod> HistoryPeriod(const std::string& radioName, year_mon
   return std::nullopt;
 }
 
-bool ApplyHistoryPeriod(CDlgBase& dialog, const std::string& radioName, std::time_t now) {
-  auto* start = dynamic_cast<CControlBaseFont*>(dialog.GetControl("开始时间"));
-  auto* end = dynamic_cast<CControlBaseFont*>(dialog.GetControl("结束时间"));
+bool ApplyHistoryPeriod(CDlgBase& dialog, const std::string& radioName, std::time_t now,
+                        const std::string& startEdit, const std::string& endEdit) {
+  auto* start = dynamic_cast<CControlBaseFont*>(dialog.GetControl(startEdit));
+  auto* end = dynamic_cast<CControlBaseFont*>(dialog.GetControl(endEdit));
   if (start == nullptr || end == nullptr) return false;
   const std::optional<stuHisPeriod> period = HistoryPeriod(radioName, LocalDate(now));
   if (!period) return false;

@@ -23,6 +23,9 @@ TEST(HistoryPeriod, SpansOfThePeriodButtons) {
       {2024y / 3 / 27, "radio_button_2", "2024-03-25", "2024-03-27"},
       {2024y / 3 / 27, "radio_button_3", "2024-03-18", "2024-03-22"},
       {2024y / 3 / 25, "radio_button_3", "2024-03-18", "2024-03-22"},
+      {2024y / 3 / 30, "radio_button_3", "2024-03-18", "2024-03-22"},
+      // A Sunday still belongs to the week that began on its Monday.
+      {2024y / 3 / 31, "radio_button_3", "2024-03-18", "2024-03-22"},
       {2024y / 3 / 29, "radio_button_4", "2024-03-01", "2024-03-29"},
       {2024y / 3 / 1, "radio_button_4", "2024-02-01", "2024-03-01"},
       {2024y / 3 / 29, "radio_button_5", "2024-02-01", "2024-02-29"},

@@ -22,9 +22,12 @@ struct stuHisPeriod {
 std::optional<stuHisPeriod> HistoryPeriod(const std::string& radioName,
                                           std::chrono::year_month_day today);
 
-// Writes the span of the radio button as of now into "开始时间" and "结束时间";
-// false when the name is no period or an edit is missing.
-bool ApplyHistoryPeriod(CDlgBase& dialog, const std::string& radioName, std::time_t now);
+// Writes the span of the radio button as of now into the two date edits
+// ("开始时间" and "结束时间" unless named); false when the name is no period
+// or an edit is missing.
+bool ApplyHistoryPeriod(CDlgBase& dialog, const std::string& radioName, std::time_t now,
+                        const std::string& startEdit = "开始时间",
+                        const std::string& endEdit = "结束时间");
 
 // The history kind is the tab's index, whether or not the dialog has a
 // marker to move; the marker follows when it is there. Returns 1.

@@ -7,6 +7,7 @@
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiPicture.h"
+#include "dui/DuiScrollArea.h"
 #include "dui/DuiProgress.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiText.h"
@@ -27,7 +28,7 @@ constexpr char kDiv[] = "div", kPanel[] = "panel", kText[] = "text", kButton[] =
                kTextBtn[] = "textbtn", kLinkBtn[] = "linkbtn", kEdit[] = "edit", kCombo[] = "combobox",
                kCheck[] = "chkbtn", kRadio[] = "radiobtn", kTab[] = "tabctrl", kTree[] = "treectrl",
                kGrid[] = "gridctrl", kProgress[] = "progress", kImg[] = "img", kPicture[] = "picture",
-               kDate[] = "datetime", kWeb[] = "webview";
+               kDate[] = "datetime", kWeb[] = "webview", kScroll[] = "scrollarea";
 
 template <typename T, const char* Tag>
 void Add(std::vector<std::pair<DuiGetTagFn, DuiCreateByTagFn>>& f) {
@@ -56,4 +57,5 @@ void DuiInternal::RegisterBuiltinControls(std::vector<std::pair<DuiGetTagFn, Dui
   Add<CDuiPicture, kPicture>(f);
   Add<CDuiDateTime, kDate>(f);
   Add<CDuiWebView, kWeb>(f);
+  Add<CDuiScrollArea, kScroll>(f);
 }

@@ -6,6 +6,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiEdit.h"
 #include "dui/DuiGridCtrl.h"
+#include "dui/DuiScrollArea.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTreeCtrl.h"
@@ -136,7 +137,12 @@ bool Scroll(CControlBase* pControl, int nRows) {
   if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl)) return cb->ScrollDropList(nRows);
   if (auto* web = dynamic_cast<CDuiWebView*>(pControl)) return web->ScrollLines(nRows);
   auto* g = dynamic_cast<CDuiGridCtrl*>(pControl);
-  if (!g) return false;
+  if (!g) {
+    // Over a page in a scroll area, the area scrolls.
+    for (CControlBase* c = pControl; c != nullptr; c = c->GetParentControl())
+      if (auto* area = dynamic_cast<CDuiScrollArea*>(c)) return area->ScrollRows(nRows);
+    return false;
+  }
   g->SetTopRow(g->GetTopRow() + nRows);
   return true;
 }

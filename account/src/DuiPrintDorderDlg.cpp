@@ -1,0 +1,124 @@
+#include "account/DuiPrintDorderDlg.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "account/DuiReportControls.h"
+#include "account/SaveFileDlg.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/DataProcess.h"
+#include "session/LtDataStore.h"
+#include "session/LtHistoryQueries.h"
+#include "session/PriceFunctions.h"
+#include "TradeFrame.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+
+template <class... A>
+std::string Format(const char* fmt, A... a) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, fmt, a...);
+  return buf;
+}
+
+}  // namespace
+
+std::string DeliveryPieces(double amount, double conversion) {
+  long long divisor = static_cast<long long>(conversion);
+  if (divisor == 0) divisor = 1;
+  return Format("%.f", amount / static_cast<double>(divisor));
+}
+
+void CDuiPrintDorderDlg::OnInit() {
+  // Without a delivery there is nothing to print and nothing to report.
+  if (!FillPage()) Enable("Print", false);
+  RaiseTopmost();
+}
+
+bool CDuiPrintDorderDlg::FillPage() {
+  const std::optional<stuPrintOrder> order = m_lookup ? m_lookup(m_iDeliveryId) : std::nullopt;
+  if (!order) return false;
+  auto* page = m_pDlg != nullptr ? dynamic_cast<CDuiPrintContract*>(m_pDlg->GetControl("PrintDorder")) : nullptr;
+  if (page == nullptr) return false;
+  const stuSlDelivery& d = order->delivery;
+  std::string user, account;
+  {
+    CDataProcess& session = m_pStore->Session();
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    user = session.m_strUserName;
+    account = session.m_strAccount;
+  }
+  std::tm tm{};
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &tm);
+  char printed[32];
+  std::strftime(printed, sizeof printed, "%Y:%m:%d %H:%M:%S", &tm);
+  const std::vector<std::string> row = {
+      "提货方:" + user + "(" + account + ")",
+      "证件号(身份证):" + d.szIdCode,
+      "联系电话:" + d.szLinkTel,
+      "提货单申请日期:" + d.szApplyDate,
+      Format("提货单号:%lld", static_cast<long long>(d.iDeliveryID)),
+      "提货截止期:" + d.szExpiredDate,
+      "交收仓库:" + d.szWareHouseName,
+      std::string("打印日期:") + printed,
+  };
+  page->WithPage([&](CReportPage& p) {
+    p.Clear();
+    p.SetTopBlock(DuiSystem::ExpandStringRefs("[PrintDOrderTitle]"), {row});
+    p.AddTable("", {"商品名称", "商品代码", "单位", "交收数量", "交收件数", "单价", "总金额"},
+               {{0,
+                 {d.szGoodsName, d.szGoodsCode, order->goods.ssDeliveryUnit, Format("%.f", d.dbDeliveryAmount),
+                  DeliveryPieces(d.dbDeliveryAmount, order->goods.dbDelitradeConversion),
+                  d.iRegisterPrice == 0 ? "0" : FormatDecimal(false, d.iRegisterPrice, d.iMinDecimal),
+                  Format("%.2f", d.iDeliveryFund)}}});
+    return 0;
+  });
+  page->LayoutPage();
+  return true;
+}
+
+LRESULT CDuiPrintDorderDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                                         LPARAM lParam) {
+  if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
+  if (uMsg != MSG_BUTTON_UP) return 0;
+  if (strName == "btn.close" || strName == "btn.Ok") {
+    Close();
+    return 1;
+  }
+  if (strName == "Print") return SaveAsPicture();
+  return 0;
+}
+
+int CDuiPrintDorderDlg::SaveAsPicture() {
+  auto* page = m_pDlg != nullptr ? dynamic_cast<CDuiPrintContract*>(m_pDlg->GetControl("PrintDorder")) : nullptr;
+  if (page == nullptr) return 1;
+  if (page->WithPage([](CReportPage& p) { return p.Height(); }) > CReportPage::kMaxPageHeight) {
+    Refuse("提货单太长，无法保存为一张图片。");
+    return 1;
+  }
+  const auto path = AskSavePath(m_pDlg, "保存提货单", Format("提货单%lld.png", static_cast<long long>(m_iDeliveryId)));
+  if (!path) return 0;
+  const std::size_t dot = path->rfind('.');
+  if (dot == std::string::npos || dot + 1 == path->size()) return 0;
+  if (!page->SavePng(*path)) {
+    Refuse("提货单图片保存失败，请换一个位置，并以 .png 或 .bmp 结尾的文件名保存。");
+    return 1;
+  }
+  CDataProcess& session = m_pStore->Session();
+  proto::SLOutPrintDeliveryReq request;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    request.set_iuid(ParseTradeUserId(session.m_strUserId));
+    request.set_ioperatorid(ParseTradeUserId(session.m_strUserId));
+  }
+  request.set_ideliveryid(m_iDeliveryId);
+  request.set_eoperatortype(proto::E_OpType_Pc);
+  SendStoreTradeRequest(session, 200081, &request, true);
+  Enable("Print", false);
+  return 1;
+}

@@ -1,0 +1,197 @@
+#include "account/DuiReportShowDlg.h"
+
+#include <ctime>
+
+#include "TradeFrame.h"
+#include "account/DuiHistoryDlg.h"
+#include "account/DuiReportControls.h"
+#include "account/ExcelExport.h"
+#include "account/SaveFileDlg.h"
+#include "base/Gbk.h"
+#include "dialogs/HistoryPeriod.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiButton.h"
+#include "dui/DuiSystem.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/DataProcess.h"
+#include "session/LtDataStore.h"
+#include "session/LtHistoryQueries.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+
+// Box name and bit, in bit order.
+const std::pair<const char*, int> kTerms[] = {
+    {"Chk1", REPORT_FUNDS},     {"Chk2", REPORT_LIMIT_ORDERS}, {"Chk3", REPORT_POSITIONS},
+    {"Chk5", REPORT_CLOSINGS},  {"Chk6", REPORT_DELIVERIES},   {"Chk4", REPORT_GOODS_SUMMARY},
+    {"Chk7", REPORT_FUND_FLOW},
+};
+
+constexpr const char* kReportNotice = "repmsg";
+
+std::string QueryTime(std::time_t t) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y:%m:%d %H:%M:%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+CDuiReportShow* CDuiReportShowDlg::Page() const {
+  return m_pDlg != nullptr ? dynamic_cast<CDuiReportShow*>(m_pDlg->GetControl("RepShow_rc")) : nullptr;
+}
+
+void CDuiReportShowDlg::OnInit() {
+  SetPeriod("Tm1");
+  RaiseTopmost();
+}
+
+void CDuiReportShowDlg::SetPeriod(const std::string& radio) {
+  if (m_pDlg == nullptr || radio.size() != 3) return;
+  ApplyHistoryPeriod(*m_pDlg, "radio_button_" + radio.substr(2), std::time(nullptr), "BgTm", "EdTm");
+}
+
+LRESULT CDuiReportShowDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
+                                        LPARAM lParam) {
+  if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
+  if (uMsg == MSG_HISTORY && strName == kReportNotice) {
+    std::unique_ptr<stuHisReport> report;
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      report = std::move(m_pending);
+    }
+    if (report) ShowReportNow(*report);
+    return 1;
+  }
+  if (uMsg != MSG_BUTTON_UP) return 0;
+  if (strName == "btn.close" || strName == "btn.Ok") {
+    Close();
+    return 1;
+  }
+  if (strName == "Find") SendQuery();
+  else if (strName == "LoadOut") SaveAsExcel();
+  else if (strName == "Print") SaveAsPicture();
+  else if (strName == "Reset") Reset();
+  else if (strName.rfind("Tm", 0) == 0) SetPeriod(strName);
+  return 0;
+}
+
+int CDuiReportShowDlg::GetShowTerm() const {
+  int bits = 0;
+  for (const auto& [box, bit] : kTerms)
+    if (Checked(box)) bits |= bit;
+  return bits;
+}
+
+int CDuiReportShowDlg::SendQuery() {
+  CDataProcess& session = m_pStore->Session();
+  proto::OutGetHisReportReq request;
+  std::string account;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    request.set_iuid(ParseTradeUserId(session.m_strUserId));
+    account = session.m_strAccount;
+  }
+  // As typed: the exchange judges the dates.
+  const std::string begin = Text("BgTm"), end = Text("EdTm");
+  request.set_szbegindate(base::Utf8ToGbk(begin));
+  request.set_szenddate(base::Utf8ToGbk(end));
+  const int bits = GetShowTerm();
+  request.set_ishowterm(bits);
+  m_iShowTerm = bits;
+  SendStoreTradeRequest(session, 50013, &request, true);
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_report.Clear();
+  m_report.iShowTerm = bits;
+  m_report.login = "登陆账号:" + account;
+  m_report.start = "开始时间:" + begin;
+  m_report.end = "结束时间:" + end;
+  m_report.queryTime = "查询时间:" + QueryTime(std::time(nullptr));
+  return 0;
+}
+
+void CDuiReportShowDlg::ShowReport(const stuHisReport& report) {
+  // Called on the trade link; the page is the dialog's to change.
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_pending = std::make_unique<stuHisReport>(report);
+  }
+  if (m_pDlg != nullptr) DuiSystem::AddHistoryTask(0, MSG_HISTORY, 0, 0, kReportNotice, "", m_pDlg);
+}
+
+void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
+  if (report.iShowTerm != m_iShowTerm.load()) return;  // an answer to an earlier query
+  CSessionShell* shell;
+  {
+    CDataProcess& session = m_pStore->Session();
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    shell = session.m_pShell;
+  }
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (report.fund.iUid > 0) pairs = BuildFundPairs(report.fund);
+  std::vector<stuReportSection> sections = BuildReportSections(report, shell);
+  stuReportData data;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_report.agency = "所属机构:" + report.szAgentCode;
+    m_report.pairs = pairs;
+    m_report.sections = sections;
+    data = m_report;
+  }
+  CDuiReportShow* page = Page();
+  if (page == nullptr) return;
+  page->WithPage([&](CReportPage& p) {
+    p.Clear();
+    p.SetHeader("客户报表", {data.queryTime, data.login, data.start, data.agency, data.end}, page->ShowsAgency());
+    if (!pairs.empty()) p.SetPairs("账户资金", pairs);
+    for (const auto& s : sections) p.AddTable(s.title, s.header, s.rows);
+    return 0;
+  });
+  page->LayoutPage();
+}
+
+stuReportData CDuiReportShowDlg::ReportData() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_report;
+}
+
+void CDuiReportShowDlg::Reset() {
+  SetPeriod("Tm1");
+  for (const auto& [box, bit] : kTerms)
+    if (auto* check = dynamic_cast<CDuiCheckButton*>(m_pDlg != nullptr ? m_pDlg->GetControl(box) : nullptr))
+      check->SetCheck(bit != REPORT_FUND_FLOW);
+  if (CDuiReportShow* page = Page()) {
+    page->WithPage([](CReportPage& p) {
+      p.Clear();
+      return 0;
+    });
+    page->LayoutPage();
+  }
+}
+
+int CDuiReportShowDlg::SaveAsPicture() {
+  CDuiReportShow* page = Page();
+  if (page == nullptr) return 0;
+  const int height = page->WithPage([](CReportPage& p) { return p.Height(); });
+  if (height > CReportPage::kMaxPageHeight) {
+    Refuse("报表太长，无法保存为一张图片，请缩短查询的时间段或少选几项后再保存，或导出为Excel。");
+    return 0;
+  }
+  const auto path = AskSavePath(m_pDlg, "保存报表文件", FormatFileStamp(std::time(nullptr)) + ".png");
+  if (!path) return 0;
+  const std::size_t dot = path->rfind('.');
+  if (dot == std::string::npos || dot + 1 == path->size()) return 0;
+  page->SaveImage(*path);
+  return 0;
+}
+
+int CDuiReportShowDlg::SaveAsExcel() {
+  const auto path = AskSavePath(m_pDlg, "保存Excel文件", FormatFileStamp(std::time(nullptr)) + ".xlsx");
+  if (!path) return 0;
+  if (ExportReportToExcel(*path, ReportData()) != 0)
+    Refuse("导出失败：无法写入 " + *path + "，请检查文件夹是否存在并可写，或换一个位置保存。");
+  return 0;
+}
