@@ -358,6 +358,7 @@ class CDataProcess {
   std::string m_strBankMsg;
   std::vector<uint8_t> m_vecBoard;  // the pending board snapshot, under m_csQuoteApply
   bool m_bBoardPending = false;     // under m_csQuoteApply
+  bool m_bBoardAwaitsGoods = false;  // the board was due before any goods were known; under m_csData
   CEventHandlerSlot m_eventHandler;
   std::vector<stuUserNotice> m_vecNoticeTitles;  // under m_csData
   // The programs that open a web address: the desktop's opener, then the browser.

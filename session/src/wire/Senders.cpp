@@ -69,7 +69,10 @@ void CDataProcess::RequestAfterLogin() {
 void CDataProcess::RequestBoardData() {
   {
     std::lock_guard<CriticalSection> lock(m_csData);
-    if (m_mapCodeInfo.empty()) return;
+    // Without goods there is nothing to ask for yet: the goods answer asks
+    // then, or the goods would stay without prices until their first quote.
+    m_bBoardAwaitsGoods = m_mapCodeInfo.empty();
+    if (m_bBoardAwaitsGoods) return;
     m_iBoardRecv = 0;
   }
   if (m_pComm != nullptr) m_pComm->SendData(E_LinkId_Quote, BuildBoardRequest());

@@ -134,9 +134,14 @@ void CDataProcess::HandleOwnAnswer(const stuTradeFrame& frame, std::string& text
         ClearCodeInfo();
         for (const OutGoods& goods : answer.outgoods()) AddGoods(goods);
       }
-      std::lock_guard<CriticalSection> lock(m_csData);
-      // Goods answers that follow a push must not carry the stage past its end.
-      if (m_iMarketRight == MARKET_RIGHT_OTC && m_iLoginStage < LOGIN_STAGE_NO_QUOTE) ++m_iLoginStage;
+      bool askBoard;
+      {
+        std::lock_guard<CriticalSection> lock(m_csData);
+        // Goods answers that follow a push must not carry the stage past its end.
+        if (m_iMarketRight == MARKET_RIGHT_OTC && m_iLoginStage < LOGIN_STAGE_NO_QUOTE) ++m_iLoginStage;
+        askBoard = m_bBoardAwaitsGoods && !m_mapCodeInfo.empty();
+      }
+      if (askBoard) RequestBoardData();
       return;
     }
     case E_Msg_UserOrder_Res:

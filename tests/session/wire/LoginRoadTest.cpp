@@ -207,6 +207,23 @@ TEST_F(LoginRoadTest, QuoteAnswerSevenAsksForTheBoardWhenGoodsAreKnown) {
   EXPECT_EQ(session.m_iBoardRecv, 0);
 }
 
+// The quote log-in may be answered before the goods: the goods answer then
+// asks for the board, or the goods would have no prices until their first quote.
+TEST_F(LoginRoadTest, GoodsAnsweredAfterTheQuoteLoginAskForTheBoard) {
+  LogIn("1");
+  const uint8_t seven[5] = {0, 0, 0, 0, '7'};
+  session.OnQuoteLoginAnswer(seven, 5);
+  EXPECT_TRUE(QuoteTypes().empty());
+  proto::OutGetGoodsRes goods;
+  goods.add_outgoods()->set_ssgoodscode("AG");
+  FillRequired(goods);
+  Dispatch(Frame(80020, 0, &goods));
+  ASSERT_NE(session.FindCodeInfo("AG"), nullptr);
+  EXPECT_EQ(QuoteTypes(), (std::vector<char>{'b'}));
+  Dispatch(Frame(80020, 0, &goods));  // a later goods list alone asks nothing
+  EXPECT_EQ(QuoteTypes(), (std::vector<char>{'b'}));
+}
+
 TEST_F(LoginRoadTest, QuoteAnswerEightTakesTheServerTimeOnlyFromAnEightByteBody) {
   LogIn("3");
   uint8_t eight[14] = {8, 0, 0, 0, '8'};
