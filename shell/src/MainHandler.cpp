@@ -79,7 +79,40 @@ void CDuiHandlerMain::SetPosition(const std::string& name, const std::string& po
 }
 
 void CDuiHandlerMain::LayoutAreas() {
-  for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
+  if (m_strClientType == "1") {
+    for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
+    return;
+  }
+  bool orderDlg;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    orderDlg = m_pSession->m_iOrderDlg != 0;
+  }
+  for (const auto& [name, pos] : LayoutMemberAreas(m_layout, orderDlg)) SetPosition(name, pos);
+}
+
+void CDuiHandlerMain::ResolveLayoutSplits() {
+  if (m_strClientType == "1")
+    ResolveSplits(m_layout);
+  else
+    ResolveMemberSplits(m_layout);
+}
+
+void CDuiHandlerMain::AdjustMenuButtons() {
+  if (m_pDlg == nullptr) return;
+  const int width = m_pDlg->GetWindowRect().Width();
+  if (width == m_iMenuWidth) return;
+  m_iMenuWidth = width;
+  CControlBase* edge = GetControl("text_funds9");
+  CControlBase* buttons[] = {GetControl("textbtn.menuorder"), GetControl("textbtn.menulimitorder"),
+                             GetControl("textbtn.menuhistory")};
+  if (edge == nullptr || buttons[0] == nullptr || buttons[1] == nullptr || buttons[2] == nullptr) return;
+  const stuMenuButtons pos = MenuButtonPositions(width, edge->GetRect().right);
+  const std::string* texts[] = {&pos.order, &pos.limit, &pos.history};
+  for (int i = 0; i < 3; ++i) {
+    if (!texts[i]->empty()) buttons[i]->SetAttribute("pos", *texts[i]);
+    buttons[i]->SetVisible(texts[i]->empty() ? FALSE : TRUE);
+  }
 }
 
 void CDuiHandlerMain::ToggleBottomPane() {
@@ -197,7 +230,7 @@ void CDuiHandlerMain::OnInit() {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     m_layout.iDisplayPos = m_pSession->m_iDisplayPos;
   }
-  ResolveSplits(m_layout);
+  ResolveLayoutSplits();
   LayoutAreas();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
@@ -284,7 +317,7 @@ LRESULT CDuiHandlerMain::RestoreDefaultLayout(const stuRouteEvent&) {
   if (m_pDlg == nullptr) return 0;
   m_layout.iSplitX = m_iDefaultX;
   m_layout.iSplitY = m_iDefaultY;
-  ResolveSplits(m_layout);
+  ResolveLayoutSplits();
   m_layout.bBottomShown = true;
   m_layout.bRightShown = true;
   LayoutAreas();
@@ -409,6 +442,9 @@ void CDuiHandlerMain::WorkerThread() {
       RunAction(code);
       m_bActionRunning = false;
     }
+    // The board cells and the issue market's fund texts follow the width
+    // once the spot board and the issue pages are connected.
+    AdjustMenuButtons();
     WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
     m_stopCv.wait_for(lock, kWorkerPass,

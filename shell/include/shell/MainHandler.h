@@ -106,6 +106,10 @@ class CDuiHandlerMain : public CDuiHandler {
   static void ListingRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
+  // The zero splits for this window's kind (ordinary or member).
+  void ResolveLayoutSplits();
+  // The title bar's order buttons fitted to the window's width; worker only.
+  void AdjustMenuButtons();
   void OnIdleLockTick();
   void OnMemberTick();
   bool RegisterPanelControl(int kind, const std::string& name);
@@ -274,6 +278,7 @@ class CDuiHandlerMain : public CDuiHandler {
   uint64_t m_uIdleTicks = 0;               // timer thread only
   std::atomic<int> m_iSlLocked{0};
   int m_iMemberTicks = 0;                  // timer thread only
+  int m_iMenuWidth = 0;                    // worker only
   std::atomic<uint32_t> m_dwQuickOrderTick{0};
   int m_iListingView = 0;  // UI thread only
   std::atomic<bool> m_bStop{false};
