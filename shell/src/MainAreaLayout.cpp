@@ -111,8 +111,9 @@ void ResolveMemberSplits(stuAreaLayout& layout) {
 Positions LayoutMemberAreas(const stuAreaLayout& in, bool orderDlg) {
   const int X = in.iSplitX, Y = in.iSplitY;
   const bool top = in.iFundsPos == 0 || in.iFundsPos == 1;
-  const int T = top ? 65 : -80, B = top ? 119 : -26;
-  const int upper = top ? 120 : 65;
+  // Inside the member pane, which begins under the title bar (32 high).
+  const int T = top ? 33 : -80, B = top ? 87 : -26;
+  const int upper = top ? 88 : 33;
   const char* bottom = top ? "-26" : "-80";
   Positions out;
   out.emplace_back("funds", Pos(0, T, -1, B));

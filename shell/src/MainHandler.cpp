@@ -154,8 +154,10 @@ void CDuiHandlerMain::ArrangeMarketPanes(int rights) {
     if (rights == single[i].right) {
       for (const char* name : {"Market_Change", "Leftimg"})
         if (auto* c = GetControl(name)) c->SetVisible(FALSE);
-      SetPosition(single[i].pane, single[i].pos);
-      if (auto* c = GetControl(single[i].pane)) c->SetVisible(TRUE);
+      // The member window's spot pane has a name of its own.
+      const char* pane = GetControl(single[i].pane) == nullptr && i == 0 ? "M_OTC_Memb" : single[i].pane;
+      SetPosition(pane, single[i].pos);
+      if (auto* c = GetControl(pane)) c->SetVisible(TRUE);
       m_iCurMarket = i + 1;
       return;
     }

@@ -105,8 +105,8 @@ TEST(MemberAreaLayout, SplitsAndPositionsForTheScreen) {
   ResolveMemberSplits(layout);
   const auto quick = LayoutMemberAreas(layout, false);
   const std::map<std::string, std::string> expectQuick = {
-      {"funds", "0,65,-1,119"},         {"area-4", "0,66,-0,118"},        {"listview1", "0,120,1545,540"},
-      {"quotelistimg", "1545,120,1547,-26"}, {"quoetlist", "1547,120,-0,540"}, {"listview", "0,542,1545,-26"},
+      {"funds", "0,33,-1,87"},          {"area-4", "0,34,-0,86"},         {"listview1", "0,88,1545,540"},
+      {"quotelistimg", "1545,88,1547,-26"}, {"quoetlist", "1547,88,-0,540"}, {"listview", "0,542,1545,-26"},
       {"listviewimg", "0,540,-0,542"},  {"bigboarddiv", "1547,542,-0,-26"}};
   EXPECT_EQ((std::map<std::string, std::string>(quick.begin(), quick.end())), expectQuick);
   // Orders through dialogs: no quick-order area, the quote list runs down.
@@ -114,7 +114,7 @@ TEST(MemberAreaLayout, SplitsAndPositionsForTheScreen) {
   const auto dialogs = LayoutMemberAreas(layout, true);
   const std::map<std::string, std::string> got(dialogs.begin(), dialogs.end());
   EXPECT_EQ(got.at("funds"), "0,-80,-1,-26");
-  EXPECT_EQ(got.at("quoetlist"), "1547,65,-0,-80");
+  EXPECT_EQ(got.at("quoetlist"), "1547,33,-0,-80");
   EXPECT_EQ(got.at("listviewimg"), "0,540,1545,542");
   EXPECT_EQ(got.at("bigboarddiv"), "-0,-0,-0,-0");
 }
