@@ -8,6 +8,10 @@
 
 inline constexpr size_t kQuoteDataSize = 218;
 
+// The chart's own records: the session's quote records carry the same names
+// with other layouts, and both live in one program.
+namespace chart_records {
+
 struct stuQuoteLevel {
   uint32_t bidPrice = 0;
   double bidVolume = 0;
@@ -33,3 +37,8 @@ struct stuQuoteData {
   // Reads a snapshot; false (and nothing read) when fewer than 218 bytes are given.
   static bool Read(const uint8_t* p, size_t n, stuQuoteData& out);
 };
+
+}  // namespace chart_records
+
+using chart_records::stuQuoteData;
+using chart_records::stuQuoteLevel;
