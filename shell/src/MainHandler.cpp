@@ -31,6 +31,7 @@ constexpr int kActionUpdateData = 15;
 constexpr int kActionAddresses = 18;
 constexpr int kActionComplaint = 19;
 constexpr int kActionFullLogin = 46;
+constexpr int kActionLoginInfo = 47;
 constexpr auto kWorkerPass = std::chrono::milliseconds(5);
 constexpr const char* kLinkUp = "skins\\simage\\computer.png";
 constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
@@ -474,6 +475,9 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     case kActionFullLogin:
       OpenLoginDlg(1);
+      return true;
+    case kActionLoginInfo:
+      ShowLoginInfo();
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.

@@ -139,3 +139,25 @@ void CDuiHandlerMain::OnMemberTick() {
   }
   ++m_iMemberTicks;
 }
+
+void CDuiHandlerMain::ShowLoginInfo() {
+  int rights;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    rights = m_pSession->m_iMarketRight;
+  }
+  if ((rights & MARKET_RIGHT_SL) == 0) return;
+  const bool quoteOnly = m_pSession->m_pStores != nullptr && m_pSession->m_pStores->IsQuoteMode();
+  CControlBase* chartButton = GetControl("SLGPBtn13");
+  CControlBase* funds = GetControl("textbtn.menufunds");
+  if (chartButton != nullptr && funds != nullptr) {
+    chartButton->SetVisible(quoteOnly ? FALSE : TRUE);
+    funds->SetDisable(quoteOnly ? TRUE : FALSE);
+  }
+  for (auto* timer : {&m_uSlPageTimer, &m_uSlRefreshTimer, &m_uIdleTimer})
+    if (UINT id = timer->exchange(0)) DuiSystem::RemoveTimer(id);
+  m_uSlPageTimer = DuiSystem::AddTimer(kSlPageMs, "");
+  m_uSlRefreshTimer = DuiSystem::AddTimer(kSlRefreshMs, "");
+  if (!quoteOnly) m_uIdleTimer = DuiSystem::AddTimer(kIdleMs, "");
+  if (auto* status = dynamic_cast<CControlBaseFont*>(GetControl("text13"))) status->SetTitle(StatusText());
+}

@@ -106,6 +106,9 @@ class CDuiHandlerMain : public CDuiHandler {
   static void ListingRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
+  // After a log-in from the quote-only mode: the issue area's buttons, its
+  // timers started again for the mode, and the status line.
+  void ShowLoginInfo();
   // The zero splits for this window's kind (ordinary or member).
   void ResolveLayoutSplits();
   // The title bar's order buttons fitted to the window's width; worker only.
@@ -286,7 +289,7 @@ class CDuiHandlerMain : public CDuiHandler {
   std::condition_variable m_stopCv;
   std::thread m_worker;
   stuAreaLayout m_layout;  // UI thread only
-  int m_iCurMarket = 0;
+  std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker
   std::string m_strClientType = "1";
   std::atomic<int> m_iAction{0};
   std::atomic<bool> m_bActionRunning{false};
