@@ -5,6 +5,7 @@
 #include "dui/DuiSystem.h"
 #include "session/ClientConfig.h"
 #include "session/DataProcess.h"
+#include "session/MarketStores.h"
 #include "session/SlDataStore.h"
 #include "shell/MainHandler.h"
 

@@ -109,7 +109,9 @@ TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
 
   // The goods-quote view swaps the panes; its 10 s refresh asks for goods quotes.
   ASSERT_TRUE(driver.Click(main, "BtnQuote3_Gp"));
-  EXPECT_TRUE(driver.WaitFor([&] { return Shown(main, "QuoteSymbol_GP") && !Shown(main, "QuoteList_GP"); }));
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return Shown(main, "QuoteSymbol_GP") && !Shown(main, "QuoteList_GP") && TextColor(main, "BtnQuote1_Gp") == "FFFFFF";
+  }));
   EXPECT_EQ(TextColor(main, "BtnQuote3_Gp"), "00FFFF");
   EXPECT_EQ(TextColor(main, "BtnQuote1_Gp"), "FFFFFF");
   const size_t quotes = TradeBodies(100035).size();
@@ -159,7 +161,8 @@ TEST_F(MainMarkets, SwitchButtonsShowOneAreaAtATime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(driver.Click(main, c.button));
-    EXPECT_TRUE(driver.WaitFor([&] { return Shown(main, c.area); }));
+    // The area shows first, then the buttons take their colours.
+    EXPECT_TRUE(driver.WaitFor([&] { return Shown(main, c.area) && TextColor(main, c.button) == "00FFFF"; }));
     for (const char* area : {"M_OTC", "M_GP", "M_SL"})
       if (std::string(area) != c.area) EXPECT_FALSE(Shown(main, area)) << area;
     for (const char* button : {"Change_OTC", "Change_Gp", "Change_SL"})
