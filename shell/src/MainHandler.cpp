@@ -18,6 +18,7 @@
 #include "session/LtDataStore.h"
 #include "session/SlDataStore.h"
 #include "dialogs/LtDialogOpeners.h"
+#include "shell/SlChartView.h"
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 
@@ -59,6 +60,8 @@ CDuiHandlerMain::~CDuiHandlerMain() {
   for (auto* timer : {&m_uClockTimer, &m_uRefreshTimer, &m_uMemberTimer, &m_uListingTimer, &m_uSlPageTimer,
                       &m_uSlRefreshTimer, &m_uIdleTimer, &m_uStoreTimer})
     if (UINT id = timer->exchange(0)) DuiSystem::RemoveTimer(id);
+  // The chart goes with the window; the store outlives it.
+  if (m_pSlStore != nullptr) m_pSlStore->SetChart(nullptr);
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   if (m_pSession->m_pMainRecv == &m_receiver) m_pSession->m_pMainRecv = nullptr;
   if (m_pSession->m_pMainHandler == &m_receiver) m_pSession->m_pMainHandler = nullptr;
@@ -238,6 +241,9 @@ void CDuiHandlerMain::OnInit() {
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);
+  // The issue area's chart is the store's; its trees and pages bind here once connected.
+  if ((rights & MARKET_RIGHT_SL) && m_pSlStore != nullptr)
+    if (auto view = MakeSlChartView(GetControl("SLChart"))) m_pSlStore->SetChart(std::move(view));
   ArrangeMarketPanes(rights);
   if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("TabOrder_GP"))) {
     if (rights & MARKET_RIGHT_OTC) {

@@ -1,0 +1,142 @@
+// The store's half of the issue-market chart seam: its records converted into
+// the bridge's plain ones.
+#include "shell/SlChartView.h"
+
+#include <cstring>
+
+#include "SlChartBridge.h"
+#include "session/sl/SlChart.h"
+
+namespace bridge = sl_chart_bridge;
+
+namespace {
+
+bridge::Row ToBridge(const stuQuoteRow& r) {
+  bridge::Row out;
+  out.code = r.strCode;
+  out.name = r.strName;
+  out.decimals = r.cDecimals;
+  out.stock = r.dbStock;
+  out.agreeUnit = r.dbAgreeUnit;
+  out.status = r.iGoodType;
+  out.rowNumber = r.iRow;
+  const stuQuoteData& q = r.quote;
+  out.quote.time = q.iTime;
+  out.quote.code = q.strCode;
+  out.quote.prevClose = q.uiPreClose;
+  out.quote.open = q.uiOpen;
+  out.quote.high = q.uiHigh;
+  out.quote.low = q.uiLow;
+  out.quote.last = q.uiLast;
+  out.quote.currentVolume = q.dbCurVolume;
+  out.quote.direction = q.cTickKind;
+  out.quote.volumeRatio = q.uiVolRatio;
+  out.quote.volume = q.dbVolume;
+  out.quote.amount = q.iAmount;
+  for (int i = 0; i < q.iDepthLevels && i < 5; ++i) {
+    out.quote.level[i].bidPrice = BidLevel(q.depth, i).uiPrice;
+    out.quote.level[i].bidVolume = BidLevel(q.depth, i).dbVolume;
+    out.quote.level[i].askPrice = AskLevel(q.depth, i).uiPrice;
+    out.quote.level[i].askVolume = AskLevel(q.depth, i).dbVolume;
+  }
+  return out;
+}
+
+stuQuoteRow FromBridge(const bridge::Row& r) {
+  stuQuoteRow out;
+  out.strCode = r.code;
+  out.strName = r.name;
+  out.cDecimals = r.decimals;
+  out.dbStock = r.stock;
+  out.dbAgreeUnit = r.agreeUnit;
+  out.iGoodType = r.status;
+  out.iRow = r.rowNumber;
+  stuQuoteData& q = out.quote;
+  q.iTime = static_cast<int32_t>(r.quote.time);
+  q.strCode = r.quote.code;
+  q.uiPreClose = r.quote.prevClose;
+  q.uiOpen = r.quote.open;
+  q.uiHigh = r.quote.high;
+  q.uiLow = r.quote.low;
+  q.uiLast = r.quote.last;
+  q.dbCurVolume = r.quote.currentVolume;
+  q.cTickKind = r.quote.direction;
+  q.uiVolRatio = r.quote.volumeRatio;
+  q.dbVolume = r.quote.volume;
+  q.iAmount = r.quote.amount;
+  q.iDepthLevels = 5;
+  for (int i = 0; i < 5; ++i) {
+    q.depth[2 * i] = {r.quote.level[i].bidPrice, r.quote.level[i].bidVolume};
+    q.depth[2 * i + 1] = {r.quote.level[i].askPrice, r.quote.level[i].askVolume};
+  }
+  return out;
+}
+
+class CSlChartView : public CSlChart {
+ public:
+  explicit CSlChartView(CControlBase* chart) : m_chart(chart) {}
+  void SetChartType(int view) override { bridge::SetChartType(m_chart, view); }
+  int GetChartType() override { return bridge::GetChartType(m_chart); }
+  void RefreshFromTime(int64_t dayStart) override { bridge::RefreshFromTime(m_chart, dayStart); }
+  void SetBasePrice(uint32_t ticks, int decimals) override { bridge::SetBasePrice(m_chart, ticks, decimals); }
+  void GetCurrentGoods(std::string& code, int& period, stuTradeHours& hours) override {
+    bridge::Hours h;
+    if (!bridge::GetCurrentGoods(m_chart, code, period, h)) return;
+    hours.cCount = static_cast<int8_t>(h.count);
+    std::memcpy(hours.pairs, h.pairs, sizeof hours.pairs);
+  }
+  std::string GetCurrentCode() override { return bridge::GetCurrentCode(m_chart); }
+  void AddQuoteRecord(const stuChartQuote& r, int tick, int multiDay) override {
+    bridge::AddQuoteRecord(m_chart,
+                           {r.uiOpen, r.uiHigh, r.uiLow, r.uiClose, r.cTickKind, r.iAmount, r.dbVolume, r.iTime,
+                            r.cDecimals, r.iValue, r.iDayStart, r.strCode, r.strName},
+                           tick, multiDay);
+  }
+  void ClearQuoteList() override { bridge::ClearQuoteList(m_chart); }
+  void SetQuoteListSortColumn(int firstRow) override { bridge::SetQuoteListFirstRow(m_chart, firstRow); }
+  // The chart keeps its own columns.
+  void ResetQuoteListColumns() override {}
+  void UpdateQuoteRow(const stuQuoteRow& row) override { bridge::PutQuoteRow(m_chart, ToBridge(row), 0); }
+  void OnGoodsQuote(const stuQuoteRow& row) override { bridge::PutQuoteRow(m_chart, ToBridge(row), 1); }
+  void OnRealtimeQuote(const stuQuoteRow& row, int) override { bridge::PutQuoteRow(m_chart, ToBridge(row), 2); }
+  void GetQuoteListRange(uint32_t range[2]) override {
+    uint8_t bytes[8] = {};
+    bridge::GetQuoteListRange(m_chart, bytes);
+    std::memcpy(range, bytes, sizeof bytes);
+  }
+  bool GetGoodsRecord(const std::string& code, stuQuoteRow& row) override {
+    bridge::Row found;
+    if (!bridge::GetGoodsRecord(m_chart, code, found)) return false;
+    row = FromBridge(found);
+    return true;
+  }
+  void SetRowStates(const std::map<int, std::string>& codes, int state) override {
+    bridge::SetRowStates(m_chart, codes, state);
+  }
+  void ClearDealDetails() override { bridge::ClearDealDetails(m_chart); }
+  void AddDealDetails(const std::vector<stuPricePoint>& deals) override {
+    std::vector<bridge::Deal> out;
+    out.reserve(deals.size());
+    for (const auto& d : deals)
+      out.push_back({d.iTime, static_cast<uint8_t>(d.cDirection), d.fPrice, d.fQuantity});
+    bridge::AddDealDetails(m_chart, out);
+  }
+  void FillOrderCode(std::set<std::string>& codes) override { bridge::CollectShownCodes(m_chart, codes); }
+  void Repaint() override { bridge::Repaint(m_chart); }
+  // The chart's label tabs come with its quote list.
+  void SetLabelTab(const stuLabelTab&) override {}
+  void SetRowState(const std::string& code, int state) override { bridge::SetRowState(m_chart, code, state); }
+  void GetQuoteListTotals(double& volume, int64_t& amount, double& stock) override {
+    bridge::GetQuoteListTotals(m_chart, volume, amount, stock);
+  }
+
+ private:
+  CControlBase* m_chart;
+};
+
+}  // namespace
+
+std::shared_ptr<CSlChart> MakeSlChartView(CControlBase* control) {
+  if (!bridge::IsChart(control)) return nullptr;
+  return std::make_shared<CSlChartView>(control);
+}
