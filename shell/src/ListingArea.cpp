@@ -79,10 +79,14 @@ void ResetGoodsNames(CDuiComboBox* names) {
 void CDuiHandlerMain::ShowMarketArea(int mask) {
   const auto chosen = ChooseMarketArea(mask);
   if (!chosen) return;
+  // The member window's spot area has a name of its own.
+  auto pane = [this](const stuMarketArea& area) {
+    return area.iMarket == 1 && GetControl(area.szArea) == nullptr ? "M_OTC_Memb" : area.szArea;
+  };
   for (const auto& area : MarketAreas())
-    if (GetControl(area.szArea) == nullptr) return;
+    if (GetControl(pane(area)) == nullptr) return;
   m_iCurMarket = chosen->iMarket;
-  for (const auto& area : MarketAreas()) Show(this, area.szArea, area.iMarket == chosen->iMarket);
+  for (const auto& area : MarketAreas()) Show(this, pane(area), area.iMarket == chosen->iMarket);
   if (chosen->iMarket == 2) ShowListingQuotes(0);
   bool switches = true;
   for (const auto& area : MarketAreas()) switches = switches && GetControl(area.szSwitch) != nullptr;
@@ -142,7 +146,7 @@ void CDuiHandlerMain::SearchListingQuotes() {
   if (auto found = ChosenGroup(*m_pLtStore, GetControl("FindComb_PZ"))) group = found->iGroupId;
   if (auto* c = dynamic_cast<CControlBaseFont*>(GetControl("FindComb_SPMC")))
     if (auto found = m_pLtStore->FindGoodsByName(c->GetTitle())) goods = found->ssGoodsCode;
-  const auto search = BuildListingSearch(m_iListingView, group, goods);
+  const auto search = BuildListingSearch(m_iListingView.load(), group, goods);
   if (!search) return;
   if (search->iMsgId == 100035)
     m_pLtStore->SendTradeRequest(search->iMsgId, &search->quotes);
@@ -196,12 +200,12 @@ LRESULT CDuiHandlerMain::OpenGoodsApplyDlg(const stuRouteEvent&) {
 }
 
 LRESULT CDuiHandlerMain::OpenDelistDlg(const stuRouteEvent& ev) {
-  if (auto number = RowButtonNumber(ev.name, "BtnDelist")) ShowOrderDelistDlg(*number, m_iListingView);
+  if (auto number = RowButtonNumber(ev.name, "BtnDelist")) ShowOrderDelistDlg(*number, m_iListingView.load());
   return 1;
 }
 
 LRESULT CDuiHandlerMain::OpenListingDetailDlg(const stuRouteEvent& ev) {
-  if (auto number = RowButtonNumber(ev.name, "BtnGPDetail")) ShowListingDetailDlg(*number, m_iListingView);
+  if (auto number = RowButtonNumber(ev.name, "BtnGPDetail")) ShowListingDetailDlg(*number, m_iListingView.load());
   return 1;
 }
 
@@ -218,7 +222,7 @@ LRESULT CDuiHandlerMain::OpenDeliveryStepDlg(const stuRouteEvent& ev) {
 // The quality text's window comes with the listing store's detail view; the
 // buttons already find their record.
 LRESULT CDuiHandlerMain::ShowListingQuality(const stuRouteEvent& ev) {
-  if (auto number = RowButtonNumber(ev.name, "BtnQStQ")) m_pLtStore->FindListingOrder(*number, m_iListingView);
+  if (auto number = RowButtonNumber(ev.name, "BtnQStQ")) m_pLtStore->FindListingOrder(*number, m_iListingView.load());
   return 1;
 }
 

@@ -88,7 +88,7 @@ class CDuiHandlerMain : public CDuiHandler {
   // The listing or goods-quote request of the search bar for the view shown.
   void SearchListingQuotes();
   int CurrentMarket() const { return m_iCurMarket; }
-  int ListingView() const { return m_iListingView; }
+  int ListingView() const { return m_iListingView.load(); }
   // The listing store's controls on this window (kind 1) with the spot and
   // listing rights, then the four head requests of the listing market.
   void RegisterListingPanels(int rights);
@@ -283,7 +283,7 @@ class CDuiHandlerMain : public CDuiHandler {
   int m_iMemberTicks = 0;                  // timer thread only
   int m_iMenuWidth = 0;                    // worker only
   std::atomic<uint32_t> m_dwQuickOrderTick{0};
-  int m_iListingView = 0;  // UI thread only
+  std::atomic<int> m_iListingView{0};  // set on the UI thread, read by the 10 s timer
   std::atomic<bool> m_bStop{false};
   std::mutex m_stopMutex;
   std::condition_variable m_stopCv;
