@@ -107,6 +107,17 @@ TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
   ASSERT_TRUE(req.ParseFromString(TradeBodies(100033).back()));
   EXPECT_EQ(req.eorderdirection(), 'b');
 
+  // The group box shows the groups' names: the chosen one narrows the
+  // search and the goods names to that group.
+  // Item 0 is "不限".
+  ASSERT_TRUE(driver.WaitFor(
+      [&] { return driver.Select(main, "FindComb_PZ", 1) && driver.GetControlTitle(main, "FindComb_PZ") == "金属"; },
+      15000));
+  ASSERT_TRUE(driver.Click(main, "FindQuote"));
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(100033).size() > listings + 1; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(req.ParseFromString(TradeBodies(100033).back()));
+  EXPECT_EQ(req.igroupid(), 1);
+
   // The goods-quote view swaps the panes; its 10 s refresh asks for goods quotes.
   ASSERT_TRUE(driver.Click(main, "BtnQuote3_Gp"));
   EXPECT_TRUE(driver.WaitFor([&] {
