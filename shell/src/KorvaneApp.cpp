@@ -8,6 +8,7 @@
 #include "session/ClientComm.h"
 #include "session/ClientConfig.h"
 #include "session/DataProcess.h"
+#include "shell/ChartControl.h"
 #include "shell/CrashHandler.h"
 #include "shell/LoginDlg.h"
 #include "shell/MainHandler.h"
@@ -88,6 +89,7 @@ BOOL CKorvaneApp::InitInstance() {
   m_bCrashHandler = InstallCrashHandler();
   RegisterKorvaneSkin();
   new DuiSystem(nullptr, 0, kEmbeddedSkinName, kAppId, kDialogTemplate, "");
+  RegisterChartControl();
   m_pComm = nullptr;
   const std::string folder = DuiSystem::GetExePath();
   if (!m_instance.Acquire(DuiSystem::GetConfig("appMutex"), folder)) {
@@ -104,7 +106,7 @@ BOOL CKorvaneApp::InitInstance() {
     std::lock_guard<base::CriticalSection> lock(session->m_csData);
     session->m_pConfig = config;
     session->m_pShell = &m_shell;
-    session->m_pStores = &m_stores;
+    session->m_pStores = m_stores.Seam();
     session->m_strTypeD = system.strTypeD.empty() ? "1" : system.strTypeD;
     session->m_iEncryptionMode = SkinNumber("EncryptionMode");
     // The quote server's log-in comes from the settings; nothing is built in.
@@ -113,6 +115,7 @@ BOOL CKorvaneApp::InitInstance() {
     session->m_strQuotePwd = ini.Read("Quote", "Password", "");
   }
   m_pComm = CClientComm::GetInstance();
+  m_stores.Connect(m_pComm, config);
   std::string typeD;
   {
     std::lock_guard<base::CriticalSection> lock(session->m_csData);
@@ -122,7 +125,7 @@ BOOL CKorvaneApp::InitInstance() {
   // The log-in.
   auto* login = new CDuiLoginDlg();
   login->SetClientType(type);
-  login->SetStores(&m_stores);
+  login->SetStores(m_stores.Seam());
   CDlgBase* dlg = nullptr;
   if (!RunModal(LoginLayout(type, typeD), login, &dlg)) return EndEarly(TRUE);
   login->StopProgressThread();
@@ -160,6 +163,7 @@ BOOL CKorvaneApp::InitInstance() {
   CFormulaFace::InitDefineTech();
   auto* main = new CDuiHandlerMain();
   main->SetDialog(mainDlg);
+  main->SetIssueStore(&m_stores.Issue());
   DuiSystem::AddHandler(mainDlg, main, "", FALSE);
   mainDlg->ShowWindow(SW_MAXIMIZE);
   mainDlg->DoModal();

@@ -101,3 +101,37 @@ Positions LayoutAreas(const stuAreaLayout& in) {
   out.emplace_back("bigboarddiv", listLeft ? right : left);
   return out;
 }
+
+void ResolveMemberSplits(stuAreaLayout& layout) {
+  const int h = layout.iScreenH;
+  if (layout.iSplitY == 0) layout.iSplitY = h >= 900 ? h / 2 : h >= 768 ? h / 2 - 30 : h / 2 - 60;
+  if (layout.iSplitX == 0) layout.iSplitX = layout.iScreenW - 375;
+}
+
+Positions LayoutMemberAreas(const stuAreaLayout& in, bool orderDlg) {
+  const int X = in.iSplitX, Y = in.iSplitY;
+  const bool top = in.iFundsPos == 0 || in.iFundsPos == 1;
+  // Inside the member pane, which begins under the title bar (32 high).
+  const int T = top ? 33 : -80, B = top ? 87 : -26;
+  const int upper = top ? 88 : 33;
+  const char* bottom = top ? "-26" : "-80";
+  Positions out;
+  out.emplace_back("funds", Pos(0, T, -1, B));
+  out.emplace_back("area-4", Pos(0, T + 1, kEnd, B - 1));
+  out.emplace_back("listview1", Pos(0, upper, X, Y));
+  out.emplace_back("quotelistimg", Pos(X, upper, X + 2, bottom));
+  out.emplace_back("quoetlist", orderDlg ? Pos(X + 2, upper, kEnd, bottom) : Pos(X + 2, upper, kEnd, Y));
+  out.emplace_back("listview", Pos(0, Y + 2, X, bottom));
+  out.emplace_back("listviewimg", orderDlg ? Pos(0, Y, X, Y + 2) : Pos(0, Y, kEnd, Y + 2));
+  out.emplace_back("bigboarddiv", orderDlg ? Pos(kEnd, kEnd, kEnd, kEnd) : Pos(X + 2, Y + 2, kEnd, bottom));
+  return out;
+}
+
+stuMenuButtons MenuButtonPositions(int width, int right) {
+  const char* const slots[] = {"-195,6,-135,43", "-130,6,-70,43", "-65,6,-5,43"};
+  const int fit = width >= right + 200 ? 3 : width >= right + 135 ? 2 : width >= right + 70 ? 1 : 0;
+  // The buttons that fit take the rightmost slots, in their order.
+  std::string pos[3];
+  for (int i = 0; i < fit; ++i) pos[i] = slots[3 - fit + i];
+  return {pos[0], pos[1], pos[2]};
+}

@@ -4,14 +4,21 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <cctype>
 #include <list>
+#include <map>
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "dui/DuiTabCtrl.h"
 #include "base/TickCount.h"
 #include "session/ClientComm.h"
 #include "session/ClientConfig.h"
 #include "session/DataProcess.h"
+#include "session/LtDataStore.h"
+#include "session/SlDataStore.h"
+#include "dialogs/LtDialogOpeners.h"
+#include "shell/SlChartView.h"
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 
@@ -21,6 +28,11 @@ constexpr UINT kClockMs = 1000;
 constexpr UINT kRefreshMs = 500;
 constexpr int kDataReloadAnswer = 80047;
 constexpr int kActionRelogin = 8;
+constexpr int kActionUpdateData = 15;
+constexpr int kActionAddresses = 18;
+constexpr int kActionComplaint = 19;
+constexpr int kActionFullLogin = 46;
+constexpr int kActionLoginInfo = 47;
 constexpr auto kWorkerPass = std::chrono::milliseconds(5);
 constexpr const char* kLinkUp = "skins\\simage\\computer.png";
 constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
@@ -40,13 +52,16 @@ void SetText(CDuiHandler* h, const std::string& name, const std::string& text) {
 
 }  // namespace
 
-CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()) {}
+CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()), m_pLtStore(CLtDataStore::GetInstance()) {}
 
 CDuiHandlerMain::~CDuiHandlerMain() {
   Close();
   if (m_worker.joinable()) m_worker.join();
-  if (UINT id = m_uClockTimer.exchange(0)) DuiSystem::RemoveTimer(id);
-  if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  for (auto* timer : {&m_uClockTimer, &m_uRefreshTimer, &m_uMemberTimer, &m_uListingTimer, &m_uSlPageTimer,
+                      &m_uSlRefreshTimer, &m_uIdleTimer, &m_uStoreTimer})
+    if (UINT id = timer->exchange(0)) DuiSystem::RemoveTimer(id);
+  // The chart goes with the window; the store outlives it.
+  if (m_pSlStore != nullptr) m_pSlStore->SetChart(nullptr);
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   if (m_pSession->m_pMainRecv == &m_receiver) m_pSession->m_pMainRecv = nullptr;
   if (m_pSession->m_pMainHandler == &m_receiver) m_pSession->m_pMainHandler = nullptr;
@@ -68,7 +83,40 @@ void CDuiHandlerMain::SetPosition(const std::string& name, const std::string& po
 }
 
 void CDuiHandlerMain::LayoutAreas() {
-  for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
+  if (m_strClientType == "1") {
+    for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
+    return;
+  }
+  bool orderDlg;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    orderDlg = m_pSession->m_iOrderDlg != 0;
+  }
+  for (const auto& [name, pos] : LayoutMemberAreas(m_layout, orderDlg)) SetPosition(name, pos);
+}
+
+void CDuiHandlerMain::ResolveLayoutSplits() {
+  if (m_strClientType == "1")
+    ResolveSplits(m_layout);
+  else
+    ResolveMemberSplits(m_layout);
+}
+
+void CDuiHandlerMain::AdjustMenuButtons() {
+  if (m_pDlg == nullptr) return;
+  const int width = m_pDlg->GetWindowRect().Width();
+  if (width == m_iMenuWidth) return;
+  m_iMenuWidth = width;
+  CControlBase* edge = GetControl("text_funds9");
+  CControlBase* buttons[] = {GetControl("textbtn.menuorder"), GetControl("textbtn.menulimitorder"),
+                             GetControl("textbtn.menuhistory")};
+  if (edge == nullptr || buttons[0] == nullptr || buttons[1] == nullptr || buttons[2] == nullptr) return;
+  const stuMenuButtons pos = MenuButtonPositions(width, edge->GetRect().right);
+  const std::string* texts[] = {&pos.order, &pos.limit, &pos.history};
+  for (int i = 0; i < 3; ++i) {
+    if (!texts[i]->empty()) buttons[i]->SetAttribute("pos", *texts[i]);
+    buttons[i]->SetVisible(texts[i]->empty() ? FALSE : TRUE);
+  }
 }
 
 void CDuiHandlerMain::ToggleBottomPane() {
@@ -110,8 +158,10 @@ void CDuiHandlerMain::ArrangeMarketPanes(int rights) {
     if (rights == single[i].right) {
       for (const char* name : {"Market_Change", "Leftimg"})
         if (auto* c = GetControl(name)) c->SetVisible(FALSE);
-      SetPosition(single[i].pane, single[i].pos);
-      if (auto* c = GetControl(single[i].pane)) c->SetVisible(TRUE);
+      // The member window's spot pane has a name of its own.
+      const char* pane = GetControl(single[i].pane) == nullptr && i == 0 ? "M_OTC_Memb" : single[i].pane;
+      SetPosition(pane, single[i].pos);
+      if (auto* c = GetControl(pane)) c->SetVisible(TRUE);
       m_iCurMarket = i + 1;
       return;
     }
@@ -139,7 +189,8 @@ void CDuiHandlerMain::OnInit() {
     m_pSession->m_pMainHandler = &m_receiver;
     m_pSession->m_pMainRecv = &m_receiver;
   }
-  int rights;
+  LoadConfig();
+  int rights, fundMode, showDelivery;
   std::string account, user, group;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
@@ -147,7 +198,27 @@ void CDuiHandlerMain::OnInit() {
     account = m_pSession->m_strUserId;
     user = m_pSession->m_strUserName;
     group = m_pSession->m_strRuleGroupName;
+    fundMode = m_pSession->m_iFundDisplayMode;
+    showDelivery = m_pSession->m_iIsDisplayDelivery;
   }
+  const bool quoteOnly = m_pSession->m_pStores != nullptr && m_pSession->m_pStores->IsQuoteMode();
+  if (fundMode != 0) {
+    const std::string text = DuiSystem::ExpandStringRefs("[Fund1_text]");
+    SetText(this, "text_funds1", text);
+    SetText(this, "GP_Fund1", text);
+  }
+  // Every page is laid out once before the first one shows.
+  for (const char* name : {"tab.M", "tabctrl.main"})
+    if (auto* tab = dynamic_cast<CDuiTabCtrl*>(GetControl(name))) {
+      tab->SetSelectItem(1);
+      tab->SetSelectItem(0);
+    }
+  if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("tabctrl.main"))) {
+    if (showDelivery == 0) tabs->SetItemVisible("tab.gridctrl_delivery", FALSE);
+    if (m_config.iDispGoods == 0) tabs->SetItemVisible("tab.gridctrl_goodsinfo", FALSE);
+  }
+  // The spot grids, the board and the member panel are filled here once the
+  // spot area's units are connected.
   SetText(this, "account", account);
   SetText(this, "user", user);
   SetText(this, "group", group);
@@ -156,62 +227,50 @@ void CDuiHandlerMain::OnInit() {
   if (DuiSystem::GetString("MainLink").empty())
     if (auto* link = GetControl("linkMainWebM")) link->SetVisible(FALSE);
   const CRect screen = DuiSystem::GetScreenRect();
-  auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
-  const stuSystemConfig system = config->LoadSystem();
-  m_strClientType = system.strType.empty() ? "1" : system.strType;
-  m_iUnLinkWaitTm = system.iUnLinkWaitTm;
-  m_iDefaultX = system.iDX;
-  m_iDefaultY = system.iDY;
   m_layout.iScreenW = screen.Width();
   m_layout.iScreenH = screen.Height();
-  m_layout.iSplitX = system.iX;
-  m_layout.iSplitY = system.iY;
-  m_layout.iFundsPos = system.iDispFundsPos;
-  m_layout.iDisplayPos = system.iDisplayPos;
-  ResolveSplits(m_layout);
+  m_layout.iSplitX = m_config.iDispBigBoard != 0 ? screen.Width() : m_config.iX;
+  m_layout.iSplitY = m_config.iY;
+  m_layout.iFundsPos = m_config.iDispFundsPos;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_layout.iDisplayPos = m_pSession->m_iDisplayPos;
+  }
+  ResolveLayoutSplits();
   LayoutAreas();
   ShowLinkIcons();
+  if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
+  RegisterListingPanels(rights);
+  // The issue area's chart is the store's; its trees and pages bind here once connected.
+  if ((rights & MARKET_RIGHT_SL) && m_pSlStore != nullptr)
+    if (auto view = MakeSlChartView(GetControl("SLChart"))) m_pSlStore->SetChart(std::move(view));
   ArrangeMarketPanes(rights);
+  if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("TabOrder_GP"))) {
+    if (rights & MARKET_RIGHT_OTC) {
+      tabs->SetSelectItem(4);
+    } else {
+      tabs->SetSelectItem(1);
+      tabs->SetSelectItem(0);
+    }
+  }
+  // The first area of the rights shows; the others wait for their switch.
+  ShowMarketArea(rights);
+  if (quoteOnly) {
+    if (auto* c = GetControl("SLGPBtn13")) c->SetVisible(FALSE);
+    if (auto* c = GetControl("textbtn.menufunds")) c->SetDisable(TRUE);
+  }
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_lstReply.clear();
+  }
   UpdateClock();
   m_uRefreshTimer = DuiSystem::AddTimer(kRefreshMs, "");
+  StartTimers(rights, quoteOnly);
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
   m_worker = std::thread([this] { WorkerThread(); });
+  if (rights & MARKET_RIGHT_OTC) m_pSession->RequestNoticeTitles();
   // Texts that arrived between the log-in and this window.
   ShowQueuedMessages();
-}
-
-const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
-  using H = CDuiHandlerMain;
-  static const std::vector<stuRouteRow<H>> rows = [] {
-    std::vector<stuRouteRow<H>> out = {
-        {ROUTE_EXACT, "item_login", MSG_BUTTON_UP, &H::OnMenuLogin},
-        {ROUTE_EXACT, "item_DefLayout", MSG_BUTTON_UP, &H::RestoreDefaultLayout},
-        {ROUTE_EXACT, "quotelistimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
-        {ROUTE_EXACT, "quoetlist", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
-        {ROUTE_EXACT, "bigboarddiv", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
-        {ROUTE_EXACT, "listview1", MSG_MOUSE_LDOWN, &H::OnSplitterDownVertical},
-        {ROUTE_EXACT, "listviewimg", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
-        {ROUTE_EXACT, "listview", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
-        {ROUTE_EXACT, "funds", MSG_MOUSE_LDOWN, &H::OnSplitterDownHorizontal},
-    };
-    // Release and move on every divider control.
-    for (const char* name :
-         {"quotelistimg", "quoetlist", "bigboarddiv", "listview1", "listviewimg", "listview", "funds"}) {
-      out.push_back({ROUTE_EXACT, name, MSG_MOUSE_LUP, &H::OnSplitterUp});
-      out.push_back({ROUTE_EXACT, name, MSG_MOUSE_MOVE, &H::OnSplitterMove});
-    }
-    out.insert(out.end(), {
-                              {ROUTE_EXACT, "textbtn.poschangebottom", MSG_BUTTON_UP, &H::OnToggleBottom},
-                              {ROUTE_EXACT, "textbtn.poschangeright", MSG_BUTTON_UP, &H::OnToggleRight},
-                              {ROUTE_EXACT, "button.chartmax", MSG_BUTTON_UP, &H::OnChartMax, true},
-                              {ROUTE_EXACT, "trademsg", MSG_TRADE, &H::OnTradeMsg},
-                              {ROUTE_EXACT, "quotemsg", MSG_QUOTE, &H::OnQuoteMsg},
-                              {ROUTE_EXACT, "msgboxmsg", MSG_MSGBOX, &H::OnMessageBoxMsg},
-                              {ROUTE_EXACT, "btn.close", MSG_BUTTON_UP, &H::ShowExitPrompt},
-                          });
-    return out;
-  }();
-  return rows;
 }
 
 LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
@@ -267,7 +326,7 @@ LRESULT CDuiHandlerMain::RestoreDefaultLayout(const stuRouteEvent&) {
   if (m_pDlg == nullptr) return 0;
   m_layout.iSplitX = m_iDefaultX;
   m_layout.iSplitY = m_iDefaultY;
-  ResolveSplits(m_layout);
+  ResolveLayoutSplits();
   m_layout.bBottomShown = true;
   m_layout.bRightShown = true;
   LayoutAreas();
@@ -336,12 +395,6 @@ LRESULT CDuiHandlerMain::ShowExitPrompt(const stuRouteEvent&) {
   return 1;
 }
 
-void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
-  if (uTimerID == 0 || m_bStop) return;
-  if (uTimerID == m_uClockTimer) UpdateClock();
-  if (uTimerID == m_uRefreshTimer) CheckForcedLogout();
-}
-
 void CDuiHandlerMain::CheckForcedLogout() {
   // The flags are read and cleared under the lock; the box comes after it.
   // A must-log-in-again push raises both flags and shows only its own box.
@@ -393,13 +446,21 @@ void CDuiHandlerMain::WorkerThread() {
         m_queuedActions.pop_front();
       }
     }
-    if (code != 0) RunAction(code);
+    if (code != 0) {
+      m_bActionRunning = true;
+      RunAction(code);
+      m_bActionRunning = false;
+    }
+    // The board cells and the issue market's fund texts follow the width
+    // once the spot board and the issue pages are connected.
+    AdjustMenuButtons();
     WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
     m_stopCv.wait_for(lock, kWorkerPass,
                       [this] { return m_bStop.load() || m_iAction.load() != 0 || !m_queuedActions.empty(); });
   }
   if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (UINT id = m_uMemberTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }
 
@@ -407,6 +468,22 @@ bool CDuiHandlerMain::RunAction(int code) {
   switch (code) {
     case kActionRelogin:
       OpenLoginDlg(0);
+      return true;
+    case kActionUpdateData:
+      if (m_iCurMarket == 1) m_pSession->RequestAfterLogin();
+      if (m_iCurMarket == 3 && m_pSlStore != nullptr) m_pSlStore->RefreshAccountPages();
+      return true;
+    case kActionAddresses:
+      ShowAddrManageDlg();
+      return true;
+    case kActionComplaint:
+      ShowComplaintAppealDlg();
+      return true;
+    case kActionFullLogin:
+      OpenLoginDlg(1);
+      return true;
+    case kActionLoginInfo:
+      ShowLoginInfo();
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
@@ -484,4 +561,39 @@ void CDuiHandlerMain::Close() {
     m_bStop = true;
   }
   m_stopCv.notify_all();
+}
+
+LRESULT CDuiHandlerMain::OnMenuUpdateData(const stuRouteEvent&) {
+  PostAction(kActionUpdateData);
+  return 1;
+}
+
+int MenuActionCode(const std::string& item) {
+  static const std::map<std::string, int> exact = {
+      {"item_chd", 25}, {"item_Tgchd", 26}, {"item_Fxchd", 27}, {"item_chdAll", 29}};
+  static const std::map<std::string, int> anyCase = {
+      {"item_gsindexparam", 30},     {"item_gsindexnotes", 31},     {"item_gsindexdel", 32},
+      {"item_preorderdel", 36},      {"item_preordersubmit", 37},   {"item_preordersubmitall", 40},
+      {"item_preorderdelall", 41},   {"item_preorderdelsel", 42},   {"item_preordersubmitsel", 43}};
+  if (auto it = exact.find(item); it != exact.end()) return it->second;
+  std::string lower = item;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (auto it = anyCase.find(lower); it != anyCase.end()) return it->second;
+  return 0;
+}
+
+bool CDuiHandlerMain::CheckMenuWindow() {
+  bool busy = m_bActionRunning || m_iAction != 0;
+  {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    busy = busy || !m_queuedActions.empty();
+  }
+  if (busy) DuiSystem::MessageBox(m_pDlg, "不能同时打开两个菜单窗口!", "提示", MB_OK, 370, 200);
+  return !busy;
+}
+
+LRESULT CDuiHandlerMain::OnMenuActionItem(const stuRouteEvent& ev) {
+  const int code = MenuActionCode(ev.name);
+  if (code != 0 && CheckMenuWindow()) PostAction(code);
+  return 1;
 }

@@ -89,3 +89,49 @@ TEST(MainAreaLayout, PanesAndPlacementsAt1920) {
       EXPECT_EQ(got.at(name), pos) << c.fundsPos << "/" << c.displayPos << "/" << c.right << c.bottom << " " << name;
   }
 }
+
+TEST(MemberAreaLayout, SplitsAndPositionsForTheScreen) {
+  struct Case {
+    int w, h;
+    int x, y;
+  } splits[] = {{1920, 1080, 1545, 540}, {1366, 768, 991, 354}, {1280, 800, 905, 370}, {1024, 700, 649, 290}};
+  for (const auto& c : splits) {
+    stuAreaLayout layout{c.w, c.h};
+    ResolveMemberSplits(layout);
+    EXPECT_EQ(layout.iSplitX, c.x) << c.w;
+    EXPECT_EQ(layout.iSplitY, c.y) << c.h;
+  }
+  stuAreaLayout layout{1920, 1080};
+  ResolveMemberSplits(layout);
+  const auto quick = LayoutMemberAreas(layout, false);
+  const std::map<std::string, std::string> expectQuick = {
+      {"funds", "0,33,-1,87"},          {"area-4", "0,34,-0,86"},         {"listview1", "0,88,1545,540"},
+      {"quotelistimg", "1545,88,1547,-26"}, {"quoetlist", "1547,88,-0,540"}, {"listview", "0,542,1545,-26"},
+      {"listviewimg", "0,540,-0,542"},  {"bigboarddiv", "1547,542,-0,-26"}};
+  EXPECT_EQ((std::map<std::string, std::string>(quick.begin(), quick.end())), expectQuick);
+  // Orders through dialogs: no quick-order area, the quote list runs down.
+  layout.iFundsPos = 2;
+  const auto dialogs = LayoutMemberAreas(layout, true);
+  const std::map<std::string, std::string> got(dialogs.begin(), dialogs.end());
+  EXPECT_EQ(got.at("funds"), "0,-80,-1,-26");
+  EXPECT_EQ(got.at("quoetlist"), "1547,33,-0,-80");
+  EXPECT_EQ(got.at("listviewimg"), "0,540,1545,542");
+  EXPECT_EQ(got.at("bigboarddiv"), "-0,-0,-0,-0");
+}
+
+TEST(MenuButtons, AsManyAsTheWidthHolds) {
+  const struct {
+    int width;
+    const char *order, *limit, *history;
+  } cases[] = {{869, "", "", ""},
+               {870, "-65,6,-5,43", "", ""},
+               {935, "-130,6,-70,43", "-65,6,-5,43", ""},
+               {999, "-130,6,-70,43", "-65,6,-5,43", ""},
+               {1000, "-195,6,-135,43", "-130,6,-70,43", "-65,6,-5,43"}};
+  for (const auto& c : cases) {
+    const stuMenuButtons b = MenuButtonPositions(c.width, 800);
+    EXPECT_EQ(b.order, c.order) << c.width;
+    EXPECT_EQ(b.limit, c.limit) << c.width;
+    EXPECT_EQ(b.history, c.history) << c.width;
+  }
+}

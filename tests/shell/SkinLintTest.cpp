@@ -9,6 +9,7 @@
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "shell/ChartControl.h"
 #include "skin/EmbeddedSkin.h"
 
 namespace {
@@ -18,6 +19,7 @@ class SkinLint : public ::testing::Test {
   void SetUp() override {
     RegisterKorvaneSkin();
     new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
+    RegisterChartControl();
     ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
     const std::string xml = DuiSystem::ReadSkinFile("xml\\resource.xml");
     ASSERT_TRUE(index.load_buffer(xml.data(), xml.size()));
@@ -117,7 +119,9 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       "bigboarddiv",    "quotelistimg", "listviewimg",   "listview",          "textbtn.poschangeright",
       "textbtn.poschangebottom", "tradeneticon", "quoteneticon", "gridctrl_quote", "tabctrl.main", "gridctrl_limit",
       "tradechart_1",   "QuoteList_GP", "QuoteSymbol_GP", "TabOrder_GP",      "SLChart",       "Tree1",
-      "Tree4",          "LeftSel",      "RightDisplay"};
+      "Tree4",          "LeftSel",      "RightDisplay",  "GP_QuoteL",         "GP_QuoteS",     "FindComb_PZ",
+      "FindComb_SPMC",  "FindQuote",    "FindQuoteReset", "Req_Gp",           "ReqHistory_Gp", "ReqSymbol_Gp",
+      "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp"};
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},
@@ -131,6 +135,14 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       {"dlg_msgbox1", msgbox},
       {"dlg_notifymsg", {"notify.title", "notify.text"}},
   };
+  for (const char* layout : {"dlg_main", "dlg_main_member"}) {
+    // The listing store's panels and the tabs' history controls.
+    for (int i = 1; i <= 7; ++i) lookups[layout].push_back("Order" + std::to_string(i) + "_GP");
+    for (int i = 1; i <= 5; ++i) lookups[layout].push_back("GP_Fund" + std::to_string(i) + "_Date");
+    for (int tab : {1, 2, 3, 5, 6, 7})
+      for (const char* part : {"_rbtn1", "_rbtn2", "_nw1", "_nw2", "_Btn1"})
+        lookups[layout].push_back("Gp_tab" + std::to_string(tab) + part);
+  }
   lookups["dlg_login"].insert(lookups["dlg_login"].end(), {"btn.Regist", "AloneQuotelogin"});
   lookups["dlg_main"].insert(lookups["dlg_main"].end(), {"M_OTC", "gridctrl_order"});
   lookups["dlg_main_member"].insert(lookups["dlg_main_member"].end(), {"M_OTC_Memb", "gridctrl_memberorder"});

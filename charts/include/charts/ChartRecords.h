@@ -17,6 +17,8 @@ inline constexpr float kNoValue = 2147483648.0f;
 inline constexpr int kIndexPanes = 3;
 inline constexpr int kIndexValues = 5;
 
+namespace chart_records {
+
 // One record with which the stores and the main window feed every graph:
 // history bars, time-share items, ticks and real-time quotes.
 struct stuChartQuote {
@@ -103,6 +105,17 @@ struct stuPricePoint {
   void FromQuote(const stuChartQuote& q);
   void Clear() { *this = stuPricePoint{}; }
 };
+
+}  // namespace chart_records
+
+using chart_records::stuChartQuote;
+using chart_records::stuChartGoods;
+using chart_records::stuQuoteRow;
+using chart_records::stuTradeSession;
+using chart_records::stuTradeHours;
+using chart_records::stuTrendPoint;
+using chart_records::stuKLineBar;
+using chart_records::stuPricePoint;
 
 struct ChartRect {
   int left = 0, top = 0, right = 0, bottom = 0;

@@ -8,7 +8,9 @@
 #include "base/Gbk.h"
 
 struct stuLinkEvent;
+namespace chart_records {
 struct stuQuoteRow;  // a plain record of the charts
+}
 
 // A window that receives the session's tasks. The shell that queues a task
 // knows what stands behind it; the session only keeps it and hands it back.
@@ -69,7 +71,7 @@ class CEventHandlerY {
     (void)period, (void)mode, (void)code, (void)wanted, (void)held, (void)multiDay;
   }
   // The goods part of a quote row for a goods code; an empty code in the row means none.
-  virtual void GetGoodsField(stuQuoteRow& out, const std::string& code, int unused) { (void)out, (void)code, (void)unused; }
+  virtual void GetGoodsField(chart_records::stuQuoteRow& out, const std::string& code, int unused) { (void)out, (void)code, (void)unused; }
   // The goods before (direction 0) or after (1) the code in the issue-market
   // list, or the code's own (any other direction), opened in the chart.
   virtual void ShowAdjacentGoods(const std::string& code, int direction, int flag) {

@@ -9,6 +9,7 @@
 
 #include "dui/DuiDefs.h"
 #include "shell/KorvaneShell.h"
+#include "shell/KorvaneStores.h"
 #include "shell/SingleInstance.h"
 
 class CClientComm;
@@ -44,7 +45,7 @@ class CKorvaneApp {
   void ApplyDarkVariant();
 
   CKorvaneShell m_shell;
-  CShellStores m_stores;
+  CKorvaneStores m_stores;
   CSingleInstance m_instance;
   bool m_bCrashHandler = false;
 };

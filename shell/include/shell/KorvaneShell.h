@@ -1,12 +1,8 @@
 // The program's services to the session: the toolkit's tasks, boxes and
-// notices, and the quote-only switch of the market stores until the stores
-// themselves are installed.
+// notices.
 #pragma once
 
-#include <atomic>
-
 #include "toolkit/DuiSessionShell.h"
-#include "session/MarketStores.h"
 
 class CKorvaneShell : public CDuiSessionShell {
  public:
@@ -17,18 +13,4 @@ class CKorvaneShell : public CDuiSessionShell {
                  int height) override;
   void AddNotifyMsgTask(const std::string& text, unsigned int type, const std::string& caption, int delay, int width,
                         int height) override;
-};
-
-// What the session asks of the market stores while the program has none.
-class CShellStores : public CMarketStores {
- public:
-  void OnListingTradeMessage(const uint8_t*, std::size_t) override {}
-  void OnIssueTradeMessage(const uint8_t*, std::size_t) override {}
-  bool IsQuoteMode() override { return m_quoteMode; }
-  void SetQuoteMode(bool on) override { m_quoteMode = on; }
-  void RequestBoard() override {}
-  void ShowReport(const stuHisReport&) override {}
-
- private:
-  std::atomic<bool> m_quoteMode{false};
 };

@@ -25,3 +25,17 @@ void ResolveSplits(stuAreaLayout& layout);
 
 // Control name and position text, in the order they are applied; the funds bar first.
 std::vector<std::pair<std::string, std::string>> LayoutAreas(const stuAreaLayout& layout);
+
+// The member window: zero splits from the screen (Y by the height's band, X
+// the width less the quick-order panel's 375).
+void ResolveMemberSplits(stuAreaLayout& layout);
+// The member window's parts; with orders through dialogs (orderDlg) the
+// quick-order panel gets no area.
+std::vector<std::pair<std::string, std::string>> LayoutMemberAreas(const stuAreaLayout& layout, bool orderDlg);
+
+// The title bar's three order buttons for a client width W and the funds
+// bar's right edge R: from the right, as many as fit; empty text = hidden.
+struct stuMenuButtons {
+  std::string order, limit, history;
+};
+stuMenuButtons MenuButtonPositions(int width, int right);

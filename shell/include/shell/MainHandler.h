@@ -18,6 +18,27 @@
 
 class CDlgBase;
 class CDataProcess;
+class CLtDataStore;
+class CSlDataStore;
+
+// The display switches of "config.ini" that only the main window reads.
+struct stuMainConfig {
+  std::string strType = "1";
+  int iX = 0, iY = 0, iDX = 0, iDY = 0;
+  int iDispGoods = 0, iDispFundsPos = 0, iDispBigBoard = 0, iDispBigBoardCode = 0;
+  int iQuoteGoods = 1;
+  int iQuoteListKind = 0;  // skin value "OTCQuoteLstType"
+};
+
+// The idle lock's 5-second ticks: with the window inactive the count grows,
+// and the lock is due once it passes the configured minutes (0 never locks).
+bool IdleLockDue(uint64_t idleTicks, int lockMinutes);
+// The quick order's answer as the member panel shows it: cut before the last
+// ':' (unless that is the first character), every "提示:" removed.
+std::string QuickOrderResultText(const std::string& answer);
+// The action code a menu item stores for the worker; 0 for an item without
+// one. The parked-order and indicator items are compared without letter case.
+int MenuActionCode(const std::string& item);
 
 class CDuiHandlerMain : public CDuiHandler {
  public:
@@ -52,6 +73,25 @@ class CDuiHandlerMain : public CDuiHandler {
 
   // The worker's operation of an action code; false for a code with none.
   bool RunAction(int code);
+  // The issue-market store the window's timers refresh; none in a program without it.
+  void SetIssueStore(CSlDataStore* store) { m_pSlStore = store; }
+  // Reads "config.ini" into the session and the window; once, from OnInit.
+  void LoadConfig();
+  const stuMainConfig& Config() const { return m_config; }
+
+  // --- The market areas and the listing area ---
+  // Shows the area of the mask's first market (spot, listing, issue); every
+  // area must exist.
+  void ShowMarketArea(int mask);
+  // Views 0 buy listings, 1 sell listings, 2 goods quotes.
+  void ShowListingQuotes(int view);
+  // The listing or goods-quote request of the search bar for the view shown.
+  void SearchListingQuotes();
+  int CurrentMarket() const { return m_iCurMarket; }
+  int ListingView() const { return m_iListingView.load(); }
+  // The listing store's controls on this window (kind 1) with the spot and
+  // listing rights, then the four head requests of the listing market.
+  void RegisterListingPanels(int rights);
   // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
   void OpenLoginDlg(int kind);
 
@@ -59,6 +99,142 @@ class CDuiHandlerMain : public CDuiHandler {
   // What the session queues its tasks for while this window is open.
   CDuiTaskReceiver m_receiver{this};
   void ShowQueuedMessages();
+  // The chain's four parts: spot grids and menus; quick order, dividers,
+  // toolbar and chart; the listing area; the issue-market trees and pages.
+  static void SpotRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
+  static void FrameRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
+  static void ListingRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
+  static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
+  void StartTimers(int rights, bool quoteOnly);
+  // After a log-in from the quote-only mode: the issue area's buttons, its
+  // timers started again for the mode, and the status line.
+  void ShowLoginInfo();
+  // The zero splits for this window's kind (ordinary or member).
+  void ResolveLayoutSplits();
+  // The title bar's order buttons fitted to the window's width; worker only.
+  void AdjustMenuButtons();
+  void OnIdleLockTick();
+  void OnMemberTick();
+  bool RegisterPanelControl(int kind, const std::string& name);
+  void ApplyPickers(const std::string& radio);
+  void FillListingGoodsNames();
+
+  // Rows of the chain whose operation comes with work not in this program
+  // yet: each does nothing and leaves the event to the next row.
+  LRESULT Later(const stuRouteEvent& ev);
+  // Rows that consume their event and do nothing with it.
+  LRESULT Swallow(const stuRouteEvent& ev);
+
+  // Spot grids, menus, title bar.
+  LRESULT OnSkinWndMessage(const stuRouteEvent& ev);
+  LRESULT OnPositionGridDblClk(const stuRouteEvent& ev);
+  LRESULT OnLimitGridDblClk(const stuRouteEvent& ev);
+  LRESULT OnQuoteGridDblClk(const stuRouteEvent& ev);
+  LRESULT OnQuoteGridSelect(const stuRouteEvent& ev);
+  LRESULT OnOtcQuoteDblClk(const stuRouteEvent& ev);
+  LRESULT OnOtcQuoteSelect(const stuRouteEvent& ev);
+  LRESULT OnMemberPositionDblClk(const stuRouteEvent& ev);
+  LRESULT OnOtcBuyButton(const stuRouteEvent& ev);
+  LRESULT OnOtcSellButton(const stuRouteEvent& ev);
+  LRESULT OnTopMenu(const stuRouteEvent& ev);
+  LRESULT OnPositionGridMenu(const stuRouteEvent& ev);
+  LRESULT OnLimitGridMenu(const stuRouteEvent& ev);
+  LRESULT OnWarnGridMenu(const stuRouteEvent& ev);
+  LRESULT OnQuoteGridMenu(const stuRouteEvent& ev);
+  LRESULT OnBoardMenu(const stuRouteEvent& ev);
+  LRESULT OnBoardCellMenu(const stuRouteEvent& ev);
+  LRESULT OnGridTabSelect(const stuRouteEvent& ev);
+  LRESULT OnQuoteOrderButton(const stuRouteEvent& ev);
+  LRESULT OnOrderChildButton(const stuRouteEvent& ev);
+  LRESULT OnNoticeGridDblClk(const stuRouteEvent& ev);
+  // The spot order dialogs' openers.
+  LRESULT OnMenuOrder(const stuRouteEvent& ev);
+  LRESULT OnMenuLimitOrder(const stuRouteEvent& ev);
+  LRESULT DoMenuOrderChange(const stuRouteEvent& ev);
+  LRESULT OnMenuCloseOrder(const stuRouteEvent& ev);
+  LRESULT OnMenuDelivery(const stuRouteEvent& ev);
+  LRESULT OnMenuGoodsClose(const stuRouteEvent& ev);
+  LRESULT OnMenuCloseAll(const stuRouteEvent& ev);
+  LRESULT OnMenuChangeLimit(const stuRouteEvent& ev);
+  LRESULT OnMenuDeleteLimit(const stuRouteEvent& ev);
+  LRESULT OnChangeLimitButton(const stuRouteEvent& ev);
+  LRESULT OnDeleteLimitButton(const stuRouteEvent& ev);
+  LRESULT OpenEContractDlg(const stuRouteEvent& ev);
+  // The account dialogs' openers.
+  LRESULT OnMenuSysSet(const stuRouteEvent& ev);
+  LRESULT OnMenuPassword(const stuRouteEvent& ev);
+  LRESULT OnMenuMoneyIn(const stuRouteEvent& ev);
+  LRESULT OnMenuMoneyOut(const stuRouteEvent& ev);
+  LRESULT OpenMoneyInDlg(const stuRouteEvent& ev);
+  LRESULT OpenMoneyOutDlg(const stuRouteEvent& ev);
+  LRESULT OnMenuSign(const stuRouteEvent& ev);
+  LRESULT OnMenuCancelSign(const stuRouteEvent& ev);
+  LRESULT OnMenuHistoryQuery(const stuRouteEvent& ev);
+  LRESULT OnMenuHistory(const stuRouteEvent& ev);
+  LRESULT OnMenuMoneyInTurn(const stuRouteEvent& ev);
+  LRESULT OnMenuReport(const stuRouteEvent& ev);
+  LRESULT OnMenuNewWarn(const stuRouteEvent& ev);
+  LRESULT OnMenuModifyWarn(const stuRouteEvent& ev);
+  LRESULT OnMenuDeleteWarn(const stuRouteEvent& ev);
+  LRESULT OnMenuToggleWarn(const stuRouteEvent& ev);
+  // Opened from here: the listing store's address and complaint dialogs.
+  LRESULT OnMenuAddress(const stuRouteEvent& ev);
+  LRESULT OnMenuComplaint(const stuRouteEvent& ev);
+  LRESULT OnMenuUpdateData(const stuRouteEvent& ev);
+  // Member quick order.
+  LRESULT OnQuickBid(const stuRouteEvent& ev);
+  LRESULT OnQuickAsk(const stuRouteEvent& ev);
+  LRESULT OnSymbolChange(const stuRouteEvent& ev);
+  LRESULT OnQuickOrderOk(const stuRouteEvent& ev);
+  // Spot chart periods.
+  LRESULT ShowTimeShareChart(const stuRouteEvent& ev);
+  LRESULT ShowKLineChart(const stuRouteEvent& ev);
+
+  // Listing area.
+  LRESULT ShowSpotMarket(const stuRouteEvent& ev);
+  LRESULT ShowListingMarket(const stuRouteEvent& ev);
+  LRESULT ShowIssueMarket(const stuRouteEvent& ev);
+  LRESULT OnOrderGpReq(const stuRouteEvent& ev);
+  LRESULT OpenListingHistoryDlg(const stuRouteEvent& ev);
+  LRESULT OpenGoodsApplyDlg(const stuRouteEvent& ev);
+  LRESULT OnListingTabSelect(const stuRouteEvent& ev);
+  LRESULT OnListingViewButton(const stuRouteEvent& ev);
+  LRESULT OpenDelistDlg(const stuRouteEvent& ev);
+  LRESULT ShowListingQuality(const stuRouteEvent& ev);
+  LRESULT ShowOrderQuality(const stuRouteEvent& ev);
+  LRESULT OpenListingDetailDlg(const stuRouteEvent& ev);
+  LRESULT CancelCounterOffer(const stuRouteEvent& ev);
+  LRESULT CancelListingOrder(const stuRouteEvent& ev);
+  LRESULT OpenDeliveryStepDlg(const stuRouteEvent& ev);
+  LRESULT OpenOrderDetailDlg(const stuRouteEvent& ev);
+  LRESULT OnListingHistoryQuery(const stuRouteEvent& ev);
+  LRESULT OnListingRadio(const stuRouteEvent& ev);
+  LRESULT OnFindQuote(const stuRouteEvent& ev);
+  LRESULT ResetListingSearch(const stuRouteEvent& ev);
+  LRESULT OnListingGroupChange(const stuRouteEvent& ev);
+  LRESULT ConfirmCancel(bool counterOffer, const std::string& number);
+
+  // Issue-market area: trees and pages.
+  LRESULT OnNavTreeSelect(const stuRouteEvent& ev);
+  LRESULT ShowNavTree(const stuRouteEvent& ev);
+  // A control of an issue-market trading page; the pages take it when they come.
+  LRESULT OnPageControl(const stuRouteEvent& ev);
+  LRESULT ConfirmDeliveryRegister(const stuRouteEvent& ev);
+  LRESULT ConfirmDeliveryCancel(const stuRouteEvent& ev);
+  LRESULT ConfirmDeliveryPrint(const stuRouteEvent& ev);
+  LRESULT OnPageListMenu(const stuRouteEvent& ev);
+  // "item_chd", "item_chdAll", "item_Tgchd", "item_Fxchd" and the parked-order
+  // and indicator menus: an action code for the worker.
+  LRESULT OnMenuActionItem(const stuRouteEvent& ev);
+  // False, with "不能同时打开两个菜单窗口!", while an action's window is open or waits.
+  bool CheckMenuWindow();
+  LRESULT OnSlChartButton(const stuRouteEvent& ev);
+  LRESULT OnSlShortcutButton(const stuRouteEvent& ev);
+  LRESULT OpenFormulaManager(const stuRouteEvent& ev);
+  LRESULT OnChartQuickMenu(const stuRouteEvent& ev);
+  LRESULT ShowMultiDayChart(const stuRouteEvent& ev);
+  LRESULT OnCustomGoodsMenu(const stuRouteEvent& ev);
+
   LRESULT OnMenuLogin(const stuRouteEvent& ev);
   LRESULT OnToggleBottom(const stuRouteEvent& ev);
   LRESULT OnToggleRight(const stuRouteEvent& ev);
@@ -91,16 +267,32 @@ class CDuiHandlerMain : public CDuiHandler {
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
+  CLtDataStore* m_pLtStore;
+  CSlDataStore* m_pSlStore = nullptr;
+  stuMainConfig m_config;
   std::atomic<UINT> m_uClockTimer{0};
   std::atomic<UINT> m_uRefreshTimer{0};
+  std::atomic<UINT> m_uMemberTimer{0};     // 300 ms
+  std::atomic<UINT> m_uListingTimer{0};    // 10000 ms
+  std::atomic<UINT> m_uSlPageTimer{0};     // 200 ms
+  std::atomic<UINT> m_uSlRefreshTimer{0};  // 5000 ms
+  std::atomic<UINT> m_uIdleTimer{0};       // 5000 ms
+  std::atomic<UINT> m_uStoreTimer{0};      // 2000 ms
+  uint64_t m_uIdleTicks = 0;               // timer thread only
+  std::atomic<int> m_iSlLocked{0};
+  int m_iMemberTicks = 0;                  // timer thread only
+  int m_iMenuWidth = 0;                    // worker only
+  std::atomic<uint32_t> m_dwQuickOrderTick{0};
+  std::atomic<int> m_iListingView{0};  // set on the UI thread, read by the 10 s timer
   std::atomic<bool> m_bStop{false};
   std::mutex m_stopMutex;
   std::condition_variable m_stopCv;
   std::thread m_worker;
   stuAreaLayout m_layout;  // UI thread only
-  int m_iCurMarket = 0;
+  std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker
   std::string m_strClientType = "1";
   std::atomic<int> m_iAction{0};
+  std::atomic<bool> m_bActionRunning{false};
   std::deque<int> m_queuedActions;  // under m_stopMutex
   uint32_t m_dwLinkDownSince = 0;    // worker only
   int m_iUnLinkWaitTm = 60000;

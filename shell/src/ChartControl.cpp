@@ -1,0 +1,5 @@
+#include "shell/ChartControl.h"
+
+#include "charts/DuiTradeChart.h"
+
+void RegisterChartControl() { CDuiTradeChart::Register(); }

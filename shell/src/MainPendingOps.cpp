@@ -1,0 +1,88 @@
+// The operations of the chain that come with the parts of the program built
+// apart from the main window: the spot grids and board, the spot order
+// dialogs, the account dialogs, the member quick order, the spot chart's
+// periods and the issue-market trees and pages. Until each is connected it
+// leaves its event to the next row, as an unhandled operation does.
+#include "shell/MainHandler.h"
+
+LRESULT CDuiHandlerMain::Later(const stuRouteEvent&) { return 0; }
+
+LRESULT CDuiHandlerMain::Swallow(const stuRouteEvent&) { return 1; }
+
+// Spot grids, board and menus.
+LRESULT CDuiHandlerMain::OnSkinWndMessage(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnPositionGridDblClk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnLimitGridDblClk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnQuoteGridDblClk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnQuoteGridSelect(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnOtcQuoteDblClk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnOtcQuoteSelect(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMemberPositionDblClk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnOtcBuyButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnOtcSellButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnTopMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnPositionGridMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnLimitGridMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnWarnGridMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnQuoteGridMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnBoardMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnBoardCellMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnGridTabSelect(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnQuoteOrderButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnOrderChildButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnNoticeGridDblClk(const stuRouteEvent& ev) { return Later(ev); }
+
+// Spot order dialogs.
+LRESULT CDuiHandlerMain::OnMenuOrder(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuLimitOrder(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::DoMenuOrderChange(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuCloseOrder(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuDelivery(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuGoodsClose(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuCloseAll(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuChangeLimit(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuDeleteLimit(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnChangeLimitButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnDeleteLimitButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OpenEContractDlg(const stuRouteEvent& ev) { return Later(ev); }
+
+// Account dialogs.
+LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuMoneyIn(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuMoneyOut(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OpenMoneyInDlg(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OpenMoneyOutDlg(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuSign(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuCancelSign(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuHistoryQuery(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuHistory(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuMoneyInTurn(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuReport(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuNewWarn(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuModifyWarn(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuDeleteWarn(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnMenuToggleWarn(const stuRouteEvent& ev) { return Later(ev); }
+
+// Member quick order and the spot chart.
+LRESULT CDuiHandlerMain::OnQuickBid(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnQuickAsk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnSymbolChange(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnQuickOrderOk(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ShowTimeShareChart(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ShowKLineChart(const stuRouteEvent& ev) { return Later(ev); }
+
+// Issue-market trees and pages.
+LRESULT CDuiHandlerMain::OnNavTreeSelect(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ShowNavTree(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnPageControl(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ConfirmDeliveryRegister(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ConfirmDeliveryCancel(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ConfirmDeliveryPrint(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnPageListMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnSlChartButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnSlShortcutButton(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OpenFormulaManager(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnChartQuickMenu(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::ShowMultiDayChart(const stuRouteEvent& ev) { return Later(ev); }
+LRESULT CDuiHandlerMain::OnCustomGoodsMenu(const stuRouteEvent& ev) { return Later(ev); }

@@ -1,0 +1,164 @@
+// The main window's configuration reader and its periodic work: which timers
+// a log-in's rights start and what each tick does.
+#include "base/TickCount.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+#include "session/ClientConfig.h"
+#include "session/DataProcess.h"
+#include "session/MarketStores.h"
+#include "session/SlDataStore.h"
+#include "shell/MainHandler.h"
+
+namespace {
+
+constexpr UINT kMemberMs = 300, kListingMs = 10000, kSlPageMs = 200, kSlRefreshMs = 5000, kIdleMs = 5000,
+               kStoreMs = 2000, kQuickOrderTimeoutMs = 10000;
+constexpr uint64_t kIdleTicksPerMinute = 12;  // 5-second ticks
+
+}  // namespace
+
+bool IdleLockDue(uint64_t idleTicks, int lockMinutes) {
+  return lockMinutes > 0 && idleTicks > static_cast<uint64_t>(lockMinutes) * kIdleTicksPerMinute;
+}
+
+std::string QuickOrderResultText(const std::string& answer) {
+  std::string text = answer;
+  const std::size_t colon = text.rfind(':');
+  if (colon != std::string::npos && colon != 0) text.erase(colon);
+  for (std::size_t at; (at = text.find("提示:")) != std::string::npos;) text.erase(at, std::string("提示:").size());
+  return text;
+}
+
+void CDuiHandlerMain::LoadConfig() {
+  auto config = m_pSession->m_pConfig ? m_pSession->m_pConfig : CClientConfig::OpenDefault();
+  const stuSystemConfig system = config->LoadSystem();
+  m_pSession->LoadConfig(system);
+  m_config.strType = system.strType.empty() ? "1" : system.strType;
+  m_config.iX = system.iX;
+  m_config.iY = system.iY;
+  m_config.iDX = system.iDX;
+  m_config.iDY = system.iDY;
+  m_config.iDispGoods = system.iDispGoods;
+  m_config.iDispFundsPos = system.iDispFundsPos;
+  m_config.iDispBigBoard = system.iDispBigBoard;
+  m_config.iDispBigBoardCode = system.iDispBigBoardCode;
+  m_config.iQuoteGoods = system.iQuoteGoods;
+  m_config.iQuoteListKind = std::atoi(DuiSystem::GetString("OTCQuoteLstType").c_str());
+  {
+    const std::string folder = DuiSystem::GetExePath();
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_strWarnWav = folder + "Warn.wav";
+    m_pSession->m_strWarnIni = folder + "Warn.ini";
+    m_pSession->m_strType = m_config.strType;
+  }
+  m_strClientType = m_config.strType;
+  m_iUnLinkWaitTm = system.iUnLinkWaitTm;
+  m_iDefaultX = system.iDX;
+  m_iDefaultY = system.iDY;
+  if (m_pSlStore != nullptr) m_pSlStore->LoadOrderSettings();
+}
+
+void CDuiHandlerMain::StartTimers(int rights, bool quoteOnly) {
+  if (m_strClientType != "1") m_uMemberTimer = DuiSystem::AddTimer(kMemberMs, "");
+  if (rights & MARKET_RIGHT_GP) m_uListingTimer = DuiSystem::AddTimer(kListingMs, "");
+  if (rights & MARKET_RIGHT_SL) {
+    m_uSlPageTimer = DuiSystem::AddTimer(kSlPageMs, "");
+    m_uSlRefreshTimer = DuiSystem::AddTimer(kSlRefreshMs, "");
+    if (!quoteOnly) m_uIdleTimer = DuiSystem::AddTimer(kIdleMs, "");
+  }
+  m_uStoreTimer = DuiSystem::AddTimer(kStoreMs, "");
+}
+
+void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
+  if (uTimerID == 0 || m_bStop) return;
+  if (uTimerID == m_uClockTimer) {
+    UpdateClock();
+  } else if (uTimerID == m_uStoreTimer) {
+    if (m_pSlStore != nullptr) m_pSlStore->RefreshDirtyLists(0);
+  } else if (uTimerID == m_uSlRefreshTimer) {
+    if (m_pSlStore != nullptr) m_pSlStore->RefreshDirtyLists(1);
+  } else if (uTimerID == m_uIdleTimer) {
+    OnIdleLockTick();
+  } else if (uTimerID == m_uSlPageTimer) {
+    // The shown trading page's own tick (by the navigation map's page code)
+    // comes with the pages.
+  } else if (uTimerID == m_uListingTimer) {
+    CControlBase* area = GetControl("M_GP");
+    if (area != nullptr && area->GetVisible()) SearchListingQuotes();
+  } else if (uTimerID == m_uRefreshTimer) {
+    CheckForcedLogout();
+  } else if (uTimerID == m_uMemberTimer) {
+    OnMemberTick();
+  }
+}
+
+void CDuiHandlerMain::OnIdleLockTick() {
+  if (m_pDlg != nullptr && DuiSystem::GetActiveWindow() == m_pDlg) {
+    m_uIdleTicks = 0;
+    return;
+  }
+  ++m_uIdleTicks;
+  const int minutes = m_pSlStore != nullptr ? m_pSlStore->LockTm.load() : 0;
+  if (IdleLockDue(m_uIdleTicks, minutes) && m_iSlLocked.exchange(1) == 0) {
+    // The issue area's lock page is shown by its pages once they are connected.
+  }
+  if (m_iSlLocked != 0) m_uIdleTicks = 0;
+}
+
+void CDuiHandlerMain::OnMemberTick() {
+  // The member positions every fourth tick come with the member panel.
+  if (m_iMemberTicks >= 4) m_iMemberTicks = 0;
+  std::string shown;
+  bool show = false;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    if (m_pSession->m_iOrderDlg == 0) {
+      const uint32_t sent = m_dwQuickOrderTick.load();
+      const bool timedOut = sent > 0 && base::TickDiff(base::GetTickCount(), sent) > kQuickOrderTimeoutMs;
+      if (timedOut) m_pSession->m_strOrderResult = "超时,重登录确定订单是否成功!";
+      const bool answered = (m_pSession->m_iOrderResult == ORDER_RESULT_ACCEPTED ||
+                             m_pSession->m_iOrderResult == ORDER_RESULT_REFUSED) &&
+                            !m_pSession->m_strOrderResult.empty();
+      if (timedOut || answered) {
+        // A close-position dialog that is open takes the answer itself.
+        show = m_pSession->m_pCloseRecv == nullptr;
+        shown = QuickOrderResultText(m_pSession->m_strOrderResult);
+        m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+        m_dwQuickOrderTick = 0;
+      }
+    }
+  }
+  if (show) {
+    for (const char* name :
+         {"textbid1", "textbid2", "textask1", "textask2", "checkbutton", "checkbutton1", "偏离", "btn.ask", "btn.bid"})
+      if (auto* c = GetControl(name)) c->SetVisible(FALSE);
+    if (auto* c = dynamic_cast<CControlBaseFont*>(GetControl("结果"))) {
+      c->SetTitle(shown);
+      c->SetVisible(TRUE);
+    }
+    if (auto* c = GetControl("btn.ok")) c->SetVisible(TRUE);
+  }
+  ++m_iMemberTicks;
+}
+
+void CDuiHandlerMain::ShowLoginInfo() {
+  int rights;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    rights = m_pSession->m_iMarketRight;
+  }
+  if ((rights & MARKET_RIGHT_SL) == 0) return;
+  const bool quoteOnly = m_pSession->m_pStores != nullptr && m_pSession->m_pStores->IsQuoteMode();
+  CControlBase* chartButton = GetControl("SLGPBtn13");
+  CControlBase* funds = GetControl("textbtn.menufunds");
+  if (chartButton != nullptr && funds != nullptr) {
+    chartButton->SetVisible(quoteOnly ? FALSE : TRUE);
+    funds->SetDisable(quoteOnly ? TRUE : FALSE);
+  }
+  for (auto* timer : {&m_uSlPageTimer, &m_uSlRefreshTimer, &m_uIdleTimer})
+    if (UINT id = timer->exchange(0)) DuiSystem::RemoveTimer(id);
+  m_uSlPageTimer = DuiSystem::AddTimer(kSlPageMs, "");
+  m_uSlRefreshTimer = DuiSystem::AddTimer(kSlRefreshMs, "");
+  if (!quoteOnly) m_uIdleTimer = DuiSystem::AddTimer(kIdleMs, "");
+  if (auto* status = dynamic_cast<CControlBaseFont*>(GetControl("text13"))) status->SetTitle(StatusText());
+}
