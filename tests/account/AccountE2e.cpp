@@ -75,7 +75,7 @@ void AccountE2e::LogInTrader(const std::string& marketText) {
   }));
 }
 
-CDlgBase* AccountE2e::Open(std::function<int()> run, const std::string& layout) {
+CDlgBase* AccountE2e::Open(std::function<int()> run, const std::string& layout, const std::string& filledLast) {
   if (opener.joinable()) opener.join();
   openerDone = false;
   opener = std::thread([this, run] {
@@ -84,6 +84,7 @@ CDlgBase* AccountE2e::Open(std::function<int()> run, const std::string& layout) 
   });
   CDlgBase* dlg = driver.WaitForDialog(layout);
   if (dlg == nullptr || !driver.WaitForModal(dlg)) return nullptr;
+  if (!driver.WaitFor([&] { return !driver.GetControlTitle(dlg, filledLast).empty(); })) return nullptr;
   return dlg;
 }
 
@@ -106,6 +107,11 @@ std::vector<std::string> AccountE2e::TradeBodies(int32_t msgId) {
     if (exsim::ReadTradeFrame(f.bytes, &frame) && frame.msgId == msgId) bodies.push_back(frame.body);
   }
   return bodies;
+}
+
+std::vector<std::string> AccountE2e::WaitForBodies(int32_t msgId, size_t count) {
+  WaitForSim([&] { return TradeBodies(msgId).size() >= count; });
+  return TradeBodies(msgId);
 }
 
 std::vector<size_t> AccountE2e::TradeSizes(int32_t msgId) {

@@ -30,8 +30,10 @@ class AccountE2e : public SessionE2e {
   // Simulator, client, log-in as "trader"; returns once the spot channels arrived.
   void LogInTrader(const std::string& marketText = kAccountMarket);
   // Runs the opener on a thread of its own (the main window's action
-  // thread) and returns its dialog once it runs its modal loop.
-  CDlgBase* Open(std::function<int()> opener, const std::string& layout);
+  // thread) and returns its dialog once it runs its modal loop and its set-up
+  // is done: the loop starts before the handler's OnInit has run, so each
+  // dialog names a control its set-up fills last.
+  CDlgBase* Open(std::function<int()> opener, const std::string& layout, const std::string& filledLast);
   // Waits for the opener to return; false after the time-out.
   bool WaitClosed(int timeoutMs = 20000);
   bool IsOpen() const { return !openerDone; }
@@ -39,6 +41,9 @@ class AccountE2e : public SessionE2e {
   bool AnswerBox(std::string* text = nullptr);
   // The trade frames of one message id the simulator received, bodies only.
   std::vector<std::string> TradeBodies(int32_t msgId);
+  // Those bodies once there are count of them (the dialog may close
+  // before the frame reaches the simulator).
+  std::vector<std::string> WaitForBodies(int32_t msgId, size_t count = 1);
   // The sizes of those frames, heads included.
   std::vector<size_t> TradeSizes(int32_t msgId);
   // Takes the link down as a loss would, and waits until the session knows.

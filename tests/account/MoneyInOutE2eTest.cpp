@@ -31,7 +31,7 @@ proto::OutInOutFundsApplyReq LastApply(AccountE2e* t, const std::vector<std::str
 class MoneyInOutE2e : public AccountE2e {
  protected:
   CDlgBase* OpenFunds(int direction) {
-    return Open([this, direction] { return OpenMoneyInOutDlg(direction, &session); }, "dlg_moneyinout");
+    return Open([this, direction] { return OpenMoneyInOutDlg(direction, &session); }, "dlg_moneyinout", "大写");
   }
 };
 
@@ -58,7 +58,7 @@ TEST_F(MoneyInOutE2e, MoneyOutShowsTheAllowedAmountAndSendsTheApplication) {
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ(openerResult, 1);
 
-  const auto bodies = TradeBodies(80011);
+  const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
   const proto::OutInOutFundsApplyReq apply = LastApply(this, bodies);
   EXPECT_EQ(apply.iuid(), 1001);
@@ -107,7 +107,7 @@ TEST_F(MoneyInOutE2e, AmountsAreCheckedStrictlyBeforeAnythingIsSent) {
       [&] { return driver.GetControlTitle(dlg, "大写") == "肆拾贰亿玖仟肆佰玖拾陆万柒仟贰佰玖拾伍元整"; }));
   ASSERT_TRUE(driver.Click(dlg, "ok"));
   ASSERT_TRUE(WaitClosed());
-  const auto bodies = TradeBodies(80011);
+  const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(LastApply(this, bodies).iamount(), 429496729500);
 }
@@ -156,7 +156,7 @@ TEST_F(MoneyInOutE2e, MoneyInThroughAnSmsChannelAsksForTheCode) {
   Render(dlg, "moneyin-sms");
   ASSERT_TRUE(driver.Click(dlg, "ok"));
   ASSERT_TRUE(WaitClosed());
-  const auto bodies = TradeBodies(80011);
+  const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
   const proto::OutInOutFundsApplyReq apply = LastApply(this, bodies);
   EXPECT_EQ(static_cast<int>(apply.einoutfundstype()), 51);
@@ -207,7 +207,7 @@ TEST_F(MoneyInOutE2e, SecretsStayOutOfEveryOutputAndEditsAreMasked) {
   ASSERT_TRUE(driver.TypeText(dlg, "短信验证", "913577"));
   ASSERT_TRUE(driver.Click(dlg, "ok"));
   ASSERT_TRUE(WaitClosed());
-  ASSERT_EQ(TradeBodies(80011).size(), 1u);
+  ASSERT_EQ(WaitForBodies(80011).size(), 1u);
   ASSERT_FALSE(TakeMessagesOnceQueued().empty());
   std::string everything = Traces();
   for (const std::string& folder : {home, scratch})

@@ -12,7 +12,7 @@
 
 TEST_F(AccountE2e, TheTransferFormShowsTheAccountAndSendsNothing) {
   LogInTrader();
-  CDlgBase* dlg = Open([this] { return OpenMoneyInTurnDlg(&session); }, "dlg_MoneyInTurn");
+  CDlgBase* dlg = Open([this] { return OpenMoneyInTurnDlg(&session); }, "dlg_MoneyInTurn", "大写");
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(driver.GetControlTitle(dlg, "账号名称"), "trader");
   auto* out = dynamic_cast<CDuiComboBox*>(driver.FindControl(dlg, "Combox_MarketOut"));

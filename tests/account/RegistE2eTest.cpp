@@ -16,7 +16,7 @@ class RegistE2e : public AccountE2e {
     comm->m_vecServers.front().Demo = 1;
     comm->ConnectForRegistration("", 0);
     EXPECT_TRUE(WaitForSim([&] { return sim->OpenConnections(exsim::Role::Trade) == 1; }));
-    return Open([this] { return OpenRegistDlg(&session); }, "dlg_Regist");
+    return Open([this] { return OpenRegistDlg(&session); }, "dlg_Regist", "性别");
   }
   void Fill(CDlgBase* dlg) {
     for (auto [name, text] : {std::pair{"账号名称", "张三"}, {"登录账号", "demo01"}, {"登录密码", "Demo#Pass9"},

@@ -9,7 +9,7 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 class SigningE2e : public AccountE2e {
  protected:
   CDlgBase* OpenSigning(int mode) {
-    return Open([this, mode] { return OpenSigningDlg(mode, &session); }, "dlg_signing");
+    return Open([this, mode] { return OpenSigningDlg(mode, &session); }, "dlg_signing", "bankname");
   }
   bool SmsRowShown(CDlgBase* dlg) {
     return driver.FindControl(dlg, "FSMS")->GetVisible() && driver.FindControl(dlg, "短信验证")->GetVisible() &&
@@ -46,7 +46,7 @@ TEST_F(SigningE2e, SigningThroughAnSmsChannelNeedsTheCode) {
   Render(dlg, "signing-sms");
   ASSERT_TRUE(driver.Click(dlg, "ok"));
   ASSERT_TRUE(WaitClosed());
-  const auto bodies = TradeBodies(80011);
+  const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
   proto::OutInOutFundsApplyReq apply;
   ASSERT_TRUE(apply.ParseFromString(bodies.front()));
@@ -75,7 +75,7 @@ TEST_F(SigningE2e, CancellingNeedsNoCode) {
   Render(dlg, "signing-cancel");
   ASSERT_TRUE(driver.Click(dlg, "ok"));
   ASSERT_TRUE(WaitClosed());
-  const auto bodies = TradeBodies(80011);
+  const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
   proto::OutInOutFundsApplyReq apply;
   ASSERT_TRUE(apply.ParseFromString(bodies.front()));
