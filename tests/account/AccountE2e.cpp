@@ -93,9 +93,11 @@ bool AccountE2e::WaitClosed(int timeoutMs) { return driver.WaitFor([&] { return 
 bool AccountE2e::AnswerBox(std::string* text) {
   if (!driver.AnswerMessageBox(IDOK, text)) return false;
   // Gone, so the dialog under it takes input again.
+  // Holding the windows while looking: the box's thread removes it as it ends.
   return driver.WaitFor([&] {
-    for (const char* box : {"dlg_msgbox", "dlg_msgbox1"})
-      if (CDlgBase* d = driver.FindDialog(box); d != nullptr && d->IsWindowVisible()) return false;
+    for (const auto& d : DuiSystem::GetAllDialogs())
+      if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
+        return false;
     return true;
   });
 }

@@ -120,9 +120,9 @@ TEST_F(MoneyInOutE2e, MoneyInThroughAnSmsChannelAsksForTheCode) {
   EXPECT_FALSE(driver.FindControl(dlg, "text_allowoutfunds")->GetVisible());
   EXPECT_FALSE(driver.FindControl(dlg, "FSMS")->GetVisible());
   ASSERT_TRUE(driver.Select(dlg, "bankname", 2));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "FSMS")->GetVisible() == TRUE; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "text_FSMS")->GetVisible() == TRUE; }));
+  EXPECT_TRUE(driver.FindControl(dlg, "FSMS")->GetVisible());
   EXPECT_TRUE(driver.FindControl(dlg, "短信验证")->GetVisible());
-  EXPECT_TRUE(driver.FindControl(dlg, "text_FSMS")->GetVisible());
   EXPECT_FALSE(driver.FindControl(dlg, "FM")->GetVisible());
 
   // The SMS request needs an amount first.
@@ -170,9 +170,10 @@ TEST_F(MoneyInOutE2e, MoneyInThroughABalanceChannelAsksTheBank) {
   CDlgBase* dlg = OpenFunds(0);
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(driver.Select(dlg, "bankname", 1));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "FM")->GetVisible() == TRUE; }));
+  // The sub-account goes into the remark last.
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "备注") == "银行子帐号6230001234"; }));
+  EXPECT_TRUE(driver.FindControl(dlg, "FM")->GetVisible());
   EXPECT_EQ(driver.GetControlTitle(dlg, "text_allowoutfunds"), "可入金额约:--");
-  EXPECT_EQ(driver.GetControlTitle(dlg, "备注"), "银行子帐号6230001234");
   EXPECT_EQ(driver.FindControl(dlg, "金额")->GetRect().right, 260);
   ASSERT_TRUE(driver.Click(dlg, "FM"));
   ASSERT_TRUE(WaitForSim([&] { return TradeBodies(80084).size() == 1; }));
@@ -186,8 +187,8 @@ TEST_F(MoneyInOutE2e, MoneyInThroughABalanceChannelAsksTheBank) {
   Render(dlg, "moneyin-bank");
   // Another bank widens the row again.
   ASSERT_TRUE(driver.Select(dlg, "bankname", 0));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "FM")->GetVisible() == FALSE; }));
-  EXPECT_EQ(driver.FindControl(dlg, "金额")->GetRect().right, 360);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "金额")->GetRect().right == 360; }));
+  EXPECT_FALSE(driver.FindControl(dlg, "FM")->GetVisible());
   ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   ASSERT_TRUE(WaitClosed());
   EXPECT_TRUE(TradeBodies(80011).empty());
