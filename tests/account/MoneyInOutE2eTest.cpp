@@ -238,3 +238,16 @@ TEST_F(MoneyInOutE2e, AnApplicationWithTheLinkDownIsNotSentAndTheDialogStays) {
   ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   ASSERT_TRUE(WaitClosed());
 }
+
+TEST_F(MoneyInOutE2e, TheExchangesRefusalReachesThePerson) {
+  LogInTrader(std::string(kAccountMarket) + "bank_error.80011 = 5\n");
+  CDlgBase* dlg = OpenFunds(1);
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(driver.TypeText(dlg, "金额", "10"));
+  ASSERT_TRUE(driver.Click(dlg, "ok"));
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_EQ(WaitForBodies(80011).size(), 1u);
+  const auto texts = TakeMessagesOnceQueued();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front().find("已受理"), std::string::npos) << texts.front();
+}
