@@ -55,7 +55,7 @@ void SetComboValueOf(const CDuiHandler& h, const std::string& name, const std::s
   if (auto* combo = dynamic_cast<CDuiComboBox*>(h.GetControl(name))) combo->SetComboValue(value);
 }
 
-void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights) {
+void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights, bool selectFirst) {
   auto* combo = dynamic_cast<CDuiComboBox*>(h.GetControl(name));
   if (combo == nullptr) return;
   struct Market {
@@ -71,7 +71,7 @@ void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights) 
     combo->AddItem(DuiSystem::GetString(m.key), m.value);
     if (first.empty()) first = m.value;
   }
-  if (!first.empty()) combo->SetComboValue(first);
+  if (selectFirst && !first.empty()) combo->SetComboValue(first);
 }
 
 int ChosenMarket(const CDuiHandler& h) {

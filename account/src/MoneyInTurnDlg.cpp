@@ -27,8 +27,9 @@ void CDuiMoneyInTurnDlg::OnInit() {
   SetControlText(*this, "账号名称", userName);
   SetControlText(*this, "登录账号", account);
   if (HasControl(*this, "Combox_MarketOut") && HasControl(*this, "Combox_MarketIn")) {
-    FillMarketCombo(*this, "Combox_MarketOut", rights);
-    FillMarketCombo(*this, "Combox_MarketIn", rights);
+    // Each list shows its own market only: out of listing, into spot.
+    FillMarketCombo(*this, "Combox_MarketOut", rights, false);
+    FillMarketCombo(*this, "Combox_MarketIn", rights, false);
     SetComboValueOf(*this, "Combox_MarketIn", "0");
     SetComboValueOf(*this, "Combox_MarketOut", "1");
   }

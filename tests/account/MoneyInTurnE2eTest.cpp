@@ -9,6 +9,7 @@
 #include "account/SigningDlg.h"
 #include "account/SkinWndMessage.h"
 #include "dui/DuiComboBox.h"
+#include "dui/DuiSystem.h"
 
 TEST_F(AccountE2e, TheTransferFormShowsTheAccountAndSendsNothing) {
   LogInTrader();
@@ -18,6 +19,8 @@ TEST_F(AccountE2e, TheTransferFormShowsTheAccountAndSendsNothing) {
   auto* out = dynamic_cast<CDuiComboBox*>(driver.FindControl(dlg, "Combox_MarketOut"));
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->GetItemCount(), 1);
+  // Only the spot right: the listing market it asks for is not there.
+  EXPECT_EQ(driver.GetControlTitle(dlg, "Combox_MarketOut"), "");
   EXPECT_EQ(driver.GetControlTitle(dlg, "Combox_MarketIn"), "现货市场");
   ASSERT_TRUE(driver.TypeText(dlg, "金额", "100000000"));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "大写") == "壹亿元整"; }));
@@ -54,4 +57,29 @@ TEST_F(AccountE2e, EveryAccountDialogKeepsTheBackgroundSetting) {
   }
   // Not a background request: left to the dialog.
   EXPECT_EQ(handlers[0]->OnDuiMessage(0, "skin.wnd", 9, 0, 0), 0);
+}
+
+TEST_F(AccountE2e, AMemberActingForAClientOpensNoFundsDialog) {
+  LogInTrader();
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    session.m_strTypeD = "0";
+  }
+  const std::function<int()> openers[] = {[this] { return OpenMoneyInOutDlg(0, &session); },
+                                          [this] { return OpenSigningDlg(1, &session); },
+                                          [this] { return OpenMoneyInTurnDlg(&session); }};
+  for (const auto& run : openers) {
+    openerDone = false;
+    std::thread t([&] {
+      openerResult = run();
+      openerDone = true;
+    });
+    std::string text;
+    EXPECT_TRUE(AnswerBox(&text));
+    EXPECT_EQ(text, DuiSystem::GetString("DTips"));
+    t.join();
+    EXPECT_EQ(openerResult, 0);
+  }
+  EXPECT_EQ(driver.FindDialog("dlg_moneyinout"), nullptr);
+  EXPECT_EQ(driver.FindDialog("dlg_signing"), nullptr);
 }

@@ -32,8 +32,8 @@ void SetComboValueOf(const CDuiHandler& h, const std::string& name, const std::s
 
 // --- Markets and bank channels ---
 // One item per market right: spot "Market_1" "0", listing "Market_2" "1",
-// issue "Market_3" "2"; the first added is selected.
-void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights);
+// issue "Market_3" "2"; the first added is selected unless selectFirst is false.
+void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights, bool selectFirst = true);
 // The market value of "Combox_Market": 0 when the control is missing or its
 // value is not a market number.
 int ChosenMarket(const CDuiHandler& h);
