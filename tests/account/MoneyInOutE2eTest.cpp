@@ -251,3 +251,21 @@ TEST_F(MoneyInOutE2e, TheExchangesRefusalReachesThePerson) {
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.front().find("已受理"), std::string::npos) << texts.front();
 }
+
+TEST_F(MoneyInOutE2e, ChannelsRewrittenByTheExchangeWhileThePersonChoosesAreReadWhole) {
+  LogInTrader();
+  CDlgBase* dlg = OpenFunds(0);
+  ASSERT_NE(dlg, nullptr);
+  // Each 80045 makes the session ask for the fund again, whose answer
+  // empties and refills the channel lists on the trade link's thread.
+  for (int i = 0; i < 30; ++i) {
+    market->PushTrade(80045);
+    ASSERT_TRUE(driver.Select(dlg, "bankname", i % 3));
+    ASSERT_TRUE(driver.Select(dlg, "Combox_Market", 0));
+  }
+  ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) >= 31; }));
+  ASSERT_TRUE(driver.Select(dlg, "bankname", 1));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "备注") == "银行子帐号6230001234"; }));
+  ASSERT_TRUE(driver.Click(dlg, "btn.close"));
+  ASSERT_TRUE(WaitClosed());
+}
