@@ -229,6 +229,7 @@ TEST_F(MoneyInOutE2e, AnApplicationWithTheLinkDownIsNotSentAndTheDialogStays) {
   ASSERT_TRUE(driver.TypeText(dlg, "资金密码", kFundPassword));
   DropTradeLink();
   ASSERT_TRUE(driver.Click(dlg, "ok"));
+  Render(driver.WaitForDialog("dlg_msgbox"), "moneyout-linkdown-box");
   std::string text;
   ASSERT_TRUE(AnswerBox(&text));
   EXPECT_NE(text.find("连接已断开"), std::string::npos) << text;
