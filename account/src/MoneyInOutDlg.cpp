@@ -58,7 +58,7 @@ void CDuiMoneyInOutDlg::OnInit() {
   FillMarketCombo(*this, "Combox_Market", rights);
   if (auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this)); channels && FillBankCombo(*this, *channels)) {
     const stuUserChannel& first = channels->front();
-    if (!out) ApplyChannelRows(first.eChannelId, first.szBankChildAccount, "银行子帐号:");
+    ApplyChannelRows(first.eChannelId, first.szBankChildAccount, "银行子帐号:");
   }
   if (auto* amount = GetControl("金额")) amount->SetAttribute("maxchar", "10");
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
@@ -147,9 +147,10 @@ void CDuiMoneyInOutDlg::ShowSmsRow(bool on) {
 }
 
 void CDuiMoneyInOutDlg::ApplyChannelRows(char code, const std::string& subAccount, const char* subAccountLabel) {
-  if (m_iDirection != FUNDS_DIRECTION_IN) return;
-  ShowBankQueryRow(IsBankQueryChannel(code));
-  ShowSmsRow(code == kSmsChannel);
+  if (m_iDirection == FUNDS_DIRECTION_IN) {
+    ShowBankQueryRow(IsBankQueryChannel(code));
+    ShowSmsRow(code == kSmsChannel);
+  }
   if (IsBankQueryChannel(code)) SetControlText(*this, "备注", subAccountLabel + subAccount);
 }
 

@@ -258,15 +258,44 @@ TEST_F(MoneyInOutE2e, ChannelsRewrittenByTheExchangeWhileThePersonChoosesAreRead
   CDlgBase* dlg = OpenFunds(0);
   ASSERT_NE(dlg, nullptr);
   // Each 80045 makes the session ask for the fund again, whose answer
-  // empties and refills the channel lists on the trade link's thread.
+  // replaces the channel lists on the trade link's thread while the dialog
+  // reads them; the thread sanitizer reports a read outside the data lock.
   for (int i = 0; i < 30; ++i) {
     market->PushTrade(80045);
     ASSERT_TRUE(driver.Select(dlg, "bankname", i % 3));
     ASSERT_TRUE(driver.Select(dlg, "Combox_Market", 0));
   }
   ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) >= 31; }));
-  ASSERT_TRUE(driver.Select(dlg, "bankname", 1));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "备注") == "银行子帐号6230001234"; }));
+  // A market choice still queued refills the banks after a quick bank
+  // choice, as for a person faster than the dialog: choose until it holds.
+  bool shown = false;
+  for (int i = 0; i < 50 && !shown; ++i) {
+    ASSERT_TRUE(driver.Select(dlg, "bankname", 1));
+    shown = driver.WaitFor([&] { return driver.GetControlTitle(dlg, "备注") == "银行子帐号6230001234"; }, 500);
+  }
+  EXPECT_TRUE(shown) << driver.GetControlTitle(dlg, "bankname") << " / " << driver.GetControlTitle(dlg, "备注");
   ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   ASSERT_TRUE(WaitClosed());
+}
+
+TEST_F(MoneyInOutE2e, MoneyOutThroughAnSmsChannelNeedsNoCode) {
+  LogInTrader();
+  CDlgBase* dlg = OpenFunds(1);
+  ASSERT_NE(dlg, nullptr);
+  // The sub-account goes into the remark for money out as well.
+  ASSERT_TRUE(driver.Select(dlg, "bankname", 1));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "备注") == "银行子帐号6230001234"; }));
+  EXPECT_FALSE(driver.FindControl(dlg, "FM")->GetVisible());
+  ASSERT_TRUE(driver.Select(dlg, "bankname", 2));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "bankname") == "浙商银行"; }));
+  EXPECT_FALSE(driver.FindControl(dlg, "FSMS")->GetVisible());
+  ASSERT_TRUE(driver.TypeText(dlg, "金额", "20.5"));
+  ASSERT_TRUE(driver.Click(dlg, "ok"));
+  ASSERT_TRUE(WaitClosed());
+  const auto bodies = WaitForBodies(80011);
+  ASSERT_EQ(bodies.size(), 1u);
+  const proto::OutInOutFundsApplyReq apply = LastApply(this, bodies);
+  EXPECT_EQ(static_cast<char>(apply.echannel()), 'Y');
+  EXPECT_EQ(apply.iamount(), 2050);
+  EXPECT_FALSE(apply.has_szauthcode());
 }

@@ -39,7 +39,7 @@ class CDuiMoneyInOutDlg : public CDuiHandler {
   char FindChannelByName(std::string* subAccount);
   void ShowBankQueryRow(bool on);
   void ShowSmsRow(bool on);
-  // For money in: the rows a channel asks for, and its sub-account in the remark.
+  // The rows a channel asks for (money in), and its sub-account in the remark.
   void ApplyChannelRows(char code, const std::string& subAccount, const char* subAccountLabel);
   void ShowAllowedAmount();
   // Clears the session's funds amount and shows 0.00.
