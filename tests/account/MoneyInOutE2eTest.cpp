@@ -260,10 +260,12 @@ TEST_F(MoneyInOutE2e, ChannelsRewrittenByTheExchangeWhileThePersonChoosesAreRead
   // Each 80045 makes the session ask for the fund again, whose answer
   // replaces the channel lists on the trade link's thread while the dialog
   // reads them; the thread sanitizer reports a read outside the data lock.
+  // A choice that meets the bank list while the dialog refills it is not
+  // taken; only the reads matter here.
   for (int i = 0; i < 30; ++i) {
     market->PushTrade(80045);
-    ASSERT_TRUE(driver.Select(dlg, "bankname", i % 3));
-    ASSERT_TRUE(driver.Select(dlg, "Combox_Market", 0));
+    driver.Select(dlg, "bankname", i % 3);
+    driver.Select(dlg, "Combox_Market", 0);
   }
   ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 80015) >= 31; }));
   // A market choice still queued refills the banks after a quick bank
