@@ -95,6 +95,9 @@ TEST_F(RegistE2e, TheFormIsCheckedOnTheDialogThenSent) {
   EXPECT_EQ(request.szloginpwd(), digest);
   // The sign-up stays open for another try.
   EXPECT_TRUE(IsOpen());
+  const std::string traces = Traces();
+  EXPECT_EQ(traces.find("Demo#Pass9"), std::string::npos);
+  EXPECT_EQ(traces.find(digest), std::string::npos);
   ASSERT_TRUE(driver.Click(dlg, "button.close"));
   ASSERT_TRUE(WaitClosed());
 }
