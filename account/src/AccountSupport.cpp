@@ -122,19 +122,25 @@ std::string FundPasswordDigest(const std::string& password) {
   return out;
 }
 
+namespace {
+void SendTradeFrame(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body) {
+  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, RequestUserId(session), body);
+  if (session.m_pComm != nullptr && !frame.empty()) session.m_pComm->SendData(E_LinkId_Trade, frame);
+}
+}  // namespace
+
 bool SendAccountRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body, bool stampTick) {
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     if (session.m_iTradeLinkDown != 0) return false;
   }
-  SendRegistrationRequest(session, msgId, body);
+  SendTradeFrame(session, msgId, body);
   if (stampTick) session.StampTradeTick();
   return true;
 }
 
 void SendRegistrationRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body) {
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, RequestUserId(session), body);
-  if (session.m_pComm != nullptr && !frame.empty()) session.m_pComm->SendData(E_LinkId_Trade, frame);
+  SendTradeFrame(session, msgId, body);
 }
 
 void ShowAccountBox(const std::string& text, CDlgBase* parent) {
