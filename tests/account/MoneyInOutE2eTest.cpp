@@ -19,9 +19,8 @@ std::string Sha1(const std::string& text) {
   return out;
 }
 
-proto::OutInOutFundsApplyReq LastApply(AccountE2e* t, const std::vector<std::string>& bodies) {
+proto::OutInOutFundsApplyReq LastApply(const std::vector<std::string>& bodies) {
   proto::OutInOutFundsApplyReq apply;
-  (void)t;
   if (!bodies.empty()) EXPECT_TRUE(apply.ParseFromString(bodies.back()));
   return apply;
 }
@@ -60,7 +59,7 @@ TEST_F(MoneyInOutE2e, MoneyOutShowsTheAllowedAmountAndSendsTheApplication) {
 
   const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
-  const proto::OutInOutFundsApplyReq apply = LastApply(this, bodies);
+  const proto::OutInOutFundsApplyReq apply = LastApply(bodies);
   EXPECT_EQ(apply.iuid(), 1001);
   EXPECT_EQ(apply.iapplyuid(), 1001);
   EXPECT_EQ(static_cast<int>(apply.einoutfundstype()), 52);
@@ -109,7 +108,7 @@ TEST_F(MoneyInOutE2e, AmountsAreCheckedStrictlyBeforeAnythingIsSent) {
   ASSERT_TRUE(WaitClosed());
   const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
-  EXPECT_EQ(LastApply(this, bodies).iamount(), 429496729500);
+  EXPECT_EQ(LastApply(bodies).iamount(), 429496729500);
 }
 
 TEST_F(MoneyInOutE2e, MoneyInThroughAnSmsChannelAsksForTheCode) {
@@ -158,7 +157,7 @@ TEST_F(MoneyInOutE2e, MoneyInThroughAnSmsChannelAsksForTheCode) {
   ASSERT_TRUE(WaitClosed());
   const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
-  const proto::OutInOutFundsApplyReq apply = LastApply(this, bodies);
+  const proto::OutInOutFundsApplyReq apply = LastApply(bodies);
   EXPECT_EQ(static_cast<int>(apply.einoutfundstype()), 51);
   EXPECT_EQ(apply.iamount(), 50000);
   EXPECT_EQ(apply.szauthcode(), "246810");
@@ -296,7 +295,7 @@ TEST_F(MoneyInOutE2e, MoneyOutThroughAnSmsChannelNeedsNoCode) {
   ASSERT_TRUE(WaitClosed());
   const auto bodies = WaitForBodies(80011);
   ASSERT_EQ(bodies.size(), 1u);
-  const proto::OutInOutFundsApplyReq apply = LastApply(this, bodies);
+  const proto::OutInOutFundsApplyReq apply = LastApply(bodies);
   EXPECT_EQ(static_cast<char>(apply.echannel()), 'Y');
   EXPECT_EQ(apply.iamount(), 2050);
   EXPECT_FALSE(apply.has_szauthcode());
