@@ -48,3 +48,8 @@ void CDataProcess::AddBankChannel(int market, const stuUserChannel& channel) {
   std::lock_guard<CriticalSection> lock(m_csData);
   m_mapBankChannels[market].push_back(channel);
 }
+
+void CDataProcess::ReplaceBankChannels(int market, std::vector<stuUserChannel> channels) {
+  std::lock_guard<CriticalSection> lock(m_csData);
+  m_mapBankChannels[market] = std::move(channels);
+}

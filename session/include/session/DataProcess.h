@@ -159,6 +159,8 @@ class CDataProcess {
   int AddInOutFund(const stuUserInOutFund& row, int history, char& businessType, char& status, std::string& url);
   void ClearBankChannels(int market);
   void AddBankChannel(int market, const stuUserChannel& channel);
+  // Puts a market's whole list in place at once, so a reader never sees it half filled.
+  void ReplaceBankChannels(int market, std::vector<stuUserChannel> channels);
 
   // --- Orders and positions ---
   // Files one order row into the lists; returns its order number. The two out

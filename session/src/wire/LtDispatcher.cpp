@@ -271,8 +271,9 @@ void CLtDataStore::OnTradeMessage(const uint8_t* packet, std::size_t length) {
       OutGetUserFundRes answer;
       if (!Parse(frame, answer)) break;
       ApplyUserFund(answer.outuserfund());
-      m_session.ClearBankChannels(1);
-      for (const OutUserChannel& c : answer.outuserchannels()) m_session.AddBankChannel(1, c);
+      std::vector<stuUserChannel> channels;
+      for (const OutUserChannel& c : answer.outuserchannels()) channels.push_back(ConvertUserChannel(c));
+      m_session.ReplaceBankChannels(1, std::move(channels));
       break;
     }
     case E_Msg_Lt_NewGoodsApply_Res: {

@@ -111,8 +111,9 @@ void CDataProcess::HandleOwnAnswer(const stuTradeFrame& frame, std::string& text
       OutGetUserFundRes answer;
       if (!ParseTradeBody(frame, answer)) return;
       ApplyUserFund(answer.outuserfund(), 1);
-      ClearBankChannels(0);
-      for (const OutUserChannel& channel : answer.outuserchannels()) AddBankChannel(0, channel);
+      std::vector<stuUserChannel> channels;
+      for (const OutUserChannel& channel : answer.outuserchannels()) channels.push_back(ConvertUserChannel(channel));
+      ReplaceBankChannels(0, std::move(channels));
       return;
     }
     case E_Msg_FundFlow_Res: {

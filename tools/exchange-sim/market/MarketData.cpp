@@ -70,7 +70,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     data.orders.push_back(order);
     return true;
   }
-  return false;
+  return ParseBankLine(data.bank, key, value);
 }
 
 std::string Hex(const unsigned char* digest, unsigned int n) {

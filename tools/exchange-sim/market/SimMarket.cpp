@@ -60,6 +60,7 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80038, [this](const TradeFrame& r) { return OnNewOrder(r, 80039); });
   m_sim.SetTradeHandler(80007, [this](const TradeFrame& r) { return OnChangeOrder(r); });
   m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
+  InstallBankHandlers(m_sim, m_data.bank);
 }
 
 int SimMarket::PushQuoteTick() {
@@ -180,6 +181,14 @@ std::vector<std::string> SimMarket::OnFund(const TradeFrame& request, int32_t re
   if (replyId == 80016) {
     proto::OutGetUserFundRes answer;
     FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
+    for (const MarketChannel& c : m_data.bank.channels) {
+      if (c.market != 0) continue;
+      proto::OutUserChannel* channel = answer.add_outuserchannels();
+      channel->set_iuid(request.userId);
+      channel->set_echannelid(static_cast<proto::E_Channel>(c.code));
+      channel->set_sschannelname(base::Utf8ToGbk(c.name));
+      channel->set_szbankchildaccount(c.subAccount);
+    }
     return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
   }
   proto::OutMontorMemberPositionRes answer;

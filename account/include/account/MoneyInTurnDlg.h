@@ -1,0 +1,33 @@
+// The transfer between markets ("dlg_MoneyInTurn"): the account, the source
+// and target market, the amount in capital numerals and the transferable
+// amount when the session has one. The exchange takes no transfer request,
+// so its submit button sends nothing.
+#pragma once
+
+#include <string>
+
+#include "account/FundsPollThread.h"
+#include "dui/DuiHandler.h"
+
+class CDlgBase;
+class CDataProcess;
+
+class CDuiMoneyInTurnDlg : public CDuiHandler {
+ public:
+  explicit CDuiMoneyInTurnDlg(CDataProcess* session = nullptr);
+  // Stops and joins the poll thread.
+  ~CDuiMoneyInTurnDlg() override;
+  void OnInit() override;
+  LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+
+  void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
+  void SetMode(int mode) { m_iMode = mode; }
+
+ private:
+  void PollPass();
+
+  CDlgBase* m_pDlg = nullptr;
+  CDataProcess* m_pSession;
+  int m_iMode = 0;
+  CFundsPollThread m_poll;
+};

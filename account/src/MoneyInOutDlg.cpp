@@ -1,0 +1,286 @@
+#include "account/MoneyInOutDlg.h"
+
+#include <cstdio>
+
+#include "TradeMsgId.h"
+#include "account/AccountSupport.h"
+#include "account/AmountText.h"
+#include "account/SkinWndMessage.h"
+#include "base/CriticalSection.h"
+#include "base/Gbk.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/DataProcess.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr UINT kBankQueryLockMs = 120000;
+const char* const kWideBank = "110,205,360,233";
+const char* const kNarrowBank = "110,205,260,233";
+const char* const kWideAmount = "110,245,360,273";
+const char* const kNarrowAmount = "110,245,260,273";
+
+int ApplyId(int market) {
+  return market == 1 ? E_Msg_Lt_InOutFundsApply_Req : market == 2 ? E_Msg_Sl_InOutFundsApply_Req : E_Msg_InOutFundsApply_Req;
+}
+int AllowId(int market) {
+  return market == 1 ? E_Msg_Lt_AllowFunds_Req : market == 2 ? E_Msg_Sl_AllowFunds_Req : E_Msg_AllowFunds_Req;
+}
+}  // namespace
+
+CDuiMoneyInOutDlg::CDuiMoneyInOutDlg(CDataProcess* session)
+    : m_pSession(session != nullptr ? session : CDataProcess::GetInstance()) {}
+
+CDuiMoneyInOutDlg::~CDuiMoneyInOutDlg() {
+  m_poll.Stop();
+  if (m_uQueryTimer != 0) DuiSystem::RemoveTimer(m_uQueryTimer);
+}
+
+void CDuiMoneyInOutDlg::OnInit() {
+  const bool out = m_iDirection == FUNDS_DIRECTION_OUT;
+  SetControlText(*this, "title", DuiSystem::GetString(out ? "MONEYOUT" : "MONEYIN"));
+  if (!out) {
+    ShowControl(*this, "text_allowoutfunds", false);
+    MoveControl(*this, "金额", kWideAmount);
+  }
+  std::string userName, account;
+  int rights;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    userName = m_pSession->m_strUserName;
+    account = m_pSession->m_strAccount;
+    rights = m_pSession->m_iMarketRight;
+  }
+  SetControlText(*this, "账号名称", userName);
+  SetControlText(*this, "登录账号", account);
+  FillMarketCombo(*this, "Combox_Market", rights);
+  if (auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this)); channels && FillBankCombo(*this, *channels)) {
+    const stuUserChannel& first = channels->front();
+    ApplyChannelRows(first.eChannelId, first.szBankChildAccount, "银行子帐号:");
+  }
+  if (auto* amount = GetControl("金额")) amount->SetAttribute("maxchar", "10");
+  if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
+  int factor;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    factor = m_pSession->m_iPollSlices;
+  }
+  CDlgBase* dlg = m_pDlg;
+  m_poll.Start([this] { PollPass(); },
+               [dlg] {
+                 if (dlg != nullptr) dlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+               },
+               factor);
+  if (out) {
+    ResetAllowedAmount();
+    // Unanswered while the link is down: the amount stays at 0.00 and the
+    // application says why when the person submits.
+    SendAccountRequest(*m_pSession, AllowId(ChosenMarket(*this)), nullptr, false);
+  }
+}
+
+LRESULT CDuiMoneyInOutDlg::OnDuiMessage(UINT, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (strName == "skin.wnd") return OnSkinWndMessage(wParam, uMsg, lParam);
+  if (uMsg == MSG_BUTTON_UP) {
+    if (strName == "ok") {
+      SendApply();
+      return 1;
+    }
+    if (strName == "btn.close") {
+      m_poll.RequestClose();
+      return 1;
+    }
+    if (strName == "FM") {
+      SendBankQuery();
+      return 1;
+    }
+    if (strName == "FSMS") {
+      SendSmsCode();
+      return 1;
+    }
+  }
+  if (uMsg == MSG_COMBO_SELECT) {
+    if (strName == "bankname") {
+      OnBankChanged();
+      return 1;
+    }
+    if (strName == "Combox_Market") {
+      SendAllowQuery();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void CDuiMoneyInOutDlg::OnTimer(UINT uTimerID, const std::string&) {
+  if (uTimerID == 0 || uTimerID != m_uQueryTimer) return;
+  DisableControl(*this, "FM", false);
+  DuiSystem::RemoveTimer(m_uQueryTimer);
+  m_uQueryTimer = 0;
+}
+
+char CDuiMoneyInOutDlg::FindChannelByName(std::string* subAccount) {
+  const auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this));
+  if (!channels) return 0;
+  const stuUserChannel* c = FindChannel(*channels, ComboText(*this, "bankname"));
+  if (c == nullptr) return 0;
+  if (subAccount != nullptr) *subAccount = c->szBankChildAccount;
+  return c->eChannelId;
+}
+
+void CDuiMoneyInOutDlg::ShowBankQueryRow(bool on) {
+  if (!HasControl(*this, "FM") || !HasControl(*this, "bankname") || !HasControl(*this, "金额") ||
+      !HasControl(*this, "text_allowoutfunds"))
+    return;
+  ShowControl(*this, "FM", on);
+  ShowControl(*this, "text_allowoutfunds", on);
+  if (on) SetControlText(*this, "text_allowoutfunds", "可入金额约:--");
+  MoveControl(*this, "bankname", on ? kNarrowBank : kWideBank);
+  MoveControl(*this, "金额", on ? kNarrowAmount : kWideAmount);
+}
+
+void CDuiMoneyInOutDlg::ShowSmsRow(bool on) {
+  if (!HasControl(*this, "FSMS") || !HasControl(*this, "短信验证") || !HasControl(*this, "text_FSMS")) return;
+  for (const char* name : {"FSMS", "短信验证", "text_FSMS"}) ShowControl(*this, name, on);
+}
+
+void CDuiMoneyInOutDlg::ApplyChannelRows(char code, const std::string& subAccount, const char* subAccountLabel) {
+  if (m_iDirection == FUNDS_DIRECTION_IN) {
+    ShowBankQueryRow(IsBankQueryChannel(code));
+    ShowSmsRow(code == kSmsChannel);
+  }
+  if (IsBankQueryChannel(code)) SetControlText(*this, "备注", subAccountLabel + subAccount);
+}
+
+void CDuiMoneyInOutDlg::ShowAllowedAmount() {
+  if (!HasControl(*this, "text_allowoutfunds")) return;
+  int64_t amount;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    amount = m_pSession->m_iAllowFunds;
+  }
+  char text[64];
+  std::snprintf(text, sizeof(text), "%s%.02f", m_iDirection == FUNDS_DIRECTION_OUT ? "可出金额约:" : "可入金额约:",
+                static_cast<double>(amount) * 0.01);
+  SetControlText(*this, "text_allowoutfunds", text);
+}
+
+void CDuiMoneyInOutDlg::ResetAllowedAmount() {
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_iAllowFunds = 0;
+    m_pSession->m_iAllowFundsRecv = 0;
+  }
+  ShowAllowedAmount();
+}
+
+void CDuiMoneyInOutDlg::PollPass() {
+  if (HasControl(*this, "金额") && HasControl(*this, "大写"))
+    SetControlText(*this, "大写", FormatCapitalAmount(ControlText(*this, "金额")));
+  bool arrived;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    arrived = m_pSession->m_iAllowFundsRecv != 0;
+    m_pSession->m_iAllowFundsRecv = 0;
+  }
+  if (arrived) ShowAllowedAmount();
+}
+
+void CDuiMoneyInOutDlg::SendApply() {
+  proto::OutInOutFundsApplyReq apply;
+  const int64_t uid = RequestUserId(*m_pSession);
+  apply.set_iuid(uid);
+  apply.set_iapplyuid(uid);
+  apply.set_einoutfundstype(m_iDirection == FUNDS_DIRECTION_OUT ? proto::E_InOut_Funds_Type_Out
+                                                                : proto::E_InOut_Funds_Type_In);
+  if (HasControl(*this, "金额")) {
+    const stuAmount amount = ParseAmount(ControlText(*this, "金额"));
+    if (amount.eCheck != E_AmountCheck::Ok) {
+      ShowAccountBox(AmountRefusal(amount.eCheck, false));
+      return;
+    }
+    apply.set_iamount(amount.iHundredths);
+  }
+  if (HasControl(*this, "资金密码")) apply.set_szmoneypwd(FundPasswordDigest(ControlText(*this, "资金密码")));
+  if (HasControl(*this, "备注")) apply.set_szremark(base::Utf8ToGbk(ControlText(*this, "备注")));
+  const int market = ChosenMarket(*this);
+  const char code = FindChannelByName(nullptr);
+  apply.set_echannel(static_cast<proto::E_Channel>(code));
+  if (code == kSmsChannel && m_iDirection == FUNDS_DIRECTION_IN) {
+    const std::string sms = ControlText(*this, "短信验证");
+    if (sms.empty()) {
+      ShowAccountBox("请输入短信验证码!");
+      return;
+    }
+    apply.set_szauthcode(base::Utf8ToGbk(sms));
+  }
+  if (!SendAccountRequest(*m_pSession, ApplyId(market), &apply, true)) {
+    ShowLinkDownBox();
+    return;
+  }
+  m_poll.RequestClose();
+}
+
+void CDuiMoneyInOutDlg::SendAllowQuery() {
+  const int market = ChosenMarket(*this);
+  if (auto channels = CopyBankChannels(*m_pSession, market); channels && HasControl(*this, "bankname")) {
+    if (FillBankCombo(*this, *channels)) {
+      const stuUserChannel& first = channels->front();
+      ApplyChannelRows(first.eChannelId, first.szBankChildAccount, "银行子帐号:");
+    }
+  }
+  if (m_iDirection != FUNDS_DIRECTION_OUT) return;
+  ResetAllowedAmount();
+  if (HasControl(*this, "Combox_Market") && ComboText(*this, "Combox_Market").empty()) return;
+  if (!SendAccountRequest(*m_pSession, AllowId(market), nullptr, false)) ShowLinkDownBox();
+}
+
+void CDuiMoneyInOutDlg::OnBankChanged() {
+  std::string subAccount;
+  const char code = FindChannelByName(&subAccount);
+  ApplyChannelRows(code, subAccount, "银行子帐号");
+}
+
+void CDuiMoneyInOutDlg::SendBankQuery() {
+  ResetAllowedAmount();
+  const int market = ChosenMarket(*this);
+  const char code = FindChannelByName(nullptr);
+  if ((market == 0 || market == 2) && IsBankQueryChannel(code)) {
+    proto::OutQueryZXBankFundsReq query;
+    query.set_iuid(RequestUserId(*m_pSession));
+    query.set_szsignno("");
+    query.set_echannel(static_cast<proto::E_Channel>(code));
+    if (!SendAccountRequest(*m_pSession, market == 2 ? E_Msg_Sl_ZXBankFunds_Req : E_Msg_ZXBankFunds_Req, &query,
+                            false)) {
+      ShowLinkDownBox();
+      return;
+    }
+  }
+  if (HasControl(*this, "FM")) {
+    DisableControl(*this, "FM", true);
+    if (m_uQueryTimer != 0) DuiSystem::RemoveTimer(m_uQueryTimer);
+    m_uQueryTimer = DuiSystem::AddTimer(kBankQueryLockMs);
+  }
+}
+
+void CDuiMoneyInOutDlg::SendSmsCode() {
+  proto::OutShortMessageReq request;
+  request.set_iuid(RequestUserId(*m_pSession));
+  request.set_echannel(static_cast<proto::E_Channel>(FindChannelByName(nullptr)));
+  request.set_szsignno("");
+  request.set_einoutfundstype(m_iDirection == FUNDS_DIRECTION_OUT ? proto::E_InOut_Funds_Type_Out
+                                                                  : proto::E_InOut_Funds_Type_In);
+  if (HasControl(*this, "金额")) {
+    const stuAmount amount = ParseAmount(ControlText(*this, "金额"));
+    if (amount.eCheck != E_AmountCheck::Ok) {
+      ShowAccountBox(AmountRefusal(amount.eCheck, true));
+      return;
+    }
+    request.set_iamount(amount.iHundredths);
+  }
+  if (HasControl(*this, "Combox_Market") && ComboText(*this, "Combox_Market").empty()) return;
+  const int id = ChosenMarket(*this) == 2 ? E_Msg_Sl_ShortMessage_Req : E_Msg_ShortMessage_Req;
+  if (!SendAccountRequest(*m_pSession, id, &request, false)) ShowLinkDownBox();
+}
