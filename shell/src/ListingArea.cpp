@@ -14,12 +14,11 @@
 #include "session/LtAreaCommands.h"
 #include "session/LtDataStore.h"
 #include "session/LtHistoryQueries.h"
+#include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "storeviews/DuiLtViews.h"
 
 namespace {
-
-constexpr int kActionAddresses = 18;
 
 const char* const kViewButtons[] = {"BtnQuote1_Gp", "BtnQuote2_Gp", "BtnQuote3_Gp"};
 
@@ -308,6 +307,6 @@ LRESULT CDuiHandlerMain::OnMenuAddress(const stuRouteEvent&) {
 }
 
 LRESULT CDuiHandlerMain::OnMenuComplaint(const stuRouteEvent&) {
-  PostAction(kActionAddresses + 1);
+  PostAction(kActionComplaint);
   return 1;
 }

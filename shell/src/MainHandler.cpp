@@ -21,18 +21,13 @@
 #include "shell/SlChartView.h"
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
+#include "shell/MainActions.h"
 
 namespace {
 
 constexpr UINT kClockMs = 1000;
 constexpr UINT kRefreshMs = 500;
 constexpr int kDataReloadAnswer = 80047;
-constexpr int kActionRelogin = 8;
-constexpr int kActionUpdateData = 15;
-constexpr int kActionAddresses = 18;
-constexpr int kActionComplaint = 19;
-constexpr int kActionFullLogin = 46;
-constexpr int kActionLoginInfo = 47;
 constexpr auto kWorkerPass = std::chrono::milliseconds(5);
 constexpr const char* kLinkUp = "skins\\simage\\computer.png";
 constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
@@ -487,7 +482,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return false;
+      return RunAccountAction(code);
   }
 }
 

@@ -49,16 +49,6 @@ LRESULT CDuiHandlerMain::OpenEContractDlg(const stuRouteEvent& ev) { return Late
 // Account dialogs.
 LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuMoneyIn(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuMoneyOut(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OpenMoneyInDlg(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OpenMoneyOutDlg(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuSign(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuCancelSign(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuHistoryQuery(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuHistory(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuMoneyInTurn(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuReport(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnMenuNewWarn(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnMenuModifyWarn(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnMenuDeleteWarn(const stuRouteEvent& ev) { return Later(ev); }

@@ -67,6 +67,10 @@ class CDuiHandlerMain : public CDuiHandler {
   // Asks the worker to run an operation; one asked for while the worker is
   // busy waits its turn instead of replacing the pending one.
   void PostAction(int code);
+  // Stores the action of a menu command unless a pending action's dialog is open.
+  LRESULT PostMenuAction(int code);
+  // The account dialogs' actions; false for any other code.
+  bool RunAccountAction(int code);
   // The routing chain, in the window's order; operations of later parts of
   // the program join it as they come.
   static const std::vector<stuRouteRow<CDuiHandlerMain>>& Routes();

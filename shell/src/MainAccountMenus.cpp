@@ -1,0 +1,34 @@
+// The funds menu's commands: each stores the action whose dialog the worker
+// opens, unless a dialog of a pending action is open.
+#include "account/AccountOpeners.h"
+#include "shell/MainActions.h"
+#include "shell/MainHandler.h"
+
+LRESULT CDuiHandlerMain::PostMenuAction(int code) {
+  if (CheckMenuWindow()) PostAction(code);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnMenuMoneyIn(const stuRouteEvent&) { return PostMenuAction(kActionMoneyIn); }
+LRESULT CDuiHandlerMain::OnMenuMoneyOut(const stuRouteEvent&) { return PostMenuAction(kActionMoneyOut); }
+LRESULT CDuiHandlerMain::OpenMoneyInDlg(const stuRouteEvent&) { return PostMenuAction(kActionMoneyIn); }
+LRESULT CDuiHandlerMain::OpenMoneyOutDlg(const stuRouteEvent&) { return PostMenuAction(kActionMoneyOut); }
+LRESULT CDuiHandlerMain::OnMenuSign(const stuRouteEvent&) { return PostMenuAction(kActionSign); }
+LRESULT CDuiHandlerMain::OnMenuCancelSign(const stuRouteEvent&) { return PostMenuAction(kActionCancelSign); }
+LRESULT CDuiHandlerMain::OnMenuHistoryQuery(const stuRouteEvent&) { return PostMenuAction(kActionHistory); }
+LRESULT CDuiHandlerMain::OnMenuHistory(const stuRouteEvent&) { return PostMenuAction(kActionHistory); }
+LRESULT CDuiHandlerMain::OnMenuMoneyInTurn(const stuRouteEvent&) { return PostMenuAction(kActionMoneyInTurn); }
+LRESULT CDuiHandlerMain::OnMenuReport(const stuRouteEvent&) { return PostMenuAction(kActionReport); }
+
+bool CDuiHandlerMain::RunAccountAction(int code) {
+  switch (code) {
+    case kActionMoneyIn: OpenMoneyInOutDlg(0); return true;
+    case kActionMoneyOut: OpenMoneyInOutDlg(1); return true;
+    case kActionSign: OpenSigningDlg(0); return true;
+    case kActionCancelSign: OpenSigningDlg(1); return true;
+    case kActionHistory: ShowHistoryDlg(); return true;
+    case kActionMoneyInTurn: OpenMoneyInTurnDlg(); return true;
+    case kActionReport: ShowReportShowDlg(); return true;
+    default: return false;
+  }
+}
