@@ -8,6 +8,8 @@
 #include "dui/DuiPanel.h"
 #include "dui/DuiPicture.h"
 #include "dui/DuiProgress.h"
+#include "dui/DuiRichEdit.h"
+#include "dui/DuiSpin.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiText.h"
 #include "dui/DuiTreeCtrl.h"
@@ -27,7 +29,8 @@ constexpr char kDiv[] = "div", kPanel[] = "panel", kText[] = "text", kButton[] =
                kTextBtn[] = "textbtn", kLinkBtn[] = "linkbtn", kEdit[] = "edit", kCombo[] = "combobox",
                kCheck[] = "chkbtn", kRadio[] = "radiobtn", kTab[] = "tabctrl", kTree[] = "treectrl",
                kGrid[] = "gridctrl", kProgress[] = "progress", kImg[] = "img", kPicture[] = "picture",
-               kDate[] = "datetime", kWeb[] = "webview";
+               kDate[] = "datetime", kWeb[] = "webview",
+               kRichEdit[] = "richedit", kSpin[] = "spin";
 
 template <typename T, const char* Tag>
 void Add(std::vector<std::pair<DuiGetTagFn, DuiCreateByTagFn>>& f) {
@@ -56,4 +59,6 @@ void DuiInternal::RegisterBuiltinControls(std::vector<std::pair<DuiGetTagFn, Dui
   Add<CDuiPicture, kPicture>(f);
   Add<CDuiDateTime, kDate>(f);
   Add<CDuiWebView, kWeb>(f);
+  Add<CDuiRichEdit, kRichEdit>(f);
+  Add<CDuiSpin, kSpin>(f);
 }
