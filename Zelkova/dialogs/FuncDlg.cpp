@@ -38,6 +38,7 @@ LRESULT CFuncDlg::OnMessage(UINT, const std::string& name, UINT msg, WPARAM, LPA
   if (name == "11001" && msg == MSG_BUTTON_SELECT && tree) {
     // The first function of the table (index 0) shows no help, as the table has it.
     int f = FunctionOf(tree->GetSelectNode());
+
     if (f > 0 && f < FuncCount()) SetControlText(m_dlg, "11008", ToUtf8(FuncTable()[f].help));
     return 1;
   }

@@ -13,7 +13,7 @@
 #include "Parser.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSpin.h"
-#include "gfx/Canvas.h"
+#include "dui/DuiSystem.h"
 
 namespace zelkova::dialogs {
 namespace {
@@ -23,13 +23,25 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 const char* const kPool[] = {"11057", "11058", "11059", "11060", "11061", "11062", "11063",
                              "11078", "11079", "11072", "11073", "11074", "11075", "11076"};
 constexpr int kPoolSize = 14;
+// The rows' distance from the frame's left edge.
+constexpr int kMargin = 10;
 
 std::string BoxName(int i) { return std::to_string(11050 + i); }
 std::string SpinName(int i) { return std::to_string(11064 + i); }
 
+// The width a label needs in the skin's default font: a full-width character
+// takes the font's size, any other about half of it. An estimate keeps the
+// dialog's thread off the text engine, which the painting thread uses.
 int TextWidth(const std::string& utf8) {
-  gfx::Font font;
-  return int(gfx::MeasureTextLayout(utf8, font).w + 0.5f);
+  DuiFontInfo info;
+  const int size = DuiSystem::GetFont("default", info) ? info.size : 14;
+  int width = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    width += c >= 0xE0 ? size : (size * 3 + 4) / 5;
+  }
+  return width + 4;
 }
 
 void Place(CControlBase* c, int left, int top, int right, int bottom) {
@@ -107,12 +119,12 @@ int ParamRowsView::Layout(const std::string& name) {
     SetControlText(m_dlg, box->GetName(), m_shown[size_t(i)]);
     const CRect rb = box->GetRect(), rs = spin->GetRect();
     char line[500], part[500];
-    int x = f.left + 2;
+    int x = f.left + kMargin;
     if (desc.GetLine(i, line, sizeof line)) {
       if (desc.GetPrefix(i, part, sizeof part)) {
         std::string text = ToUtf8(part);
-        int right = f.left + 2 + TextWidth(text) + 2;
-        label(text, f.left + 2, right, rb);
+        int right = f.left + kMargin + TextWidth(text) + 2;
+        label(text, f.left + kMargin, right, rb);
         x = right;
       }
       Place(box, x, rb.top, x + rb.Width(), rb.bottom);
@@ -123,7 +135,7 @@ int ParamRowsView::Layout(const std::string& name) {
         label(text, left, left + TextWidth(text) + 2, rb);
       }
     } else {
-      x = f.left + 3;
+      x = f.left + kMargin + 1;
       Place(box, x, rb.top, x + rb.Width(), rb.bottom);
       Place(spin, x + rb.Width(), rb.top, x + rb.Width() + rs.Width(), rb.bottom);
       std::string text = ToUtf8(p.name);

@@ -92,6 +92,7 @@ TEST_F(ParamDialogsTest, TheSelectionDialogWritesOnlyChangedRowsAndLeavesTheChar
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "11050") == "12"; }));
   EXPECT_EQ(driver.GetCellText(dlg, "11009", 0, 0), "MA");
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "11062") == "日"; }));  // MACD's description
   Render(dlg, "indicator_params.png");
   // Opening wrote nothing.
   EXPECT_EQ(ParamText("MACD"), "SHORT:^P(2,200,12,1,99);\r\nLONG:^P(2,200,26,1);\r\nMID:^P(2,200,9,1);\r\n");

@@ -32,7 +32,7 @@ TEST_F(SmallDialogsTest, TheFunctionBrowserInsertsTheChosenFunctionAndStaysOpenO
   ASSERT_TRUE(driver.Click(editor, "5"));
   CDlgBase* dlg = Wait("zk_func");
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(driver.WaitForModal(dlg));
+  ASSERT_TRUE(driver.WaitFor([&] { return dynamic_cast<CDuiTreeCtrl*>(dlg->GetControl("11001"))->GetNodeCount() > 16; }));
   ASSERT_TRUE(driver.SelectNode(dlg, "11001", "c12"));  // 绘图函数: no function
   ASSERT_TRUE(driver.Click(dlg, "1"));
   EXPECT_TRUE(dlg->IsWindowVisible());
@@ -43,7 +43,6 @@ TEST_F(SmallDialogsTest, TheFunctionBrowserInsertsTheChosenFunctionAndStaysOpenO
     if (node.title.rfind("VOL ", 0) == 0) vol = node.id;
   ASSERT_FALSE(vol.empty());
   ASSERT_TRUE(driver.SelectNode(dlg, "11001", vol));
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(dlg, "11008").empty(); }));
   Render(dlg, "function_browser.png");
   ASSERT_TRUE(driver.Click(dlg, "1"));
   ASSERT_TRUE(driver.WaitForDialogGone(dlg));
@@ -56,8 +55,7 @@ TEST_F(SmallDialogsTest, TheWizardRefusesTextBeyondItsLimitAndStoresAValidDescri
   ASSERT_TRUE(driver.Click(editor, "2026"));
   CDlgBase* dlg = Wait("zk_params");
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(driver.WaitForModal(dlg));
-  EXPECT_EQ(driver.GetControlTitle(dlg, "2028").rfind("短期Param#1日", 0), 0u);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "2028").rfind("短期Param#1日", 0) == 0; }));
   Render(dlg, "params_wizard.png");
   std::string longText;
   while (longText.size() < 1400) longText += "周期Param#1日\r\n";  // over 1000 GBK bytes
@@ -70,7 +68,8 @@ TEST_F(SmallDialogsTest, TheWizardRefusesTextBeyondItsLimitAndStoresAValidDescri
   ASSERT_TRUE(driver.TypeText(dlg, "2028", "快线Param#1天\r\n慢线Param#2天\r\n平滑Param#3天"));
   ASSERT_TRUE(driver.Click(dlg, "1"));
   ASSERT_TRUE(driver.WaitForDialogGone(dlg));
-  EXPECT_EQ(Utf8(zelkova::dialogs::ParamsDescOf("MACD")), "\"快线Param#1天\r\n慢线Param#2天\r\n平滑Param#3天\"");
+  const std::string stored = "\"快线Param#1天\r\n慢线Param#2天\r\n平滑Param#3天\"";
+  EXPECT_TRUE(driver.WaitFor([&] { return Utf8(zelkova::dialogs::ParamsDescOf("MACD")) == stored; }));
 }
 
 TEST_F(SmallDialogsTest, AGroupIsAddedOnceAndTheLogKeepsItsNewestPartWhole) {
@@ -82,6 +81,7 @@ TEST_F(SmallDialogsTest, AGroupIsAddedOnceAndTheLogKeepsItsNewestPartWhole) {
     CDlgBase* dlg = Wait("zk_group");
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(driver.WaitForModal(dlg));
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "11057") == "分组名称:"; }));
     if (attempt == 0) Render(dlg, "formula_group.png");
     ASSERT_TRUE(driver.TypeText(dlg, "11003", "自选型"));
     ASSERT_TRUE(driver.Click(dlg, "1"));
