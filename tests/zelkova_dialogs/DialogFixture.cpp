@@ -74,6 +74,13 @@ CDlgBase* DialogFixture::OpenEditor(const char* name) {
 }
 
 void DialogFixture::Render(CDlgBase* dlg, const std::string& file) {
+#if defined(__SANITIZE_THREAD__)
+  // fontconfig is not instrumented: its own locking around the caches that
+  // several threads' text fills is invisible to the race detector.
+  (void)dlg;
+  (void)file;
+  return;
+#endif
   const fs::path dir = fs::path(zelkova::ExecutableFolder()) / ".." / "renders" / "zelkova";
   fs::create_directories(dir);
   EXPECT_TRUE(driver.SaveWindowPng(dlg, (dir / file).string()));

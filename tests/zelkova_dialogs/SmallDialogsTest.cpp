@@ -29,20 +29,34 @@ TEST_F(SmallDialogsTest, TheFunctionBrowserInsertsTheChosenFunctionAndStaysOpenO
   CDlgBase* editor = OpenEditor("MA");
   ASSERT_NE(editor, nullptr);
   const std::string before = driver.GetControlTitle(editor, "11004");
-  ASSERT_TRUE(driver.Click(editor, "5"));
-  CDlgBase* dlg = Wait("zk_func");
+  auto browse = [&] {
+    EXPECT_TRUE(driver.Click(editor, "5"));
+    CDlgBase* dlg = Wait("zk_func");
+    EXPECT_TRUE(dlg && driver.WaitFor([&] {
+      return dynamic_cast<CDuiTreeCtrl*>(dlg->GetControl("11001"))->GetNodeCount() > 16;
+    }));
+    return dlg;
+  };
+  // OK on a category (绘图函数, which has none) chooses nothing; the browser
+  // stays open until it is cancelled.
+  CDlgBase* dlg = browse();
   ASSERT_NE(dlg, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return dynamic_cast<CDuiTreeCtrl*>(dlg->GetControl("11001"))->GetNodeCount() > 16; }));
-  ASSERT_TRUE(driver.SelectNode(dlg, "11001", "c12"));  // 绘图函数: no function
+  ASSERT_TRUE(driver.SelectNode(dlg, "11001", "c12"));
   ASSERT_TRUE(driver.Click(dlg, "1"));
-  EXPECT_TRUE(dlg->IsWindowVisible());
+  ASSERT_TRUE(driver.Click(dlg, "2"));
+  ASSERT_TRUE(driver.WaitForDialogGone(dlg));
+  EXPECT_EQ(driver.GetControlTitle(editor, "11004"), before);
+  // A function: its help shows, and OK appends its name.
+  dlg = browse();
+  ASSERT_NE(dlg, nullptr);
   auto* tree = dynamic_cast<CDuiTreeCtrl*>(dlg->GetControl("11001"));
-  std::string vol;
   ASSERT_TRUE(driver.SelectNode(dlg, "11001", "c0"));
+  std::string vol;
   for (const auto& [node, depth] : tree->GetShownNodes())
     if (node.title.rfind("VOL ", 0) == 0) vol = node.id;
   ASSERT_FALSE(vol.empty());
   ASSERT_TRUE(driver.SelectNode(dlg, "11001", vol));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "11008").rfind("返回该周期成交量", 0) == 0; }));
   Render(dlg, "function_browser.png");
   ASSERT_TRUE(driver.Click(dlg, "1"));
   ASSERT_TRUE(driver.WaitForDialogGone(dlg));
