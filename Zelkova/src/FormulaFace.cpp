@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CalcFace.h"
+#include "DialogHooks.h"
 #include "FormulaStore.h"
 
 using zelkova::Calculator;
@@ -175,6 +176,9 @@ const char* CFormulaFace::FormuEnumName(int i) {
 }
 
 void CFormulaFace::InitDefineTech() {
+  // The editor works on the lists being replaced; it goes first, outside the
+  // lock, since closing it waits for its handler.
+  if (zelkova::dialogs::CloseEditor) zelkova::dialogs::CloseEditor();
   Guard g(LibraryLock());
   // The lists are rebuilt; the selected formula keeps its old record until
   // another is selected.
@@ -182,6 +186,9 @@ void CFormulaFace::InitDefineTech() {
 }
 
 void CFormulaFace::ExitDefineTech() {
-  Guard g(LibraryLock());
-  for (int k = 0; k < zelkova::kFormulaKindCount; ++k) zelkova::SaveKind(k);
+  {
+    Guard g(LibraryLock());
+    for (int k = 0; k < zelkova::kFormulaKindCount; ++k) zelkova::SaveKind(k);
+  }
+  if (zelkova::dialogs::CloseEditor) zelkova::dialogs::CloseEditor();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #if defined(ZELKOVA_BUILDING)
 #define ZELKOVA_API __attribute__((visibility("default")))
@@ -32,6 +33,10 @@ enum DATA_TYPE : int {};
 
 // The callback the library keeps and never calls.
 using PDataIO = long (*)(SCodeInfo, DATA_TYPE, void*, short);
+
+// The toolkit's window (libduikit.so); the program's main dialog is the parent
+// of the library's dialogs.
+class CDlgBase;
 
 struct SDefineReturn {
   int32_t area;
@@ -67,4 +72,17 @@ class ZELKOVA_API CFormulaFace {
   static const char* FormuEnumName(int i);
   static void InitDefineTech();
   static void ExitDefineTech();
+
+  // The library's dialogs. Without the toolkit (a build of the engine alone)
+  // they open nothing and return 0 or false.
+  // Opens the formula editor beside the program's windows (it stays open after
+  // the call) on the indicator formula `name` when given; always 1.
+  static int OnOpenDefineTechDlg(SDefineReturn& ret, const char* name, CDlgBase* parent);
+  // Shows the note of the formula `name` (any kind) modally.
+  static void OnOpenFormulaDesc(const char* name);
+  // The indicator parameter dialog, modal; `sel` names the formula to select
+  // and receives the one selected after OK. Returns the dialog's result (1 = OK).
+  static int OnOpenFormulaParasSet(std::string& sel);
+  // The parameter dialog of one indicator formula, modal; true when confirmed.
+  static bool OnOpenSingleFormulaParasSet(const char* name);
 };

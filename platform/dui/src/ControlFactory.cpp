@@ -9,6 +9,8 @@
 #include "dui/DuiPicture.h"
 #include "dui/DuiScrollArea.h"
 #include "dui/DuiProgress.h"
+#include "dui/DuiRichEdit.h"
+#include "dui/DuiSpin.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiText.h"
 #include "dui/DuiTreeCtrl.h"
@@ -28,7 +30,8 @@ constexpr char kDiv[] = "div", kPanel[] = "panel", kText[] = "text", kButton[] =
                kTextBtn[] = "textbtn", kLinkBtn[] = "linkbtn", kEdit[] = "edit", kCombo[] = "combobox",
                kCheck[] = "chkbtn", kRadio[] = "radiobtn", kTab[] = "tabctrl", kTree[] = "treectrl",
                kGrid[] = "gridctrl", kProgress[] = "progress", kImg[] = "img", kPicture[] = "picture",
-               kDate[] = "datetime", kWeb[] = "webview", kScroll[] = "scrollarea";
+               kDate[] = "datetime", kWeb[] = "webview", kScroll[] = "scrollarea",
+               kRichEdit[] = "richedit", kSpin[] = "spin";
 
 template <typename T, const char* Tag>
 void Add(std::vector<std::pair<DuiGetTagFn, DuiCreateByTagFn>>& f) {
@@ -58,4 +61,6 @@ void DuiInternal::RegisterBuiltinControls(std::vector<std::pair<DuiGetTagFn, Dui
   Add<CDuiDateTime, kDate>(f);
   Add<CDuiWebView, kWeb>(f);
   Add<CDuiScrollArea, kScroll>(f);
+  Add<CDuiRichEdit, kRichEdit>(f);
+  Add<CDuiSpin, kSpin>(f);
 }

@@ -81,10 +81,21 @@ std::shared_ptr<CDuiMsgQueue> CDlgBase::GetEventQueue() const {
   std::shared_ptr<CDuiMsgQueue> creator;
   {
     std::lock_guard lk(m_mutex);
+    if (m_bModeless) return DuiInternal::UiQueue();
     creator = m_creatorQueue.lock();
   }
   if (creator && creator->loopDepth.load() > 0) return creator;
   return DuiInternal::UiQueue();
+}
+
+void CDlgBase::SetModeless(bool bModeless) {
+  std::lock_guard lk(m_mutex);
+  m_bModeless = bModeless;
+}
+
+bool CDlgBase::IsModeless() const {
+  std::lock_guard lk(m_mutex);
+  return m_bModeless;
 }
 
 bool CDlgBase::IsInModalLoop() const {

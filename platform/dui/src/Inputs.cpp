@@ -6,6 +6,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiEdit.h"
 #include "dui/DuiGridCtrl.h"
+#include "dui/DuiRichEdit.h"
 #include "dui/DuiScrollArea.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
@@ -102,6 +103,7 @@ bool TypeText(CControlBase* pControl, const std::string& text, bool bReplace) {
   if (!CanTakeInput(pControl)) return false;
   if (auto* e = dynamic_cast<CDuiEdit*>(pControl)) return e->ApplyTyping(text, bReplace);
   if (auto* cb = dynamic_cast<CDuiComboBox*>(pControl)) return cb->ApplyTyping(text, bReplace);
+  if (auto* r = dynamic_cast<CDuiRichEdit*>(pControl)) return r->ApplyTyping(text, bReplace);
   return false;
 }
 

@@ -55,18 +55,29 @@ void CDuiMsgQueue::Deliver(DuiQueuedMsg& msg) {
     case DuiQueuedMsg::Kind::EndDialog:
       if (msg.dlg) msg.dlg->EndDialog(int(msg.wParam));
       break;
-    case DuiQueuedMsg::Kind::Key:
-      if (msg.dlg && msg.msg == 27) msg.dlg->EndDialog(IDCANCEL);
+    case DuiQueuedMsg::Kind::Key: {
+      // The window's handlers see the key first; Escape ends a modal window
+      // that none of them took, and a modeless one only when they do so.
+      if (!msg.dlg) break;
+      bool handled = DuiInternal::DeliverToChain({msg.dlg->GetRoot(), msg.dlg.get()}, msg.dlg->GetID(),
+                                                 msg.dlg->GetName(), MSG_KEY_DOWN, msg.msg, 0);
+      if (!handled && msg.msg == 27 && !msg.dlg->IsModeless()) msg.dlg->EndDialog(IDCANCEL);
       break;
+    }
     case DuiQueuedMsg::Kind::Input:
       if (auto c = msg.control.lock()) c->OnInput(msg.input);
       [[fallthrough]];
     case DuiQueuedMsg::Kind::ControlEvent: {
       bool handled = DuiInternal::DeliverToChain(msg.chain, msg.uID, msg.name, msg.msg, msg.wParam, msg.lParam);
-      // The close button ends the window unless a handler took the click.
+      // The close button ends the window unless a handler took the click; a
+      // modeless window is only hidden.
       if (!handled && msg.kind == DuiQueuedMsg::Kind::ControlEvent && msg.msg == MSG_BUTTON_UP &&
-          msg.name == "button.close" && msg.dlg)
-        msg.dlg->EndDialog(IDCANCEL);
+          msg.name == "button.close" && msg.dlg) {
+        if (msg.dlg->IsModeless())
+          msg.dlg->ShowWindow(SW_HIDE);
+        else
+          msg.dlg->EndDialog(IDCANCEL);
+      }
       break;
     }
   }

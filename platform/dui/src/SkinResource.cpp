@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -167,7 +168,7 @@ bool CSkinResource::ReadFile(const std::string& path, std::string& out) const {
     if (it == m_images.end()) return false;
     member = it->second;
   }
-  return m_archive->Read(member, out);
+  return ReadMemberLocked(member, out);
 }
 
 bool CSkinResource::LoadLayout(const std::string& layoutName, DuiXmlNode& out) const {
@@ -177,7 +178,45 @@ bool CSkinResource::LoadLayout(const std::string& layoutName, DuiXmlNode& out) c
     auto it = m_layouts.find(layoutName);
     if (it == m_layouts.end() || !m_archive) return false;
     file = it->second;
-    if (!m_archive->Read(file, text)) return false;
+    if (!ReadMemberLocked(file, text)) return false;
   }
   return ParseXml(text, out);
+}
+
+bool CSkinResource::ReadMemberLocked(const std::string& path, std::string& out) const {
+  if (path.size() > 1 && path[0] == '@') {
+    size_t colon = path.find(':');
+    size_t n = colon == std::string::npos ? m_layers.size() : size_t(std::atoi(path.c_str() + 1));
+    return n < m_layers.size() && m_layers[n].second->Read(path.substr(colon + 1), out);
+  }
+  return m_archive && m_archive->Read(path, out);
+}
+
+bool CSkinResource::MergeLayer(const std::string& layerName, std::unique_ptr<CSkinArchive> archive) {
+  std::string text;
+  DuiXmlNode root;
+  if (!archive || !archive->Read("xml/resource.xml", text) || !ParseXml(text, root)) return false;
+  std::unique_lock lk(m_mutex);
+  for (const auto& layer : m_layers)
+    if (layer.first == layerName) return true;
+  const std::string prefix = "@" + std::to_string(m_layers.size()) + ":";
+  for (const auto& n : root.children) {
+    if (n.tag != "res") continue;
+    const std::string type = n.Attr("type"), name = n.Attr("name");
+    if (type == "xml") {
+      m_layouts.emplace(name, prefix + n.Attr("file"));
+    } else if (type == "img") {
+      m_images.emplace(name, prefix + n.Attr("file"));
+    } else if (type == "str") {
+      m_strings.emplace(name, n.Attr("value"));
+    } else if (type == "font") {
+      DuiFontInfo f;
+      f.face = n.Attr("font");
+      f.size = DuiAttr::ParseInt(n.Attr("size"), 12);
+      f.bold = DuiAttr::ParseBool(n.Attr("bold"));
+      m_fonts.emplace(name, f);
+    }
+  }
+  m_layers.emplace_back(layerName, std::move(archive));
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "SkinArchive.h"
 #include "dui/DuiObject.h"
@@ -29,13 +30,20 @@ class CSkinResource {
   // A member by path, or by "skin:NAME" through the image table.
   bool ReadFile(const std::string& path, std::string& out) const;
   bool LoadLayout(const std::string& layoutName, DuiXmlNode& out) const;
+  // Adds the entries of another skin's index whose names are not taken; the
+  // layer's members are read from its own archive. Once per layer name.
+  bool MergeLayer(const std::string& layerName, std::unique_ptr<CSkinArchive> archive);
 
   // Parses XML text into a node tree; false when it is not well formed.
   static bool ParseXml(const std::string& text, DuiXmlNode& out);
 
  private:
   mutable std::shared_mutex m_mutex;
+  // A member by its table path: "@n:" paths are members of layer n.
+  bool ReadMemberLocked(const std::string& path, std::string& out) const;
+
   std::unique_ptr<CSkinArchive> m_archive;
+  std::vector<std::pair<std::string, std::unique_ptr<CSkinArchive>>> m_layers;
   std::map<std::string, std::string> m_config, m_strings, m_images, m_layouts;
   std::map<std::string, DuiFontInfo> m_fonts;
 };

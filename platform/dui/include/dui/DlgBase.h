@@ -32,6 +32,11 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // Ends the modal run (on any thread), as message 1029 does.
   void EndDialog(int nResult);
   bool IsInModalLoop() const;
+  // A modeless window lives beside the program's windows: its events are
+  // handled on the UI thread whichever thread created it, and Escape or the
+  // close box never end it by themselves.
+  void SetModeless(bool bModeless);
+  bool IsModeless() const;
 
   void SetTitle(const std::string& title);
   std::string GetTitle() const;
@@ -103,6 +108,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   bool m_bEndPending = false;
   bool m_bResizable = false;
   bool m_bPopup = false;
+  bool m_bModeless = false;
   int m_nCaptionHeight = 30;
   int m_nEndResult = 0;
   int m_nModalDepth = 0;

@@ -65,6 +65,7 @@ enum E_DuiMsg : UINT {
   MSG_HISTORY = 56,        // "hismsg"
   MSG_MSGBOX = 57,         // "msgboxmsg"
   MSG_SHOWTRADE = 58,      // "ShowTrade"
+  MSG_KEY_DOWN = 18,       // a key pressed in a window, to its handlers first; wParam = key code
   MSG_CODEBOX = 60,        // a message of an editable code box
 };
 

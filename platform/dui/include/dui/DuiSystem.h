@@ -62,6 +62,16 @@ class DuiSystem {
   // Loads an image of the skin or, failing that, of the file system.
   static std::shared_ptr<gfx::Image> LoadImageFile(const std::string& path);
   static bool LoadLayout(const std::string& layoutName, DuiXmlNode& out);
+  // Merges a library's own skin (a zip archive with its "xml/resource.xml")
+  // into the program's: its layouts, images, fonts and strings become
+  // available under names the program's skin does not use. Once per name;
+  // false when the archive cannot be read or there is no toolkit.
+  static bool AddSkinLayer(const std::string& layerName, const void* pData, size_t nSize);
+
+  // The program's main dialog, which start-up registers: the parent of the
+  // windows that libraries open for the program. Null when none is registered.
+  static void SetMainDialog(CDlgBase* pDlg);
+  static std::shared_ptr<CDlgBase> GetMainDialog();
   static void WriteLog(int nLevel, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
   // Dialogs.
