@@ -271,7 +271,8 @@ TEST_F(MoneyInOutE2e, ChannelsRewrittenByTheExchangeWhileThePersonChoosesAreRead
   // choice, as for a person faster than the dialog: choose until it holds.
   bool shown = false;
   for (int i = 0; i < 50 && !shown; ++i) {
-    ASSERT_TRUE(driver.Select(dlg, "bankname", 1));
+    // A refill in flight may leave the list empty for a moment: choose again.
+    driver.Select(dlg, "bankname", 1);
     shown = driver.WaitFor([&] { return driver.GetControlTitle(dlg, "备注") == "银行子帐号6230001234"; }, 500);
   }
   EXPECT_TRUE(shown) << driver.GetControlTitle(dlg, "bankname") << " / " << driver.GetControlTitle(dlg, "备注");
