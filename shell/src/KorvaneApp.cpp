@@ -160,6 +160,8 @@ BOOL CKorvaneApp::InitInstance() {
 
   CDlgBase* mainDlg = DuiSystem::CreateDialogByName(MainLayout(type), nullptr, "", TRUE, 0, TRUE);
   if (mainDlg == nullptr) return EndEarly(TRUE);
+  // The formula library's dialogs take the main dialog as their parent.
+  DuiSystem::SetMainDialog(mainDlg);
   CFormulaFace::InitDefineTech();
   auto* main = new CDuiHandlerMain();
   main->SetDialog(mainDlg);
@@ -169,6 +171,7 @@ BOOL CKorvaneApp::InitInstance() {
   mainDlg->DoModal();
 
   CFormulaFace::ExitDefineTech();
+  DuiSystem::SetMainDialog(nullptr);
   Detach(main, mainDlg);
   return EndEarly(FALSE);
 }

@@ -482,7 +482,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunAccountAction(code);
+      return RunDialogAction(code);
   }
 }
 

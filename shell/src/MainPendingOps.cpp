@@ -72,7 +72,6 @@ LRESULT CDuiHandlerMain::ConfirmDeliveryPrint(const stuRouteEvent& ev) { return 
 LRESULT CDuiHandlerMain::OnPageListMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnSlChartButton(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnSlShortcutButton(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OpenFormulaManager(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnChartQuickMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::ShowMultiDayChart(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnCustomGoodsMenu(const stuRouteEvent& ev) { return Later(ev); }

@@ -14,6 +14,7 @@ enum E_MainAction : int {
   kActionAddresses = 18,
   kActionComplaint = 19,
   kActionReport = 23,
+  kActionFormulaEditor = 28,
   kActionFullLogin = 46,
   kActionLoginInfo = 47,
 };

@@ -69,8 +69,8 @@ class CDuiHandlerMain : public CDuiHandler {
   void PostAction(int code);
   // Stores the action of a menu command unless a pending action's dialog is open.
   LRESULT PostMenuAction(int code);
-  // The account dialogs' actions; false for any other code.
-  bool RunAccountAction(int code);
+  // The account dialogs' and the formula editor's actions; false for any other code.
+  bool RunDialogAction(int code);
   // The routing chain, in the window's order; operations of later parts of
   // the program join it as they come.
   static const std::vector<stuRouteRow<CDuiHandlerMain>>& Routes();

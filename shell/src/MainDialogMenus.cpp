@@ -1,6 +1,8 @@
-// The funds menu's commands: each stores the action whose dialog the worker
-// opens, unless a dialog of a pending action is open.
+// The commands that open the account dialogs and the formula editor: each
+// stores the action whose dialog the worker opens, unless a dialog of a
+// pending action is open.
 #include "account/AccountOpeners.h"
+#include "zelkova/FormulaFace.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 
@@ -19,8 +21,9 @@ LRESULT CDuiHandlerMain::OnMenuHistoryQuery(const stuRouteEvent&) { return PostM
 LRESULT CDuiHandlerMain::OnMenuHistory(const stuRouteEvent&) { return PostMenuAction(kActionHistory); }
 LRESULT CDuiHandlerMain::OnMenuMoneyInTurn(const stuRouteEvent&) { return PostMenuAction(kActionMoneyInTurn); }
 LRESULT CDuiHandlerMain::OnMenuReport(const stuRouteEvent&) { return PostMenuAction(kActionReport); }
+LRESULT CDuiHandlerMain::OpenFormulaManager(const stuRouteEvent&) { return PostMenuAction(kActionFormulaEditor); }
 
-bool CDuiHandlerMain::RunAccountAction(int code) {
+bool CDuiHandlerMain::RunDialogAction(int code) {
   switch (code) {
     case kActionMoneyIn: OpenMoneyInOutDlg(0); return true;
     case kActionMoneyOut: OpenMoneyInOutDlg(1); return true;
@@ -29,6 +32,12 @@ bool CDuiHandlerMain::RunAccountAction(int code) {
     case kActionHistory: ShowHistoryDlg(); return true;
     case kActionMoneyInTurn: OpenMoneyInTurnDlg(); return true;
     case kActionReport: ShowReportShowDlg(); return true;
+    case kActionFormulaEditor: {
+      // The editor is modeless: it runs on the UI thread and this returns at once.
+      SDefineReturn result;
+      CFormulaFace::OnOpenDefineTechDlg(result, nullptr, m_pDlg);
+      return true;
+    }
     default: return false;
   }
 }
