@@ -1,5 +1,7 @@
 #include "account/DuiHistoryDlg.h"
 
+#include "account/AccountSupport.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -162,9 +164,17 @@ int CDuiHistoryDlg::SendQuery() {
     return Refuse("开始日期必须小于等于结束日期.");
   CDataProcess& session = m_pStore->Session();
   proto::OutGetHisReq request;
+  bool linkDown;
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    linkDown = session.m_iTradeLinkDown != 0;
     request.set_iuid(ParseTradeUserId(session.m_strUserId));
+  }
+  // A query the link cannot carry is not sent: the person is told and the
+  // dialog stays open to ask again.
+  if (linkDown) {
+    ShowLinkDownBox(m_pDlg);
+    return 1;
   }
   request.set_szstarttradingday(FormatDate(*startDate));
   request.set_szendtradingday(FormatDate(*endDate));

@@ -72,6 +72,23 @@ TEST_F(AccountDialogs, HistoryQueriesAPeriodShowsTotalsAndExportsTheGrid) {
   EXPECT_EQ(text, "开始日期必须小于等于结束日期.");
   EXPECT_TRUE(Bodies(50001).empty());
 
+  // With the trade link down a query is not sent; the dialog stays open.
+  driver.TypeText(dlg, "his_nw1", "2026-12-01");
+  driver.TypeText(dlg, "his_nw2", "2026-12-01");
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    session->m_iTradeLinkDown = 1;
+  }
+  ASSERT_TRUE(driver.Click(dlg, "ok"));
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
+  EXPECT_NE(text.find("连接已断开"), std::string::npos) << text;
+  EXPECT_TRUE(Bodies(50001).empty());
+  EXPECT_NE(driver.FindDialog("dlg_history"), nullptr);
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    session->m_iTradeLinkDown = 0;
+  }
+
   // Nothing to export yet on the fund tab: a box, and the file stays as it was.
   ASSERT_TRUE(driver.Select(dlg, "tabctrl.history", 1));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "tabselect")->GetPositionText() == "91,31,181,37"; }));
