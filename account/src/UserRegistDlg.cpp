@@ -404,17 +404,18 @@ bool ShowUserRegistDlg(CClientComm& comm, CDuiUserRegistDlg::PhotoChooser choose
   comm.ConnectForRegistration("", 0);
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_UserRegist", nullptr, "", TRUE, 0, TRUE);
   if (dlg == nullptr) return false;
-  CDuiUserRegistDlg handler;
-  handler.SetDialog(dlg);
-  if (chooser) handler.SetPhotoChooser(std::move(chooser));
-  DuiSystem::AddHandler(dlg, &handler, "", FALSE);
+  auto* handler = new CDuiUserRegistDlg();
+  handler->SetDialog(dlg);
+  if (chooser) handler->SetPhotoChooser(std::move(chooser));
+  DuiSystem::AddHandler(dlg, handler, "", FALSE);
   CRegistrationDesk& desk = CRegistrationDesk::Instance();
-  desk.RegisterDialog(&handler);
+  desk.RegisterDialog(handler);
   dlg->DoModal();
   // A call of the session into the wizard may be in flight on the trade
-  // hand-off thread: unregistering waits for it before the wizard goes.
-  desk.UnregisterDialog(&handler);
-  DuiSystem::RemoveHandler(&handler);
+  // hand-off thread: unregistering waits for it before the wizard goes
+  // (removing the handler frees it).
+  desk.UnregisterDialog(handler);
+  DuiSystem::RemoveHandler(handler);
   DuiSystem::RemoveDialog(dlg);
   return true;
 }

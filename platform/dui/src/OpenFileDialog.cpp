@@ -141,10 +141,12 @@ std::optional<std::string> ShowOpenFileDialog(CDlgBase* parent, const std::strin
     dlg->SetTitle(title);
     if (auto* caption = dynamic_cast<CControlBaseFont*>(dlg->GetControl("text.title"))) caption->SetTitle(title);
   }
-  COpenFileHandler handler(dlg, StartFolder(startFolder));
-  DuiSystem::AddHandler(dlg, &handler, "", FALSE);
+  // Removing a handler frees it: the result is taken first.
+  auto* handler = new COpenFileHandler(dlg, StartFolder(startFolder));
+  DuiSystem::AddHandler(dlg, handler, "", FALSE);
   dlg->DoModal();
-  DuiSystem::RemoveHandler(&handler);
+  const std::optional<std::string> result = handler->Result();
+  DuiSystem::RemoveHandler(handler);
   DuiSystem::RemoveDialog(dlg);
-  return handler.Result();
+  return result;
 }

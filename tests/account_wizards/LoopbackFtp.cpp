@@ -22,7 +22,7 @@ CLoopbackFtp::CLoopbackFtp(const std::string& user, const std::string& password)
   if (mkdtemp(templ.data()) == nullptr) return;
   m_root = templ;
   const char* source = std::getenv("KORVANE_SOURCE_DIR");
-  const std::string script = std::string(source != nullptr ? source : ".") + "/tests/account/ftp_server.py";
+  const std::string script = std::string(source != nullptr ? source : ".") + "/tests/account_wizards/ftp_server.py";
   int out[2];
   if (pipe(out) != 0) return;
   posix_spawn_file_actions_t actions;
