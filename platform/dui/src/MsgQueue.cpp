@@ -55,9 +55,15 @@ void CDuiMsgQueue::Deliver(DuiQueuedMsg& msg) {
     case DuiQueuedMsg::Kind::EndDialog:
       if (msg.dlg) msg.dlg->EndDialog(int(msg.wParam));
       break;
-    case DuiQueuedMsg::Kind::Key:
-      if (msg.dlg && msg.msg == 27) msg.dlg->EndDialog(IDCANCEL);
+    case DuiQueuedMsg::Kind::Key: {
+      // The window's handlers see the key first; Escape ends a modal run unless one took it.
+      bool handled = false;
+      if (msg.dlg)
+        handled = DuiInternal::DeliverToChain({msg.dlg->GetRoot(), msg.dlg.get()}, msg.dlg->GetID(),
+                                              msg.dlg->GetName(), MSG_KEY_DOWN, msg.msg, 0);
+      if (!handled && msg.dlg && msg.msg == 27) msg.dlg->EndDialog(IDCANCEL);
       break;
+    }
     case DuiQueuedMsg::Kind::Input:
       if (auto c = msg.control.lock()) c->OnInput(msg.input);
       [[fallthrough]];
