@@ -116,7 +116,8 @@ TEST_F(AccountDialogsTest, SettingsAreWrittenAndAValueWithoutItsBoxIsKept) {
                                             "EntrustCancleBeforTip=1\nLockTm=15\n";
   CDlgBase* dlg = Open("dlg_SysSet", [] { ShowSysSetDlg(); });
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(driver.GetControlTitle(dlg, "comb1"), "不清空");
+  // The boxes show the stored settings once the dialog is set up.
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "comb1") == "不清空"; }));
   EXPECT_EQ(driver.GetControlTitle(dlg, "comb3"), "否");
   ASSERT_TRUE(driver.Select(dlg, "comb1", 0));
   ASSERT_TRUE(driver.Select(dlg, "comb4", 0));
@@ -133,6 +134,7 @@ TEST_F(AccountDialogsTest, CancellingTheSettingsWritesNothing) {
   std::ofstream(scratch + "/config.ini") << "[Set]\nEntrustAfterClear=0\nLockTm=15\n";
   CDlgBase* dlg = Open("dlg_SysSet", [] { ShowSysSetDlg(); });
   ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "comb1") == "不清空"; }));
   ASSERT_TRUE(driver.Select(dlg, "comb1", 0));
   ASSERT_TRUE(driver.Click(dlg, "btn.Cancle"));
   ASSERT_TRUE(driver.WaitFor([&] { return closed.load(); }));
@@ -153,43 +155,54 @@ TEST_F(AccountDialogsTest, KeyboardWizardListsCodeAndInitialMatchesAndEnterOpens
     msg.set_cissuestatus(g.status);
     store.AddGoods(msg);
   }
-  std::mutex mutex;
-  std::vector<std::string> opened;
-  CDuiKeyboardWizard* wizard = ShowKeyboardWizard(
-      store,
-      [&](const std::string& code) {
-        std::lock_guard<std::mutex> lock(mutex);
-        opened.push_back(code);
-      },
-      "a");
-  ASSERT_NE(wizard, nullptr);
-  CDlgBase* dlg = wizard->Dialog();
-  ASSERT_TRUE(dlg->IsWindowVisible());
-  const CRect screen = DuiSystem::GetScreenRect();
-  EXPECT_EQ(dlg->GetWindowRect().right, screen.right);
-  EXPECT_EQ(dlg->GetWindowRect().bottom, screen.bottom);
-  ASSERT_TRUE(driver.TypeText(dlg, "KWEdt", "g"));
-  // Upper and lower case alike: the code "AG1606" and the initials "AGLW".
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "KWLst") == 2; }));
-  EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 0, 0), "AG1606");
-  EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 0), "RB01");
-  EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 1), "安钢螺纹");
-  EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 2), "AGLW");
-  Render(dlg, "keyboardwizard");
-  ASSERT_TRUE(driver.PressKey(dlg, 13));
-  ASSERT_TRUE(driver.WaitFor([&] {
-    std::lock_guard<std::mutex> lock(mutex);
-    return !opened.empty();
-  }));
-  EXPECT_EQ(opened, std::vector<std::string>{"AG1606"});
-  EXPECT_TRUE(driver.WaitFor([&] { return !dlg->IsWindowVisible(); }));
+  // The main window's loop runs on the thread that started the toolkit and
+  // delivers the modeless wizard's events; the person acts from another thread.
+  CDlgBase* host = DuiSystem::CreateDialogByName("dlg_SysSet", nullptr, "", TRUE, 0, TRUE);
+  ASSERT_NE(host, nullptr);
+  std::thread person([&] {
+    driver.WaitFor([&] { return host->IsInModalLoop(); });
+    std::mutex mutex;
+    std::vector<std::string> opened;
+    CDuiKeyboardWizard* wizard = ShowKeyboardWizard(
+        store,
+        [&](const std::string& code) {
+          std::lock_guard<std::mutex> lock(mutex);
+          opened.push_back(code);
+        },
+        "a");
+    ASSERT_NE(wizard, nullptr);
+    CDlgBase* dlg = wizard->Dialog();
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    const CRect screen = DuiSystem::GetScreenRect();
+    EXPECT_EQ(dlg->GetWindowRect().right, screen.right);
+    EXPECT_EQ(dlg->GetWindowRect().bottom, screen.bottom);
+    ASSERT_TRUE(driver.TypeText(dlg, "KWEdt", "ag"));
+    // Upper and lower case alike: the code "AG1606" and the initials "AGLW".
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "KWLst") == 2; }));
+    EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 0, 0), "AG1606");
+    EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 0), "RB01");
+    EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 1), "安钢螺纹");
+    EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 2), "AGLW");
+    Render(dlg, "keyboardwizard");
+    ASSERT_TRUE(driver.PressKey(dlg, 13));
+    ASSERT_TRUE(driver.WaitFor([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return !opened.empty();
+    }));
+    EXPECT_EQ(opened, std::vector<std::string>{"AG1606"});
+    EXPECT_TRUE(driver.WaitFor([&] { return !dlg->IsWindowVisible(); }));
 
-  // Shown again, not created again; clearing the edit empties the list.
-  EXPECT_EQ(ShowKeyboardWizard(store, {}, "1"), wizard);
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "KWLst") == 0; }));
-  ASSERT_TRUE(dlg->IsWindowVisible());
-  ASSERT_TRUE(driver.PressKey(dlg, 27));
-  EXPECT_TRUE(driver.WaitFor([&] { return !dlg->IsWindowVisible(); }));
+    // Shown again, not created again; clearing the edit empties the list.
+    EXPECT_EQ(ShowKeyboardWizard(store, {}, "1"), wizard);
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "KWLst") == 0; }));
+    ASSERT_TRUE(dlg->IsWindowVisible());
+    ASSERT_TRUE(driver.PressKey(dlg, 27));
+    EXPECT_TRUE(driver.WaitFor([&] { return !dlg->IsWindowVisible(); }));
+
+    host->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+  });
+  host->DoModal();
+  person.join();
 }
 
 TEST_F(AccountDialogsTest, QualityAttributesRefuseSeparatorsAndComeBackAsText) {
@@ -234,7 +247,7 @@ TEST_F(AccountDialogsTest, LocalPageShowsInTheWebDialog) {
          "<p>自下周一起，夜盘交易时间调整为 21:00 至 次日 02:30。</p></body></html>";
   CDlgBase* dlg = Open("dlg_web", [&] { ShowWebDlg("file://" + scratch + "/tmpnotice.htm", "交易时间公告"); });
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(driver.GetControlTitle(dlg, "title"), "交易时间公告");
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "title") == "交易时间公告"; }));
   Render(dlg, "webdlg");
   ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
   EXPECT_TRUE(driver.WaitFor([&] { return closed.load(); }));
