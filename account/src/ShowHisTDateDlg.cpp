@@ -7,6 +7,8 @@
 
 void CDuiShowHisTDateDlg::OnInit() {
   if (auto* chart = dynamic_cast<CDuiTradeChart*>(m_pDlg->GetControl("THisChart"))) {
+    // The chart draws at its laid-out size.
+    m_pDlg->LayoutControls();
     stuChartGoods goods = m_payload.goods;
     chart->SelectGoods(&goods, 1, &m_payload.hours);
     for (const stuChartQuote& quote : m_payload.quotes) chart->AddQuoteRecord(&quote, 0, 0);
@@ -14,6 +16,7 @@ void CDuiShowHisTDateDlg::OnInit() {
     chart->SetBasePrice(static_cast<uint32_t>(std::llround(std::max(0.0, goods.prevClose))), goods.decimals);
     chart->RefreshFromTime(m_payload.iDayStart);
     chart->SetChartType(2);
+    chart->Invalidate();
   }
   DlgRaise(m_pDlg, false);
 }
