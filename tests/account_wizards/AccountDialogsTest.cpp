@@ -19,6 +19,7 @@
 #include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/DataProcess.h"
 #include "session/SlDataStore.h"
 #include "skin/EmbeddedSkin.h"
 
@@ -250,6 +251,39 @@ TEST_F(AccountDialogsTest, LocalPageShowsInTheWebDialog) {
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "title") == "交易时间公告"; }));
   Render(dlg, "webdlg");
   ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
+  EXPECT_TRUE(driver.WaitFor([&] { return closed.load(); }));
+}
+
+TEST_F(AccountDialogsTest, ContractShowsThePositionInTheSkinsTextsAsPlainText) {
+  CDataProcess* session = CDataProcess::GetInstance();
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    session->m_strAccount = "88001234";
+    session->m_strUserName = "张%s三";
+    auto goods = std::make_unique<stuCodeInfo>();
+    goods->strCode = "AG01";
+    goods->strName = "白银";
+    goods->dbAgreeUnit = 15;
+    goods->iMinDecimal = 2;
+    session->AddCodeInfo(std::move(goods));
+    stuOrder position;
+    position.iOpensn = 7001;
+    position.szGoodsCode = "AG01";
+    position.dbOrderAmount = 3;
+    position.iHolderPrice = 512050;
+    session->m_vecHoldOrders.Replace(position);
+  }
+  CDlgBase* dlg = Open("dlg_ShowEContract", [] { ShowEContractDlg(7001); });
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(dlg, "SECtxt2").empty(); }));
+  const std::string body = driver.GetControlTitle(dlg, "SECtxt2");
+  const std::string expected = FillTextTemplate(DuiSystem::ExpandStringRefs("[XyC]"),
+                                                {"88001234", "张%s三", "白银", "AG01", "45.00", "5120.50"});
+  EXPECT_EQ(body, expected);
+  EXPECT_NE(body.find("张%s三"), std::string::npos);
+  EXPECT_EQ(driver.GetControlTitle(dlg, "SECtxt1"), DuiSystem::ExpandStringRefs("[XyT]"));
+  Render(dlg, "econtract");
+  ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   EXPECT_TRUE(driver.WaitFor([&] { return closed.load(); }));
 }
 
