@@ -50,6 +50,8 @@ class UserRegistTest : public ::testing::Test {
     scratch = templ;
     setenv("KORVANE_HOME", scratch.c_str(), 1);
     setenv("KORVANE_HEADLESS", "1", 1);
+    // The open-file dialog starts in the home folder, where the photos are.
+    setenv("HOME", scratch.c_str(), 1);
     RegisterKorvaneSkin();
     new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
     ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
@@ -169,6 +171,10 @@ class UserRegistTest : public ::testing::Test {
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(driver.WaitForModal(open));
     EXPECT_EQ(driver.GetTitle(open), "导入图片");
+    if (n == 1) {
+      ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(open, "grid.files") > 0; }));
+      Render(open, "openfile");
+    }
     ASSERT_TRUE(driver.TypeText(open, "edit.file", scratch + "/" + file));
     ASSERT_TRUE(driver.Click(open, "btn.ok"));
     ASSERT_TRUE(driver.WaitForDialogGone(open));
