@@ -11,7 +11,7 @@ PACKAGES=(
   bison fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool imagemagick liblitehtml-dev python3-openpyxl
+  xvfb xdotool imagemagick liblitehtml-dev python3-openpyxl python3-pyftpdlib
 )
 
 missing=()

@@ -10,37 +10,6 @@
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
-void ConvertRegisterInfo(const proto::OutRegisterMessageRes& m, stuRegisterInfo& info) {
-  info = stuRegisterInfo{};
-  info.kaihuurl = WireToText(m.kaihuurl());
-  info.touziurl = WireToText(m.touziurl());
-  info.fengxianurl = WireToText(m.fengxianurl());
-  info.ftpurl = WireToText(m.ftpurl());
-  info.ftpusername = WireToText(m.ftpusername());
-  info.ftpuserpwd = m.ftpuserpwd();
-  for (const auto& c : m.channelbankmessages()) {
-    stuChannelBanks channel;
-    channel.eChannel = static_cast<int32_t>(c.echannel());
-    channel.ssChannelName = WireToText(c.sschannelname());
-    for (const auto& bank : c.bankmessages()) channel.banks[WireToText(bank.ssbanksname())] = WireToText(bank.ssbankscode());
-    info.channels[channel.ssChannelName] = std::move(channel);
-  }
-  // First the provinces (province code "1"), then the cities of those provinces.
-  std::map<std::string, std::string> provinceByCode;
-  for (const auto& p : m.provincecityinfo())
-    if (p.provincecode() == "1") {
-      provinceByCode[p.citycode()] = WireToText(p.provincename());
-      info.provinces[WireToText(p.provincename())];
-    }
-  for (const auto& p : m.provincecityinfo()) {
-    if (!(p.citycode() > std::string("1"))) continue;
-    auto province = provinceByCode.find(p.provincecode());
-    if (province == provinceByCode.end()) continue;
-    const std::string city = WireToText(p.provincename());
-    info.provinces[province->second][city] = city;
-  }
-}
-
 void CSlDataStore::SetRegistDialog(std::shared_ptr<CSlRegistDialog> dialog) {
   std::lock_guard<std::mutex> lock(m_cs);
   m_pRegistDialog = std::move(dialog);

@@ -60,12 +60,12 @@ enum E_DuiMsg : UINT {
   MSG_MOUSE_RUP = 12,      // context menu; wParam = grid row
   MSG_MOUSE_WHEEL = 13,    // a custom control's wheel; wParam = 0 up, 1 down
   MSG_COMBO_SELECT = 15,   // combobox selection changed; wParam = item index
+  MSG_KEY_DOWN = 16,       // a key pressed over the window, to its handlers first; wParam = key code
   MSG_QUOTE = 50,          // "quotemsg"
   MSG_TRADE = 51,          // "trademsg"
   MSG_HISTORY = 56,        // "hismsg"
   MSG_MSGBOX = 57,         // "msgboxmsg"
   MSG_SHOWTRADE = 58,      // "ShowTrade"
-  MSG_KEY_DOWN = 18,       // a key pressed in a window, to its handlers first; wParam = key code
   MSG_CODEBOX = 60,        // a message of an editable code box
 };
 

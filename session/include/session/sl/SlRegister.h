@@ -7,24 +7,7 @@
 #include <map>
 #include <string>
 
-namespace QX::TRADE::OUTSTRUCT_PROTO {
-class OutRegisterMessageRes;
-}
-
-struct stuChannelBanks {
-  int32_t eChannel = 0;
-  std::string ssChannelName;
-  std::map<std::string, std::string> banks;  // bank name -> bank code
-};
-
-struct stuRegisterInfo {
-  std::string kaihuurl, touziurl, fengxianurl;
-  // Where the photo upload goes; the account is the exchange's and reaches only the dialog.
-  std::string ftpurl, ftpusername, ftpuserpwd;
-  std::map<std::string, stuChannelBanks> channels;                       // by channel name
-  std::map<std::string, std::map<std::string, std::string>> provinces;  // province -> its cities
-};
-void ConvertRegisterInfo(const QX::TRADE::OUTSTRUCT_PROTO::OutRegisterMessageRes& msg, stuRegisterInfo& info);
+#include "session/sl/Registration.h"
 
 class CSlRegistDialog {
  public:

@@ -1,0 +1,41 @@
+// The simulated exchange's account opening: the reference data of 50017
+// (agreement pages, the FTP area for the photos, channels with their banks,
+// provinces with their cities), the branch banks of 50021 and the result of
+// 50019. Texts are UTF-8 here and GBK on the wire.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exchange_sim/ExchangeSim.h"
+
+namespace exsim {
+
+struct RegistrationData {
+  std::string agreementUrl, investorUrl, riskUrl;
+  std::string ftpUrl, ftpUser, ftpPassword;
+  struct Channel {
+    int32_t code = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> banks;  // code, name
+  };
+  std::vector<Channel> channels;
+  std::map<std::string, std::vector<std::string>> provinces;  // province -> cities
+  std::map<std::string, std::vector<std::string>> branches;   // "bank|city" -> branches
+  // The answer of 50019: a negative result refuses with that code.
+  int64_t result = 1;
+  std::string signNo = "SN0001", loginPassword = "lp123456", fundPassword = "fp654321";
+};
+
+class SimRegistration {
+ public:
+  SimRegistration(ExchangeSim& sim, RegistrationData data);
+
+ private:
+  ExchangeSim& m_sim;
+  RegistrationData m_data;
+};
+
+}  // namespace exsim
