@@ -47,8 +47,9 @@ TEST_F(SkinLint, IndexHoldsEveryEntry) {
   EXPECT_EQ(Entries("cfg").size(), 7u);
   EXPECT_EQ(Entries("style").size(), 2u);
   EXPECT_EQ(Entries("res").size(), 2u);
-  // 118 layout entries (three menus listed twice) and the six the code opens besides.
-  EXPECT_EQ(Entries("xml").size(), 124u);
+  // 118 layout entries (three menus listed twice), the five the code opens
+  // besides, and the save and open file dialogs.
+  EXPECT_EQ(Entries("xml").size(), 125u);
   EXPECT_EQ(Entries("font").size(), 42u);
   EXPECT_EQ(Entries("img").size(), 143u);
   EXPECT_EQ(Entries("str").size(), 269u);
