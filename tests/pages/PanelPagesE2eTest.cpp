@@ -118,6 +118,17 @@ class PanelPagesE2e : public SessionE2e {
     }
     return out;
   }
+  // Answers the message box that shows and waits until it is gone, so that
+  // the next answer finds the next box.
+  bool AnswerBox(int answer, std::string* text = nullptr) {
+    if (!driver.AnswerMessageBox(answer, text)) return false;
+    return driver.WaitFor([&] {
+      for (const auto& d : DuiSystem::GetAllDialogs())
+        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
+          return false;
+      return true;
+    });
+  }
   // The text of the passing notice that shows, once it shows.
   bool WaitForNote(const std::string& text) {
     return driver.WaitFor([&] {
@@ -150,7 +161,7 @@ TEST_F(PanelPagesE2e, OrderFromTheBuyPageIsListedAndCancelledOnTheCancelPage) {
   ASSERT_TRUE(driver.TypeText(dlg, "Jy_n1_d1_edt3", "10.03"));
   ASSERT_TRUE(driver.TypeText(dlg, "Jy_n1_d1_edt5", "100"));
   ASSERT_TRUE(driver.Click(dlg, "Jy_n1_d1_btn1"));
-  ASSERT_TRUE(driver.AnswerMessageBox(IDYES));
+  ASSERT_TRUE(AnswerBox(IDYES));
   ASSERT_TRUE(WaitForNote("委托下单成功,委托单号:7001"));
   auto orders = Received(200035);
   ASSERT_EQ(orders.size(), 1u);
@@ -170,8 +181,8 @@ TEST_F(PanelPagesE2e, OrderFromTheBuyPageIsListedAndCancelledOnTheCancelPage) {
   }));
   ASSERT_TRUE(driver.RightClick(dlg, "Jy_n4_d1_lst", 0));
   ASSERT_TRUE(driver.WaitFor([&] { return pages->SelectedOrder() == 7001; }));
-  ASSERT_TRUE(driver.ClickMenuItem("item_chd"));
-  ASSERT_TRUE(driver.AnswerMessageBox(IDYES));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("item_chd"); }));  // once the menu shows
+  ASSERT_TRUE(AnswerBox(IDYES));
   ASSERT_TRUE(driver.WaitFor([&] { return Received(200042).size() == 1; }));
   ASSERT_TRUE(driver.WaitFor([&] {
     store.RefreshDirtyLists();
@@ -184,7 +195,7 @@ TEST_F(PanelPagesE2e, OrderFromTheBuyPageIsListedAndCancelledOnTheCancelPage) {
   pages->CancelAllOrders();
   ASSERT_TRUE(driver.WaitFor([&] { return Received(200068).size() == 1; }));
   std::string text;
-  ASSERT_TRUE(driver.AnswerMessageBox(IDOK, &text));
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
   EXPECT_EQ(text, "撤销全部委托单成功.");
 }
 

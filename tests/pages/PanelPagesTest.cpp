@@ -141,12 +141,27 @@ class PanelPagesTest : public ::testing::Test {
     }
     chart->UpdateQuoteRow(row);
   }
-  // The trade frames of one id that the store sent.
-  std::vector<stuTradeFrame> Sent(int32_t id) {
-    std::vector<stuTradeFrame> out;
-    for (const auto& bytes : port->Sent(E_LinkId_Trade))
-      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == id) out.push_back(*f);
+  // The trade frames of one id that the store sent, whole.
+  std::vector<std::vector<uint8_t>> Sent(int32_t id) {
+    std::vector<std::vector<uint8_t>> out;
+    for (auto& bytes : port->Sent(E_LinkId_Trade))
+      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == id) out.push_back(std::move(bytes));
     return out;
+  }
+  static bool Body(const std::vector<uint8_t>& bytes, google::protobuf::MessageLite& msg) {
+    auto f = ReadTradeFrame(bytes.data(), bytes.size());
+    return f && ParseTradeBody(*f, msg);
+  }
+  // Answers the message box that shows and waits until it is gone, so that
+  // the next answer finds the next box.
+  bool AnswerBox(int answer, std::string* text = nullptr) {
+    if (!driver.AnswerMessageBox(answer, text)) return false;
+    return driver.WaitFor([&] {
+      for (const auto& d : DuiSystem::GetAllDialogs())
+        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
+          return false;
+      return true;
+    });
   }
   std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
   void Type(const std::string& control, const std::string& text) {
@@ -238,15 +253,15 @@ TEST_F(PanelPagesTest, SubmitAsksThenSendsOneOrder) {
   Type("Jy_n1_d1_edt5", "30");
   ASSERT_TRUE(driver.Click(dlg, "Jy_n1_d1_btn1"));
   std::string question;
-  ASSERT_TRUE(driver.AnswerMessageBox(IDNO, &question));
+  ASSERT_TRUE(AnswerBox(IDNO, &question));
   EXPECT_NE(question.find("你确认提交买委托："), std::string::npos);
   EXPECT_NE(question.find("商品代码:SL001"), std::string::npos);
   EXPECT_NE(question.find("数量:30"), std::string::npos);
   ASSERT_TRUE(driver.Click(dlg, "Jy_n1_d1_btn1"));
-  ASSERT_TRUE(driver.AnswerMessageBox(IDYES));
+  ASSERT_TRUE(AnswerBox(IDYES));
   ASSERT_TRUE(driver.WaitFor([&] { return Sent(200035).size() == 1; }));
   proto::SLOutNewOrderReq req;
-  ASSERT_TRUE(ParseTradeBody(Sent(200035)[0], req));
+  ASSERT_TRUE(Body(Sent(200035)[0], req));
   EXPECT_EQ(req.szgoodscode(), "SL001");
   EXPECT_EQ(req.edirection(), proto::E_Order_Buy);
   EXPECT_EQ(req.iorderprice(), 1050);
@@ -268,7 +283,7 @@ TEST_F(PanelPagesTest, SellSubmitWithoutQuestionClearsTheFormWhenAsked) {
   ASSERT_TRUE(driver.Click(dlg, "Jy_n2_d1_btn1"));
   ASSERT_TRUE(driver.WaitFor([&] { return Sent(200035).size() == 1; }));
   proto::SLOutNewOrderReq req;
-  ASSERT_TRUE(ParseTradeBody(Sent(200035)[0], req));
+  ASSERT_TRUE(Body(Sent(200035)[0], req));
   EXPECT_EQ(req.edirection(), proto::E_Order_Sell);
   EXPECT_EQ(req.iorderprice(), 1235);  // ticks, half away from zero
   ASSERT_TRUE(driver.WaitFor([&] { return Title("Jy_n2_d1_edt1").empty(); }));
@@ -322,20 +337,20 @@ TEST_F(PanelPagesTest, CancelPageListsOpenOrdersAndCancels) {
   // The row menu: 撤单 asks, then sends that order's number.
   ASSERT_TRUE(driver.RightClick(dlg, "Jy_n4_d1_lst", 1));
   ASSERT_TRUE(driver.WaitFor([&] { return pages->SelectedOrder() == 42; }));
-  ASSERT_TRUE(driver.ClickMenuItem("item_chd"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("item_chd"); }));  // once the menu shows
   std::string question;
-  ASSERT_TRUE(driver.AnswerMessageBox(IDYES, &question));
+  ASSERT_TRUE(AnswerBox(IDYES, &question));
   EXPECT_EQ(question, "你确认撤销委托吗?\n\r单号：42");
   ASSERT_TRUE(driver.WaitFor([&] { return Sent(200042).size() == 1; }));
   proto::SLOutNewOrderReq req;
-  ASSERT_TRUE(ParseTradeBody(Sent(200042)[0], req));
+  ASSERT_TRUE(Body(Sent(200042)[0], req));
   EXPECT_EQ(req.iordersn(), 42);
 
   // Without the question switch 全部撤单 sends at once, with no order number.
   store.EntrustCancleBeforTip = 0;
   pages->CancelAllOrders();
   ASSERT_EQ(Sent(200068).size(), 1u);
-  ASSERT_TRUE(ParseTradeBody(Sent(200068)[0], req));
+  ASSERT_TRUE(Body(Sent(200068)[0], req));
   EXPECT_FALSE(req.has_iordersn());
 }
 
