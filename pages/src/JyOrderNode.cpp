@@ -2,19 +2,14 @@
 
 #include <cmath>
 
-#include "base/Gbk.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
 #include "session/sl/SlNumbers.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-constexpr int kNewOrder = 200035;
 const double kQtyParts[4] = {1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 5};
 }  // namespace
 
@@ -53,35 +48,13 @@ int CJyOrderNode::GetPriceMode() const {
   return m_nPriceMode;
 }
 
-std::vector<std::string> CJyOrderNode::Matches(const std::string& text) const {
-  std::vector<std::string> rows;  // code, name pairs
-  if (text.empty() || m_pStore == nullptr) return rows;
-  for (const stuGoodsSearchKey& key : m_pStore->Search(text)) {
-    const auto goods = m_pStore->FindGoods(key.strCode);
-    if (goods && goods->chGoodType == '2') continue;
-    rows.push_back(key.strCode);
-    rows.push_back(key.strName);
-  }
-  return rows;
-}
-
-void CJyOrderNode::RebuildDropList(const std::string& text) {
-  auto* box = Ctrl<CDuiComboBox>(CodeBox());
-  if (box == nullptr) return;
-  const std::vector<std::string> rows = Matches(text);
-  box->ClearItems();
-  box->SetComboValue("-1");
-  for (size_t i = 0; i + 1 < rows.size(); i += 2) box->AddItem(rows[i], rows[i], rows[i + 1]);
-  box->RefreshDropList();
-}
-
 void CJyOrderNode::OnTimerCode(bool windowActive) {
   if (auto* box = Ctrl<CDuiComboBox>(CodeBox())) {
     if (!windowActive) {
       box->EndEditIfClosed();
     } else {
       const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetCurCode())) RebuildDropList(typed);
+      if (!SameCode(typed, GetCurCode())) RebuildCodeList(CodeBox(), typed);
     }
   }
   RefreshForm("");
@@ -221,39 +194,10 @@ void CJyOrderNode::ClearQtyParts() {
 }
 
 int CJyOrderNode::DoSubmit() {
-  if (m_pStore == nullptr) return -1;
-  proto::SLOutNewOrderReq req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
-  req.set_ioperatorid(operatorId);
-  const std::string code = GetText(CodeBox());
-  if (HasCtrl(CodeBox())) req.set_szgoodscode(base::Utf8ToGbk(code));
-  const auto goods = m_pStore->FindGoods(code);
-  if (!goods) return -1;
-  req.set_edirection(m_chDirection == 'b' ? proto::E_Order_Buy : proto::E_Order_Sell);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  const std::string priceText = GetText(PriceEdit());
-  const std::string qtyText = GetText(QtyEdit());
-  if (HasCtrl(PriceEdit())) {
-    double price = 0;
-    if (!ParseTypedNumber(priceText, price)) price = 0;
-    req.set_iorderprice(RoundToTicks(goods->iMinDecimal, price));
-  }
-  if (HasCtrl(QtyEdit())) {
-    double quantity = 0;
-    if (!ParseTypedNumber(qtyText, quantity)) quantity = 0;
-    req.set_dborderamount(quantity);
-  }
-  if (m_pStore->EntrustBeforTip.load() != 0) {
-    const std::string question = std::string(m_chDirection == 'b' ? "你确认提交买委托：" : "你确认提交卖委托：") +
-                                 "\r\n 商品代码:" + code + " \r\n        价格:" + priceText +
-                                 " \r\n        数量:" + qtyText;
-    if (!Confirm(question)) return 0;
-  }
-  m_pStore->SendTradeRequest(kNewOrder, &req);
-  if (m_pStore->EntrustAfterClear.load() != 0) SetCodePrice("", "");
-  return 0;
+  bool sent = false;
+  const int result = SubmitOrder(CodeBox(), PriceEdit(), QtyEdit(), m_chDirection, sent);
+  if (sent && m_pStore->EntrustAfterClear.load() != 0) SetCodePrice("", "");
+  return result;
 }
 
 int CJyOrderNode::OnListClick(int row) {

@@ -8,13 +8,19 @@
 #include "TradeFrame.h"
 #include "base/CriticalSection.h"
 #include "dui/DuiComboBox.h"
+#include <vector>
 #include "dui/DuiEdit.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "dui/DuiSystem.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
+#include "base/Gbk.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 void CNodeBase::Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store) {
   std::lock_guard<std::mutex> lock(m_csCtrl);
@@ -76,6 +82,61 @@ void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const {
   }
   operatorId = ParseTradeUserId(userId);
   uid = userType == 'C' ? memberId : operatorId;
+}
+
+void CNodeBase::RebuildCodeList(const std::string& boxName, const std::string& text) const {
+  auto* box = Ctrl<CDuiComboBox>(boxName);
+  if (box == nullptr || m_pStore == nullptr) return;
+  std::vector<std::pair<std::string, std::string>> rows;  // code, name
+  if (!text.empty())
+    for (const stuGoodsSearchKey& key : m_pStore->Search(text)) {
+      const auto goods = m_pStore->FindGoods(key.strCode);  // the kind of each goods
+      if (goods && goods->chGoodType == '2') continue;
+      rows.emplace_back(key.strCode, key.strName);
+    }
+  box->ClearItems();
+  box->SetComboValue("-1");
+  for (const auto& [code, name] : rows) box->AddItem(code, code, name);
+  box->RefreshDropList();
+}
+
+int CNodeBase::SubmitOrder(const std::string& box, const std::string& priceEdit, const std::string& qtyEdit,
+                           char direction, bool& sent) const {
+  sent = false;
+  if (m_pStore == nullptr) return -1;
+  proto::SLOutNewOrderReq req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  req.set_ioperatorid(operatorId);
+  const std::string code = GetText(box);
+  if (HasCtrl(box)) req.set_szgoodscode(base::Utf8ToGbk(code));
+  const auto goods = m_pStore->FindGoods(code);
+  if (!goods) return -1;
+  req.set_edirection(direction == 'b' ? proto::E_Order_Buy : proto::E_Order_Sell);
+  req.set_eoperatortype(proto::E_OpType_Pc);
+  const std::string priceText = GetText(priceEdit);
+  const std::string qtyText = GetText(qtyEdit);
+  if (HasCtrl(priceEdit)) {
+    double price = 0;
+    if (!ParseTypedNumber(priceText, price)) price = 0;
+    req.set_iorderprice(RoundToTicks(goods->iMinDecimal, price));
+  }
+  if (HasCtrl(qtyEdit)) {
+    double quantity = 0;
+    if (!ParseTypedNumber(qtyText, quantity)) quantity = 0;
+    req.set_dborderamount(quantity);
+  }
+  if (m_pStore->EntrustBeforTip.load() != 0) {
+    // The typed texts are data here, never a format.
+    const std::string question = std::string(direction == 'b' ? "你确认提交买委托：" : "你确认提交卖委托：") +
+                                 "\r\n 商品代码:" + code + " \r\n        价格:" + priceText +
+                                 " \r\n        数量:" + qtyText;
+    if (!Confirm(question)) return 0;
+  }
+  m_pStore->SendTradeRequest(200035, &req);
+  sent = true;
+  return 0;
 }
 
 bool ParseTypedNumber(const std::string& text, double& value) {

@@ -17,7 +17,9 @@ TEST(TypedNumber, WholeFiniteDecimalsOnly) {
   for (const auto& c : cases) {
     double value = -99;
     EXPECT_EQ(ParseTypedNumber(c.text, value), c.ok) << c.text;
-    if (c.ok) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
   }
 }
 

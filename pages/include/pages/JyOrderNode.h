@@ -68,9 +68,6 @@ class CJyOrderNode : public CNodeBase {
   void SetQtyPart(double maximum);
   void ClearQtyParts();
   void ShowMaximum(const stuSlGoods& goods);
-  // The goods kinds that may be typed: every kind but '2'.
-  std::vector<std::string> Matches(const std::string& text) const;
-  void RebuildDropList(const std::string& text);
   // The counter-price cell: best ask for a buy, best bid for a sell.
   std::string CounterCell() const { return m_chDirection == 'b' ? m_cells.ask[0][0] : m_cells.bid[0][0]; }
 

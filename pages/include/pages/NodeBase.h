@@ -53,6 +53,14 @@ class CNodeBase : public CPubCtrlPack {
   CDlgBase* ParentWnd() const { return m_pParentWnd; }
   // A yes/no question to the user over the main window: true on yes.
   bool Confirm(const std::string& text) const;
+  // Rebuilds the drop-down list of a goods-code box with every goods whose
+  // code, name or initials begin with the text, goods of kind '2' left out.
+  void RebuildCodeList(const std::string& box, const std::string& text) const;
+  // Sends a new order (200035) from a code box, a price and a quantity edit
+  // after the optional question; -1 when the goods code is unknown, else 0,
+  // with `sent` telling whether it went out.
+  int SubmitOrder(const std::string& box, const std::string& priceEdit, const std::string& qtyEdit, char direction,
+                  bool& sent) const;
   // iUid and iOperatorId of a request: the member id for a trader account
   // (user type 'C'), else the session's user id; the operator is the user.
   void Identity(int64_t& uid, int64_t& operatorId) const;
