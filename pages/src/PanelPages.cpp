@@ -9,6 +9,7 @@
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiGridCtrl.h"
+#include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
 #include "pages/JyOrderNode.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
@@ -35,6 +36,7 @@ const std::vector<stuPanelPage>& PanelPageTable() {
   static const std::vector<stuPanelPage> table = {
       {"买入", "divJyNode1", 1},
       {"卖出", "divJyNode2", 2},
+      {"双向委托", "divJyNode3", 3},
       {"撤单", "divJyNode4", 4},
   };
   return table;
@@ -57,7 +59,7 @@ std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner,
     pages->m_panels.emplace_back(page.item, panel);
   }
   for (CNodeBase* node : std::initializer_list<CNodeBase*>{CJyNode1::GetInstance(), CJyNode2::GetInstance(),
-                                                            CJyNode4::GetInstance()}) {
+                                                            CJyNode3::GetInstance(), CJyNode4::GetInstance()}) {
     node->Bind(owner, dialog, store);
     node->InitCtrls();
   }
@@ -98,15 +100,20 @@ void CSlPanelPages::OnPageTimer(bool windowActive) {
   // Page codes with a type-ahead code box; only the bound ones have a page here.
   const int code = m_nPageCode.load();
   if (CJyOrderNode* page = OrderPage(code)) page->OnTimerCode(windowActive);
+  if (code == 3) CJyNode3::GetInstance()->OnTimerCode(windowActive);
 }
 
 std::string CSlPanelPages::GetCurCode() {
-  CJyOrderNode* page = OrderPage(m_nPageCode.load());
+  const int code = m_nPageCode.load();
+  if (code == 3) return CJyNode3::GetInstance()->GetCurCode();
+  CJyOrderNode* page = OrderPage(code);
   return page != nullptr ? page->GetCurCode() : std::string();
 }
 
 void CSlPanelPages::OnQuote(const stuQuoteRow& row) {
-  if (CJyOrderNode* page = OrderPage(m_nPageCode.load())) page->OnQuote(row);
+  const int code = m_nPageCode.load();
+  if (CJyOrderNode* page = OrderPage(code)) page->OnQuote(row);
+  if (code == 3) CJyNode3::GetInstance()->OnQuote(row);
 }
 
 LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
@@ -122,6 +129,13 @@ LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARA
     if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && StartsWith(name, prefix + "d1_rbtn"))
       return page->OnRadio(name);
     if (msg == MSG_BUTTON_SELECT && name == page->Grid()) return page->OnListClick(static_cast<int>(wParam)), 1;
+    return 0;
+  }
+  if (StartsWith(name, "Jy_n3_") && msg == MSG_BUTTON_UP) {
+    CJyNode3* page = CJyNode3::GetInstance();
+    if (name == "Jy_n3_d1_btn1") return page->SubmitBuy(), 1;
+    if (name == "Jy_n3_d3_btn2") return page->SubmitSell(), 1;
+    if (StartsWith(name, "Jy_n3_d2_t")) return page->OnQuoteClick(name), 1;
     return 0;
   }
   if (name == CJyNode4::kGrid && msg == MSG_MOUSE_RUP) {

@@ -24,6 +24,7 @@
 #include "dui/DuiHandler.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
+#include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
 #include "pages/JyOrderNode.h"
 #include "pages/PanelPages.h"
@@ -398,6 +399,39 @@ TEST_F(PanelPagesTest, PositionsPerTrancheWithTotalsSummedOnce) {
   SavePng("divJyNode1-positions");
   ASSERT_TRUE(pages->ShowPage("卖出"));
   SavePng("divJyNode2");
+}
+
+TEST_F(PanelPagesTest, TwoWayPageSendsBothSidesOfOneGoods) {
+  store.EntrustBeforTip = 0;
+  ASSERT_TRUE(pages->ShowPage("双向委托"));
+  QuoteSl001();
+  Type("Jy_n3_d1_edt1", "SL001");
+  Type("Jy_n3_d3_edt6", "sl001");
+  pages->OnPageTimer(true);
+  EXPECT_EQ(Title("Jy_n3_d1_edt2"), "白银一号");
+  EXPECT_EQ(Title("Jy_n3_d3_edt7"), "白银一号");
+  EXPECT_EQ(Title("Jy_n3_d2_t51"), "10.51");  // 卖一
+  EXPECT_EQ(Title("Jy_n3_d2_t71"), "10.49");  // 买一
+  EXPECT_EQ(Title("Jy_n3_d2_t131"), "11.00");
+  EXPECT_EQ(Title("Jy_n3_d3_edt9"), "0");  // no position to sell
+  // One goods in both halves: a price cell fills both price edits.
+  ASSERT_TRUE(driver.Click(dlg, "Jy_n3_d2_t71"));
+  ASSERT_TRUE(driver.WaitFor([&] { return Title("Jy_n3_d1_edt3") == "10.49" && Title("Jy_n3_d3_edt8") == "10.49"; }));
+  Type("Jy_n3_d1_edt5", "3");
+  Type("Jy_n3_d3_edt10", "4");
+  ASSERT_TRUE(driver.Click(dlg, "Jy_n3_d1_btn1"));
+  ASSERT_TRUE(driver.Click(dlg, "Jy_n3_d3_btn2"));
+  ASSERT_TRUE(driver.WaitFor([&] { return Sent(200035).size() == 2; }));
+  proto::SLOutNewOrderReq buy, sell;
+  ASSERT_TRUE(Body(Sent(200035)[0], buy));
+  ASSERT_TRUE(Body(Sent(200035)[1], sell));
+  EXPECT_EQ(buy.edirection(), proto::E_Order_Buy);
+  EXPECT_DOUBLE_EQ(buy.dborderamount(), 3);
+  EXPECT_EQ(sell.edirection(), proto::E_Order_Sell);
+  EXPECT_DOUBLE_EQ(sell.dborderamount(), 4);
+  EXPECT_EQ(sell.iorderprice(), 1049);
+  EXPECT_EQ(Title("Jy_n3_d1_edt5"), "3");  // both halves stay filled
+  SavePng("divJyNode3");
 }
 
 // Quote pushes from the store's threads, the page timer and typing at once.
