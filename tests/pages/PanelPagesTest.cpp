@@ -22,6 +22,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiHandler.h"
+#include "dui/DuiInputs.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
 #include "pages/JyNode3.h"
@@ -431,6 +432,14 @@ TEST_F(PanelPagesTest, TwoWayPageSendsBothSidesOfOneGoods) {
   EXPECT_DOUBLE_EQ(sell.dborderamount(), 4);
   EXPECT_EQ(sell.iorderprice(), 1049);
   EXPECT_EQ(Title("Jy_n3_d1_edt5"), "3");  // both halves stay filled
+  // Enter clicks the button of the half that has the focus.
+  Type("Jy_n3_d3_edt10", "6");
+  ASSERT_TRUE(driver.Focus(dlg, "Jy_n3_d3_edt10"));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiInputs::KEY_RETURN));
+  ASSERT_TRUE(driver.WaitFor([&] { return Sent(200035).size() == 3; }));
+  ASSERT_TRUE(Body(Sent(200035)[2], sell));
+  EXPECT_EQ(sell.edirection(), proto::E_Order_Sell);
+  EXPECT_DOUBLE_EQ(sell.dborderamount(), 6);
   SavePng("divJyNode3");
 }
 
