@@ -24,6 +24,7 @@
 #include "dui/DuiHandler.h"
 #include "dui/DuiInputs.h"
 #include "dui/DuiPanel.h"
+#include "dui/DuiTreeCtrl.h"
 #include "dui/DuiSystem.h"
 #include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
@@ -201,6 +202,23 @@ TEST_F(PanelPagesTest, BindingShowsTheDefaultPageAndAsksForPositions) {
   EXPECT_EQ(Sent(200049).size(), 1u);
   EXPECT_TRUE(dlg->GetControl("撤单")->GetVisible());
   EXPECT_FALSE(dlg->GetControl("买入")->GetVisible());
+}
+
+TEST_F(PanelPagesTest, EveryTreeLayoutHoldsItsTreeWithItsDefaultItemFirst) {
+  const struct { const char* layout; const char* tree; const char* first; const char* title; } trees[] = {
+      {"divJyTree", "Jy_Tree", "jy.1", "买入"}, {"divFxTree", "Fx_Tree", "fx.1", "申购"},
+      {"divJsTree", "Js_Tree", "js.1", "提货申请"}, {"divTgTree", "Tg_Tree", "tg.1", "托管申请"}};
+  for (const auto& t : trees) {
+    auto* panel = dynamic_cast<CDuiPanel*>(DuiSystem::CreateControlByName("div", dlg, dlg->GetRoot()));
+    ASSERT_NE(panel, nullptr);
+    std::unique_ptr<CControlBase> owned(panel);
+    ASSERT_TRUE(panel->LoadXmlFile(t.layout)) << t.layout;
+    auto* tree = dynamic_cast<CDuiTreeCtrl*>(panel->GetControl(t.tree));
+    ASSERT_NE(tree, nullptr) << t.layout;
+    DuiTreeNode node;
+    ASSERT_TRUE(tree->GetNode(t.first, node)) << t.layout;
+    EXPECT_EQ(node.title, t.title);
+  }
 }
 
 TEST_F(PanelPagesTest, TypeAheadListsMatchesAndAFullCodeFillsTheForm) {
