@@ -10,7 +10,17 @@ bool CDuiButton::SetAttribute(const std::string& name, const std::string& value)
     UpdateControl();
     return true;
   }
+  if (name == "shortcut") {
+    std::lock_guard lk(m_mutex);
+    m_bEnterShortcut = base::Trim(value) == "enter";
+    return true;
+  }
   return CControlBaseFont::SetAttribute(name, value);
+}
+
+bool CDuiButton::IsEnterShortcut() const {
+  std::lock_guard lk(m_mutex);
+  return m_bEnterShortcut;
 }
 
 bool CDuiCheckButton::SetAttribute(const std::string& name, const std::string& value) {

@@ -104,6 +104,14 @@ bool CDuiDriver::DoubleClickRow(CDlgBase* pDlg, const std::string& controlName, 
 
 bool CDuiDriver::PressKey(CDlgBase* pDlg, UINT key) const { return DuiInputs::KeyDown(pDlg, key); }
 
+bool CDuiDriver::Focus(CDlgBase* pDlg, const std::string& controlName) const {
+  CControlBase* control = FindControl(pDlg, controlName);
+  if (control == nullptr || !control->IsShownOnScreen() || !control->IsEnabledForInput() || !control->TakesFocus())
+    return false;
+  control->SetFocus();
+  return true;
+}
+
 bool CDuiDriver::ClickComboItem(CDlgBase* pDlg, const std::string& comboName, int nIndex) const {
   auto* cb = dynamic_cast<CDuiComboBox*>(FindControl(pDlg, comboName));
   CRect row;

@@ -9,6 +9,7 @@
 #include "dui/DuiRichEdit.h"
 #include "dui/DuiScrollArea.h"
 #include "dui/DuiSystem.h"
+#include "dui/DuiEnterKey.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTreeCtrl.h"
 #include "dui/DuiWebView.h"
@@ -230,6 +231,8 @@ bool KeyDown(CDlgBase* pDlg, UINT key) {
     drop->CloseDropList();
     return true;
   }
+  if (key == KEY_RETURN)
+    if (auto button = FindEnterButton(dlg.get())) return Click(button.get());
   auto queue = dlg->GetEventQueue();
   if (!queue) return false;
   DuiQueuedMsg m;

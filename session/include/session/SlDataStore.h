@@ -61,6 +61,9 @@ class CSlDataStore {
   // The account-opening dialog while it is open; null when it closes.
   void SetRegistDialog(std::shared_ptr<CSlRegistDialog> dialog);
 
+  // A request of the issue market on the trade link, under the session's user id.
+  void SendTradeRequest(int msgId, const google::protobuf::MessageLite* body) { SendTradeHead(msgId, body); }
+
   // --- Trade answers ---
   // One answer or push of the issue-market ranges, whole (both heads). Ids
   // that it does not handle are ignored.

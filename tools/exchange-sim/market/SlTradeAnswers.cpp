@@ -51,11 +51,6 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
     FillFund(*res.mutable_outuserfund(), r.userId, m_balance);
     return Frame(200045, r, Serialized(res));
   });
-  m_sim.SetTradeHandler(200049, [this](const TradeFrame& r) {
-    proto::SLOutGetUserOrderRes res;
-    res.set_iuid(r.userId);
-    return Frame(200050, r, Serialized(res));
-  });
   m_sim.SetTradeHandler(200051, [this](const TradeFrame& r) {
     proto::SLOutGetUserTradesRes res;
     res.set_iuid(r.userId);
@@ -69,6 +64,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   // Queries whose lists stay empty in the simulated market: an answer without a body.
   for (int32_t id : {200001, 200021, 200023, 200031, 200046, 200061, 200063, 200083})
     m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
+  InstallOrderHandlers();
 }
 
 std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,

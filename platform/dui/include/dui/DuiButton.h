@@ -9,10 +9,13 @@ class CDuiButton : public CControlBaseFont {
   using CControlBaseFont::CControlBaseFont;
   bool SetAttribute(const std::string& name, const std::string& value) override;
   bool IsClickable() const override { return true; }
+  // shortcut="enter": Enter in the button's block clicks it.
+  bool IsEnterShortcut() const;
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
   Color m_clrFill = Color::Rgb(0x2D, 0x7D, 0xD2);
+  bool m_bEnterShortcut = false;
 };
 
 class CDuiCheckButton : public CControlBaseFont {

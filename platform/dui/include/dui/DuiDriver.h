@@ -31,6 +31,8 @@ class CDuiDriver {
   bool SelectNode(CDlgBase* pDlg, const std::string& controlName, const std::string& nodeId) const;
   bool DoubleClickRow(CDlgBase* pDlg, const std::string& controlName, int nRow) const;
   bool PressKey(CDlgBase* pDlg, UINT key) const;
+  // Gives a shown, enabled control the input focus, as a person's click would.
+  bool Focus(CDlgBase* pDlg, const std::string& controlName) const;
   // Makes the window the active one, as focusing it on a desktop does (null: none is).
   void SetActiveWindow(CDlgBase* pDlg) const;
   // Clicks an item of a combobox's open drop-down list where it shows; false

@@ -4,7 +4,9 @@
 // push on command.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,15 +32,34 @@ class SlTradeAnswers {
   // Pushes a notice with its page (200067).
   int PushNotice(int64_t id, const std::string& title, const std::string& page);
 
+  // New orders (200035) are refused with this error code from now on; 0 accepts them.
+  void SetOrderRefusal(int32_t errorCode);
+  // Fills an open order of the book whole (200048); 0 when there is none.
+  int PushOrderFill(int64_t orderSn);
+  int64_t Balance() const { return m_balance.load(); }
+
  private:
   std::vector<std::string> Frame(int32_t replyId, const TradeFrame& request, const std::string& body) const;
+  // The order book: new orders freeze their funds, cancels release them.
+  void InstallOrderHandlers();
+  struct BookOrder {
+    std::string code;
+    int direction = 'b';
+    int64_t price = 0;  // ticks
+    double amount = 0;
+    int status = '1';
+    int64_t frozen = 0;  // hundredths
+  };
+  std::string OrderResult(int64_t uid, const std::vector<int64_t>& orders, bool withTrade);
 
   ExchangeSim& m_sim;
   SlQuoteMarket m_market;
-  int64_t m_balance;
-  std::mutex m_mutex;  // guards the two below
+  std::atomic<int64_t> m_balance;
+  std::mutex m_mutex;  // guards the members below
   int64_t m_nextOrder = 7001;
   int64_t m_nextTrade = 9001;
+  std::map<int64_t, BookOrder> m_book;
+  int32_t m_refusal = 0;
 };
 
 }  // namespace exsim

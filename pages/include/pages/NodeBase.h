@@ -1,0 +1,82 @@
+// The base of every trading-panel page: a registry of the page's controls,
+// looked up once by skin name when the page is bound, and the helpers every
+// page repeats (texts of registered controls, typed numbers, the identity of
+// a request). A control the layout lacks is never registered, and every use
+// of it is skipped.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "dui/ControlBase.h"
+
+class CDuiHandler;
+class CDlgBase;
+class CSlDataStore;
+
+class CPubCtrlPack {
+ protected:
+  std::map<std::string, CControlBase*> m_mapCtrl;   // the page's controls by skin name
+  std::map<std::string, CControlBase*> m_mapCtrl2;  // kept for pages that pair controls
+};
+
+class CNodeBase : public CPubCtrlPack {
+ public:
+  virtual ~CNodeBase() = default;
+  // Registers the page's controls and sets their first states.
+  virtual void InitCtrls() {}
+  // Deletes every row of the named grid, when the page has it.
+  virtual void ClearList(const std::string& name);
+
+  // Owner, parent window and store are set once by the page binding.
+  void Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store);
+  void AddCtrl(const std::string& name);
+
+  // The registered control of that name and kind; null when it is missing.
+  template <class T>
+  T* Ctrl(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(m_csCtrl);
+    auto it = m_mapCtrl.find(name);
+    return it == m_mapCtrl.end() ? nullptr : dynamic_cast<T*>(it->second);
+  }
+  bool HasCtrl(const std::string& name) const { return Ctrl<CControlBase>(name) != nullptr; }
+  // The title of a registered text, edit, button or combobox ("" when missing);
+  // for an editable combobox the text as typed.
+  std::string GetText(const std::string& name) const;
+  void SetText(const std::string& name, const std::string& text) const;
+  void SetColor(const std::string& name, uint32_t argb) const;
+  void SetDisabled(const std::string& name, bool disabled) const;
+
+  CSlDataStore* Store() const { return m_pStore; }
+  CDlgBase* ParentWnd() const { return m_pParentWnd; }
+  // A yes/no question to the user over the main window: true on yes.
+  bool Confirm(const std::string& text) const;
+  // Rebuilds the drop-down list of a goods-code box with every goods whose
+  // code, name or initials begin with the text, goods of kind '2' left out.
+  void RebuildCodeList(const std::string& box, const std::string& text) const;
+  // Sends a new order (200035) from a code box, a price and a quantity edit
+  // after the optional question; -1 when the goods code is unknown, else 0,
+  // with `sent` telling whether it went out.
+  int SubmitOrder(const std::string& box, const std::string& priceEdit, const std::string& qtyEdit, char direction,
+                  bool& sent) const;
+  // iUid and iOperatorId of a request: the member id for a trader account
+  // (user type 'C'), else the session's user id; the operator is the user.
+  void Identity(int64_t& uid, int64_t& operatorId) const;
+
+ protected:
+  CDuiHandler* m_pOwner = nullptr;
+  CDlgBase* m_pParentWnd = nullptr;
+  CSlDataStore* m_pStore = nullptr;
+
+ private:
+  mutable std::mutex m_csCtrl;  // the registry; a leaf, nothing is called under it
+};
+
+// A typed number: the whole text (blanks around it allowed) must be one
+// finite decimal number; false for anything else, the empty text included.
+bool ParseTypedNumber(const std::string& text, double& value);
+
+// Case-insensitive equality of ASCII codes.
+bool SameCode(const std::string& a, const std::string& b);

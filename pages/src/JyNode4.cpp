@@ -1,0 +1,74 @@
+#include "pages/JyNode4.h"
+
+#include "dui/DuiGridCtrl.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlCodeTexts.h"
+#include "session/sl/SlNumbers.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kCancelOrder = 200042;
+constexpr int kCancelAll = 200068;
+}  // namespace
+
+CJyNode4* CJyNode4::GetInstance() {
+  static CJyNode4* instance = new CJyNode4();
+  return instance;
+}
+
+void CJyNode4::InitCtrls() { AddCtrl(kGrid); }
+
+int CJyNode4::FillList(const stuSlOrder& order, int row) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return 0;
+  std::string name = order.szGoodsName;
+  int d = static_cast<int>(order.iMinDecimal);
+  if (name.empty() && m_pStore != nullptr) {
+    if (const auto goods = m_pStore->FindGoods(order.szGoodsCode)) {
+      name = goods->ssGoodsName;
+      d = goods->iMinDecimal;
+    }
+  }
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int at = grid->InsertRow(row);
+  const std::string cells[] = {
+      std::to_string(order.iOrdersn),
+      order.szGoodsCode,
+      name,
+      GetDirectionText(order.eDirection),
+      FormatPrice(order.iOrderPrice, "0", d),
+      FormatPrice(order.dbOrderAmount, "0", 0),
+      FormatPrice(order.dbOrderAmount - order.dbTradeAmount, "0", 0),
+      GetSlOrderStatusText(order.iOrderStatus),
+      order.szOrderTime,
+  };
+  for (int c = 0; c < 9; ++c) grid->SetSubItem(at, c, cells[c]);
+  return 1;
+}
+
+void CJyNode4::FillOrders(const std::vector<stuSlOrder>& orders) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  int row = 0;
+  for (const stuSlOrder& order : orders) row += FillList(order, row);
+}
+
+void CJyNode4::CancelOrder(int64_t orderSn) {
+  if (m_pStore == nullptr || orderSn < 0) return;
+  proto::SLOutNewOrderReq req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  req.set_ioperatorid(operatorId);
+  req.set_eoperatortype(proto::E_OpType_Pc);
+  if (orderSn > 0) {
+    req.set_iordersn(orderSn);
+    m_pStore->SendTradeRequest(kCancelOrder, &req);
+  } else {
+    m_pStore->SendTradeRequest(kCancelAll, &req);
+  }
+}

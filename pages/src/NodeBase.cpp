@@ -1,0 +1,163 @@
+#include "pages/NodeBase.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "TradeFrame.h"
+#include "base/CriticalSection.h"
+#include "dui/DuiComboBox.h"
+#include <vector>
+#include "dui/DuiEdit.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiHandler.h"
+#include "dui/DuiSystem.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+#include "base/Gbk.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/PriceFunctions.h"
+#include "session/SlDataStore.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+void CNodeBase::Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store) {
+  std::lock_guard<std::mutex> lock(m_csCtrl);
+  m_pOwner = owner;
+  m_pParentWnd = parent;
+  m_pStore = store;
+}
+
+void CNodeBase::AddCtrl(const std::string& name) {
+  if (m_pOwner == nullptr || name.empty()) return;
+  CControlBase* control = m_pOwner->GetControl(name);
+  if (control == nullptr) return;
+  std::lock_guard<std::mutex> lock(m_csCtrl);
+  m_mapCtrl[name] = control;
+}
+
+void CNodeBase::ClearList(const std::string& name) {
+  if (auto* grid = Ctrl<CDuiGridCtrl>(name)) grid->ClearItems();
+}
+
+std::string CNodeBase::GetText(const std::string& name) const {
+  CControlBase* control = Ctrl<CControlBase>(name);
+  if (control == nullptr) return "";
+  if (auto* combo = dynamic_cast<CDuiComboBox*>(control)) return combo->GetEditText();
+  if (auto* edit = dynamic_cast<CDuiEdit*>(control)) return edit->GetShownEditText();
+  if (auto* font = dynamic_cast<CControlBaseFont*>(control)) return font->GetTitle();
+  return "";
+}
+
+void CNodeBase::SetText(const std::string& name, const std::string& text) const {
+  if (auto* font = Ctrl<CControlBaseFont>(name)) font->SetTitle(text);
+}
+
+void CNodeBase::SetColor(const std::string& name, uint32_t argb) const {
+  if (auto* font = Ctrl<CControlBaseFont>(name))
+    font->SetTextColor(Color::Argb(uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)));
+}
+
+void CNodeBase::SetDisabled(const std::string& name, bool disabled) const {
+  if (auto* control = Ctrl<CControlBase>(name)) control->SetDisable(disabled ? TRUE : FALSE);
+}
+
+bool CNodeBase::Confirm(const std::string& text) const {
+  return DuiSystem::MessageBox(m_pParentWnd, text, "", MB_YESNO) == IDYES;
+}
+
+void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const {
+  uid = operatorId = 0;
+  if (m_pStore == nullptr || m_pStore->m_pComm == nullptr || m_pStore->m_pComm->Session() == nullptr) return;
+  CDataProcess& session = *m_pStore->m_pComm->Session();
+  std::string userId;
+  int64_t memberId = 0;
+  int userType = 0;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    userId = session.m_strUserId;
+    memberId = session.m_iMemberId;
+    userType = session.m_iUserType;
+  }
+  operatorId = ParseTradeUserId(userId);
+  uid = userType == 'C' ? memberId : operatorId;
+}
+
+void CNodeBase::RebuildCodeList(const std::string& boxName, const std::string& text) const {
+  auto* box = Ctrl<CDuiComboBox>(boxName);
+  if (box == nullptr || m_pStore == nullptr) return;
+  std::vector<std::pair<std::string, std::string>> rows;  // code, name
+  if (!text.empty())
+    for (const stuGoodsSearchKey& key : m_pStore->Search(text)) {
+      const auto goods = m_pStore->FindGoods(key.strCode);  // the kind of each goods
+      if (goods && goods->chGoodType == '2') continue;
+      rows.emplace_back(key.strCode, key.strName);
+    }
+  box->ClearItems();
+  box->SetComboValue("-1");
+  for (const auto& [code, name] : rows) box->AddItem(code, code, name);
+  box->RefreshDropList();
+}
+
+int CNodeBase::SubmitOrder(const std::string& box, const std::string& priceEdit, const std::string& qtyEdit,
+                           char direction, bool& sent) const {
+  sent = false;
+  if (m_pStore == nullptr) return -1;
+  proto::SLOutNewOrderReq req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  req.set_ioperatorid(operatorId);
+  const std::string code = GetText(box);
+  if (HasCtrl(box)) req.set_szgoodscode(base::Utf8ToGbk(code));
+  const auto goods = m_pStore->FindGoods(code);
+  if (!goods) return -1;
+  req.set_edirection(direction == 'b' ? proto::E_Order_Buy : proto::E_Order_Sell);
+  req.set_eoperatortype(proto::E_OpType_Pc);
+  const std::string priceText = GetText(priceEdit);
+  const std::string qtyText = GetText(qtyEdit);
+  if (HasCtrl(priceEdit)) {
+    double price = 0;
+    if (!ParseTypedNumber(priceText, price)) price = 0;
+    req.set_iorderprice(RoundToTicks(goods->iMinDecimal, price));
+  }
+  if (HasCtrl(qtyEdit)) {
+    double quantity = 0;
+    if (!ParseTypedNumber(qtyText, quantity)) quantity = 0;
+    req.set_dborderamount(quantity);
+  }
+  if (m_pStore->EntrustBeforTip.load() != 0) {
+    // The typed texts are data here, never a format.
+    const std::string question = std::string(direction == 'b' ? "你确认提交买委托：" : "你确认提交卖委托：") +
+                                 "\r\n 商品代码:" + code + " \r\n        价格:" + priceText +
+                                 " \r\n        数量:" + qtyText;
+    if (!Confirm(question)) return 0;
+  }
+  m_pStore->SendTradeRequest(200035, &req);
+  sent = true;
+  return 0;
+}
+
+bool ParseTypedNumber(const std::string& text, double& value) {
+  const char* begin = text.c_str();
+  while (std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+  if (*begin == '\0') return false;
+  // Only plain decimals: no hexadecimal, infinity or nan spellings.
+  for (const char* p = begin; *p; ++p)
+    if (!std::isdigit(static_cast<unsigned char>(*p)) && !std::strchr("+-. eE\t", *p)) return false;
+  char* end = nullptr;
+  const double parsed = std::strtod(begin, &end);
+  if (end == begin) return false;
+  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+  if (*end != '\0' || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool SameCode(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}

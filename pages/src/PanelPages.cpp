@@ -1,0 +1,216 @@
+#include "pages/PanelPages.h"
+
+#include <cstdlib>
+
+#include "dui/ControlBase.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiHandler.h"
+#include "dui/DuiMenu.h"
+#include "dui/DuiPanel.h"
+#include "dui/DuiSystem.h"
+#include "dui/DuiGridCtrl.h"
+#include "pages/JyNode3.h"
+#include "pages/JyNode4.h"
+#include "pages/JyOrderNode.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/SlDataStore.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+
+constexpr int kOrdersQuery = 200049;
+constexpr int kHoldsQuery = 200053;
+
+CJyOrderNode* OrderPage(int code) {
+  if (code == 1) return CJyNode1::GetInstance();
+  if (code == 2) return CJyNode2::GetInstance();
+  return nullptr;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+const std::vector<stuPanelPage>& PanelPageTable() {
+  static const std::vector<stuPanelPage> table = {
+      {"买入", "divJyNode1", 1},
+      {"卖出", "divJyNode2", 2},
+      {"双向委托", "divJyNode3", 3},
+      {"撤单", "divJyNode4", 4},
+  };
+  return table;
+}
+
+std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner, CDlgBase* dialog,
+                                                             CSlDataStore* store, const std::string& hostName) {
+  if (owner == nullptr || dialog == nullptr || store == nullptr) return nullptr;
+  CControlBase* host = owner->GetControl(hostName);
+  if (host == nullptr) return nullptr;
+  std::shared_ptr<CSlPanelPages> pages(new CSlPanelPages(owner, dialog, store));
+  for (const stuPanelPage& page : PanelPageTable()) {
+    auto* panel = dynamic_cast<CDuiPanel*>(DuiSystem::CreateControlByName("div", dialog, host));
+    if (panel == nullptr) continue;
+    panel->SetName(page.item);
+    panel->SetPositionText("0,0,-0,-0");
+    panel->LoadXmlFile(page.layout);
+    panel->SetVisible(FALSE);
+    host->AddControl(panel);
+    pages->m_panels.emplace_back(page.item, panel);
+  }
+  for (CNodeBase* node : std::initializer_list<CNodeBase*>{CJyNode1::GetInstance(), CJyNode2::GetInstance(),
+                                                            CJyNode3::GetInstance(), CJyNode4::GetInstance()}) {
+    node->Bind(owner, dialog, store);
+    node->InitCtrls();
+  }
+  pages->ShowPage(kDefaultPanelItem);
+  return pages;
+}
+
+bool CSlPanelPages::ShowPage(const std::string& item) {
+  int code = 0;
+  for (const stuPanelPage& page : PanelPageTable())
+    if (item == page.item) code = page.code;
+  if (code == 0) return false;
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    for (auto& [name, panel] : m_panels) panel->SetVisible(name == item ? TRUE : FALSE);
+  }
+  m_nPageCode = code;
+  if (code == 1 || code == 2) SendQuery(kHoldsQuery);
+  if (code == 4) SendQuery(kOrdersQuery);
+  return true;
+}
+
+void CSlPanelPages::SendQuery(int msgId) {
+  int64_t uid = 0, operatorId = 0;
+  CJyNode4::GetInstance()->Identity(uid, operatorId);
+  if (msgId == kOrdersQuery) {
+    proto::SLOutGetUserOrderReq req;
+    req.set_iuid(uid);
+    m_pStore->SendTradeRequest(msgId, &req);
+  } else {
+    proto::SLOutGetUserHoldDetailReq req;
+    req.set_iuid(uid);
+    m_pStore->SendTradeRequest(msgId, &req);
+  }
+}
+
+void CSlPanelPages::OnPageTimer(bool windowActive) {
+  // Page codes with a type-ahead code box; only the bound ones have a page here.
+  const int code = m_nPageCode.load();
+  if (CJyOrderNode* page = OrderPage(code)) page->OnTimerCode(windowActive);
+  if (code == 3) CJyNode3::GetInstance()->OnTimerCode(windowActive);
+}
+
+std::string CSlPanelPages::GetCurCode() {
+  const int code = m_nPageCode.load();
+  if (code == 3) return CJyNode3::GetInstance()->GetCurCode();
+  CJyOrderNode* page = OrderPage(code);
+  return page != nullptr ? page->GetCurCode() : std::string();
+}
+
+void CSlPanelPages::OnQuote(const stuQuoteRow& row) {
+  const int code = m_nPageCode.load();
+  if (CJyOrderNode* page = OrderPage(code)) page->OnQuote(row);
+  if (code == 3) CJyNode3::GetInstance()->OnQuote(row);
+}
+
+LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
+  for (int code : {1, 2}) {
+    CJyOrderNode* page = OrderPage(code);
+    const std::string prefix = "Jy_n" + std::to_string(code) + "_";
+    if (!StartsWith(name, prefix)) continue;
+    if (msg == MSG_BUTTON_UP && name == page->SubmitButton()) {
+      page->DoSubmit();
+      return 1;
+    }
+    if (msg == MSG_BUTTON_UP && StartsWith(name, prefix + "d2_t")) return page->OnQuoteClick(name), 1;
+    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && StartsWith(name, prefix + "d1_rbtn"))
+      return page->OnRadio(name);
+    if (msg == MSG_BUTTON_SELECT && name == page->Grid()) return page->OnListClick(static_cast<int>(wParam)), 1;
+    return 0;
+  }
+  if (StartsWith(name, "Jy_n3_") && msg == MSG_BUTTON_UP) {
+    CJyNode3* page = CJyNode3::GetInstance();
+    if (name == "Jy_n3_d1_btn1") return page->SubmitBuy(), 1;
+    if (name == "Jy_n3_d3_btn2") return page->SubmitSell(), 1;
+    if (StartsWith(name, "Jy_n3_d2_t")) return page->OnQuoteClick(name), 1;
+    return 0;
+  }
+  if (name == CJyNode4::kGrid && msg == MSG_MOUSE_RUP) {
+    auto* grid = dynamic_cast<CDuiGridCtrl*>(m_pOwner->GetControl(name));
+    if (grid == nullptr) return 1;
+    const std::string first = grid->GetSubItemText(static_cast<int>(wParam), 0);
+    m_iSelectedOrder = std::strtoll(first.c_str(), nullptr, 10);
+    CDuiMenu menu;
+    menu.SetParent(grid);
+    // Under the clicked row, at the grid's left edge.
+    const CRect window = m_pDialog->GetWindowRect(), rc = grid->GetRect();
+    const int row = static_cast<int>(wParam) - grid->GetTopRow() + 1;
+    const CPoint at{window.left + rc.left + 40, window.top + rc.top + (row + 1) * grid->GetRowHeight()};
+    if (menu.LoadXmlFile("Menu_JyCHD", m_pDialog, at)) menu.ShowWindow(SW_SHOW);
+    return 1;
+  }
+  if (msg == MSG_BUTTON_UP && name == "item_chd") return CancelSelectedOrder(), 1;
+  if (msg == MSG_BUTTON_UP && name == "item_chdAll") return CancelAllOrders(), 1;
+  return 0;
+}
+
+void CSlPanelPages::CancelSelectedOrder() {
+  const int64_t order = m_iSelectedOrder.load();
+  if (order <= 0) return;
+  CJyNode4* page = CJyNode4::GetInstance();
+  if (m_pStore->EntrustCancleBeforTip.load() != 0 &&
+      !page->Confirm("你确认撤销委托吗?\n\r单号：" + std::to_string(order)))
+    return;
+  page->CancelOrder(order);
+}
+
+void CSlPanelPages::CancelAllOrders() {
+  CJyNode4* page = CJyNode4::GetInstance();
+  if (m_pStore->EntrustCancleBeforTip.load() != 0 && !page->Confirm("你确认撤销所有委托单吗?")) return;
+  page->CancelOrder(0);
+}
+
+void CSlPanelPages::ShowNote(const std::string& text) { DuiSystem::AddNotifyMsgTask(text, MB_OK, "提示", 5000, 0, 0); }
+
+void CSlPanelPages::ShowBox(const std::string& text, bool titled) {
+  DuiSystem::MessageBox(m_pDialog, text, titled ? "提示" : "", MB_OK);
+}
+
+void CSlPanelPages::DoQuery(const std::string& page) {
+  if (page == "CJyNode7") SendQuery(kOrdersQuery);
+  else if (page == "CJyNode9") SendQuery(kHoldsQuery);
+}
+
+void CSlPanelPages::FillOrderLists(const std::vector<stuSlOrder>& cancellable, const std::vector<stuSlOrder>&) {
+  CJyNode4::GetInstance()->FillOrders(cancellable);
+}
+
+void CSlPanelPages::FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds) {
+  CJyNode2::GetInstance()->FillHolds(holds);
+  CJyNode1::GetInstance()->FillHolds(holds);
+}
+
+void CSlPanelPages::ClearForm(const std::string&) {}
+
+// The query, issue, delivery and custody pages are bound elsewhere; their
+// lists have no grid on this panel.
+void CSlPanelPages::ShowFund(const stuSlUserFund&) {}
+void CSlPanelPages::SetPanelText(const std::string&, const std::string&) {}
+void CSlPanelPages::FillTradeList(const std::vector<stuSlTrade>&) {}
+void CSlPanelPages::FillFundFlowList(const std::vector<stuFundFlow>&) {}
+void CSlPanelPages::FillInOutFundList(const std::vector<stuInOutFund>&) {}
+void CSlPanelPages::FillNoticeList(const std::vector<stuNoticeTitle>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuEntrustPlan>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuEntrustApply>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuSlGoods>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuWareHouse>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuSlPurchase>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuSlDelivery>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHold>&) {}
+void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHoldDetail>&) {}
+void CSlPanelPages::RemovePreOrders(const std::vector<int64_t>&) {}
+void CSlPanelPages::LoadPreOrders() {}
+void CSlPanelPages::RemoveSentPreOrder() {}

@@ -1,0 +1,10 @@
+// Enter as a button's shortcut: the nearest block around the focused control
+// that holds a shown, enabled button with shortcut="enter" gives that button.
+#pragma once
+
+#include <memory>
+
+class CDlgBase;
+class CControlBase;
+
+std::shared_ptr<CControlBase> FindEnterButton(CDlgBase* dlg);
