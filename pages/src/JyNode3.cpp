@@ -105,7 +105,7 @@ void CJyNode3::RefreshHalf(const Half& half) {
   m_pStore->PushQuoteToOrderPage(code, changed ? 1 : 0);
 }
 
-void CJyNode3::OnQuote(const stuQuoteRow& row) {
+void CJyNode3::OnQuote(const stuSlQuoteRow& row) {
   const std::string last = GetCurCode();
   if (m_pStore == nullptr || !SameCode(row.strCode, last)) return;
   const auto goods = m_pStore->FindGoods(row.strCode);

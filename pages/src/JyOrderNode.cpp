@@ -127,7 +127,7 @@ void CJyOrderNode::SetCodePrice(const std::string& code, const std::string& pric
   }
 }
 
-void CJyOrderNode::OnQuote(const stuQuoteRow& row) {
+void CJyOrderNode::OnQuote(const stuSlQuoteRow& row) {
   if (m_pStore == nullptr || !SameCode(row.quote.strCode.empty() ? row.strCode : row.quote.strCode,
                                        GetText(CodeBox())))
     return;

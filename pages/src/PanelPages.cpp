@@ -110,7 +110,7 @@ std::string CSlPanelPages::GetCurCode() {
   return page != nullptr ? page->GetCurCode() : std::string();
 }
 
-void CSlPanelPages::OnQuote(const stuQuoteRow& row) {
+void CSlPanelPages::OnQuote(const stuSlQuoteRow& row) {
   const int code = m_nPageCode.load();
   if (CJyOrderNode* page = OrderPage(code)) page->OnQuote(row);
   if (code == 3) CJyNode3::GetInstance()->OnQuote(row);

@@ -132,7 +132,7 @@ class PanelPagesTest : public ::testing::Test {
   }
   // A quote of SL001: previous close 10.00, last 10.50, three levels a side.
   void QuoteSl001(uint32_t last = 1050) {
-    stuQuoteRow row;
+    stuSlQuoteRow row;
     row.strCode = "SL001";
     row.quote.strCode = "SL001";
     row.quote.uiPreClose = 1000;

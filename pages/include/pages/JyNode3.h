@@ -16,7 +16,7 @@ class CJyNode3 : public CNodeBase {
 
   void InitCtrls() override;
   void OnTimerCode(bool windowActive);
-  void OnQuote(const stuQuoteRow& row);
+  void OnQuote(const stuSlQuoteRow& row);
   int OnQuoteClick(const std::string& cell);
   // -1 when the goods code is unknown; else 0. Neither clears its half.
   int SubmitBuy();

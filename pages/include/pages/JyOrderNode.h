@@ -36,7 +36,7 @@ class CJyOrderNode : public CNodeBase {
   void OnTimerCode(bool windowActive);
   void RefreshForm(const std::string& code);
   void SetCodePrice(const std::string& code, const std::string& price);
-  void OnQuote(const stuQuoteRow& row);
+  void OnQuote(const stuSlQuoteRow& row);
   int OnQuoteClick(const std::string& cell);
   int OnRadio(const std::string& radio);
   // -1 when the goods code is unknown; else 0 (sent, or declined by the user).

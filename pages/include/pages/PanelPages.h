@@ -55,7 +55,7 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
 
   // CSlOrderPages
   std::string GetCurCode() override;
-  void OnQuote(const stuQuoteRow& row) override;
+  void OnQuote(const stuSlQuoteRow& row) override;
 
   // CSlPages
   void ShowNote(const std::string& text) override;
