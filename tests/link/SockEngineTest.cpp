@@ -135,10 +135,16 @@ TEST(SockEngine, GracefulCloseWritesEverythingQueuedThenEndsWithReason6) {
 TEST(SockEngine, WaitingPacketsAreWrittenInPriorityOrder) {
   LinkedPair p(FastTimes(), 4096);
   ASSERT_TRUE(p.up);
-  // A large first packet occupies the send thread; the peer's first bytes
-  // prove it is being written, so what follows waits in the queue together.
-  const std::string filler = MakePkg('2', 4000000, 'f');
-  ASSERT_EQ(p.sock.Send(p.key, filler), 0);
+  // Two large packets fill more than the kernel's send buffer can hold (at
+  // most 4 MiB here) and the peer's small receive buffer together, so some of
+  // them is still waiting when the others come and they wait behind it
+  // together; the peer's first bytes prove the writing has begun. One packet
+  // alone may fit in the buffers and leave the queue empty, and a packet that
+  // finds its queue empty goes out at once.
+  const std::string filler = MakePkg('2', 4000000, 'f') + MakePkg('2', 4000000, 'g');
+  // Both at the first priority, so they leave in order whichever of them waits.
+  ASSERT_EQ(p.sock.Send(p.key, filler.substr(0, filler.size() / 2), 1), 0);
+  ASSERT_EQ(p.sock.Send(p.key, filler.substr(filler.size() / 2), 1), 0);
   std::string got;
   ASSERT_TRUE(p.peer.Recv(1, &got));
   const std::string p3 = MakePkg('3', "three"), p1 = MakePkg('1', "one"), p5 = MakePkg('5', "five"),
