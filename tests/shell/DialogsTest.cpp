@@ -58,9 +58,10 @@ TEST_F(ShellFixture, ForcedPasswordChangesSendLoginThenTelephonePassword) {
   StartApp();
   CDlgBase* pwd = LogInTo("dlg_password");
   ASSERT_NE(pwd, nullptr);
-  // Forced: no way out, the kind fixed.
-  EXPECT_TRUE(driver.FindControl(pwd, "取消")->GetDisable());
-  EXPECT_TRUE(driver.FindControl(pwd, "radio_button_2")->GetDisable());
+  // Forced: no way out, the kind fixed (set while the window starts its run).
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return driver.FindControl(pwd, "取消")->GetDisable() && driver.FindControl(pwd, "radio_button_2")->GetDisable();
+  }));
   // The old password is asked for in the log-in mode.
   driver.TypeText(pwd, "password1", "newsecret");
   driver.TypeText(pwd, "password2", "newsecret");
