@@ -44,7 +44,7 @@ bool CDuiPrintDorderDlg::FillPage() {
   if (!order) return false;
   auto* page = m_pDlg != nullptr ? dynamic_cast<CDuiPrintContract*>(m_pDlg->GetControl("PrintDorder")) : nullptr;
   if (page == nullptr) return false;
-  const stuSlDelivery& d = order->delivery;
+  const stuPrintDelivery& d = order->delivery;
   std::string user, account;
   {
     CDataProcess& session = m_pStore->Session();

@@ -13,7 +13,7 @@
 
 // The delivery as the self-pickup page holds it: money in currency units,
 // the register price as a decimal price.
-struct stuSlDelivery {
+struct stuPrintDelivery {
   int64_t iDeliveryID = 0;
   std::string szApplyDate;
   std::string szGoodsCode;
@@ -29,7 +29,7 @@ struct stuSlDelivery {
 };
 
 struct stuPrintOrder {
-  stuSlDelivery delivery;
+  stuPrintDelivery delivery;
   stuSlGoods goods;
 };
 

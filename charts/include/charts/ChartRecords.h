@@ -11,13 +11,14 @@
 #include "charts/ChartTime.h"
 #include "session/quote/QuoteRecords.h"
 
+namespace chart_records {
+
 // The mark of an indicator slot without a value.
 inline constexpr float kNoValue = 2147483648.0f;
 // Panes of a K-line bar's indicator values, and values per pane.
 inline constexpr int kIndexPanes = 3;
 inline constexpr int kIndexValues = 5;
 
-namespace chart_records {
 
 // One record with which the stores and the main window feed every graph:
 // history bars, time-share items, ticks and real-time quotes.
@@ -108,6 +109,9 @@ struct stuPricePoint {
 
 }  // namespace chart_records
 
+using chart_records::kIndexPanes;
+using chart_records::kIndexValues;
+using chart_records::kNoValue;
 using chart_records::stuChartQuote;
 using chart_records::stuChartGoods;
 using chart_records::stuQuoteRow;
