@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "PollUntil.h"
 #include "RawPeer.h"
 #include "TestSockIf.h"
 #include "link/FTMtSockImpl.h"
@@ -102,9 +103,7 @@ class CLateHeartbeatIf : public CTestSockIf {
     const int target = releaseAtThreads.load();
     if (target >= 0) {
       entered = true;
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (ThreadCount() > target && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      PollUntil([&] { return ThreadCount() <= target; }, std::chrono::seconds(10));
     }
     return CTestSockIf::MakeHeartbeat(link, release);
   }
