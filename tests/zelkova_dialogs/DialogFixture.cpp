@@ -21,7 +21,16 @@ void DialogFixture::SetUp() {
            ("zk-dialogs-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
-  fs::copy(zelkova::ExecutableFolder() + "Zelkova", folder, fs::copy_options::recursive);
+  // The program's tests save the shipped store in place while these run, and a
+  // save passes through a temporary file beside the others: a copy that meets
+  // one just renamed away is tried again.
+  for (int attempt = 0;; ++attempt) {
+    std::error_code ec;
+    fs::copy(zelkova::ExecutableFolder() + "Zelkova", folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (!ec) break;
+    ASSERT_LT(attempt, 50) << ec.message();
+  }
   zelkova::SetFormulaFolder(folder.string() + "/");
   CFormulaFace::InitDefineTech();
   RegisterKorvaneSkin();

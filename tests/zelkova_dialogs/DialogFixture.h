@@ -36,7 +36,8 @@ class DialogFixture : public ::testing::Test {
   static std::string ParamText(const char* name);
   static std::string Body(const char* name);
 
-  CDuiDriver driver{20000};
+  // Generous: the chart thread of some tests keeps every core busy.
+  CDuiDriver driver{60000};
   SDefineReturn ret{-1, -1};
   std::filesystem::path folder;
 
