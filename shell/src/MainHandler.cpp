@@ -212,8 +212,7 @@ void CDuiHandlerMain::OnInit() {
     if (showDelivery == 0) tabs->SetItemVisible("tab.gridctrl_delivery", FALSE);
     if (m_config.iDispGoods == 0) tabs->SetItemVisible("tab.gridctrl_goodsinfo", FALSE);
   }
-  // The spot grids, the board and the member panel are filled here once the
-  // spot area's units are connected.
+  InitSpotContent();
   SetText(this, "account", account);
   SetText(this, "user", user);
   SetText(this, "group", group);
@@ -377,6 +376,11 @@ LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
 
 LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
   ShowLinkIcons();
+  if (m_spot) {
+    std::lock_guard<base::CriticalSection> quoteLock(m_pSession->m_csQuoteApply);
+    std::lock_guard<base::CriticalSection> dataLock(m_pSession->m_csData);
+    m_spot->RefreshQuotes();
+  }
   return 1;
 }
 
@@ -415,6 +419,7 @@ void CDuiHandlerMain::RefreshAll() {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     replies.swap(m_pSession->m_lstReply);
   }
+  RefreshSpotFromReplies(replies);
   bool reload = false;
   for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
   if (!reload) return;

@@ -19,3 +19,21 @@ TEST_F(ShellFixture, HistoryCommandOpensItsDialogFromTheWorker) {
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
+
+// After a client log-in the spot area shows the goods in the quote list and
+// the account's position in its grid, with the totals row under it.
+TEST_F(ShellFixture, SpotAreaShowsTheQuotesAndThePositions) {
+  StartExchange("", std::string(kShellMarket) + "order.1 = AG 1 2\n");
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  // The quote list's first column is the hidden row key; the code follows it.
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 1) == "AG"; }));
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return driver.GetCellText(main, "gridctrl_order", 0, 0) == "AG" &&
+           driver.GetCellText(main, "gridctrl_order", 1, 0) == "合计：";
+  }));
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}

@@ -2,12 +2,15 @@
 // line, the clock, the session's queued texts and the orderly close.
 #pragma once
 
+#include "shell/spot/SpotMainContent.h"
 #include "toolkit/DuiSessionShell.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 
 class CDlgBase;
 class CDataProcess;
+struct stuReply;
 class CLtDataStore;
 class CSlDataStore;
 
@@ -102,6 +106,10 @@ class CDuiHandlerMain : public CDuiHandler {
  private:
   // What the session queues its tasks for while this window is open.
   CDuiTaskReceiver m_receiver{this};
+  // The spot area's grids, quote list, board, funds bar and alerts.
+  std::unique_ptr<CSpotMainContent> m_spot;
+  void InitSpotContent();
+  void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
   // The chain's four parts: spot grids and menus; quick order, dividers,
   // toolbar and chart; the listing area; the issue-market trees and pages.
