@@ -128,6 +128,8 @@ TEST(QuoteUnzip, TheBytesZlibReturnsCountNotTheStatedSize) {
   EXPECT_EQ(UnzipQuoteBody(Bytes(Zipped(static_cast<uint32_t>(data.size() - 1), data))).error, EQuoteError::ZipData);
   // Four bytes of stated size and no data at all.
   EXPECT_EQ(UnzipQuoteBody(Bytes(Zipped(10, "x").substr(0, 4))).error, EQuoteError::ZipTooShort);
+  // A whole stream that holds nothing is no body, whatever size it states.
+  EXPECT_EQ(UnzipQuoteBody(Bytes(Zipped(8197, ""))).error, EQuoteError::ZipData);
 }
 
 }  // namespace

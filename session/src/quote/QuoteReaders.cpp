@@ -116,6 +116,8 @@ QuoteRead<std::vector<uint8_t>> UnzipQuoteBody(QuoteBytes body) {
   uLongf produced = out.size();
   if (uncompress(out.data(), &produced, body.data() + 4, body.size() - 4) != Z_OK)
     return QuoteFailure<Result>(EQuoteError::ZipData);
+  // A stream that holds nothing carries no records, whatever size it states.
+  if (produced == 0) return QuoteFailure<Result>(EQuoteError::ZipData);
   out.resize(produced);
   return {EQuoteError::None, std::move(out)};
 }
