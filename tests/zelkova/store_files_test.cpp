@@ -53,7 +53,11 @@ class StoreFiles : public ScratchFolder {
   }
   void CopyPackedStore() {
     ASSERT_TRUE(fs::exists(PackedStore() / "ZBFormu.dat")) << "build the zelkova_content target first";
-    for (auto& e : fs::directory_iterator(PackedStore())) fs::copy_file(e.path(), dir_ / e.path().filename());
+    // The program's tests save the shipped store in place meanwhile: a save's
+    // temporary file ("<file>.tmp.<pid>.<n>") may come and go under the walk.
+    for (auto& e : fs::directory_iterator(PackedStore()))
+      if (e.path().filename().string().find(".tmp.") == std::string::npos)
+        fs::copy_file(e.path(), dir_ / e.path().filename());
   }
   std::string Dat() const { return Path("ZBFormu.dat"); }
 };
