@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "session/FundRecords.h"
+
 struct stuLtGoods {
   int64_t iGoodsID = 0;
   std::string ssGoodsCode;
@@ -200,32 +202,10 @@ struct stuLtGoodsQuote {
   int64_t iMinDecimal = 0;
 };
 
-struct stuLtUserFund {
+struct stuLtUserFund : stuFundAmounts {
   int64_t iUid = 0;
-  double iBalance = 0;
-  double iFreeze = 0;
-  double iUsed = 0;
-  double iNetWorth = 0;
-  double iCharge = 0;
-  double iPl = 0;
-  double iOutFunds = 0;
-  double iInFunds = 0;
-  double iOutFundsFreeze = 0;
-  double iInOutCharge = 0;
-  double iFpl = 0;
-  double dbRiskRate = 0;
   std::string szUserAccount;
   std::string szUserName;
-  double iSwap = 0;
-  double iInterest = 0;
-  double iOpenBalance = 0;
-  double iDeliveryFunds = 0;
-  double iDeliveryCharge = 0;
-  double iOtherFreezeFee = 0;
-  int eUserStatus = 0;
-  double iAdjustment = 0;
-  double dbCustomerBailCallLevel = 0;
-  double dbCustomerStopOutLevel = 0;
 };
 
 // One bank business record of the listing market, identified by its serial.

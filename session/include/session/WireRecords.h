@@ -27,6 +27,9 @@ class OutGetHisReportRes;
 std::unique_ptr<stuCodeInfo> ConvertCodeInfo(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
 stuOtcQuote ConvertOtcQuote(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
 stuOrder ConvertOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
+// The amounts every fund record shares, each scaled by `unit` (1 keeps
+// hundredths, 0.01 gives currency units), the risk rate by `rateUnit`.
+stuFundAmounts ConvertFundAmounts(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, double unit, double rateUnit);
 stuUserFund ConvertUserFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund);
 stuUserFundFlow ConvertUserFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow);
 stuUserInOutFund ConvertInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& row);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/WireRecords.h"
 #include "session/WireText.h"
 
 namespace {
@@ -11,27 +12,11 @@ double Money(int64_t hundredths) { return static_cast<double>(hundredths) * 0.01
 }  // namespace
 
 void ConvertSlFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& m, stuSlUserFund& r) {
+  // The issue market keeps its risk rate as the message gives it.
+  static_cast<stuFundAmounts&>(r) = ConvertFundAmounts(m, 0.01, 1);
   r.iUid = m.iuid();
-  r.iBalance = Money(m.ibalance());
-  r.iFreeze = Money(m.ifreeze());
-  r.iUsed = Money(m.iused());
-  r.iNetWorth = Money(m.inetworth());
-  r.iCharge = Money(m.icharge());
-  r.iPl = Money(m.ipl());
-  r.iOutFunds = Money(m.ioutfunds());
-  r.iInFunds = Money(m.iinfunds());
-  r.iOutFundsFreeze = Money(m.ioutfundsfreeze());
-  r.iInOutCharge = Money(m.iinoutcharge());
-  r.iFpl = Money(m.ifpl());
-  r.dbRiskRate = m.dbriskrate();
   r.szUserAccount = WireToText(m.szuseraccount());
   r.szUserName = WireToText(m.szusername());
-  r.iSwap = Money(m.iswap());
-  r.iInterest = Money(m.iinterest());
-  r.iOpenBalance = Money(m.iopenbalance());
-  r.iDeliveryFunds = Money(m.ideliveryfunds());
-  r.iDeliveryCharge = Money(m.ideliverycharge());
-  r.iOtherFreezeFee = Money(m.iotherfreezefee());
   r.iOpponentPl = Money(m.iopponentpl());
   r.iOpponentFpl = Money(m.iopponentfpl());
   r.iOpponentSwap = Money(m.iopponentswap());
@@ -39,12 +24,8 @@ void ConvertSlFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& m, stuSlUserFu
   r.iOpponentDeliveryFunds = Money(m.iopponentdeliveryfunds());
   r.iOpponentInOutCharge = Money(m.iopponentinoutcharge());
   r.iOpponentInterest = Money(m.iopponentinterest());
-  r.eUserStatus = static_cast<int32_t>(m.euserstatus());
   r.dbMemberstopoutlevel = m.dbmemberstopoutlevel();
   r.dbMemberStopOutNetPosition = m.dbmemberstopoutnetposition() * 0.01;
-  r.iAdjustment = Money(m.iadjustment());
-  r.dbCustomerBailCallLevel = m.dbcustomerbailcalllevel();
-  r.dbCustomerStopOutLevel = m.dbcustomerstopoutlevel();
   r.iTodaybalance = Money(m.itodaybalance());
   r.dbUserThanMemberFun = m.dbuserthanmemberfun();
   r.iBuyPayment = Money(m.ibuypayment());

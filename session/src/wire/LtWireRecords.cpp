@@ -1,5 +1,7 @@
 #include "session/LtWireRecords.h"
 
+#include "session/WireRecords.h"
+
 #include <cmath>
 
 #include "qx_tradeserver_out_struct.pb.h"
@@ -209,31 +211,10 @@ void ConvertLtGoodsQuote(const LTGoodsQuote& m, stuLtGoodsQuote& r) {
 }
 
 void ConvertLtUserFund(const OutUserFund& m, stuLtUserFund& r) {
+  static_cast<stuFundAmounts&>(r) = ConvertFundAmounts(m, 0.01, 0.01);
   r.iUid = m.iuid();
-  r.iBalance = Money(m.ibalance());
-  r.iFreeze = Money(m.ifreeze());
-  r.iUsed = Money(m.iused());
-  r.iNetWorth = Money(m.inetworth());
-  r.iCharge = Money(m.icharge());
-  r.iPl = Money(m.ipl());
-  r.iOutFunds = Money(m.ioutfunds());
-  r.iInFunds = Money(m.iinfunds());
-  r.iOutFundsFreeze = Money(m.ioutfundsfreeze());
-  r.iInOutCharge = Money(m.iinoutcharge());
-  r.iFpl = Money(m.ifpl());
-  r.dbRiskRate = m.dbriskrate() * 0.01;
   r.szUserAccount = WireToText(m.szuseraccount());
   r.szUserName = WireToText(m.szusername());
-  r.iSwap = Money(m.iswap());
-  r.iInterest = Money(m.iinterest());
-  r.iOpenBalance = Money(m.iopenbalance());
-  r.iDeliveryFunds = Money(m.ideliveryfunds());
-  r.iDeliveryCharge = Money(m.ideliverycharge());
-  r.iOtherFreezeFee = Money(m.iotherfreezefee());
-  r.eUserStatus = m.euserstatus();
-  r.iAdjustment = Money(m.iadjustment());
-  r.dbCustomerBailCallLevel = m.dbcustomerbailcalllevel();
-  r.dbCustomerStopOutLevel = m.dbcustomerstopoutlevel();
 }
 
 void ConvertLtInOutFund(const OutInOutFund& m, stuLtInOutFund& r) {

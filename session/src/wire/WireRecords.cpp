@@ -150,6 +150,9 @@ stuOrder ConvertOrder(const OutOrder& o) {
 
 namespace {
 
+
+}  // namespace
+
 // The shared amounts, each scaled by `unit` (1 keeps hundredths, 0.01 gives
 // currency units), the risk rate by `rateUnit`.
 stuFundAmounts ConvertFundAmounts(const OutUserFund& f, double unit, double rateUnit) {
@@ -179,8 +182,6 @@ stuFundAmounts ConvertFundAmounts(const OutUserFund& f, double unit, double rate
   r.dbCustomerStopOutLevel = f.dbcustomerstopoutlevel();
   return r;
 }
-
-}  // namespace
 
 stuUserFund ConvertUserFund(const OutUserFund& f) {
   stuUserFund r;

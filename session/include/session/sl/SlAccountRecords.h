@@ -18,28 +18,10 @@ class OutInOutFund;
 class OutUserNotice;
 }  // namespace QX::TRADE::OUTSTRUCT_PROTO
 
-struct stuSlUserFund {
+struct stuSlUserFund : stuFundAmounts {
   int64_t iUid = 0;
-  double iBalance = 0;
-  double iFreeze = 0;
-  double iUsed = 0;
-  double iNetWorth = 0;
-  double iCharge = 0;
-  double iPl = 0;
-  double iOutFunds = 0;
-  double iInFunds = 0;
-  double iOutFundsFreeze = 0;
-  double iInOutCharge = 0;
-  double iFpl = 0;
-  double dbRiskRate = 0;
   std::string szUserAccount;
   std::string szUserName;
-  double iSwap = 0;
-  double iInterest = 0;
-  double iOpenBalance = 0;
-  double iDeliveryFunds = 0;
-  double iDeliveryCharge = 0;
-  double iOtherFreezeFee = 0;
   double iOpponentPl = 0;
   double iOpponentFpl = 0;
   double iOpponentSwap = 0;
@@ -47,12 +29,8 @@ struct stuSlUserFund {
   double iOpponentDeliveryFunds = 0;
   double iOpponentInOutCharge = 0;
   double iOpponentInterest = 0;
-  int32_t eUserStatus = 0;
   double dbMemberstopoutlevel = 0;
   double dbMemberStopOutNetPosition = 0;
-  double iAdjustment = 0;
-  double dbCustomerBailCallLevel = 0;
-  double dbCustomerStopOutLevel = 0;
   double iTodaybalance = 0;
   double dbUserThanMemberFun = 0;
   double iBuyPayment = 0;
