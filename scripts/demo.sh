@@ -17,28 +17,8 @@ trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 pki="$work/pki"
 home="$work/program"
 mkdir -p "$pki" "$home"
-"$bin/korvane-exchange-sim" --make-pki "$pki" >/dev/null
-cat >>"$pki/scenario.ini" <<INI
-[quote]
-user.demo = demo-quote-pw
-INI
-cat >"$pki/market.ini" <<'INI'
-[market]
-digest = sha1
-user.demo = demo 10001 1
-goods.AG = 2 500000 510000 490000 505000 白银
-goods.CU = 0 60000 61000 59000 60500 沪铜
-goods.AU = 2 45000 45500 44800 45100 黄金
-fund = 100000000
-order.1 = AG 1 2
-INI
-mkfifo "$work/commands"
-"$bin/korvane-exchange-sim" "$pki/scenario.ini" "$pki/market.ini" <"$work/commands" >"$work/sim.out" &
-sim_pid=$!
-exec 3>"$work/commands"
-for _ in $(seq 100); do grep -q '^manage ' "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
-port=$(sed -n 's/^manage 127.0.0.1://p' "$work/sim.out" | head -1)
-[ -n "$port" ] || { echo "the simulated exchange did not start" >&2; cat "$work/sim.out" >&2; exit 1; }
+source scripts/demo-exchange.sh
+start_demo_exchange "$bin/korvane-exchange-sim" "$pki" "$work"
 
 cp "$pki/client.pem" "$pki/ca.cer" "$home/"
 cat >"$home/config.ini" <<INI
