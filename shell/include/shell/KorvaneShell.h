@@ -6,8 +6,6 @@
 
 class CKorvaneShell : public CDuiSessionShell {
  public:
-  void AddActionTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
-                     const std::string& controlName, CTaskReceiver* receiver) override;
   // A box "提示"-style over the main window when one is open.
   int MessageBox(const std::string& text, const std::string& caption, unsigned int type, int width,
                  int height) override;

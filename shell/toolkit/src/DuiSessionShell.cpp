@@ -35,6 +35,13 @@ void CDuiSessionShell::AddHistoryTask(unsigned int uID, int message, int wParam,
                             static_cast<LPARAM>(lParam), TaskName(actionName, controlName), "", DialogOf(receiver));
 }
 
+void CDuiSessionShell::AddActionTask(unsigned int uID, int message, int wParam, int lParam,
+                                     const std::string& actionName, const std::string& controlName,
+                                     CTaskReceiver* receiver) {
+  DuiSystem::AddActionTask(uID, static_cast<UINT>(message), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
+                           TaskName(actionName, controlName), "", DialogOf(receiver));
+}
+
 std::string CDuiSessionShell::GetString(const std::string& key) { return DuiSystem::GetString(key); }
 
 std::string CDuiSessionShell::ExpandSkinText(const std::string& text) { return DuiSystem::ExpandStringRefs(text); }

@@ -24,6 +24,8 @@ class CDuiSessionShell : public CSessionShell {
                          const std::string& controlName, CTaskReceiver* receiver) override;
   void AddHistoryTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
                       const std::string& controlName, CTaskReceiver* receiver) override;
+  void AddActionTask(unsigned int uID, int message, int wParam, int lParam, const std::string& actionName,
+                     const std::string& controlName, CTaskReceiver* receiver) override;
   std::string GetString(const std::string& key) override;
   std::string ExpandSkinText(const std::string& text) override;
 };
