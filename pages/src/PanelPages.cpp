@@ -9,9 +9,11 @@
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiGridCtrl.h"
+#include "pages/FxNodes.h"
 #include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
 #include "pages/JyOrderNode.h"
+#include "pages/TgNodes.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
 
@@ -38,6 +40,14 @@ const std::vector<stuPanelPage>& PanelPageTable() {
       {"卖出", "divJyNode2", 2},
       {"双向委托", "divJyNode3", 3},
       {"撤单", "divJyNode4", 4},
+      {"申购", "divFxNode1", 0},
+      {"确认配售", "divFxNode2", 0},
+      {"申购记录", "divFxNode3", 0},
+      {"已成交申购", "divFxNode4", 0},
+      {"配售查询", "divFxNode5", 0},
+      {"托管申请", "divTgNode1", 0},
+      {"托管申请查询", "divTgNode2", 0},
+      {"支付挂牌费", "divTgNode3", 0},
   };
   return table;
 }
@@ -58,8 +68,10 @@ std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner,
     host->AddControl(panel);
     pages->m_panels.emplace_back(page.item, panel);
   }
-  for (CNodeBase* node : std::initializer_list<CNodeBase*>{CJyNode1::GetInstance(), CJyNode2::GetInstance(),
-                                                            CJyNode3::GetInstance(), CJyNode4::GetInstance()}) {
+  for (CNodeBase* node : std::initializer_list<CNodeBase*>{
+           CJyNode1::GetInstance(), CJyNode2::GetInstance(), CJyNode3::GetInstance(), CJyNode4::GetInstance(),
+           CFxNode1::GetInstance(), CFxNode2::GetInstance(), CFxNode3::GetInstance(), CFxNode4::GetInstance(),
+           CFxNode5::GetInstance(), CTgNode1::GetInstance(), CTgNode2::GetInstance(), CTgNode3::GetInstance()}) {
     node->Bind(owner, dialog, store);
     node->InitCtrls();
   }
@@ -68,10 +80,10 @@ std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner,
 }
 
 bool CSlPanelPages::ShowPage(const std::string& item) {
-  int code = 0;
+  int code = -1;
   for (const stuPanelPage& page : PanelPageTable())
     if (item == page.item) code = page.code;
-  if (code == 0) return false;
+  if (code < 0) return false;
   {
     std::lock_guard<std::mutex> lock(m_cs);
     for (auto& [name, panel] : m_panels) panel->SetVisible(name == item ? TRUE : FALSE);
@@ -79,6 +91,7 @@ bool CSlPanelPages::ShowPage(const std::string& item) {
   m_nPageCode = code;
   if (code == 1 || code == 2) SendQuery(kHoldsQuery);
   if (code == 4) SendQuery(kOrdersQuery);
+  OnIssuePageShown(item);
   return true;
 }
 
@@ -117,6 +130,7 @@ void CSlPanelPages::OnQuote(const stuSlQuoteRow& row) {
 }
 
 LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
+  if (LRESULT handled = RouteIssuePage(name, msg, wParam)) return handled;
   for (int code : {1, 2}) {
     CJyOrderNode* page = OrderPage(code);
     const std::string prefix = "Jy_n" + std::to_string(code) + "_";
@@ -182,6 +196,7 @@ void CSlPanelPages::ShowBox(const std::string& text, bool titled) {
 void CSlPanelPages::DoQuery(const std::string& page) {
   if (page == "CJyNode7") SendQuery(kOrdersQuery);
   else if (page == "CJyNode9") SendQuery(kHoldsQuery);
+  else if (page == "CTgNode3") CTgNode3::GetInstance()->DoQuery(1);
 }
 
 void CSlPanelPages::FillOrderLists(const std::vector<stuSlOrder>& cancellable, const std::vector<stuSlOrder>&) {
@@ -193,8 +208,6 @@ void CSlPanelPages::FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds
   CJyNode1::GetInstance()->FillHolds(holds);
 }
 
-void CSlPanelPages::ClearForm(const std::string&) {}
-
 // The query, issue, delivery and custody pages are bound elsewhere; their
 // lists have no grid on this panel.
 void CSlPanelPages::ShowFund(const stuSlUserFund&) {}
@@ -203,11 +216,6 @@ void CSlPanelPages::FillTradeList(const std::vector<stuSlTrade>&) {}
 void CSlPanelPages::FillFundFlowList(const std::vector<stuFundFlow>&) {}
 void CSlPanelPages::FillInOutFundList(const std::vector<stuInOutFund>&) {}
 void CSlPanelPages::FillNoticeList(const std::vector<stuNoticeTitle>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuEntrustPlan>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuEntrustApply>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuSlGoods>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuWareHouse>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuSlPurchase>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlDelivery>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHold>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHoldDetail>&) {}

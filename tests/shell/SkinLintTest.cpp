@@ -52,8 +52,8 @@ TEST_F(SkinLint, IndexHoldsEveryEntry) {
   EXPECT_EQ(Entries("xml").size(), 125u);
   EXPECT_EQ(Entries("font").size(), 42u);
   EXPECT_EQ(Entries("img").size(), 143u);
-  EXPECT_EQ(Entries("str").size(), 269u);
-  EXPECT_EQ(Names("str").size(), 269u);
+  EXPECT_EQ(Entries("str").size(), 271u);
+  EXPECT_EQ(Names("str").size(), 271u);
   EXPECT_EQ(Names("img").size(), 143u);
   const std::map<std::string, std::string> cfg = {{"defaultStyle", ""},        {"logfile", "Korvane.log"},
                                                   {"loglevel", "1"},          {"appMutex", "MUTEX_KORVANE"},
@@ -74,10 +74,10 @@ TEST_F(SkinLint, TextsTheShellShows) {
                                                     {"-3000", "消息解析错误"},
                                                     {"-20056", "当前不可清盘"}};
   for (const auto& [key, text] : texts) EXPECT_EQ(DuiSystem::GetString(key), text) << key;
-  for (const char* key : {"APP_NAME", "APP_NAME1", "riskcontent", "OK", "CANCEL", "YES", "NO"})
+  for (const char* key : {"APP_NAME", "APP_NAME1", "riskcontent", "RiskTitle", "RiskMain", "OK", "CANCEL", "YES", "NO"})
     EXPECT_NE(DuiSystem::GetString(key), "") << key;
   // Keys the program asks for that the table does not hold.
-  for (const char* key : {"MainLink", "RiskTitle", "TxtClr", "TxtClr1"}) EXPECT_EQ(DuiSystem::GetString(key), "") << key;
+  for (const char* key : {"MainLink", "TxtClr", "TxtClr1"}) EXPECT_EQ(DuiSystem::GetString(key), "") << key;
 }
 
 TEST_F(SkinLint, EveryLayoutInTheArchiveParsesAndEveryPictureLoads) {
@@ -126,7 +126,8 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},
-      {"dlg_riskprompt", {"msgbox.content", "msgbox.text", "okdiv", "checkbutton1", "btnok", "button.close"}},
+      {"dlg_riskprompt", {"msgbox.content", "msgbox.text", "okdiv", "checkbutton1", "btnok", "button.close", "divType1", "btnagree",
+        "btnrefuse"}},
       {"dlg_password",
        {"radio_button_1", "radio_button_2", "radio_button_3", "oldpassword", "password1", "password2", "提交", "取消",
         "titlePs", "button.close"}},

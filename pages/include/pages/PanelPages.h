@@ -26,7 +26,8 @@ struct stuPanelPage {
   const char* layout;
   int code;
 };
-// The pages of the 交易 tree that this panel binds, in tree order.
+// The pages that this panel binds, in tree order; code 0 for a page that
+// takes neither quotes nor timer steps.
 const std::vector<stuPanelPage>& PanelPageTable();
 // The default item of the 交易 tree.
 inline constexpr const char* kDefaultPanelItem = "买入";
@@ -52,6 +53,11 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   void CancelSelectedOrder();
   void CancelAllOrders();
   int64_t SelectedOrder() const { return m_iSelectedOrder.load(); }
+  // The cancel menus of the subscription records and of the custody applications.
+  void CancelSelectedPurchase();
+  void CancelSelectedCustody();
+  int64_t SelectedPurchase() const { return m_iSelectedPurchase.load(); }
+  int64_t SelectedCustody() const { return m_iSelectedCustody.load(); }
 
   // CSlOrderPages
   std::string GetCurCode() override;
@@ -86,6 +92,11 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   CSlPanelPages(CDuiHandler* owner, CDlgBase* dialog, CSlDataStore* store)
       : m_pOwner(owner), m_pDialog(dialog), m_pStore(store) {}
   void SendQuery(int msgId);
+  // The issue and custody pages: their control events and their first queries.
+  LRESULT RouteIssuePage(const std::string& name, UINT msg, WPARAM wParam);
+  void OnIssuePageShown(const std::string& item);
+  // Opens a list's row menu under the row; a row of 0 or more stores its first cell's number.
+  void OpenRowMenu(const std::string& grid, const char* menu, int row, std::atomic<int64_t>& selection);
 
   CDuiHandler* const m_pOwner;
   CDlgBase* const m_pDialog;
@@ -94,4 +105,6 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   std::vector<std::pair<std::string, CControlBase*>> m_panels;  // by item
   std::atomic<int> m_nPageCode{0};
   std::atomic<int64_t> m_iSelectedOrder{0};
+  std::atomic<int64_t> m_iSelectedPurchase{0};
+  std::atomic<int64_t> m_iSelectedCustody{0};
 };

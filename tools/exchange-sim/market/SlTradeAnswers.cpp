@@ -5,6 +5,7 @@
 #include "RequiredFields.h"
 #include "base/Gbk.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlIssuePageAnswers.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -65,6 +66,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   for (int32_t id : {200001, 200021, 200023, 200031, 200046, 200061, 200063, 200083})
     m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
   InstallOrderHandlers();
+  InstallSlIssuePageAnswers(m_sim, m_market);
 }
 
 std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,

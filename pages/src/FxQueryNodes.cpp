@@ -1,0 +1,197 @@
+// The subscription records, the allotted subscriptions and the placements:
+// current lists, or a span of days from the two pickers.
+#include "dui/DuiGridCtrl.h"
+#include "pages/FxNodes.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlCodeTexts.h"
+#include "session/sl/SlNumbers.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kPurchases = 200029;
+constexpr int kHisPurchases = 500005;
+constexpr int kTradedPurchases = 500003;
+constexpr int kCancelPurchase = 200027;
+constexpr int kPlacements = 200057;
+constexpr int kHisPlacements = 500001;
+
+// Name, decimals and contract unit of a row: the record's own, unless it came
+// without a name and the store knows the goods.
+struct stuRowGoods {
+  std::string name;
+  int decimals;
+  double unit;
+};
+stuRowGoods RowGoods(CSlDataStore* store, const stuSlPurchase& p) {
+  if (p.ssGoodsName.empty() && store != nullptr)
+    if (const auto goods = store->FindGoods(p.ssGoodsCode, 1))
+      return {goods->ssGoodsName, goods->iMinDecimal, goods->dbAgreeUnit};
+  return {p.ssGoodsName, static_cast<int>(p.iPriceFloatNum), 1};
+}
+
+template <size_t N>
+int InsertCells(CDuiGridCtrl* grid, int row, const std::string (&cells)[N]) {
+  if (grid == nullptr) return 0;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int at = grid->InsertRow(row);
+  for (size_t c = 0; c < N; ++c) grid->SetSubItem(at, static_cast<int>(c), cells[c]);
+  return 1;
+}
+
+template <class Page>
+void Refill(Page& page, const std::vector<stuSlPurchase>& rows) {
+  auto* grid = page.template Ctrl<CDuiGridCtrl>(Page::kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  int row = 0;
+  for (const stuSlPurchase& p : rows) row += page.FillList(p, row);
+}
+
+// The current request carries nothing; the history one the two dates.
+template <class Request>
+void Query(const CNodeBase& page, const stuQueryPickers& pickers, int current, int history) {
+  CSlDataStore* store = page.Store();
+  if (store == nullptr) return;
+  Request req;
+  if (!IsHistoryQuery(page, pickers)) {
+    store->SendTradeRequest(current, &req);
+    return;
+  }
+  std::string begin, end;
+  if (!ReadQueryDates(page, pickers, begin, end)) return;
+  req.set_ssbegindate(begin);
+  req.set_ssenddate(end);
+  store->SendTradeRequest(history, &req);
+}
+}  // namespace
+
+const stuQueryPickers CFxNode3::kPickers = {"Fx_Node3_rbtn1", "Fx_Node3_rbtn2", "Fx_Node3_nw1", "Fx_Node3_nw2"};
+const stuQueryPickers CFxNode4::kPickers = {nullptr, nullptr, "Fx_Node4_nw1", "Fx_Node4_nw2"};
+const stuQueryPickers CFxNode5::kPickers = {"Fx_Node5_rbtn1", "Fx_Node5_rbtn2", "Fx_Node5_nw1", "Fx_Node5_nw2"};
+
+CFxNode3* CFxNode3::GetInstance() {
+  static CFxNode3* instance = new CFxNode3();
+  return instance;
+}
+
+void CFxNode3::InitCtrls() {
+  AddCtrl(kGrid);
+  InitQueryPickers(*this, kPickers);
+}
+
+int CFxNode3::OnRadioChange(const std::string&) {
+  SyncQueryPickers(*this, kPickers);
+  return 1;
+}
+
+void CFxNode3::DoQuery() { Query<proto::SLOutPurchaseQueryReq>(*this, kPickers, kPurchases, kHisPurchases); }
+
+int CFxNode3::FillList(const stuSlPurchase& p, int row) {
+  const stuRowGoods g = RowGoods(m_pStore, p);
+  const std::string cells[] = {
+      std::to_string(p.iPurchaseId),
+      p.ssGoodsCode,
+      g.name,
+      FormatPrice(p.iIissuePrice, "0", g.decimals),
+      FormatPrice(p.dbPurchaseNum, "0", 0),
+      FormatPrice(p.iPurchaseFunds + p.iPreIssueServiceCharge, "0", 2),
+      FormatPrice(p.dbBallotNum, "0", 0),
+      FormatPrice(p.dbBallotNum * p.iIissuePrice * g.unit, "0", 2),
+      GetSlOrderStatusText(p.cStatus),
+      p.ssPurchaseTime,
+  };
+  return InsertCells(Ctrl<CDuiGridCtrl>(kGrid), row, cells);
+}
+
+void CFxNode3::FillPurchases(const std::vector<stuSlPurchase>& purchases) { Refill(*this, purchases); }
+
+void CFxNode3::CancelPurchase(int64_t purchaseId) {
+  if (m_pStore == nullptr || purchaseId <= 0) return;
+  proto::SLOutPurchaseCancelReq req;
+  req.set_ipurchaseid(purchaseId);
+  m_pStore->SendTradeRequest(kCancelPurchase, &req);
+}
+
+CFxNode4* CFxNode4::GetInstance() {
+  static CFxNode4* instance = new CFxNode4();
+  return instance;
+}
+
+void CFxNode4::InitCtrls() {
+  AddCtrl(kGrid);
+  AddCtrl("Fx_Node4_rbtn1");
+  AddCtrl("Fx_Node4_rbtn2");
+  AddCtrl("Fx_Node4_btn1");
+  InitQueryPickers(*this, kPickers);
+}
+
+void CFxNode4::DoQuery() {
+  Query<proto::SLOutPurchaseQueryReq>(*this, kPickers, kTradedPurchases, kTradedPurchases);
+}
+
+int CFxNode4::FillList(const stuSlPurchase& p, int row) {
+  const stuRowGoods g = RowGoods(m_pStore, p);
+  const std::string cells[] = {
+      std::to_string(p.iPurchaseId),
+      std::to_string(p.iTradeSn),
+      p.ssBusinessTime,
+      p.ssGoodsCode,
+      g.name,
+      FormatPrice(p.dbPurchaseNum, "0", 0),
+      FormatPrice(p.dbBallotNum, "0", 0),
+      FormatPrice(p.iIissuePrice, "0", g.decimals),
+      FormatPrice(p.dbBussinessFunds, "0", 2),
+      FormatPrice(p.iIssueServiceCharge, "0", 2),
+  };
+  return InsertCells(Ctrl<CDuiGridCtrl>(kGrid), row, cells);
+}
+
+void CFxNode4::FillPurchases(const std::vector<stuSlPurchase>& purchases) { Refill(*this, purchases); }
+
+CFxNode5* CFxNode5::GetInstance() {
+  static CFxNode5* instance = new CFxNode5();
+  return instance;
+}
+
+void CFxNode5::InitCtrls() {
+  AddCtrl(kGrid);
+  AddCtrl("Fx_Node5_btn1");
+  InitQueryPickers(*this, kPickers);
+}
+
+int CFxNode5::OnRadioChange(const std::string&) {
+  SyncQueryPickers(*this, kPickers);
+  return 1;
+}
+
+void CFxNode5::DoQuery() { Query<proto::SLOutPlacementQueryReq>(*this, kPickers, kPlacements, kHisPlacements); }
+
+int CFxNode5::FillList(const stuSlPurchase& p, int row) {
+  const stuRowGoods g = RowGoods(m_pStore, p);
+  const bool agreement = p.cPlaceType == '2';
+  const std::string cells[] = {
+      p.ssGoodsCode,
+      g.name,
+      std::to_string(p.iPurchaseId),
+      GetPlacementKindText(p.cPlaceType),
+      GetDirectionText(p.eDirection),
+      FormatPrice(p.iIissuePrice, "0", g.decimals),
+      FormatPrice(p.dbPurchaseNum, "0", 0),
+      FormatPrice(p.dbBallotNum, "0", 0),
+      FormatPrice(p.iPurchaseFunds, "0", 2),
+      FormatPrice(p.dbBussinessFunds, "0", 2),
+      FormatPrice(p.iPreIssueServiceCharge, "0", 2),
+      FormatPrice(p.iIssueServiceCharge, "0", 2),
+      p.ssPurchaseTime,
+      p.ssBusinessTime,
+      agreement ? GetPlacementStatusText(p.cStatus) : "---",
+      GetPlacementStatusText(agreement ? p.cPlaceIntentionStatus : p.cStatus),
+      p.ssRemark,
+  };
+  return InsertCells(Ctrl<CDuiGridCtrl>(kGrid), row, cells);
+}
+
+void CFxNode5::FillPlacements(const std::vector<stuSlPurchase>& placements) { Refill(*this, placements); }

@@ -1,0 +1,141 @@
+#include <cstdlib>
+
+#include "base/Gbk.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiGridCtrl.h"
+#include "pages/ComboItems.h"
+#include "pages/TgNodes.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlCodeTexts.h"
+#include "session/sl/SlNumbers.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kQuery = 200007;
+constexpr int kCancel = 200005;
+}  // namespace
+
+std::string CustodyGoodsName(CSlDataStore* store, const stuEntrustApply& apply) {
+  if (!apply.ssGoodsName.empty() || store == nullptr) return apply.ssGoodsName;
+  const auto goods = store->FindGoods(apply.ssGoodsCode);
+  return goods ? goods->ssGoodsName : "";
+}
+
+std::string CustodyWareHouseName(CSlDataStore* store, const stuEntrustApply& apply) {
+  const std::string id = std::to_string(apply.iWareHouse);
+  if (store == nullptr) return id;
+  const auto wareHouse = store->FindWareHouse(id, 0);
+  return wareHouse && wareHouse->iWareHouseId == apply.iWareHouse ? wareHouse->ssWareHouseName : id;
+}
+
+const stuQueryPickers CTgNode2::kPickers = {nullptr, nullptr, "Tg_Node2_nw1", "Tg_Node2_nw2"};
+
+CTgNode2* CTgNode2::GetInstance() {
+  static CTgNode2* instance = new CTgNode2();
+  return instance;
+}
+
+void CTgNode2::InitCtrls() {
+  for (const char* name : {kGrid, "Tg_Node2_Comb1", "Tg_Node2_Comb2", "Tg_Node2_Comb3", "Tg_Node2_Comb4",
+                           "Tg_Node2_Comb5", "Tg_Node2_rbtn1", "Tg_Node2_rbtn2"})
+    AddCtrl(name);
+  // The state filter starts on its first item, "不限".
+  if (auto* states = Ctrl<CDuiComboBox>("Tg_Node2_Comb3"); states != nullptr && states->GetSelectItem() < 0)
+    states->SetComboValue("0");
+  InitQueryPickers(*this, kPickers);
+}
+
+int CTgNode2::AuditStateOf(const std::string& value) {
+  const long long n = std::strtoll(value.c_str(), nullptr, 10);
+  return n >= 1 && n <= 10 ? '0' + static_cast<int>(n) : 0;
+}
+
+void CTgNode2::DoQuery() {
+  if (m_pStore == nullptr) return;
+  proto::SLOutEntrutApplyQueryReq req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  if (HasCtrl("Tg_Node2_Comb1")) {
+    const std::string code = GetText("Tg_Node2_Comb1");
+    if (!SameCode(code, kNoFilter)) req.set_ssgoodscode(base::Utf8ToGbk(code));
+  }
+  if (HasCtrl("Tg_Node2_Comb2"))
+    if (const auto wareHouse = m_pStore->FindWareHouse(GetText("Tg_Node2_Comb2"), 1))
+      req.set_iwarehouse(wareHouse->iWareHouseId);
+  if (auto* states = Ctrl<CDuiComboBox>("Tg_Node2_Comb3"))
+    if (const int state = AuditStateOf(states->GetComboValue()))
+      req.set_eapplystatus(static_cast<proto::E_EntrustApplyState>(state));
+  // Both dates go as chosen: this query takes a span in either order.
+  if (HasCtrl(kPickers.begin)) req.set_ssbegindate(GetText(kPickers.begin));
+  if (HasCtrl(kPickers.end)) req.set_ssenddate(GetText(kPickers.end));
+  m_pStore->SendTradeRequest(kQuery, &req);
+}
+
+void CTgNode2::CancelApply(int64_t applyId) {
+  if (m_pStore == nullptr || applyId <= 0) return;
+  proto::SLOutEntrutApplyCancelReq req;
+  req.set_ientrustapplyid(applyId);
+  m_pStore->SendTradeRequest(kCancel, &req);
+}
+
+int CTgNode2::FillList(const stuEntrustApply& a, int row) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return 0;
+  const std::string cells[] = {
+      std::to_string(a.iEntrutApplyId),
+      a.ssGoodsCode,
+      CustodyGoodsName(m_pStore, a),
+      CustodyWareHouseName(m_pStore, a),
+      FormatPrice(a.dbApplyAmount, "0", 2),
+      FormatPrice(a.dbImportAmount, "0", 2),
+      a.ssStartdate + "-" + a.ssEnddate,
+      FormatPrice(a.iListingFunds, "0", 2),
+      FormatPrice(a.iLateFees, "0", 2),
+      GetAuditStatusText(a.eApplyStatus),
+      a.sApplytime,
+      a.ssAuditTime,
+      a.ssAuditRemarks,
+  };
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int at = grid->InsertRow(row);
+  for (int c = 0; c < 13; ++c) grid->SetSubItem(at, c, cells[c]);
+  return 1;
+}
+
+void CTgNode2::FillApplies(const std::vector<stuEntrustApply>& applies) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  int row = 0;
+  for (const stuEntrustApply& a : applies) row += FillList(a, row);
+}
+
+void CTgNode2::ResetGoodsComb() {
+  auto* box = Ctrl<CDuiComboBox>("Tg_Node2_Comb1");
+  if (box == nullptr) return;
+  box->ClearItems();
+  AddComboItem(*box, kNoFilter, kNoFilter);
+  box->SetComboValue(kNoFilter);
+}
+
+void CTgNode2::AddGoodsComb(const stuSlGoods& goods, int number) {
+  if (auto* box = Ctrl<CDuiComboBox>("Tg_Node2_Comb1")) AddComboItem(*box, goods.ssGoodsCode, std::to_string(number));
+}
+
+void CTgNode2::ClearWareHouseComb() {
+  // A filter box: "不限" names no warehouse, so it filters nothing.
+  auto* box = Ctrl<CDuiComboBox>("Tg_Node2_Comb2");
+  if (box == nullptr) return;
+  box->ClearItems();
+  AddComboItem(*box, kNoFilter, "0");
+  box->SetComboValue("0");
+}
+
+void CTgNode2::FillWareHouseComb(const stuWareHouse& wareHouse, int number) {
+  if (auto* box = Ctrl<CDuiComboBox>("Tg_Node2_Comb2"))
+    AddComboItem(*box, wareHouse.ssWareHouseName, std::to_string(number));
+}
