@@ -1,0 +1,48 @@
+// The placement agreement: the risk notice's layout in text mode, agreed or refused.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <thread>
+
+#include "dui/DlgBase.h"
+#include "dui/DuiDriver.h"
+#include "dui/DuiSystem.h"
+#include "shell/PlacementAgreement.h"
+#include "skin/EmbeddedSkin.h"
+
+namespace {
+
+class PlacementAgreement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("KORVANE_HEADLESS", "1", 1);
+    RegisterKorvaneSkin();
+    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
+    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
+  }
+  void TearDown() override { DuiSystem::Release(); }
+
+  CDuiDriver driver;
+};
+
+TEST_F(PlacementAgreement, ShowsTheAgreementAndReportsTheAnswer) {
+  for (const auto& [button, agreed] : {std::pair{"btnagree", true}, {"btnrefuse", false}}) {
+    std::atomic<int> result{-1};
+    std::thread reader([&] { result = ReadPlacementAgreement(nullptr) ? 1 : 0; });
+    CDlgBase* dlg = driver.WaitForDialog("dlg_riskprompt");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "msgbox.text") == "协议配售确认书"; }));
+    EXPECT_NE(driver.GetControlTitle(dlg, "msgbox.content").find("协议配售"), std::string::npos);
+    EXPECT_FALSE(dlg->GetControl("okdiv")->GetVisible());
+    EXPECT_TRUE(dlg->GetControl("divType1")->GetVisible());
+    if (const char* dir = std::getenv("KORVANE_PNG_DIR"); dir != nullptr && agreed)
+      driver.SaveWindowPng(dlg, std::string(dir) + "/dlg_riskprompt-agreement.png");
+    ASSERT_TRUE(driver.Click(dlg, button));
+    reader.join();
+    EXPECT_EQ(result.load(), agreed ? 1 : 0) << button;
+  }
+}
+
+}  // namespace
