@@ -41,9 +41,10 @@ void CTgNode2::InitCtrls() {
   for (const char* name : {kGrid, "Tg_Node2_Comb1", "Tg_Node2_Comb2", "Tg_Node2_Comb3", "Tg_Node2_Comb4",
                            "Tg_Node2_Comb5", "Tg_Node2_rbtn1", "Tg_Node2_rbtn2"})
     AddCtrl(name);
-  // The state filter starts on its first item, "不限".
-  if (auto* states = Ctrl<CDuiComboBox>("Tg_Node2_Comb3"); states != nullptr && states->GetSelectItem() < 0)
-    states->SetComboValue("0");
+  // The filters start on their first item, "不限".
+  for (const char* name : {"Tg_Node2_Comb1", "Tg_Node2_Comb2", "Tg_Node2_Comb3"})
+    if (auto* filter = Ctrl<CDuiComboBox>(name); filter != nullptr && filter->GetSelectItem() < 0)
+      filter->SetSelectItem(0);
   InitQueryPickers(*this, kPickers);
 }
 
@@ -60,7 +61,8 @@ void CTgNode2::DoQuery() {
   req.set_iuid(uid);
   if (HasCtrl("Tg_Node2_Comb1")) {
     const std::string code = GetText("Tg_Node2_Comb1");
-    if (!SameCode(code, kNoFilter)) req.set_ssgoodscode(base::Utf8ToGbk(code));
+    // An empty box filters nothing either.
+    if (!code.empty() && !SameCode(code, kNoFilter)) req.set_ssgoodscode(base::Utf8ToGbk(code));
   }
   if (HasCtrl("Tg_Node2_Comb2"))
     if (const auto wareHouse = m_pStore->FindWareHouse(GetText("Tg_Node2_Comb2"), 1))

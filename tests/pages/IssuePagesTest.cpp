@@ -345,11 +345,11 @@ TEST_F(IssuePagesTest, RecordQueriesSendCurrentOrTheSpanAndRefuseAReversedSpan) 
     SetDates(nw1.c_str(), nw2.c_str(), {2026, 12, 1}, {2026, 12, 1});
     ASSERT_TRUE(driver.Click(dlg, p.button));
     ASSERT_TRUE(driver.WaitFor([&] { return Sent(p.id).size() == 2; })) << p.page;
-    SavePng(std::string("div") + (p.page + 3));
     const auto req = Last<proto::SLOutPurchaseQueryReq>(p.id);
     EXPECT_EQ(req.ssbegindate(), "2026-12-01");
     EXPECT_EQ(req.ssenddate(), "2026-12-01");
   }
+  SavePng("divFxNode4");
 }
 
 TEST_F(IssuePagesTest, RecordRowsTakeNameAndDecimalsFromTheStoreOnlyWithoutAName) {
