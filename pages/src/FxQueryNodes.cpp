@@ -50,27 +50,38 @@ void Refill(Page& page, const std::vector<stuSlPurchase>& rows) {
   for (const stuSlPurchase& p : rows) row += page.FillList(p, row);
 }
 
-// The current request carries nothing; the history one the two dates.
+// The current request carries nothing; the history one the two dates of
+// the page's pickers "<page>_nw1" and "<page>_nw2".
 template <class Request>
-void Query(const CNodeBase& page, const stuQueryPickers& pickers, int current, int history) {
+void Query(const CNodeBase& page, const std::string& prefix, bool history, int current, int span) {
   CSlDataStore* store = page.Store();
   if (store == nullptr) return;
   Request req;
-  if (!IsHistoryQuery(page, pickers)) {
+  if (!history) {
     store->SendTradeRequest(current, &req);
     return;
   }
   std::string begin, end;
-  if (!ReadQueryDates(page, pickers, begin, end)) return;
+  if (!page.ReadDateRange(prefix + "_nw1", prefix + "_nw2", begin, end)) return;
   req.set_ssbegindate(begin);
   req.set_ssenddate(end);
-  store->SendTradeRequest(history, &req);
+  store->SendTradeRequest(span, &req);
+}
+
+// Registers the radios and pickers of a query page; the pickers start on
+// today, enabled only when the page has no 当前 radio selected.
+void InitQueryControls(CNodeBase& page, const std::string& prefix, bool withRadios) {
+  if (withRadios) {
+    page.AddCtrl(prefix + "_rbtn1");
+    page.AddCtrl(prefix + "_rbtn2");
+  }
+  for (const char* picker : {"_nw1", "_nw2"}) {
+    page.AddCtrl(prefix + picker);
+    page.InitDatePicker(prefix + picker, !withRadios);
+  }
+  if (withRadios) page.EnableHistoryPickers(prefix + "_rbtn1", prefix + "_nw1", prefix + "_nw2");
 }
 }  // namespace
-
-const stuQueryPickers CFxNode3::kPickers = {"Fx_Node3_rbtn1", "Fx_Node3_rbtn2", "Fx_Node3_nw1", "Fx_Node3_nw2"};
-const stuQueryPickers CFxNode4::kPickers = {nullptr, nullptr, "Fx_Node4_nw1", "Fx_Node4_nw2"};
-const stuQueryPickers CFxNode5::kPickers = {"Fx_Node5_rbtn1", "Fx_Node5_rbtn2", "Fx_Node5_nw1", "Fx_Node5_nw2"};
 
 CFxNode3* CFxNode3::GetInstance() {
   static CFxNode3* instance = new CFxNode3();
@@ -79,15 +90,17 @@ CFxNode3* CFxNode3::GetInstance() {
 
 void CFxNode3::InitCtrls() {
   AddCtrl(kGrid);
-  InitQueryPickers(*this, kPickers);
+  InitQueryControls(*this, "Fx_Node3", true);
 }
 
 int CFxNode3::OnRadioChange(const std::string&) {
-  SyncQueryPickers(*this, kPickers);
+  EnableHistoryPickers("Fx_Node3_rbtn1", "Fx_Node3_nw1", "Fx_Node3_nw2");
   return 1;
 }
 
-void CFxNode3::DoQuery() { Query<proto::SLOutPurchaseQueryReq>(*this, kPickers, kPurchases, kHisPurchases); }
+void CFxNode3::DoQuery() {
+  Query<proto::SLOutPurchaseQueryReq>(*this, "Fx_Node3", IsRadioChecked("Fx_Node3_rbtn2"), kPurchases, kHisPurchases);
+}
 
 int CFxNode3::FillList(const stuSlPurchase& p, int row) {
   const stuRowGoods g = RowGoods(m_pStore, p);
@@ -125,11 +138,11 @@ void CFxNode4::InitCtrls() {
   AddCtrl("Fx_Node4_rbtn1");
   AddCtrl("Fx_Node4_rbtn2");
   AddCtrl("Fx_Node4_btn1");
-  InitQueryPickers(*this, kPickers);
+  InitQueryControls(*this, "Fx_Node4", false);
 }
 
 void CFxNode4::DoQuery() {
-  Query<proto::SLOutPurchaseQueryReq>(*this, kPickers, kTradedPurchases, kTradedPurchases);
+  Query<proto::SLOutPurchaseQueryReq>(*this, "Fx_Node4", true, kTradedPurchases, kTradedPurchases);
 }
 
 int CFxNode4::FillList(const stuSlPurchase& p, int row) {
@@ -159,15 +172,18 @@ CFxNode5* CFxNode5::GetInstance() {
 void CFxNode5::InitCtrls() {
   AddCtrl(kGrid);
   AddCtrl("Fx_Node5_btn1");
-  InitQueryPickers(*this, kPickers);
+  InitQueryControls(*this, "Fx_Node5", true);
 }
 
 int CFxNode5::OnRadioChange(const std::string&) {
-  SyncQueryPickers(*this, kPickers);
+  EnableHistoryPickers("Fx_Node5_rbtn1", "Fx_Node5_nw1", "Fx_Node5_nw2");
   return 1;
 }
 
-void CFxNode5::DoQuery() { Query<proto::SLOutPlacementQueryReq>(*this, kPickers, kPlacements, kHisPlacements); }
+void CFxNode5::DoQuery() {
+  Query<proto::SLOutPlacementQueryReq>(*this, "Fx_Node5", IsRadioChecked("Fx_Node5_rbtn2"), kPlacements,
+                                       kHisPlacements);
+}
 
 int CFxNode5::FillList(const stuSlPurchase& p, int row) {
   const stuRowGoods g = RowGoods(m_pStore, p);

@@ -30,7 +30,10 @@ std::string CustodyWareHouseName(CSlDataStore* store, const stuEntrustApply& app
   return wareHouse && wareHouse->iWareHouseId == apply.iWareHouse ? wareHouse->ssWareHouseName : id;
 }
 
-const stuQueryPickers CTgNode2::kPickers = {nullptr, nullptr, "Tg_Node2_nw1", "Tg_Node2_nw2"};
+namespace {
+constexpr const char* kStart = "Tg_Node2_nw1";
+constexpr const char* kEnd = "Tg_Node2_nw2";
+}  // namespace
 
 CTgNode2* CTgNode2::GetInstance() {
   static CTgNode2* instance = new CTgNode2();
@@ -45,7 +48,10 @@ void CTgNode2::InitCtrls() {
   for (const char* name : {"Tg_Node2_Comb1", "Tg_Node2_Comb2", "Tg_Node2_Comb3"})
     if (auto* filter = Ctrl<CDuiComboBox>(name); filter != nullptr && filter->GetSelectItem() < 0)
       filter->SetSelectItem(0);
-  InitQueryPickers(*this, kPickers);
+  for (const char* picker : {kStart, kEnd}) {
+    AddCtrl(picker);
+    InitDatePicker(picker, true);
+  }
 }
 
 int CTgNode2::AuditStateOf(const std::string& value) {
@@ -71,8 +77,8 @@ void CTgNode2::DoQuery() {
     if (const int state = AuditStateOf(states->GetComboValue()))
       req.set_eapplystatus(static_cast<proto::E_EntrustApplyState>(state));
   // Both dates go as chosen: this query takes a span in either order.
-  if (HasCtrl(kPickers.begin)) req.set_ssbegindate(GetText(kPickers.begin));
-  if (HasCtrl(kPickers.end)) req.set_ssenddate(GetText(kPickers.end));
+  if (HasCtrl(kStart)) req.set_ssbegindate(GetDateText(kStart));
+  if (HasCtrl(kEnd)) req.set_ssenddate(GetDateText(kEnd));
   m_pStore->SendTradeRequest(kQuery, &req);
 }
 

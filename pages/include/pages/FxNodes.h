@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "pages/NodeBase.h"
-#include "pages/QueryPickers.h"
 #include "session/sl/SlListRecords.h"
 #include "session/sl/SlRecords.h"
 
@@ -75,7 +74,6 @@ class CFxNode3 : public CNodeBase {
  public:
   static CFxNode3* GetInstance();
   static constexpr const char* kGrid = "Fx_Node3_lst";
-  static const stuQueryPickers kPickers;
 
   void InitCtrls() override;
   int OnRadioChange(const std::string& name);
@@ -93,7 +91,6 @@ class CFxNode4 : public CNodeBase {
  public:
   static CFxNode4* GetInstance();
   static constexpr const char* kGrid = "Fx_Node4_lst";
-  static const stuQueryPickers kPickers;
 
   void InitCtrls() override;
   void DoQuery();
@@ -108,7 +105,6 @@ class CFxNode5 : public CNodeBase {
  public:
   static CFxNode5* GetInstance();
   static constexpr const char* kGrid = "Fx_Node5_lst";
-  static const stuQueryPickers kPickers;
 
   void InitCtrls() override;
   int OnRadioChange(const std::string& name);

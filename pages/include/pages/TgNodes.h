@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "pages/NodeBase.h"
-#include "pages/QueryPickers.h"
 #include "session/sl/SlListRecords.h"
 #include "session/sl/SlRecords.h"
 
@@ -39,7 +38,6 @@ class CTgNode2 : public CNodeBase {
  public:
   static CTgNode2* GetInstance();
   static constexpr const char* kGrid = "Tg_Node2_lst";
-  static const stuQueryPickers kPickers;
 
   void InitCtrls() override;
   void DoQuery();
