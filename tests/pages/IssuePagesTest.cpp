@@ -11,6 +11,7 @@
 #include "dui/DuiDateTime.h"
 #include "pages/FxNodes.h"
 #include "pages/TgNodes.h"
+#include "shell/PlacementAgreement.h"
 #include "session/sl/SlCodeTexts.h"
 
 namespace {
@@ -256,6 +257,22 @@ TEST_F(IssuePagesTest, BuyersConfirmationIsCheckedAskedAndSentWithTheAmount) {
   EXPECT_EQ(req.confirmplaceintentionreq(0).iplaceintentionid(), 4001);
   EXPECT_EQ(req.confirmplaceintentionreq(0).ioperatortype(), 67);
   EXPECT_EQ(req.confirmplaceintentionreq(0).dbamount(), 200);
+}
+
+TEST_F(IssuePagesTest, TheAgreementOpensOverThePageAndTicksTheBoxWhenAgreed) {
+  CFxNode2::SetAgreementReader(&ReadPlacementAgreement);
+  ASSERT_TRUE(pages->ShowPage("确认配售"));
+  auto* agreed = dynamic_cast<CDuiCheckButton*>(dlg->GetControl("Fx_Node2_chk1"));
+  ASSERT_NE(agreed, nullptr);
+  for (const auto& [button, ticked] : {std::pair{"btnrefuse", false}, {"btnagree", true}}) {
+    ASSERT_TRUE(driver.Click(dlg, "Fx_Node2_btn1"));
+    CDlgBase* agreement = driver.WaitForDialog("dlg_riskprompt");
+    ASSERT_NE(agreement, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(agreement, "msgbox.text") == "协议配售确认书"; }));
+    ASSERT_TRUE(driver.Click(agreement, button));
+    ASSERT_TRUE(driver.WaitForDialogGone(agreement));
+    ASSERT_TRUE(driver.WaitFor([&] { return (agreed->GetCheck() != 0) == ticked; })) << button;
+  }
 }
 
 TEST_F(IssuePagesTest, SellerConfirmsTheWholeQuantityAndCancelsSkipTheChecks) {
