@@ -9,10 +9,21 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
+#include "session/ClientConfig.h"
+#include "session/DataProcess.h"
 #include "shell/PlacementAgreement.h"
 #include "skin/EmbeddedSkin.h"
 
 namespace {
+
+// A configuration that only counts its writes.
+class CountingProfile : public CProfileStore {
+ public:
+  std::atomic<int> writes{0};
+  std::string Read(const std::string&, const std::string&, const std::string&, uint32_t) override { return "1"; }
+  int ReadInt(const std::string&, const std::string&, int) override { return 1; }
+  bool Write(const std::string&, const std::string&, const std::string&) override { return ++writes, true; }
+};
 
 class PlacementAgreement : public ::testing::Test {
  protected:
@@ -22,12 +33,19 @@ class PlacementAgreement : public ::testing::Test {
     new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
     ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
   }
-  void TearDown() override { DuiSystem::Release(); }
+  void TearDown() override {
+    CDataProcess::GetInstance()->m_pConfig = saved;
+    DuiSystem::Release();
+  }
 
   CDuiDriver driver;
+  std::shared_ptr<CClientConfig> saved = CDataProcess::GetInstance()->m_pConfig;
 };
 
 TEST_F(PlacementAgreement, ShowsTheAgreementAndReportsTheAnswer) {
+  // Agreeing to the placement agreement leaves the start-up notice's setting alone.
+  auto profile = std::make_shared<CountingProfile>();
+  CDataProcess::GetInstance()->m_pConfig = std::make_shared<CClientConfig>(profile);
   for (const auto& [button, agreed] : {std::pair{"btnagree", true}, {"btnrefuse", false}}) {
     std::atomic<int> result{-1};
     std::thread reader([&] { result = ReadPlacementAgreement(nullptr) ? 1 : 0; });
@@ -43,6 +61,7 @@ TEST_F(PlacementAgreement, ShowsTheAgreementAndReportsTheAnswer) {
     reader.join();
     EXPECT_EQ(result.load(), agreed ? 1 : 0) << button;
   }
+  EXPECT_EQ(profile->writes.load(), 0);
 }
 
 }  // namespace
