@@ -208,7 +208,7 @@ void CSlPanelPages::FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds
   CJyNode1::GetInstance()->FillHolds(holds);
 }
 
-// The query, issue, delivery and custody pages are bound elsewhere; their
+// The query and delivery pages are bound elsewhere; their
 // lists have no grid on this panel.
 void CSlPanelPages::ShowFund(const stuSlUserFund&) {}
 void CSlPanelPages::SetPanelText(const std::string&, const std::string&) {}
