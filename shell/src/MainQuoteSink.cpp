@@ -38,9 +38,12 @@ void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
   };
 }
 
-int CDuiHandlerMain::IssueQuoteEvent(char, stuLinkEvent* ev) {
+int CDuiHandlerMain::IssueQuoteEvent(char type, stuLinkEvent* ev) {
   if (m_slReader == nullptr || ev == nullptr || ev->data == nullptr) return 0;
-  return m_slReader->OnPacket(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+  const int consumed = m_slReader->OnPacket(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+  // A quote list shown ends a pending time-share request of the spot chart.
+  if ((type == 'i' || type == 'I' || type == 'o' || type == 'r') && m_sink != nullptr) m_sink->SetTimeShareFlag(false);
+  return consumed;
 }
 
 void CDuiHandlerMain::InstallEventSink() {
