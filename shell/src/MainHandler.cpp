@@ -22,6 +22,8 @@
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 #include "shell/MainActions.h"
+#include "shell/MainQuoteSink.h"
+#include "shell/SlQuoteReader.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ void SetText(CDuiHandler* h, const std::string& name, const std::string& text) {
 CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()), m_pLtStore(CLtDataStore::GetInstance()) {}
 
 CDuiHandlerMain::~CDuiHandlerMain() {
+  RemoveEventSink();
   Close();
   if (m_worker.joinable()) m_worker.join();
   for (auto* timer : {&m_uClockTimer, &m_uRefreshTimer, &m_uMemberTimer, &m_uListingTimer, &m_uSlPageTimer,
@@ -235,9 +238,14 @@ void CDuiHandlerMain::OnInit() {
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);
-  // The issue area's chart is the store's; its trees and pages bind here once connected.
+  InstallEventSink();
+  // The issue area's chart is the store's, and the market's data starts
+  // once it is there; the trees and pages bind here once connected.
   if ((rights & MARKET_RIGHT_SL) && m_pSlStore != nullptr)
-    if (auto view = MakeSlChartView(GetControl("SLChart"))) m_pSlStore->SetChart(std::move(view));
+    if (auto view = MakeSlChartView(GetControl("SLChart"))) {
+      m_pSlStore->SetChart(std::move(view));
+      m_pSlStore->InitMarket();
+    }
   ArrangeMarketPanes(rights);
   if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("TabOrder_GP"))) {
     if (rights & MARKET_RIGHT_OTC) {

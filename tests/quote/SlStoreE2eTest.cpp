@@ -144,7 +144,7 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
     if (c.rfind("query", 0) == 0 || c == "load pre-orders" || c == "fund" || c == "notices 0") queries.push_back(c);
   EXPECT_EQ(queries, (std::vector<std::string>{"query CJyNode7", "query CJyNode8", "query CJyNode9", "query CTgNode3",
                                                "load pre-orders", "fund", "notices 0"}));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "flows 0"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "flows 1"), 1);  // the opening deposit
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "transfers 0"), 1);
   EXPECT_EQ(store.QuoteLabels().size(), 1u);
   EXPECT_EQ(store.Fund().iBalance, 50000);
@@ -166,7 +166,7 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   EXPECT_EQ(answers.PushTransfer('3', '2', 8000000000123LL, 10000), 1);
   EXPECT_EQ(answers.PushNotice(5, "系统公告", "<p>公告</p>"), 1);
   ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 5; }));
-  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund", "transfers 1", "flows 0",
+  EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund", "transfers 1", "flows 1",
                                                       "plain 提示信息！\n你的入金业务支付完成!\n流水号：8000000000123\n",
                                                       "notices 1"}));
   ASSERT_TRUE(WaitForSession([&] {
@@ -184,6 +184,59 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   EXPECT_EQ(answers.PushCustodyApplications("SL0001", {31, 32}), 1);
   ASSERT_TRUE(WaitForSession([&] { return !pages->Calls().empty(); }));
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"list 1 2"}));
+}
+
+TEST_F(SlStoreE2e, AccountListsOfTheStartFollowTheSimulatedMarket) {
+  const std::string market = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket +
+                             "goods.NEW = 2 50 2 1 800 新品\n";
+  StartExchange("", market);
+  std::string error;
+  auto issue = exsim::ParseSlQuoteMarket(market, &error);
+  ASSERT_TRUE(issue) << error;
+  exsim::SlQuoteEngine engine(*sim, *issue);
+  exsim::SlTradeAnswers answers(*sim, *issue, 5000000);
+  StartClient();
+  store.SetChart(chart);
+  store.SetPages(pages);
+  store.m_pComm = comm.get();
+  session.m_eventHandler.Set(&sink);
+  session.m_pStores = &slStores;
+  LogIn("sl", "slpw");
+  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  store.InitMarket();
+  // The goods open for subscription come last of the groups' three follow-ups.
+  ASSERT_TRUE(WaitForSession([&] {
+    auto goods = store.FindGoods("NEW", 1);
+    return goods && goods->dbCanPurchaseAmount == 1000;
+  }));
+
+  auto house = store.FindWareHouse("天津港库", 1);
+  ASSERT_TRUE(house);
+  EXPECT_EQ(house->iWareHouseId, 2);
+  EXPECT_EQ(store.GetGoodsName("SL0001"), "商品1");
+  EXPECT_EQ(store.GetGoodsName("NEW"), "");  // open for subscription, not listed
+  ASSERT_TRUE(WaitForSession([&] { return store.FundFlows().size() == 1; }));
+  EXPECT_EQ(store.FundFlows()[0].iBalance, 50000);
+
+  // Fills add up to the trades and the position the queries list.
+  EXPECT_EQ(answers.PushFill("SL0001", 3), 1);
+  EXPECT_EQ(answers.PushFill("SL0001", 2), 1);
+  ASSERT_TRUE(WaitForSession([&] { return store.Trades().size() == 2; }));
+  store.SendTradeRequest(200053, nullptr);
+  ASSERT_TRUE(WaitForSession([&] { return store.GetHoldAmount("SL0001") == 5; }));
+  store.SendTradeRequest(200051, nullptr);
+  ASSERT_TRUE(WaitForSession([&] {
+    const auto trades = store.Trades();
+    return trades.size() == 2 && trades[0].szGoodsName == "商品1" && trades[1].eDirection == 'b';
+  }));
+
+  // A notice pushed is among the titles asked for later.
+  EXPECT_EQ(answers.PushNotice(5, "系统公告", "<p>公告</p>"), 1);
+  store.SendTradeRequest(200063, nullptr);
+  ASSERT_TRUE(WaitForSession([&] {
+    const auto notices = store.Notices();
+    return notices.size() == 1 && notices[0].ssTitle == "系统公告";
+  }));
 }
 
 }  // namespace

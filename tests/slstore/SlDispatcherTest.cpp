@@ -2,10 +2,12 @@
 // the chart.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FakeLinkPort.h"
@@ -240,6 +242,51 @@ TEST_F(SlDispatcherTest, PositionsAreValuedAtTheListPriceOrTheIssuePrice) {
   pages->Clear();
   store.RefreshDirtyLists(0);
   EXPECT_TRUE(pages->Calls().empty());
+}
+
+TEST_F(SlDispatcherTest, ConcurrentAnswersTheTimerAndPageReadsStayConsistent) {
+  store.SetChart(chart);
+  proto::OutGetLTGoodsRes goods;
+  for (const char* code : {"AG", "CU", "ZN"}) {
+    auto* g = goods.add_outslgoods();
+    g->set_ssgoodscode(code);
+    g->set_cissuestatus('5');
+  }
+  proto::SLOutGetUserOrderRes orders;
+  for (int64_t sn : {1, 2, 3}) orders.add_sloutorders()->set_iordersn(sn);
+  proto::SLOutGetUserFundFlowRes flows;
+  flows.add_outuserfundflows()->set_iid(1);
+  proto::SLOutQuoteLabelRes labels;
+  labels.add_outquotelabel()->set_ilabelid(7);
+  std::atomic<bool> done{false};
+  std::thread answers([&] {
+    for (int i = 0; i < 300; ++i) {
+      auto fill = OrderResult(100 + i, 1000 + i);
+      Answer(200048, &fill);
+      if (i % 10 == 0) Answer(200050, &orders);
+      if (i % 7 == 0) Answer(200018, &goods);
+      if (i % 5 == 0) Answer(200047, &flows);
+      if (i % 11 == 0) Answer(200071, &labels);
+    }
+    done = true;
+  });
+  int reads = 0;
+  while (!done && reads < 1000000) {
+    store.RefreshDirtyLists(reads % 2);
+    EXPECT_LE(store.Orders().size(), 303u);
+    (void)store.Trades();
+    (void)store.Fund();
+    (void)store.FundFlows();
+    (void)store.FindGoods("CU");
+    (void)store.Search("A");
+    (void)store.GetHoldAmount("AG");
+    ++reads;
+  }
+  answers.join();
+  store.RefreshDirtyLists(1);
+  EXPECT_EQ(store.Trades().size(), 300u);
+  EXPECT_EQ(store.GoodsCount(), 3u);
+  EXPECT_EQ(store.GetHoldAmount("AG"), 12);
 }
 
 }  // namespace

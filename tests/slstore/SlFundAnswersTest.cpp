@@ -92,6 +92,57 @@ TEST_F(SlFundAnswersTest, BankApplicationAnswerOpensItsPageOrSaysWhatHappened) {
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund", "transfers 1", "flows 1"}));
 }
 
+TEST_F(SlFundAnswersTest, BankFundsAnswerSetsTheAllowedFundsAndOffersOnlyWebPagesToTheBrowser) {
+  const struct {
+    int64_t funds;
+    std::string url;  // UTF-8; GBK on the wire
+    std::vector<std::string> texts;
+  } cases[] = {
+      {123456, "", {}},
+      // Without a browser the address is offered for copying, as the server sent it.
+      {700, "https://bank.example/签约", {"请复制如下地址到IE浏览器自行操作:\r\n\r\nhttps://bank.example/签约"}},
+      {0, "file:///etc/passwd", {"请复制如下地址到IE浏览器自行操作:\r\n\r\nfile:///etc/passwd"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    {
+      std::lock_guard<base::CriticalSection> lock(session.m_csData);
+      session.m_iAllowFunds = -1;
+      session.m_iAllowFundsRecv = 0;
+    }
+    proto::OutQueryZXBankFundsRes res;
+    res.set_ifunds(c.funds);
+    res.set_szurl(base::Utf8ToGbk(c.url));
+    Answer(200074, res);
+    {
+      std::lock_guard<base::CriticalSection> lock(session.m_csData);
+      EXPECT_EQ(session.m_iAllowFunds, c.funds);
+      EXPECT_EQ(session.m_iAllowFundsRecv, 1);
+    }
+    EXPECT_EQ(session.TakeMessages(), c.texts);
+    EXPECT_TRUE(pages->Calls().empty());
+  }
+
+  // With a browser a web address opens and nothing is queued.
+  session.m_strOpener = "true";
+  proto::OutQueryZXBankFundsRes web;
+  web.set_szurl("https://bank.example/pay");
+  Answer(200074, web);
+  EXPECT_TRUE(session.TakeMessages().empty());
+
+  // A body that does not parse leaves the allowed funds alone.
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    session.m_iAllowFundsRecv = 0;
+  }
+  auto frame = BuildTradeFrame(200074, 7, nullptr);
+  frame.push_back(0xff);
+  frame[0] = static_cast<uint8_t>(frame.size() - 5);
+  store.OnTradeMessage(frame.data(), frame.size());
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  EXPECT_EQ(session.m_iAllowFundsRecv, 0);
+}
+
 TEST_F(SlFundAnswersTest, NoticeOpensInAFreshPrivateFileForIssueMarketUsersOnly) {
   proto::OutUserNotice notice;
   notice.set_inoticeid(12);

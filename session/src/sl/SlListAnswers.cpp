@@ -6,6 +6,7 @@
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
+#include "session/WireText.h"
 #include "session/sl/SlCodeTexts.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
@@ -236,7 +237,7 @@ bool CSlDataStore::OnActionAnswer(int32_t msgId, const uint8_t* body, size_t siz
         proto::OutQueryZXBankFundsRes res;
         parsed = ParseBody(res, body, size);
         funds = res.ifunds();
-        url = res.szurl();
+        url = WireToText(res.szurl());
       }
       if (!parsed || session == nullptr) return true;
       {

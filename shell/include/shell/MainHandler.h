@@ -24,6 +24,10 @@ class CDataProcess;
 struct stuReply;
 class CLtDataStore;
 class CSlDataStore;
+class CSlQuoteReader;
+class CSpotEventSink;
+class CMainSinkHost;
+struct stuLinkEvent;
 
 // The display switches of "config.ini" that only the main window reads.
 struct stuMainConfig {
@@ -81,8 +85,12 @@ class CDuiHandlerMain : public CDuiHandler {
 
   // The worker's operation of an action code; false for a code with none.
   bool RunAction(int code);
-  // The issue-market store the window's timers refresh; none in a program without it.
-  void SetIssueStore(CSlDataStore* store) { m_pSlStore = store; }
+  // The issue-market store the window's timers refresh and its quote packets
+  // fill; none in a program without it. Set before the window opens.
+  void SetIssueStore(CSlDataStore* store);
+  // A quote-link packet that is not the spot market's, on the quote thread:
+  // 1 when the issue market consumed it.
+  int IssueQuoteEvent(char type, stuLinkEvent* ev);
   // Reads "config.ini" into the session and the window; once, from OnInit.
   void LoadConfig();
   const stuMainConfig& Config() const { return m_config; }
@@ -281,6 +289,13 @@ class CDuiHandlerMain : public CDuiHandler {
   CDataProcess* m_pSession;
   CLtDataStore* m_pLtStore;
   CSlDataStore* m_pSlStore = nullptr;
+  // The session's event sink while the window is open (MainQuoteSink.cpp).
+  friend class CMainSinkHost;
+  void InstallEventSink();
+  void RemoveEventSink();
+  std::unique_ptr<CSlQuoteReader> m_slReader;
+  std::unique_ptr<CMainSinkHost> m_sinkHost;
+  std::unique_ptr<CSpotEventSink> m_sink;
   stuMainConfig m_config;
   std::atomic<UINT> m_uClockTimer{0};
   std::atomic<UINT> m_uRefreshTimer{0};

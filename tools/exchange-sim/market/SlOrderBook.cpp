@@ -58,6 +58,8 @@ std::string SlTradeAnswers::OrderResult(int64_t uid, const std::vector<int64_t>&
       trade->set_imindecimal(order->imindecimal());
       trade->set_itradeprice(o.price);
       trade->set_dbtradeamount(o.amount);
+      trade->set_edirection(static_cast<proto::E_OrderDirection>(o.direction));
+      RecordTrade(trade->itradesn(), sn, o.code, o.direction, o.price, o.amount);
     }
   }
   return Serialized(res);

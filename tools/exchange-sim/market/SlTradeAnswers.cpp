@@ -31,11 +31,6 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
     for (const SlGoods& g : m_market.goods) FillSlGoods(*res.add_outslgoods(), g);
     return Frame(200018, r, Serialized(res));
   });
-  m_sim.SetTradeHandler(200019, [this](const TradeFrame& r) {
-    proto::OutGetLTGoodsGroupRes res;
-    res.set_iuid(r.userId);
-    return Frame(200020, r, Serialized(res));
-  });
   m_sim.SetTradeHandler(200070, [this](const TradeFrame& r) {
     proto::SLOutQuoteLabelRes res;
     for (const SlLabel& l : m_market.labels) {
@@ -52,21 +47,12 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
     FillFund(*res.mutable_outuserfund(), r.userId, m_balance);
     return Frame(200045, r, Serialized(res));
   });
-  m_sim.SetTradeHandler(200051, [this](const TradeFrame& r) {
-    proto::SLOutGetUserTradesRes res;
-    res.set_iuid(r.userId);
-    return Frame(200052, r, Serialized(res));
-  });
-  m_sim.SetTradeHandler(200053, [this](const TradeFrame& r) {
-    proto::SLOutGetUserHoldDetailRes res;
-    res.set_iuid(r.userId);
-    return Frame(200054, r, Serialized(res));
-  });
   // Queries whose lists stay empty in the simulated market: an answer without a body.
-  for (int32_t id : {200001, 200021, 200023, 200031, 200046, 200061, 200063, 200083})
+  for (int32_t id : {200061, 200083})
     m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
   InstallOrderHandlers();
   InstallSlIssuePageAnswers(m_sim, m_market);
+  InstallAccountAnswers();
 }
 
 std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,
@@ -95,6 +81,7 @@ int SlTradeAnswers::PushFill(const std::string& code, double quantity) {
     trade->set_imindecimal(g->decimals);
     trade->set_itradeprice(g->last);
     trade->set_dbtradeamount(quantity);
+    RecordTrade(trade->itradesn(), order->iordersn(), g->code, 'b', g->last, quantity);
   }
   return m_sim.Push(Role::Trade, MakeTradeFrame(200048, 0, 0, Serialized(res)));
 }
@@ -121,6 +108,10 @@ int SlTradeAnswers::PushCustodyApplications(const std::string& code, const std::
 }
 
 int SlTradeAnswers::PushNotice(int64_t id, const std::string& title, const std::string& page) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_notices.push_back({id, title});
+  }
   proto::OutUserNotice notice;
   notice.set_inoticeid(id);
   notice.set_sstitle(base::Utf8ToGbk(title));

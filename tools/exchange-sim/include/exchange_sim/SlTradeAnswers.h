@@ -1,7 +1,7 @@
 // The simulated exchange's issue-market trade answers: goods, groups, quote
-// labels, funds, orders, trades and positions from an SlQuoteMarket, head-only
-// answers to the other queries the issue-market start sends, and the fill
-// push on command.
+// labels, funds, orders, trades and positions from an SlQuoteMarket; the
+// account's warehouses, fund flows, bank transfers and notice titles; and
+// the pushes on command.
 #pragma once
 
 #include <atomic>
@@ -42,6 +42,14 @@ class SlTradeAnswers {
   std::vector<std::string> Frame(int32_t replyId, const TradeFrame& request, const std::string& body) const;
   // The order book: new orders freeze their funds, cancels release them.
   void InstallOrderHandlers();
+  // Goods lists, groups, warehouses, trades, positions, fund flows and
+  // notice titles.
+  void InstallAccountAnswers();
+  // Files a fill of an order as a trade; called with m_mutex held.
+  void RecordTrade(int64_t tradeSn, int64_t orderSn, const std::string& code, int direction, int64_t price,
+                   double amount);
+  // Files a fund flow of the balance as it now is; called with m_mutex held.
+  void RecordFlow(int type, int64_t change, const std::string& remark);
   struct BookOrder {
     std::string code;
     int direction = 'b';
@@ -60,6 +68,27 @@ class SlTradeAnswers {
   int64_t m_nextTrade = 9001;
   std::map<int64_t, BookOrder> m_book;
   int32_t m_refusal = 0;
+  struct Fill {
+    int64_t tradeSn = 0, orderSn = 0;
+    std::string code;
+    int direction = 'b';
+    int64_t price = 0;  // ticks
+    double amount = 0;
+  };
+  std::vector<Fill> m_fills;
+  struct Flow {
+    int64_t id = 0;
+    int type = 0;
+    int64_t change = 0, balance = 0;  // hundredths
+    std::string remark;               // UTF-8
+  };
+  std::vector<Flow> m_flows;
+  int64_t m_nextFlow = 1;
+  struct Notice {
+    int64_t id = 0;
+    std::string title;  // UTF-8
+  };
+  std::vector<Notice> m_notices;
 };
 
 }  // namespace exsim

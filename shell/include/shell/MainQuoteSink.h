@@ -1,0 +1,33 @@
+// The main window as the host of the session's event sink: the spot sink
+// takes the spot market's packets and hands every other quote packet to the
+// window's issue-market reader.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/spot/SpotEventSink.h"
+
+class CDuiHandlerMain;
+
+class CMainSinkHost : public CSpotSinkHost {
+ public:
+  explicit CMainSinkHost(CDuiHandlerMain& main) : m_main(main) {}
+
+  bool IsClosing() const override;
+  // The spot chart and the spot grids' refreshes come with the spot area's
+  // wiring; until then the window's 500 ms refresh shows the quotes.
+  CSpotChartPort* SpotChart() override { return nullptr; }
+  void RefreshQuotes() override {}
+  void RefreshAll() override {}
+  void RefreshPositionSummary() override {}
+  void ApplyPendingQuotes() override {}
+  void ShowLoginInfo() override;
+  void PostAction(int action) override;
+  void SendQuotePacket(const std::vector<uint8_t>& packet) override;
+  void SendChartData(int type, const uint8_t* payload, int length) override;
+  int IssueQuoteEvent(char type, stuLinkEvent* ev) override;
+
+ private:
+  CDuiHandlerMain& m_main;
+};

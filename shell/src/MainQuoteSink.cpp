@@ -1,0 +1,58 @@
+#include "shell/MainQuoteSink.h"
+
+#include "link/LinkEvent.h"
+#include "session/ClientComm.h"
+#include "session/DataProcess.h"
+#include "session/SlDataStore.h"
+#include "shell/MainHandler.h"
+#include "shell/SlQuoteReader.h"
+
+namespace {
+constexpr int kActionHistoryTrend = 45;  // the history time-share window
+}  // namespace
+
+bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
+
+void CMainSinkHost::ShowLoginInfo() { m_main.ShowLoginInfo(); }
+
+void CMainSinkHost::PostAction(int action) { m_main.PostAction(action); }
+
+void CMainSinkHost::SendQuotePacket(const std::vector<uint8_t>& packet) {
+  CClientComm::GetInstance()->SendData(E_LinkId_Quote, packet);
+}
+
+void CMainSinkHost::SendChartData(int type, const uint8_t* payload, int length) {
+  if (m_main.m_pSlStore != nullptr) m_main.m_pSlStore->SendQuoteRequest(length, static_cast<char>(type), payload);
+}
+
+int CMainSinkHost::IssueQuoteEvent(char type, stuLinkEvent* ev) { return m_main.IssueQuoteEvent(type, ev); }
+
+void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
+  m_pSlStore = store;
+  m_slReader = store != nullptr ? std::make_unique<CSlQuoteReader>(*m_pSession, *store) : nullptr;
+  if (m_slReader == nullptr) return;
+  // A time-share day for the history window: it opens unless another
+  // action's window is open or waiting.
+  m_slReader->m_onTrendReady = [this] {
+    if (CheckMenuWindow()) PostAction(kActionHistoryTrend);
+  };
+}
+
+int CDuiHandlerMain::IssueQuoteEvent(char type, stuLinkEvent* ev) {
+  if (m_slReader == nullptr || ev == nullptr || ev->data == nullptr) return 0;
+  const int consumed = m_slReader->OnPacket(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+  // A quote list shown ends a pending time-share request of the spot chart.
+  if ((type == 'i' || type == 'I' || type == 'o' || type == 'r') && m_sink != nullptr) m_sink->SetTimeShareFlag(false);
+  return consumed;
+}
+
+void CDuiHandlerMain::InstallEventSink() {
+  m_sinkHost = std::make_unique<CMainSinkHost>(*this);
+  m_sink = std::make_unique<CSpotEventSink>(*m_pSession, *m_sinkHost);
+  m_pSession->m_eventHandler.Set(m_sink.get());
+}
+
+void CDuiHandlerMain::RemoveEventSink() {
+  // Waits for the calls in flight; none follows, so the sink may go.
+  if (m_sink != nullptr && m_pSession->m_eventHandler.Get() == m_sink.get()) m_pSession->m_eventHandler.Set(nullptr);
+}
