@@ -9,6 +9,7 @@
 #include "base/AtomicFile.h"
 #include "base/Gbk.h"
 #include "dui/DuiBackend.h"
+#include "dui/DuiComboBox.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTask.h"
 #include "session/DataProcess.h"
@@ -74,6 +75,26 @@ class WarnE2e : public ShellFixture {
     DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", nullptr);
     return DrainTasks();
   }
+  // Selects the lower pane's alert tab, once the window has set up its
+  // spot area, and waits until its grid takes input.
+  bool ShowAlertTab(CDlgBase* main) {
+    if (!driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 1) == "AG"; })) return false;
+    auto* tabs = dynamic_cast<CDuiTabCtrl*>(driver.FindControl(main, "tabctrl.main"));
+    if (tabs == nullptr || !driver.Select(main, "tabctrl.main", tabs->GetItemIndex("tab.gridctrl_Warn"))) return false;
+    return driver.WaitFor([&] {
+      CControlBase* grid = driver.FindControl(main, "gridctrl_Warn");
+      return grid != nullptr && grid->IsShownOnScreen();
+    });
+  }
+  // The set-up dialog once it has filled the conditions of its kind.
+  CDlgBase* WaitForSetUp() {
+    CDlgBase* set = WaitForWindow("dlg_WarnSet");
+    const bool ready = set != nullptr && driver.WaitFor([&] {
+      auto* conditions = dynamic_cast<CDuiComboBox*>(driver.FindControl(set, "Comb_3"));
+      return conditions != nullptr && conditions->GetItemCount() >= 3;
+    });
+    return ready ? set : nullptr;
+  }
   std::vector<std::string> PlayedSounds() {
     auto backend = std::dynamic_pointer_cast<CHeadlessBackend>(DuiSystem::GetBackend());
     return backend ? backend->GetPlayedSounds() : std::vector<std::string>{};
@@ -97,12 +118,10 @@ TEST_F(WarnE2e, AnAlertSetUpFromTheGridFiresOnceWhenAQuoteCrossesItsPrice) {
   ASSERT_TRUE(driver.WaitFor([&] { return !BuyText("AG").empty(); }));
 
   // The alert tab, and the menu of its grid with no row hit.
-  auto* tabs = dynamic_cast<CDuiTabCtrl*>(driver.FindControl(main, "tabctrl.main"));
-  ASSERT_NE(tabs, nullptr);
-  ASSERT_TRUE(driver.Select(main, "tabctrl.main", tabs->GetItemIndex("tab.gridctrl_Warn")));
+  ASSERT_TRUE(ShowAlertTab(main));
   ASSERT_TRUE(driver.RightClick(main, "gridctrl_Warn", -1));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("item_NewWarn"); }));
-  CDlgBase* set = WaitForWindow("dlg_WarnSet");
+  CDlgBase* set = WaitForSetUp();
   ASSERT_NE(set, nullptr);
   ASSERT_TRUE(driver.Select(set, "Comb_2", 0));  // 白银, the first goods of the quote list
   ASSERT_EQ(driver.GetControlTitle(set, "Comb_2"), "白银");
@@ -144,6 +163,63 @@ TEST_F(WarnE2e, AnAlertSetUpFromTheGridFiresOnceWhenAQuoteCrossesItsPrice) {
   ASSERT_TRUE(PushAndRefresh(513000, "5130.02"));
   EXPECT_EQ(PlayedSounds().size(), 1u);
   EXPECT_EQ(driver.GetCellText(main, "gridctrl_Warn", 0, 7), "1");
+
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
+
+// The grid menu's commands on the alert the user right-clicked: a change
+// through the dialog, open/close at once, and a delete after the question.
+TEST_F(WarnE2e, TheGridMenuChangesSwitchesAndDeletesTheAlertOfItsRow) {
+  StartExchange();
+  WriteConfig();
+  ASSERT_TRUE(base::WriteFileAtomically(
+      home + "/Warn.ini", "[PreOrder]\nOrder1=x\n[Warn]\nWarnNum=2\nWarnType1=2\nWarnItem1=" + base::Utf8ToGbk("净值") +
+                              "\nWarnCondition1=<\nWarnConditionValue1=5000\nWarnOpen1=1\nWarnType2=1\nWarnItem2=" +
+                              base::Utf8ToGbk("风险率值") +
+                              "\nWarnCondition2=>\nWarnConditionValue2=80\nWarnOpen2=1\nWarnMode2=1\n"));
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(ShowAlertTab(main));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "gridctrl_Warn") == 2; }));
+  const auto ini = [&] { return base::ReadWholeFile(home + "/Warn.ini").value_or(""); };
+  const auto choose = [&](int row, const char* item) {
+    return driver.RightClick(main, "gridctrl_Warn", row) &&
+           driver.WaitFor([&] { return driver.ClickMenuItem(item); });
+  };
+
+  // Change: the dialog shows the row's alert; the new threshold is saved.
+  ASSERT_TRUE(choose(1, "item_ModifyWarn"));
+  CDlgBase* set = WaitForSetUp();
+  ASSERT_NE(set, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(set, "Comb_3") == ">"; }));
+  EXPECT_EQ(driver.GetControlTitle(set, "Comb_1"), "风险率预警");
+  EXPECT_EQ(driver.GetControlTitle(set, "edit_1"), "80");
+  ASSERT_TRUE(driver.TypeText(set, "edit_1", "85.5%"));
+  ASSERT_TRUE(driver.Click(set, "btn.Ok"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_WarnSet"));
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_Warn", 1, 4) == ">85.5%"; }));
+  EXPECT_NE(ini().find("WarnConditionValue2=85.5%\n"), std::string::npos);
+
+  // Open/close: at once, for the row's alert only.
+  ASSERT_TRUE(choose(0, "item_OCWarn"));
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_Warn", 0, 9) == "关闭"; }));
+  EXPECT_EQ(driver.GetCellText(main, "gridctrl_Warn", 1, 9), "开启");
+  EXPECT_TRUE(driver.WaitFor([&] { return ini().find("WarnOpen1=0\n") != std::string::npos; }));
+
+  // Delete: "no" keeps it, "yes" removes it; the other alert and section stay.
+  for (int answer : {IDNO, IDYES}) {
+    ASSERT_TRUE(choose(0, "item_DelWarn"));
+    std::string question;
+    ASSERT_TRUE(AnswerBox(answer, &question));
+    EXPECT_EQ(question, "确认要删除选中的预警吗？");
+  }
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "gridctrl_Warn") == 1; }));
+  EXPECT_EQ(driver.GetCellText(main, "gridctrl_Warn", 0, 0), "1");
+  EXPECT_TRUE(driver.WaitFor([&] { return ini().find("WarnNum=1\n") != std::string::npos; }));
+  EXPECT_NE(ini().find("WarnItem1=" + base::Utf8ToGbk("风险率值") + "\n"), std::string::npos);
+  EXPECT_NE(ini().find("Order1=x"), std::string::npos);
 
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());

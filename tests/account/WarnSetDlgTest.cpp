@@ -50,11 +50,13 @@ class WarnSetDlg : public ::testing::Test {
     info->iShowOrder = showOrder;
     session.AddCodeInfo(std::move(info));
   }
-  // Opens the dialog as the worker does and waits until it takes input.
+  // Opens the dialog as the worker does and waits until its set-up has
+  // filled the lists of the kind.
   CDlgBase* Open(int row = -1, int number = -1) {
     runner = std::thread([this, row, number] { ShowWarnSetDlg(*store, session, row, number); });
     CDlgBase* dlg = driver.WaitForDialog("dlg_WarnSet");
     if (dlg == nullptr || !driver.WaitForModal(dlg)) return nullptr;
+    if (!driver.WaitFor([&] { return Items(dlg, "Comb_3").size() >= 3; })) return nullptr;
     return dlg;
   }
   bool Closed(CDlgBase* dlg) {
@@ -102,8 +104,10 @@ TEST_F(WarnSetDlg, ANewAlertSavesItsKindThresholdWindowAndMode) {
   EXPECT_EQ(driver.GetControlTitle(dlg, "Comb_5"), "开启");
   // Net worth: its one item is chosen at once; the condition waits for the user.
   ASSERT_TRUE(driver.Select(dlg, "Comb_1", 2));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "Comb_2") == "净值"; }));
-  EXPECT_EQ(Items(dlg, "Comb_3"), (std::vector<std::string>{">", "=", "<"}));
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.GetControlTitle(dlg, "Comb_2") == "净值" &&
+           Items(dlg, "Comb_3") == std::vector<std::string>{">", "=", "<"};
+  }));
   EXPECT_EQ(driver.GetControlTitle(dlg, "Comb_3"), "");
   ASSERT_TRUE(driver.Select(dlg, "Comb_3", 2));
   ASSERT_TRUE(driver.TypeText(dlg, "edit_1", "5000"));
@@ -166,6 +170,7 @@ TEST_F(WarnSetDlg, ChangingAClosedAlertKeepsItClosedAndResetsItsCount) {
 
   CDlgBase* dlg = Open(0, 0);
   ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "Comb_3") == "卖价<="; }));
   EXPECT_EQ(driver.GetControlTitle(dlg, "Comb_1"), "行情预警");
   EXPECT_EQ(driver.GetControlTitle(dlg, "Comb_2"), "铜");
   EXPECT_EQ(driver.GetControlTitle(dlg, "Comb_3"), "卖价<=");
