@@ -1,9 +1,9 @@
 // Alerts in the whole program against the simulated exchange: set up from
 // the alert grid's menu after a client log-in, saved to "Warn.ini", and
-// raised from the main window once when a pushed quote crosses the price.
+// raised from the main window once when a pushed quote crosses the price
+// (the program folder holds no sound of its own: the skin's chime plays).
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 
 #include "ShellFixture.h"
 #include "base/AtomicFile.h"
@@ -108,7 +108,6 @@ class WarnE2e : public ShellFixture {
 TEST_F(WarnE2e, AnAlertSetUpFromTheGridFiresOnceWhenAQuoteCrossesItsPrice) {
   StartExchange();
   WriteConfig();
-  { std::ofstream(home + "/Warn.wav") << "RIFF"; }
   StartApp();
   CDlgBase* main = LogInTo("dlg_main");
   ASSERT_NE(main, nullptr);
