@@ -37,8 +37,17 @@ class WarnSetDlg : public ::testing::Test {
   }
   void TearDown() override {
     if (runner.joinable()) {
-      if (CDlgBase* dlg = driver.FindDialog("dlg_WarnSet")) driver.Click(dlg, "btn.Cancel");
-      runner.join();
+      // A test that stopped half-way: close what it left open as a person would.
+      while (driver.AnswerMessageBox(IDOK, nullptr, 100)) {
+      }
+      CDlgBase* dlg = driver.FindDialog("dlg_WarnSet");
+      if (dlg != nullptr) driver.Click(dlg, "btn.Cancel");
+      if (dlg == nullptr || driver.WaitForDialogGone(dlg)) {
+        runner.join();
+      } else {
+        ADD_FAILURE() << "the dialog did not close";
+        runner.detach();
+      }
     }
     DuiSystem::Release();
     fs::remove_all(dir);
@@ -142,8 +151,10 @@ TEST_F(WarnSetDlg, AnIncompleteOrNonNumericAlertIsRefusedAndTheDialogStays) {
     ASSERT_TRUE(driver.TypeText(dlg, "edit_1", c.threshold));
     ASSERT_TRUE(driver.Click(dlg, "btn.Ok"));
     std::string text;
-    ASSERT_TRUE(driver.AnswerMessageBox(1, &text));
+    ASSERT_TRUE(driver.AnswerMessageBox(IDOK, &text));
     EXPECT_EQ(text, c.refusal);
+    // The dialog takes input again once the box is gone.
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("dlg_msgbox") == nullptr; }));
     EXPECT_NE(driver.FindDialog("dlg_WarnSet"), nullptr);
   }
   EXPECT_FALSE(store->FindWarn(0).has_value());
