@@ -189,6 +189,13 @@ TEST_F(WarnE2e, TheGridMenuChangesSwitchesAndDeletesTheAlertOfItsRow) {
   };
 
   // Change: the dialog shows the row's alert; the new threshold is saved.
+  if (const char* out = std::getenv("KORVANE_PNG_DIR")) {
+    ASSERT_TRUE(driver.RightClick(main, "gridctrl_Warn", 1));
+    CDlgBase* menu = driver.WaitForDialog("menu_newWarnModify");
+    ASSERT_NE(menu, nullptr);
+    driver.SaveWindowPng(menu, std::string(out) + "/menu_newWarnModify.png");
+    driver.SaveWindowPng(main, std::string(out) + "/warn_menu_main.png");
+  }
   ASSERT_TRUE(choose(1, "item_ModifyWarn"));
   CDlgBase* set = WaitForSetUp();
   ASSERT_NE(set, nullptr);
