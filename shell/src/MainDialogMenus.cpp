@@ -32,6 +32,9 @@ bool CDuiHandlerMain::RunDialogAction(int code) {
     case kActionHistory: ShowHistoryDlg(); return true;
     case kActionMoneyInTurn: OpenMoneyInTurnDlg(); return true;
     case kActionReport: ShowReportShowDlg(); return true;
+    case kActionNewWarn: OpenNewWarnDlg(); return true;
+    case kActionModifyWarn: OpenModifyWarnDlg(); return true;
+    case kActionDeleteWarn: DeleteSelectedWarn(); return true;
     case kActionFormulaEditor: {
       // The editor is modeless: it runs on the UI thread and this returns at once.
       SDefineReturn result;

@@ -23,7 +23,6 @@ LRESULT CDuiHandlerMain::OnOtcSellButton(const stuRouteEvent& ev) { return Later
 LRESULT CDuiHandlerMain::OnTopMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnPositionGridMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnLimitGridMenu(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnWarnGridMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnQuoteGridMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnBoardMenu(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnBoardCellMenu(const stuRouteEvent& ev) { return Later(ev); }
@@ -49,10 +48,6 @@ LRESULT CDuiHandlerMain::OpenEContractDlg(const stuRouteEvent& ev) { return Late
 // Account dialogs.
 LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuNewWarn(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuModifyWarn(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuDeleteWarn(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuToggleWarn(const stuRouteEvent& ev) { return Later(ev); }
 
 // Member quick order and the spot chart.
 LRESULT CDuiHandlerMain::OnQuickBid(const stuRouteEvent& ev) { return Later(ev); }

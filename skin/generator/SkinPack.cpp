@@ -1,7 +1,7 @@
 // korvane-skin-pack <skin folder> <zip out> <c++ out>: packs the skin's XML
-// files and the pictures drawn for every image entry of its index into one
-// zip archive, and writes that archive as a C++ array for the program to
-// carry. Members have fixed dates, so the same sources give the same bytes.
+// files, the pictures drawn for every image entry of its index and the alert
+// chime into one zip archive, and writes that archive as a C++ array for the
+// program to carry. Members have fixed dates, so the same sources give the same bytes.
 #include <minizip/zip.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "SkinImages.h"
+#include "SkinSounds.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   for (const pugi::xml_node res : index.child("root").children("res"))
     if (std::string(res.attribute("type").value()) == "img") draw(res.attribute("name").value(), res.attribute("file").value());
   for (const char* path : kPathImages) draw(path, path);
+  members["Warn.wav"] = skinpack::AlertChimeWav();
   fs::remove_all(scratch);
   if (failures != 0) {
     std::fprintf(stderr, "korvane-skin-pack: %d pictures could not be drawn\n", failures);

@@ -104,6 +104,24 @@ TEST_F(SkinLint, EveryLayoutInTheArchiveParsesAndEveryPictureLoads) {
   }
 }
 
+// The alert sound when the program folder holds no "Warn.wav" of its own.
+TEST_F(SkinLint, TheAlertChimeIsAPcmWaveFile) {
+  const std::string wav = DuiSystem::ReadSkinFile("Warn.wav");
+  ASSERT_GT(wav.size(), 44u);
+  const auto le = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(wav[at + size_t(i)]);
+    return v;
+  };
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(le(4, 4), wav.size() - 8);
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(le(20, 2), 1u);   // PCM
+  EXPECT_EQ(le(34, 2), 16u);  // bits per sample
+  EXPECT_EQ(wav.substr(36, 4), "data");
+  EXPECT_EQ(le(40, 4), wav.size() - 44);
+}
+
 TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
   const std::vector<std::string> loginCommon = {
       "server",     "username",   "pwd",        "checkcode",     "imgcheckcode", "updatecheckcode",

@@ -197,6 +197,10 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnMenuModifyWarn(const stuRouteEvent& ev);
   LRESULT OnMenuDeleteWarn(const stuRouteEvent& ev);
   LRESULT OnMenuToggleWarn(const stuRouteEvent& ev);
+  // The worker's alert operations on the alert of the last right-click.
+  void OpenNewWarnDlg();
+  void OpenModifyWarnDlg();
+  void DeleteSelectedWarn();
   // Opened from here: the listing store's address and complaint dialogs.
   LRESULT OnMenuAddress(const stuRouteEvent& ev);
   LRESULT OnMenuComplaint(const stuRouteEvent& ev);
@@ -328,4 +332,8 @@ class CDuiHandlerMain : public CDuiHandler {
   int m_iDefaultX = 0, m_iDefaultY = 0;
   bool m_bQuoteListHidden = false;
   std::string m_strFundsPos;  // the funds bar's place while the quote list is hidden
+  // The alert row of the last right-click on "gridctrl_Warn" and the alert
+  // number it showed then (-1 for none); set on the UI thread, read by the worker.
+  std::atomic<int> m_iSelWarnRow{-1};
+  std::atomic<int> m_iSelWarnNumber{-1};
 };

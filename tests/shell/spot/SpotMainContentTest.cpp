@@ -36,3 +36,42 @@ TEST_F(SpotMainContentTest, AQuoteRepricesThePositionsAndTheFundsBarShowsTheSame
   EXPECT_EQ(Grid(dlg, "gridctrl_quote")->GetSubItemText(0, 3), "102.37");
   std::filesystem::remove(warn);
 }
+
+// For a client the refreshes check the alerts: the funds bar the account's,
+// the quotes the goods prices; each fires once while its condition holds.
+TEST_F(SpotMainContentTest, RefreshesRaiseEachHoldingAlertOnce) {
+  const auto dir = std::filesystem::temp_directory_path() / ("spot_alerts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  stuCodeInfo& ag = AddGoods("AG", "白银", 10, 0);
+  Quote(ag, "101.50", "101.00", 0);
+  session.m_stUserFund.iBalance = 1000000;
+  stuSpotMainConfig config;
+  config.warnFile = (dir / "Warn.ini").string();
+  {
+    CWarnStore setup(config.warnFile);
+    stuWarnInfo worth;
+    worth.WarnType = 2;
+    worth.WarnItem = "净值";
+    worth.WarnCondition = ">";
+    worth.WarnConditionValue = "5000";
+    stuWarnInfo price;
+    price.WarnItem = "白银";
+    price.WarnCondition = "买价>=";
+    price.WarnConditionValue = "101.5";
+    price.WarnMode = 1;
+    ASSERT_TRUE(setup.AddWarn(worth));
+    ASSERT_TRUE(setup.AddWarn(price));
+  }
+  CSpotMainContent content(session, Window(), config);
+  content.Init();
+  EXPECT_EQ(content.Warns().FindWarn(0)->iCount, 1);  // net worth 10000.00
+  EXPECT_EQ(content.Warns().FindWarn(1)->iCount, 0);
+  Quote(ag, "102.37", "101.91", 0);
+  for (int round = 0; round < 2; ++round) {
+    content.RefreshQuotes();
+    content.RefreshFundsPanel();
+  }
+  EXPECT_EQ(content.Warns().FindWarn(0)->iCount, 1);
+  EXPECT_EQ(content.Warns().FindWarn(1)->iCount, 1);
+  std::filesystem::remove_all(dir);
+}

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -6,9 +7,23 @@
 #include "base/AtomicFile.h"
 #include "base/Gbk.h"
 #include "dui/DuiBackend.h"
+#include "dui/DuiTask.h"
 #include "shell/spot/WarnStore.h"
 
 namespace {
+
+// Sets its flag when the task thread reaches it.
+class CMarkerTask : public DuiVision::IBaseTask {
+ public:
+  explicit CMarkerTask(std::atomic<bool>& flag) : IBaseTask(2, 0), m_flag(flag) {}
+  int TaskProcess() override {
+    m_flag = true;
+    return 1;
+  }
+
+ private:
+  std::atomic<bool>& m_flag;
+};
 
 class WarnStoreTest : public SpotFixture {
  protected:
@@ -106,6 +121,8 @@ TEST_F(WarnStoreTest, AnAlertFiresOnceWhenItsConditionComesTrue) {
   EXPECT_EQ(store.FindWarn(0)->iCount, 2);
   EXPECT_EQ(store.FindWarn(0)->strLastTime, "2026:12:17 12:00:00");
   EXPECT_EQ(store.CheckWarn(0, "黄金", "200", "106", text, noon), -1);
+  // Another goods' quote in between leaves it held.
+  EXPECT_EQ(store.CheckWarn(0, "白银", "100", "106", text, noon), -1);
 }
 
 TEST_F(WarnStoreTest, AccountAlertsByConditionAndDailyWindow) {
@@ -155,11 +172,17 @@ TEST_F(WarnStoreTest, ASoundAlertPlaysTheAlertFileWithoutANotice) {
   ::setenv("KORVANE_HOME", dir.c_str(), 1);
   EXPECT_EQ(CheckPriceWarn(store, true, 4, "", "-150.00", ""), 1);
   EXPECT_EQ(CheckPriceWarn(store, true, 4, "", "-160.00", ""), -1);  // still below: once only
-  ::unsetenv("KORVANE_HOME");
   auto backend = std::dynamic_pointer_cast<CHeadlessBackend>(DuiSystem::GetBackend());
   ASSERT_NE(backend, nullptr);
+  // The sound is raised on the task thread, after the check has returned.
+  EXPECT_TRUE(driver.WaitFor([&] { return !backend->GetPlayedSounds().empty(); }));
+  ::unsetenv("KORVANE_HOME");
   const auto played = backend->GetPlayedSounds();
   ASSERT_EQ(played.size(), 1u);
   EXPECT_NE(played[0].find("Warn.wav"), std::string::npos);
+  // A notice would have been queued before this marker runs.
+  std::atomic<bool> drained{false};
+  DuiSystem::AddTask(new CMarkerTask(drained));
+  EXPECT_TRUE(driver.WaitFor([&] { return drained.load(); }));
   EXPECT_EQ(DuiSystem::GetDuiDialog("dlg_notifymsg"), nullptr);
 }

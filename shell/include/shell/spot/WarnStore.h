@@ -54,15 +54,20 @@ class CWarnStore {
   static std::string FormatWarnTime(int hhmm);
 
  private:
-  void SetWarnRow(int row, const stuWarnInfo& warn, int number, bool insert);
-  void RefreshWarnRow(int number, const stuWarnInfo& warn);
+  // Shows the alert as the store now holds it: its row rewritten (the given
+  // row when that still names it, else the row that does), added at the end
+  // when it has none, removed once the alert is gone. The grid is written
+  // with the alert lock released; m_rowsLock keeps the writes in step with
+  // the changes, so the last write always shows the newest state.
+  void RefreshWarnRow(int number, int row);
 
   std::string m_path;
+  std::mutex m_rowsLock;  // taken before m_lock, never under it
   std::mutex m_lock;
   std::map<int, stuWarnInfo> m_warns;  // under m_lock
   int m_iNextNumber = 0;               // under m_lock
-  CDuiGridCtrl* m_pGrid = nullptr;
-  std::string m_strAccount;
+  CDuiGridCtrl* m_pGrid = nullptr;  // under m_lock
+  std::string m_strAccount;         // under m_lock
 };
 
 // Raises a fired alert: the notice "预警提示" for modes 0 and 2, the sound
@@ -70,6 +75,8 @@ class CWarnStore {
 void RaiseWarn(int mode, const std::string& text);
 
 // The main window's alert hook: for a client log-in, checks the alerts of the
-// kind against the values now and raises the one that fires; its mode or -1.
+// kind against the values now and raises the one that fires on the toolkit's
+// task thread, so a caller holding the quote and data locks never waits for
+// the notice or the sound; its mode or -1.
 int CheckPriceWarn(CWarnStore& store, bool client, int kind, const std::string& code, const std::string& value,
                    const std::string& value2);

@@ -1,0 +1,64 @@
+// The alert grid's menu and its commands: a new alert, and changing,
+// deleting or switching on and off the alert the user right-clicked. The
+// row and its alert number are taken together when the menu opens, so a
+// refill of the grid before the command runs cannot point it at another alert.
+#include <cstdlib>
+
+#include "dui/DlgBase.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiMenu.h"
+#include "dui/DuiSystem.h"
+#include "shell/MainActions.h"
+#include "shell/MainHandler.h"
+#include "shell/spot/DuiWarnSetDlg.h"
+#include "shell/spot/SpotMenus.h"
+
+LRESULT CDuiHandlerMain::OnWarnGridMenu(const stuRouteEvent& ev) {
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_Warn"));
+  if (grid == nullptr || m_pDlg == nullptr) return 1;
+  int row = static_cast<int>(ev.wParam), number = -1;
+  {
+    std::lock_guard rows(grid->RowLock());
+    if (row >= 0 && row < grid->GetRowCount())
+      number = std::atoi(grid->GetSubItemText(row, 0).c_str());
+    else
+      row = -1;
+  }
+  const auto menu = ContextMenuFor("gridctrl_Warn", m_strClientType == "1", row, std::nullopt);
+  if (!menu) return 1;
+  m_iSelWarnRow = menu->warnRow.value_or(-1);
+  m_iSelWarnNumber = number;
+  CDuiMenu popup;
+  popup.SetParent(grid);
+  const CRect window = m_pDlg->GetWindowRect();
+  const CPoint at{window.left + static_cast<int16_t>(ev.lParam & 0xffff),
+                  window.top + static_cast<int16_t>((ev.lParam >> 16) & 0xffff)};
+  if (popup.LoadXmlFile(menu->layout, m_pDlg, at)) popup.ShowWindow(SW_SHOW);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnMenuNewWarn(const stuRouteEvent&) { return PostMenuAction(kActionNewWarn); }
+LRESULT CDuiHandlerMain::OnMenuModifyWarn(const stuRouteEvent&) { return PostMenuAction(kActionModifyWarn); }
+LRESULT CDuiHandlerMain::OnMenuDeleteWarn(const stuRouteEvent&) { return PostMenuAction(kActionDeleteWarn); }
+
+LRESULT CDuiHandlerMain::OnMenuToggleWarn(const stuRouteEvent&) {
+  const int number = m_iSelWarnNumber;
+  if (m_spot && number >= 0) m_spot->Warns().ToggleWarnOpen(number, m_iSelWarnRow);
+  return 1;
+}
+
+void CDuiHandlerMain::OpenNewWarnDlg() {
+  if (m_spot) ShowWarnSetDlg(m_spot->Warns(), *m_pSession);
+}
+
+void CDuiHandlerMain::OpenModifyWarnDlg() {
+  const int number = m_iSelWarnNumber;
+  if (m_spot && number >= 0) ShowWarnSetDlg(m_spot->Warns(), *m_pSession, m_iSelWarnRow, number);
+}
+
+void CDuiHandlerMain::DeleteSelectedWarn() {
+  const int number = m_iSelWarnNumber;
+  if (!m_spot || number < 0) return;
+  if (DuiSystem::MessageBox(m_pDlg, "确认要删除选中的预警吗？", "删除预警", MB_YESNO, 370, 200) == IDYES)
+    m_spot->Warns().DeleteWarn(number, m_iSelWarnRow);
+}
