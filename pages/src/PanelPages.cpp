@@ -12,6 +12,7 @@
 #include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
 #include "pages/JyOrderNode.h"
+#include "pages/JsNodes.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
 
@@ -38,6 +39,10 @@ const std::vector<stuPanelPage>& PanelPageTable() {
       {"卖出", "divJyNode2", 2},
       {"双向委托", "divJyNode3", 3},
       {"撤单", "divJyNode4", 4},
+      {"提货申请", "divJsNode1", 41},
+      {"自提打印", "divJsNode2", 42},
+      {"撤销提货", "divJsNode3", 43},
+      {"提货查询", "divJsNode4", 44},
   };
   return table;
 }
@@ -58,8 +63,9 @@ std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner,
     host->AddControl(panel);
     pages->m_panels.emplace_back(page.item, panel);
   }
-  for (CNodeBase* node : std::initializer_list<CNodeBase*>{CJyNode1::GetInstance(), CJyNode2::GetInstance(),
-                                                            CJyNode3::GetInstance(), CJyNode4::GetInstance()}) {
+  for (CNodeBase* node : std::initializer_list<CNodeBase*>{
+           CJyNode1::GetInstance(), CJyNode2::GetInstance(), CJyNode3::GetInstance(), CJyNode4::GetInstance(),
+           CJsNode1::GetInstance(), CJsNode2::GetInstance(), CJsNode3::GetInstance(), CJsNode4::GetInstance()}) {
     node->Bind(owner, dialog, store);
     node->InitCtrls();
   }
@@ -101,6 +107,7 @@ void CSlPanelPages::OnPageTimer(bool windowActive) {
   const int code = m_nPageCode.load();
   if (CJyOrderNode* page = OrderPage(code)) page->OnTimerCode(windowActive);
   if (code == 3) CJyNode3::GetInstance()->OnTimerCode(windowActive);
+  if (code == 41) CJsNode1::GetInstance()->OnTimerCode(windowActive);
 }
 
 std::string CSlPanelPages::GetCurCode() {
@@ -117,6 +124,7 @@ void CSlPanelPages::OnQuote(const stuSlQuoteRow& row) {
 }
 
 LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
+  if (StartsWith(name, "Js")) return RouteDeliveryMessage(name, msg);
   for (int code : {1, 2}) {
     CJyOrderNode* page = OrderPage(code);
     const std::string prefix = "Jy_n" + std::to_string(code) + "_";
@@ -193,7 +201,9 @@ void CSlPanelPages::FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds
   CJyNode1::GetInstance()->FillHolds(holds);
 }
 
-void CSlPanelPages::ClearForm(const std::string&) {}
+void CSlPanelPages::ClearForm(const std::string& page) {
+  if (page == "CJsNode1") CJsNode1::GetInstance()->ClearForm();
+}
 
 // The query, issue, delivery and custody pages are bound elsewhere; their
 // lists have no grid on this panel.
@@ -206,9 +216,7 @@ void CSlPanelPages::FillNoticeList(const std::vector<stuNoticeTitle>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuEntrustPlan>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuEntrustApply>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlGoods>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuWareHouse>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlPurchase>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuSlDelivery>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHold>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHoldDetail>&) {}
 void CSlPanelPages::RemovePreOrders(const std::vector<int64_t>&) {}

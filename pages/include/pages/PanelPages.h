@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,7 +27,7 @@ struct stuPanelPage {
   const char* layout;
   int code;
 };
-// The pages of the 交易 tree that this panel binds, in tree order.
+// The pages this panel binds, in tree order.
 const std::vector<stuPanelPage>& PanelPageTable();
 // The default item of the 交易 tree.
 inline constexpr const char* kDefaultPanelItem = "买入";
@@ -52,6 +53,13 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   void CancelSelectedOrder();
   void CancelAllOrders();
   int64_t SelectedOrder() const { return m_iSelectedOrder.load(); }
+  // The delivery pages' controls: registration, the bill rows' print and
+  // cancel buttons (each after its question), the query and its radios.
+  LRESULT RouteDeliveryMessage(const std::string& name, UINT msg);
+  // The bill whose print was last confirmed; the opener shows its print
+  // dialog (the main window's).
+  int64_t SelectedDelivery() const { return m_iSelectedDelivery.load(); }
+  void SetDeliveryPrintOpener(std::function<void(int64_t)> opener);
 
   // CSlOrderPages
   std::string GetCurCode() override;
@@ -94,4 +102,6 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   std::vector<std::pair<std::string, CControlBase*>> m_panels;  // by item
   std::atomic<int> m_nPageCode{0};
   std::atomic<int64_t> m_iSelectedOrder{0};
+  std::atomic<int64_t> m_iSelectedDelivery{0};
+  std::function<void(int64_t)> m_printOpener;  // under m_cs
 };
