@@ -25,6 +25,7 @@
 #include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
+#include "dui/DuiInputs.h"
 #include "dui/DuiSystem.h"
 #include "pages/JsNodes.h"
 #include "pages/PanelPages.h"
@@ -395,6 +396,14 @@ TEST_F(DeliveryPagesTest, QueryPageAsksForTheCurrentListOrADateRange) {
   EXPECT_EQ(text, "开始日期必须小于等于结束日期.");
   EXPECT_TRUE(Sent(500017).empty());
 
+  // The calendar drops over the grid, inside the window.
+  const CRect field = start->GetRect();
+  ASSERT_TRUE(DuiInputs::Click(start, field.right - 6, field.top + 5));
+  ASSERT_TRUE(start->IsDropListOpen());
+  const CRect panel = start->GetDropListRect();
+  EXPECT_EQ(panel.top, field.bottom);
+  EXPECT_LE(panel.bottom, 340);
+  SavePng("divJsNode4_calendar");
   ASSERT_TRUE(driver.PickDate(dlg, CJsNode4::kStart, "2026-12-01"));
   ASSERT_TRUE(driver.Click(dlg, CJsNode4::kQuery));
   ASSERT_TRUE(driver.WaitFor([&] { return Sent(500017).size() == 1; }));
@@ -417,4 +426,26 @@ TEST_F(DeliveryPagesTest, QueryPageAsksForTheCurrentListOrADateRange) {
   ASSERT_TRUE(driver.WaitFor([&] { return !start->IsEnabledForInput(); }));
   AnswerBills(200084, {{101, '1'}, {103, '3'}});
   EXPECT_EQ(Rows(CJsNode4::kGrid), 2);
+}
+
+TEST_F(DeliveryPagesTest, BillRefillsMeetTheTimerAndTypingCleanly) {
+  std::atomic<bool> stop{false};
+  std::thread refills([&] {
+    for (int i = 0; i < 150; ++i) AnswerBills(200084, {{101, '1'}, {102 + i % 3, '3'}});
+    stop = true;
+  });
+  std::thread timer([&] {
+    for (int i = 0; i < 2000 && !stop.load(); ++i) pages->OnPageTimer(true);
+  });
+  for (int i = 0; i < 200 && !stop.load(); ++i) {
+    ASSERT_TRUE(driver.TypeText(dlg, CJsNode1::kCodeBox, i % 2 ? "SL001" : "SL002"));
+    ASSERT_TRUE(driver.TypeText(dlg, CJsNode1::kPiecesEdit, std::to_string(i % 7)));
+  }
+  refills.join();
+  timer.join();
+  pages->OnPageTimer(true);
+  EXPECT_EQ(Rows(CJsNode1::kGrid), 2);
+  EXPECT_EQ(Rows("Js_n2_d2_lst"), 1);
+  EXPECT_EQ(Rows("Js_n3_d2_lst"), 2);
+  ASSERT_NE(dlg->GetControl("JsPrint101"), nullptr);
 }
