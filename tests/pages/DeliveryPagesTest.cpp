@@ -202,6 +202,29 @@ class DeliveryPagesTest : public ::testing::Test {
 
 }  // namespace
 
+// A control missing from a layout is skipped silently, so the layouts are
+// checked for every control the pages register.
+TEST_F(DeliveryPagesTest, TheLayoutsHoldEveryControlThePagesUse) {
+  const std::vector<std::string> names = {
+      "Js_n1_d3_lst",   "Js_n1_d1_comb1", "Js_n1_d1_comb2", "Js_n1_d2_comb1", "Js_n1_d1_edt1", "Js_n1_d1_edt2",
+      "Js_n1_d1_edt3",  "Js_n1_d1_t8",    "Js_n1_d1_nw1",   "Js_n1_d1_btn1",  "Js_n1_d2_btn1", "Js_n2_d2_lst",
+      "Js_n2_d1_comb1", "Js_n2_d1_edt1",  "Js_n3_d2_lst",   "Js_n3_d1_comb1", "Js_n3_d1_edt1", "Js_n4_d2_lst",
+      "Js_n4_d1_btn1",  "Js_n4_d1_comb1", "Js_n4_d1_edt1",  "Js_n4_d1_rbtn1", "Js_n4_d1_rbtn2", "Js_n4_d1_nw1",
+      "Js_n4_d1_nw2"};
+  for (const std::string& name : names) EXPECT_NE(dlg->GetControl(name), nullptr) << name;
+  for (const char* picker : {"Js_n1_d1_nw1", "Js_n4_d1_nw1", "Js_n4_d1_nw2"})
+    EXPECT_NE(dynamic_cast<CDuiDateTime*>(dlg->GetControl(picker)), nullptr) << picker;
+  // The grids' columns: ten on the application page, a button column on the
+  // print and cancel pages, four charges on the query page.
+  const std::pair<const char*, int> columns[] = {
+      {"Js_n1_d3_lst", 10}, {"Js_n2_d2_lst", 11}, {"Js_n3_d2_lst", 11}, {"Js_n4_d2_lst", 14}};
+  for (const auto& [grid, count] : columns) {
+    auto* g = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl(grid));
+    ASSERT_NE(g, nullptr) << grid;
+    EXPECT_EQ(g->GetColumnCount(), count) << grid;
+  }
+}
+
 TEST_F(DeliveryPagesTest, AKnownCodeFillsTheFormAndThePiecesGiveTheQuantity) {
   proto::SLOutGetUserHoldDetailRes holds;
   holds.set_iuid(8001);
