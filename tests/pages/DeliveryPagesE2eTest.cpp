@@ -242,6 +242,17 @@ TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow
   SavePng("divJsNode3");
   ASSERT_TRUE(pages->ShowPage("自提打印"));
   SavePng("divJsNode2");
+
+  // Once saved as a picture the bill counts as printed: off the print page,
+  // still open on the cancel page.
+  EXPECT_EQ(CJsNode2::GetInstance()->PrintDelivery(50001), 1);
+  ASSERT_TRUE(driver.WaitFor([&] { return Rows("Js_n2_d2_lst") == 0; }));
+  EXPECT_EQ(Column("Js_n3_d2_lst", 9), (std::vector<std::string>{"已打印", "已打印"}));
+  // The exchange refuses to cancel a cancelled bill and keeps it as it was.
+  EXPECT_EQ(CJsNode3::GetInstance()->CancelDelivery(60001), 1);
+  ASSERT_TRUE(driver.WaitFor([&] { return Received(200079).size() == 2; }));
+  for (const exsim::SlBill& bill : desk->Bills())
+    if (bill.id == 60001) EXPECT_EQ(bill.status, '2');
 }
 
 TEST_F(DeliveryPagesE2e, AHistoryQueryListsTheBillsRegisteredWithinItsDates) {
