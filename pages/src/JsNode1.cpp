@@ -43,6 +43,10 @@ CJsNode1* CJsNode1::GetInstance() {
 }
 
 void CJsNode1::InitCtrls() {
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    m_strLastCode.clear();  // a new form: nothing refreshed for yet
+  }
   for (const char* name : {kGrid, kCodeBox, kWareHouseBox, "Js_n1_d2_comb1", kNameEdit, kPiecesEdit, kAmountEdit,
                            kDeliverable, kDatePicker, kSubmit, "Js_n1_d2_btn1"})
     AddCtrl(name);

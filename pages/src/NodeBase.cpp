@@ -28,6 +28,8 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 void CNodeBase::Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store) {
   std::lock_guard<std::mutex> lock(m_csCtrl);
+  // Controls of an earlier owner's dialog may be gone: none stays registered.
+  m_mapCtrl.clear();
   m_pOwner = owner;
   m_pParentWnd = parent;
   m_pStore = store;

@@ -259,6 +259,8 @@ TEST_F(DeliveryPagesE2e, AHistoryQueryListsTheBillsRegisteredWithinItsDates) {
   ASSERT_NO_FATAL_FAILURE(LogInAndStart());
   ASSERT_TRUE(pages->ShowPage("提货查询"));
   ASSERT_TRUE(driver.Click(dlg, CJsNode4::kHistory));
+  // The pickers follow the radio once the page has seen the click.
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetControl(CJsNode4::kEnd)->IsEnabledForInput(); }));
   ASSERT_TRUE(driver.PickDate(dlg, CJsNode4::kStart, "2026-11-01"));
   ASSERT_TRUE(driver.SetDate(dlg, CJsNode4::kEnd, "2026-11-30"));
   ASSERT_TRUE(driver.Click(dlg, CJsNode4::kQuery));
