@@ -37,6 +37,11 @@ TEST_F(DatePickerDisplayTest, TypedDatesTakeAndOtherTextGoesBackOnLeaving) {
   EXPECT_EQ(picker->GetTime(), (DuiDate{2025, 6, 7}));
   ASSERT_TRUE(Xdo("key Tab"));
   ASSERT_TRUE(driver.WaitFor([&] { return picker->GetTitle() == "2025-06-07"; }));
+  // Back in the field, the arrows step the date.
+  ASSERT_TRUE(ClickAt(dlg, 100, 25));
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->GetFocusControl().get() == picker; }));
+  ASSERT_TRUE(Xdo("key Up Up Down"));
+  ASSERT_TRUE(driver.WaitFor([&] { return picker->GetTime() == DuiDate{2025, 6, 8}; }));
 }
 
 TEST_F(DatePickerDisplayTest, TheCalendarPicksADayAndCheckBoxesTick) {
