@@ -205,7 +205,7 @@ void CSlPanelPages::ClearForm(const std::string& page) {
   if (page == "CJsNode1") CJsNode1::GetInstance()->ClearForm();
 }
 
-// The query, issue, delivery and custody pages are bound elsewhere; their
+// The query, issue and custody pages are bound elsewhere; their
 // lists have no grid on this panel.
 void CSlPanelPages::ShowFund(const stuSlUserFund&) {}
 void CSlPanelPages::SetPanelText(const std::string&, const std::string&) {}
