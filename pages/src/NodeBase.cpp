@@ -1,6 +1,7 @@
 #include "pages/NodeBase.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,8 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 void CNodeBase::Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store) {
   std::lock_guard<std::mutex> lock(m_csCtrl);
+  // Controls of an earlier owner's dialog may be gone: none stays registered.
+  m_mapCtrl.clear();
   m_pOwner = owner;
   m_pParentWnd = parent;
   m_pStore = store;
@@ -191,6 +194,18 @@ bool ParseTypedNumber(const std::string& text, double& value) {
   if (end == begin) return false;
   while (std::isspace(static_cast<unsigned char>(*end))) ++end;
   if (*end != '\0' || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseTypedCount(const std::string& text, int64_t& value) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (begin < end && text[begin] == '+') ++begin;
+  int64_t parsed = 0;
+  const auto [at, ec] = std::from_chars(text.data() + begin, text.data() + end, parsed);
+  if (begin == end || ec != std::errc() || at != text.data() + end) return false;
   value = parsed;
   return true;
 }

@@ -8,6 +8,7 @@
 #include "dui/DuiHandler.h"
 #include "dui/DuiMenu.h"
 #include "pages/FxNodes.h"
+#include "pages/JsNodes.h"
 #include "pages/PanelPages.h"
 #include "pages/TgNodes.h"
 #include "session/SlDataStore.h"
@@ -96,6 +97,7 @@ void CSlPanelPages::ClearForm(const std::string& page) {
   if (page == "CFxNode1") CFxNode1::GetInstance()->ClearForm();
   else if (page == "CFxNode2") CFxNode2::GetInstance()->ClearForm();
   else if (page == "CTgNode1") CTgNode1::GetInstance()->ClearForm();
+  else if (page == "CJsNode1") CJsNode1::GetInstance()->ClearForm();
 }
 
 void CSlPanelPages::FillList(ESlList list, const std::vector<stuEntrustPlan>& rows) {
@@ -132,6 +134,7 @@ void CSlPanelPages::FillList(ESlList list, const std::vector<stuWareHouse>& rows
   if (list != ESlList::WareHouses) return;
   CTgNode1* apply = CTgNode1::GetInstance();
   CTgNode2* query = CTgNode2::GetInstance();
+  CJsNode1::GetInstance()->FillWareHouses(rows);
   apply->ClearWareHouseComb();
   query->ClearWareHouseComb();
   int number = 1;

@@ -14,6 +14,7 @@
 #include "pages/JyNode4.h"
 #include "pages/JyOrderNode.h"
 #include "pages/TgNodes.h"
+#include "pages/JsNodes.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
 
@@ -48,6 +49,10 @@ const std::vector<stuPanelPage>& PanelPageTable() {
       {"托管申请", "divTgNode1", 0},
       {"托管申请查询", "divTgNode2", 0},
       {"支付挂牌费", "divTgNode3", 0},
+      {"提货申请", "divJsNode1", 41},
+      {"自提打印", "divJsNode2", 42},
+      {"撤销提货", "divJsNode3", 43},
+      {"提货查询", "divJsNode4", 44},
   };
   return table;
 }
@@ -71,7 +76,8 @@ std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner,
   for (CNodeBase* node : std::initializer_list<CNodeBase*>{
            CJyNode1::GetInstance(), CJyNode2::GetInstance(), CJyNode3::GetInstance(), CJyNode4::GetInstance(),
            CFxNode1::GetInstance(), CFxNode2::GetInstance(), CFxNode3::GetInstance(), CFxNode4::GetInstance(),
-           CFxNode5::GetInstance(), CTgNode1::GetInstance(), CTgNode2::GetInstance(), CTgNode3::GetInstance()}) {
+           CFxNode5::GetInstance(), CTgNode1::GetInstance(), CTgNode2::GetInstance(), CTgNode3::GetInstance(),
+           CJsNode1::GetInstance(), CJsNode2::GetInstance(), CJsNode3::GetInstance(), CJsNode4::GetInstance()}) {
     node->Bind(owner, dialog, store);
     node->InitCtrls();
   }
@@ -114,6 +120,7 @@ void CSlPanelPages::OnPageTimer(bool windowActive) {
   const int code = m_nPageCode.load();
   if (CJyOrderNode* page = OrderPage(code)) page->OnTimerCode(windowActive);
   if (code == 3) CJyNode3::GetInstance()->OnTimerCode(windowActive);
+  if (code == 41) CJsNode1::GetInstance()->OnTimerCode(windowActive);
 }
 
 std::string CSlPanelPages::GetCurCode() {
@@ -130,6 +137,7 @@ void CSlPanelPages::OnQuote(const stuSlQuoteRow& row) {
 }
 
 LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
+  if (StartsWith(name, "Js")) return RouteDeliveryMessage(name, msg);
   if (LRESULT handled = RouteIssuePage(name, msg, wParam)) return handled;
   for (int code : {1, 2}) {
     CJyOrderNode* page = OrderPage(code);
@@ -208,7 +216,7 @@ void CSlPanelPages::FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds
   CJyNode1::GetInstance()->FillHolds(holds);
 }
 
-// The query and delivery pages are bound elsewhere; their
+// The query pages are bound elsewhere; their
 // lists have no grid on this panel.
 void CSlPanelPages::ShowFund(const stuSlUserFund&) {}
 void CSlPanelPages::SetPanelText(const std::string&, const std::string&) {}
@@ -216,7 +224,6 @@ void CSlPanelPages::FillTradeList(const std::vector<stuSlTrade>&) {}
 void CSlPanelPages::FillFundFlowList(const std::vector<stuFundFlow>&) {}
 void CSlPanelPages::FillInOutFundList(const std::vector<stuInOutFund>&) {}
 void CSlPanelPages::FillNoticeList(const std::vector<stuNoticeTitle>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuSlDelivery>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHold>&) {}
 void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHoldDetail>&) {}
 void CSlPanelPages::RemovePreOrders(const std::vector<int64_t>&) {}

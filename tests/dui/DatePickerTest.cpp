@@ -95,6 +95,20 @@ TEST_F(DatePickerTest, TypingADateSetsItAndOtherTextLeavesTheDateShownAgain) {
   ASSERT_TRUE(DuiInputs::TypeText(begin, "2025-02-13", true));
   ASSERT_TRUE(begin->ApplyEditKey(8, false, false));
   EXPECT_EQ(begin->GetTime(), (DuiDate{2025, 2, 1}));
+
+  // Up and Down step a day, over the month's and the year's turns.
+  const struct {
+    DuiDate from;
+    UINT key;
+    DuiDate to;
+  } steps[] = {{{2024, 2, 28}, 38, {2024, 2, 29}}, {{2024, 2, 29}, 38, {2024, 3, 1}},
+               {{2025, 1, 1}, 40, {2024, 12, 31}}, {{2023, 3, 1}, 40, {2023, 2, 28}}};
+  for (const auto& s : steps) {
+    ASSERT_TRUE(begin->SetTime(s.from));
+    ASSERT_TRUE(begin->ApplyEditKey(s.key, false, false));
+    EXPECT_EQ(begin->GetTime(), s.to) << CDuiDateTime::FormatDate(s.from);
+    EXPECT_EQ(begin->GetTitle(), CDuiDateTime::FormatDate(s.to));
+  }
 }
 
 TEST_F(DatePickerTest, ADisabledPickerTakesNoInput) {

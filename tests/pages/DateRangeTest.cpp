@@ -104,6 +104,17 @@ TEST_F(DateRangeTest, RangesInOrderPassWithTheirDates) {
   }
 }
 
+TEST_F(DateRangeTest, BindingAgainForgetsTheControlsOfTheEarlierBinding) {
+  auto page = Bind("2024-03-05", "2024-03-06");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->HasCtrl("Range1_nw1"));
+  // A second binding whose layout lacks the pickers registers none of them.
+  page->Bind(handler, dlg, nullptr);
+  EXPECT_FALSE(page->HasCtrl("Range1_nw1"));
+  page->InitCtrls();
+  EXPECT_TRUE(page->HasCtrl("Range1_nw1"));
+}
+
 TEST_F(DateRangeTest, AStartAfterTheEndIsRefusedWithItsMessage) {
   const struct {
     const char *start, *end;

@@ -93,5 +93,9 @@ class CNodeBase : public CPubCtrlPack {
 // finite decimal number; false for anything else, the empty text included.
 bool ParseTypedNumber(const std::string& text, double& value);
 
+// A typed count: the whole text (blanks around it allowed) must be a whole
+// number, with an optional sign, that fits in 64 bits; false for anything else.
+bool ParseTypedCount(const std::string& text, int64_t& value);
+
 // Case-insensitive equality of ASCII codes.
 bool SameCode(const std::string& a, const std::string& b);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,13 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   void CancelSelectedCustody();
   int64_t SelectedPurchase() const { return m_iSelectedPurchase.load(); }
   int64_t SelectedCustody() const { return m_iSelectedCustody.load(); }
+  // The delivery pages' controls: registration, the bill rows' print and
+  // cancel buttons (each after its question), the query and its radios.
+  LRESULT RouteDeliveryMessage(const std::string& name, UINT msg);
+  // The bill whose print was last confirmed; the opener shows its print
+  // dialog (the main window's).
+  int64_t SelectedDelivery() const { return m_iSelectedDelivery.load(); }
+  void SetDeliveryPrintOpener(std::function<void(int64_t)> opener);
 
   // CSlOrderPages
   std::string GetCurCode() override;
@@ -107,4 +115,6 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   std::atomic<int64_t> m_iSelectedOrder{0};
   std::atomic<int64_t> m_iSelectedPurchase{0};
   std::atomic<int64_t> m_iSelectedCustody{0};
+  std::atomic<int64_t> m_iSelectedDelivery{0};
+  std::function<void(int64_t)> m_printOpener;  // under m_cs
 };

@@ -114,6 +114,14 @@ bool CDuiDateTime::ApplyTyping(const std::string& text, bool bReplace) {
 }
 
 bool CDuiDateTime::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
+  constexpr UINT kUp = 38, kDown = 40;
+  if (key == kUp || key == kDown) {
+    // The arrows step the date a day, as a desktop date field does.
+    if (GetReadOnly()) return true;
+    const DuiDate d = GetTime();
+    SetTime(CivilFromDays(DaysFromCivil(d.year, d.month, d.day) + (key == kUp ? 1 : -1)));
+    return true;
+  }
   if (!CDuiEdit::ApplyEditKey(key, bShift, bCtrl)) return false;
   SyncFromText();
   return true;

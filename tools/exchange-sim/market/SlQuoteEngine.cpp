@@ -64,6 +64,10 @@ void FillSlGoods(proto::OutSLGoods& out, const SlGoods& g) {
   out.set_ibalanceamount(g.balance);
   out.set_dbagreeunit(g.agreeUnit);
   out.set_iclearprice(g.last);
+  if (g.deliveryConversion > 0) {
+    out.set_dbdelitradeconversion(g.deliveryConversion);
+    out.set_ssdeliveryunit(base::Utf8ToGbk(g.deliveryUnit));
+  }
   for (const auto& [begin, end] : g.sessions) {
     auto* node = out.add_outtradenodes();
     node->set_istarttime(begin);

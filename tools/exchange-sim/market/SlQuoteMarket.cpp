@@ -65,6 +65,14 @@ bool ParseLine(SlQuoteMarket& m, const std::string& key, const std::string& valu
     m.labels.push_back(label);
     return true;
   }
+  if (key.rfind("delivery.", 0) == 0) {
+    // delivery.<code> = <quantity per piece> <unit>
+    for (SlGoods& g : m.goods) {
+      if (g.code != key.substr(9)) continue;
+      return static_cast<bool>(in >> g.deliveryConversion >> g.deliveryUnit) && g.deliveryConversion > 0;
+    }
+    return false;
+  }
   if (key.rfind("sessions.", 0) == 0) {
     for (SlGoods& g : m.goods) {
       if (g.code != key.substr(9)) continue;

@@ -38,7 +38,8 @@ class CDuiDateTime : public CDuiEdit, public CDuiDropDown {
   static std::string FormatDate(const DuiDate& d);
 
   // Platform side: typing and editing keys keep the date in step with a
-  // text that reads as a date; the button opens and closes the calendar.
+  // text that reads as a date, the Up and Down keys step it a day; the
+  // button opens and closes the calendar.
   bool ApplyTyping(const std::string& text, bool bReplace) override;
   bool ApplyEditKey(UINT key, bool bShift, bool bCtrl) override;
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;

@@ -24,6 +24,8 @@ struct SlGoods {
   uint32_t last = 0;  // ticks
   int64_t balance = 1000;
   double agreeUnit = 1.0;
+  double deliveryConversion = 0;  // quantity per delivered piece; 0 = not set
+  std::string deliveryUnit;       // UTF-8
   std::vector<std::pair<int64_t, int64_t>> sessions{{570, 690}, {780, 900}};  // minutes of the day
 };
 

@@ -1,0 +1,146 @@
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiSystem.h"
+#include "pages/JsNodes.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlNumbers.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kCancelDelivery = 200079;
+constexpr int kPrintDelivery = 200081;
+constexpr int kQueryDeliveries = 200083;
+constexpr int kQueryHisDeliveries = 500017;
+constexpr int kButtonColumn = 10;
+constexpr char kRegistered = '1';
+
+std::string Money(double value) { return FormatPrice(value, "0.00", 2); }
+}  // namespace
+
+void CJsBillNode::InitCtrls() {
+  for (const std::string& name : {Grid(), m_strTree + "_d1_comb1", m_strTree + "_d1_edt1"}) AddCtrl(name);
+}
+
+int CJsBillNode::FillList(const stuSlDelivery& bill) {
+  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
+  if (grid == nullptr || !Lists(bill)) return 0;
+  const std::vector<std::string> cells = BillCells(bill, m_pStore);
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int row = grid->InsertRow(0);
+  for (size_t c = 0; c < cells.size(); ++c) grid->SetSubItem(row, static_cast<int>(c), cells[c]);
+  // The main window knows the bill of a click by the button's name.
+  if (CControlBase* button = DuiSystem::CreateControlByName("button", grid->GetOwnerDialog(), grid)) {
+    button->SetName(m_strPrefix + std::to_string(bill.iDeliveryID));
+    button->SetAttribute("pos", "0, 0, -0, -0");
+    button->SetAttribute("skin", "skin:IDB_BT_CHART");
+    button->SetAttribute("crtext", "FFFFFF");
+    if (auto* font = dynamic_cast<CControlBaseFont*>(button)) font->SetTitle(m_strTitle);
+    button->SetDisable(FALSE);
+    grid->SetSubItemControl(row, kButtonColumn, button);
+  }
+  return 0;
+}
+
+void CJsBillNode::FillBills(const std::vector<stuSlDelivery>& bills) {
+  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  for (const stuSlDelivery& bill : bills) FillList(bill);
+}
+
+template <class Request>
+bool CJsBillNode::SendBillRequest(int msgId, int64_t id) const {
+  if (id <= 0 || m_pStore == nullptr) return false;
+  Request req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  req.set_ideliveryid(id);
+  req.set_eoperatortype(proto::E_OpType_Pc);
+  req.set_ioperatorid(operatorId);
+  m_pStore->SendTradeRequest(msgId, &req);
+  return true;
+}
+
+CJsNode2* CJsNode2::GetInstance() {
+  static CJsNode2* instance = new CJsNode2();
+  return instance;
+}
+
+bool CJsNode2::Lists(const stuSlDelivery& bill) const { return bill.chDeliveryStatus == kRegistered; }
+
+int CJsNode2::PrintDelivery(int64_t id) {
+  return SendBillRequest<proto::SLOutPrintDeliveryReq>(kPrintDelivery, id) ? 1 : 0;
+}
+
+CJsNode3* CJsNode3::GetInstance() {
+  static CJsNode3* instance = new CJsNode3();
+  return instance;
+}
+
+bool CJsNode3::Lists(const stuSlDelivery& bill) const { return IsOpenBill(bill); }
+
+int CJsNode3::CancelDelivery(int64_t id) {
+  return SendBillRequest<proto::SLOutCancelDeliveryReq>(kCancelDelivery, id) ? 1 : 0;
+}
+
+CJsNode4* CJsNode4::GetInstance() {
+  static CJsNode4* instance = new CJsNode4();
+  return instance;
+}
+
+void CJsNode4::InitCtrls() {
+  for (const char* name : {kGrid, kQuery, "Js_n4_d1_comb1", "Js_n4_d1_edt1", kCurrent, kHistory, kStart, kEnd})
+    AddCtrl(name);
+  InitDatePicker(kStart, false);
+  InitDatePicker(kEnd, false);
+}
+
+bool CJsNode4::IsHistory() const { return IsRadioChecked(kHistory); }
+
+int CJsNode4::OnRadioChange(const std::string&) {
+  EnableHistoryPickers(kCurrent, kStart, kEnd);
+  return 1;
+}
+
+int CJsNode4::DoQuery() {
+  if (m_pStore == nullptr) return 0;
+  if (IsHistory()) {
+    std::string begin, end;
+    if (!ReadDateRange(kStart, kEnd, begin, end)) return 0;
+    proto::SLOutQueryHisDeliveryReq req;  // the range is the whole question: no user field
+    if (HasCtrl(kStart)) req.set_ssbegindate(begin);
+    if (HasCtrl(kEnd)) req.set_ssenddate(end);
+    m_pStore->SendTradeRequest(kQueryHisDeliveries, &req);
+    return 1;
+  }
+  proto::SLOutQueryDeliveryReq req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  m_pStore->SendTradeRequest(kQueryDeliveries, &req);
+  return 1;
+}
+
+int CJsNode4::FillList(const stuSlDelivery& bill) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return 0;
+  std::vector<std::string> cells = BillCells(bill, m_pStore);
+  for (double charge : {bill.iCancelCharge + bill.iRegisterCharge, bill.iInsuranceCharge, bill.iTrustCharge,
+                        bill.iWarehorseCharge})
+    cells.push_back(Money(charge));
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int row = grid->InsertRow(0);
+  for (size_t c = 0; c < cells.size(); ++c) grid->SetSubItem(row, static_cast<int>(c), cells[c]);
+  return 0;
+}
+
+void CJsNode4::FillBills(const std::vector<stuSlDelivery>& bills) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  for (const stuSlDelivery& bill : bills) FillList(bill);
+}

@@ -1,0 +1,163 @@
+#include "pages/JsNodes.h"
+
+#include "base/Gbk.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiDateTime.h"
+#include "dui/DuiGridCtrl.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlCodeTexts.h"
+#include "session/sl/SlNumbers.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+namespace {
+constexpr int kNewDelivery = 200077;
+constexpr const char* kNoWareHouse = "0";  // the skin's "不限" item
+}  // namespace
+
+bool IsOpenBill(const stuSlDelivery& bill) { return bill.chDeliveryStatus < '8' && bill.chDeliveryStatus != '2'; }
+
+std::vector<std::string> BillCells(const stuSlDelivery& bill, CSlDataStore* store) {
+  std::string name = bill.szGoodsName, unit;
+  if (store != nullptr)
+    if (const auto goods = store->FindGoods(bill.szGoodsCode)) {
+      name = goods->ssGoodsName;
+      unit = goods->ssDeliveryUnit;
+    }
+  return {std::to_string(bill.iDeliveryID),
+          bill.szGoodsCode,
+          name,
+          bill.szWareHouseName,
+          std::to_string(bill.iDeliveryPiece),
+          FormatPrice(bill.dbDeliveryAmount, "0", 0),
+          unit,
+          bill.szExpiredDate,
+          bill.szApplyDate,
+          GetBillStatusText(bill.chDeliveryStatus)};
+}
+
+CJsNode1* CJsNode1::GetInstance() {
+  static CJsNode1* instance = new CJsNode1();
+  return instance;
+}
+
+void CJsNode1::InitCtrls() {
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    m_strLastCode.clear();  // a new form: nothing refreshed for yet
+  }
+  for (const char* name : {kGrid, kCodeBox, kWareHouseBox, "Js_n1_d2_comb1", kNameEdit, kPiecesEdit, kAmountEdit,
+                           kDeliverable, kDatePicker, kSubmit, "Js_n1_d2_btn1"})
+    AddCtrl(name);
+  SetDisabled(kNameEdit, true);
+  SetDisabled(kAmountEdit, true);
+  InitDatePicker(kDatePicker, true);
+}
+
+std::string CJsNode1::GetLastCode() const {
+  std::lock_guard<std::mutex> lock(m_cs);
+  return m_strLastCode;
+}
+
+void CJsNode1::OnTimerCode(bool windowActive) {
+  if (auto* box = Ctrl<CDuiComboBox>(kCodeBox)) {
+    if (!windowActive) {
+      box->EndEditIfClosed();
+    } else {
+      const std::string typed = box->GetEditText();
+      if (!SameCode(typed, GetLastCode())) RebuildCodeList(kCodeBox, typed);
+    }
+  }
+  RefreshForm("");
+}
+
+void CJsNode1::RefreshForm(const std::string& typed) {
+  const std::string code = typed.empty() ? GetText(kCodeBox) : typed;
+  const auto goods = m_pStore != nullptr ? m_pStore->FindGoods(code) : std::nullopt;
+  bool changed = false;
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    if (!SameCode(code, m_strLastCode)) {
+      m_strLastCode = code;
+      changed = true;
+    }
+  }
+  if (!changed) {
+    if (!goods) return;
+    // The quantity follows the pieces within one tick.
+    int64_t pieces = 0;
+    if (!ParseTypedCount(GetText(kPiecesEdit), pieces)) pieces = 0;
+    SetText(kAmountEdit, FormatPrice(static_cast<double>(pieces) * goods->dbDelitradeConversion, "0", 0));
+    return;
+  }
+  SetText(kNameEdit, goods ? goods->ssGoodsName : "");
+  if (auto* box = Ctrl<CDuiComboBox>(kWareHouseBox)) box->SetComboValue(kNoWareHouse);
+  SetText(kPiecesEdit, "");
+  SetText(kAmountEdit, "");
+  SetText(kDeliverable, goods ? FormatPrice(m_pStore->GetHoldAmount(goods->ssGoodsCode), "0", 0) : "---");
+}
+
+bool CJsNode1::DoSubmit() {
+  if (m_pStore == nullptr) return false;
+  proto::SLOutNewDeliveryReq req;
+  int64_t uid = 0, operatorId = 0;
+  Identity(uid, operatorId);
+  req.set_iuid(uid);
+  req.set_ioperatorid(operatorId);
+  req.set_eoperatortype(proto::E_OpType_Pc);
+  const std::string code = GetText(kCodeBox);
+  if (HasCtrl(kCodeBox)) req.set_szgoodscode(base::Utf8ToGbk(code));
+  if (!m_pStore->FindGoods(code)) return false;
+  if (auto* box = Ctrl<CDuiComboBox>(kWareHouseBox)) {
+    int64_t id = 0;
+    if (!ParseTypedCount(box->GetComboValue(), id)) id = 0;
+    req.set_iwarehouseid(id);
+  }
+  if (HasCtrl(kPiecesEdit)) {
+    int64_t pieces = 0;
+    if (!ParseTypedCount(GetText(kPiecesEdit), pieces)) pieces = 0;
+    req.set_ideliverypiece(pieces);
+  }
+  if (auto* picker = Ctrl<CDuiDateTime>(kDatePicker)) {
+    req.set_szdeliverydate(CDuiDateTime::FormatDate(picker->GetTime()));
+    picker->SetToday();
+  }
+  m_pStore->SendTradeRequest(kNewDelivery, &req);
+  return true;
+}
+
+void CJsNode1::ClearForm() {
+  if (auto* box = Ctrl<CDuiComboBox>(kCodeBox)) {
+    box->SetComboValue("-1");
+    box->SetTitle("");
+  }
+}
+
+void CJsNode1::FillWareHouseComb(const stuWareHouse& wareHouse) {
+  if (auto* box = Ctrl<CDuiComboBox>(kWareHouseBox))
+    box->AddItem(wareHouse.ssWareHouseName, std::to_string(wareHouse.iWareHouseId), "");
+}
+
+void CJsNode1::FillWareHouses(const std::vector<stuWareHouse>& wareHouses) {
+  if (auto* box = Ctrl<CDuiComboBox>(kWareHouseBox)) box->ClearItems();
+  for (const stuWareHouse& w : wareHouses) FillWareHouseComb(w);
+}
+
+int CJsNode1::FillList(const stuSlDelivery& bill) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr || !IsOpenBill(bill)) return 0;
+  const std::vector<std::string> cells = BillCells(bill, m_pStore);
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int row = grid->InsertRow(0);
+  for (size_t c = 0; c < cells.size(); ++c) grid->SetSubItem(row, static_cast<int>(c), cells[c]);
+  return 0;
+}
+
+void CJsNode1::FillBills(const std::vector<stuSlDelivery>& bills) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  for (const stuSlDelivery& bill : bills) FillList(bill);
+}
