@@ -67,10 +67,12 @@ bool CNodeBase::Confirm(const std::string& text) const {
   return DuiSystem::MessageBox(m_pParentWnd, text, "", MB_YESNO) == IDYES;
 }
 
-void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const {
+void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const { SlRequestIdentity(m_pStore, uid, operatorId); }
+
+void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operatorId) {
   uid = operatorId = 0;
-  if (m_pStore == nullptr || m_pStore->m_pComm == nullptr || m_pStore->m_pComm->Session() == nullptr) return;
-  CDataProcess& session = *m_pStore->m_pComm->Session();
+  if (store == nullptr || store->m_pComm == nullptr || store->m_pComm->Session() == nullptr) return;
+  CDataProcess& session = *store->m_pComm->Session();
   std::string userId;
   int64_t memberId = 0;
   int userType = 0;
@@ -152,12 +154,5 @@ bool ParseTypedNumber(const std::string& text, double& value) {
   while (std::isspace(static_cast<unsigned char>(*end))) ++end;
   if (*end != '\0' || !std::isfinite(parsed)) return false;
   value = parsed;
-  return true;
-}
-
-bool SameCode(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
