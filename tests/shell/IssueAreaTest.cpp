@@ -158,7 +158,7 @@ TEST_F(IssueArea, TreesShowTheirDefaultPagesAndTheBuyPageListsTypedCodes) {
     for (const char* button : {"Tree1", "Tree2", "Tree3", "Tree4"})
       EXPECT_EQ(TextColor(main, button), std::string(button) == t.button ? "E6C15A" : "E8EAED") << button;
   }
-  EXPECT_EQ(ShownPage(main), "买入");
+  EXPECT_TRUE(driver.WaitFor([&] { return ShownPage(main) == "买入"; }));
 
   // A tree item shows its page and asks for its data; a heading changes nothing.
   const size_t orders = TradeBodies(200049).size();
@@ -222,9 +222,9 @@ TEST_F(IssueArea, LockPageNeedsTheLoginPasswordAndKeepsTheLockAcrossTheSwitch) {
   // The log-in password, with spaces around it, unlocks onto the buy page.
   ASSERT_TRUE(driver.TypeText(main, "lock_edt", " pw "));
   ASSERT_TRUE(driver.Click(main, "SLQKBtn7"));
-  EXPECT_TRUE(driver.WaitFor([&] { return Shown(main, "SLTradePage") && !Shown(main, "SLLockPage"); }));
+  EXPECT_TRUE(driver.WaitFor(
+      [&] { return Shown(main, "SLTradePage") && !Shown(main, "SLLockPage") && ShownPage(main) == "买入"; }));
   EXPECT_EQ(driver.GetControlTitle(main, "lock_edt"), "");
-  EXPECT_EQ(ShownPage(main), "买入");
   EXPECT_EQ(driver.GetControlTitle(main, "RightTop_t1"), "买入");
   CloseMain(main);
 }
