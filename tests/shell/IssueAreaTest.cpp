@@ -270,3 +270,30 @@ TEST_F(IssueArea, ChartButtonsAskForTheirPeriods) {
   CDataProcess::GetInstance()->m_eventHandler.Set(nullptr);
   CloseMain(main);
 }
+
+TEST_F(IssueArea, OrderFromTheBuyPageIsCancelledThroughTheCancelMenu) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.TypeText(main, "Jy_n1_d1_edt1", "SL0003") && driver.GetControlTitle(main, "Jy_n1_d1_edt2") == "商品3";
+  }, 20000));
+  ASSERT_TRUE(driver.TypeText(main, "Jy_n1_d1_edt3", "10.03"));
+  ASSERT_TRUE(driver.TypeText(main, "Jy_n1_d1_edt5", "100"));
+  ASSERT_TRUE(driver.Click(main, "Jy_n1_d1_btn1"));
+  ASSERT_TRUE(AnswerBox(IDYES));
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(200035).size() == 1; }, std::chrono::seconds(10)));
+
+  ASSERT_TRUE(driver.Click(main, "SLQKBtn3"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "Jy_n4_d1_lst") == 1; }, 20000));
+  EXPECT_EQ(driver.GetCellText(main, "Jy_n4_d1_lst", 0, 0), "7001");
+  Render(main, "main-issue-cancel");
+  // The menu's cancel runs on the worker with its question.
+  ASSERT_TRUE(driver.RightClick(main, "Jy_n4_d1_lst", 0));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("item_chd"); }));
+  std::string text;
+  ASSERT_TRUE(AnswerBox(IDYES, &text));
+  EXPECT_EQ(text, "你确认撤销委托吗?\n\r单号：7001");
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(200042).size() == 1; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "Jy_n4_d1_lst") == 0; }, 20000));
+  CloseMain(main);
+}
