@@ -171,7 +171,7 @@ LRESULT CDuiHandlerMain::OnSlChartButton(const stuRouteEvent& ev) {
 
 bool CDuiHandlerMain::ShowChartMenu(int view, int hitArea, int64_t pointer) {
   CControlBase* chart = GetControl("SLChart");
-  if (chart == nullptr || m_pDlg == nullptr) return false;
+  if (chart == nullptr || m_pDlg == nullptr || m_pSlStore == nullptr) return false;
   std::string menuName;
   if (view == 4 && hitArea >= 1 && (pointer == 0 || pointer == 1)) {
     menuName = pointer == 1 ? "menu_FsQuoteLst1" : "menu_FsQuoteLst";

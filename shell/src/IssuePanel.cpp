@@ -171,8 +171,9 @@ LRESULT CDuiHandlerMain::OnPageControl(const stuRouteEvent& ev) {
 
 LRESULT CDuiHandlerMain::OnPageListMenu(const stuRouteEvent& ev) {
   auto pages = SlPages();
-  // Below the last row nothing is selected and no menu opens.
-  if (!pages || static_cast<int64_t>(ev.wParam) < 0) return 1;
+  if (!pages) return 1;
+  // Below the last row of the cancel list nothing is selected and no menu opens.
+  if (ev.name == "Jy_n4_d1_lst" && static_cast<int>(ev.wParam) < 0) return 1;
   return pages->RoutePageMessage(ev.name, ev.code, ev.wParam, ev.lParam);
 }
 

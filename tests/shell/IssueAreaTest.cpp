@@ -287,6 +287,12 @@ TEST_F(IssueArea, OrderFromTheBuyPageIsCancelledThroughTheCancelMenu) {
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "Jy_n4_d1_lst") == 1; }, 20000));
   EXPECT_EQ(driver.GetCellText(main, "Jy_n4_d1_lst", 0, 0), "7001");
   Render(main, "main-issue-cancel");
+  // Below the last row no menu opens; the page's next query shows the click was taken.
+  const size_t queries = TradeBodies(200049).size();
+  ASSERT_TRUE(driver.RightClick(main, "Jy_n4_d1_lst", -1));
+  ASSERT_TRUE(driver.Click(main, "SLQKBtn3"));
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(200049).size() > queries; }, std::chrono::seconds(10)));
+  EXPECT_FALSE(driver.ClickMenuItem("item_chd"));
   // The menu's cancel runs on the worker with its question.
   ASSERT_TRUE(driver.RightClick(main, "Jy_n4_d1_lst", 0));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("item_chd"); }));
