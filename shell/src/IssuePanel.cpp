@@ -92,10 +92,17 @@ void CDuiHandlerMain::AddNavTreePanel(const std::string& category, const std::st
 
 void CDuiHandlerMain::SelectNav(const std::string& category, const std::string& item) {
   m_nav.Select(category, item);
-  // The chosen category's button stands out like the chosen market's.
-  for (int tree = 1; tree <= 4; ++tree)
+  // The chosen category's button stands out like the chosen market's, and its
+  // tree marks the item however it was chosen (tree, shortcut or default).
+  for (int tree = 1; tree <= 4; ++tree) {
+    const bool chosen = NavCategory(tree) == m_nav.CurrentCategory();
     if (CControlBase* button = GetControl(NavTrees()[tree - 1].button))
-      button->SetAttribute("crtext", NavCategory(tree) == m_nav.CurrentCategory() ? "E6C15A" : "E8EAED");
+      button->SetAttribute("crtext", chosen ? "E6C15A" : "E8EAED");
+    auto* nodes = chosen ? dynamic_cast<CDuiTreeCtrl*>(GetControl(NavTrees()[tree - 1].tree)) : nullptr;
+    if (nodes == nullptr) continue;
+    for (const auto& [node, depth] : nodes->GetShownNodes())
+      if (node.title == m_nav.CurrentItem()) nodes->SetSelectNode(node.id);
+  }
 }
 
 void CDuiHandlerMain::SetNavTitle(const std::string& text) {

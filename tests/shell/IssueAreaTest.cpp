@@ -9,6 +9,7 @@
 #include "dui/ControlBase.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
+#include "dui/DuiTreeCtrl.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
 #include "session/DataProcess.h"
@@ -160,6 +161,18 @@ TEST_F(IssueArea, TreesShowTheirDefaultPagesAndTheBuyPageListsTypedCodes) {
   }
   EXPECT_TRUE(driver.WaitFor([&] { return ShownPage(main) == "买入"; }));
 
+  // The shortcut buttons show their trading pages and mark them in the tree.
+  const std::pair<const char*, const char*> shortcuts[] = {{"SLQKBtn2", "卖出"}, {"SLQKBtn3", "撤单"}, {"SLQKBtn1", "买入"}};
+  auto* tree = dynamic_cast<CDuiTreeCtrl*>(driver.FindControl(main, "Jy_Tree"));
+  ASSERT_NE(tree, nullptr);
+  for (const auto& [button, page] : shortcuts) {
+    ASSERT_TRUE(driver.Click(main, button));
+    EXPECT_TRUE(driver.WaitFor([&] { return ShownPage(main) == page; })) << button;
+    EXPECT_EQ(driver.GetControlTitle(main, "RightTop_t1"), page);
+    DuiTreeNode node;
+    ASSERT_TRUE(tree->GetNode(tree->GetSelectNode(), node));
+    EXPECT_EQ(node.title, page);
+  }
   // A tree item shows its page and asks for its data; a heading changes nothing.
   const size_t orders = TradeBodies(200049).size();
   ASSERT_TRUE(driver.SelectNode(main, "Jy_Tree", "jy.4"));
@@ -168,16 +181,12 @@ TEST_F(IssueArea, TreesShowTheirDefaultPagesAndTheBuyPageListsTypedCodes) {
   EXPECT_TRUE(sim->WaitUntil([&] { return TradeBodies(200049).size() > orders; }, std::chrono::seconds(10)));
   ASSERT_TRUE(driver.SelectNode(main, "Jy_Tree", "cx"));
   ASSERT_TRUE(driver.SelectNode(main, "Jy_Tree", "jy"));
+  // 刷新 re-asks the order pages: once its query arrives, the headings were taken.
+  const size_t refreshed = TradeBodies(200049).size();
+  ASSERT_TRUE(driver.Click(main, "SLQKBtn6"));
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(200049).size() > refreshed; }, std::chrono::seconds(10)));
   EXPECT_EQ(driver.GetControlTitle(main, "RightTop_t1"), "撤单");
   EXPECT_EQ(ShownPage(main), "撤单");
-
-  // The shortcut buttons show their trading pages.
-  const std::pair<const char*, const char*> shortcuts[] = {{"SLQKBtn2", "卖出"}, {"SLQKBtn3", "撤单"}, {"SLQKBtn1", "买入"}};
-  for (const auto& [button, page] : shortcuts) {
-    ASSERT_TRUE(driver.Click(main, button));
-    EXPECT_TRUE(driver.WaitFor([&] { return ShownPage(main) == page; })) << button;
-    EXPECT_EQ(driver.GetControlTitle(main, "RightTop_t1"), page);
-  }
   CloseMain(main);
 }
 
