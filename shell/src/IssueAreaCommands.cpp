@@ -30,7 +30,6 @@ namespace {
 std::atomic<int> g_slQuoteMaximised{0};
 
 constexpr int kChartCount = 200, kLastPeriod = 999, kMarketIssue = 3;
-constexpr int kActionQuickBuy = 34, kActionQuickSell = 35, kActionSymbolPage = 38, kActionOrderSettings = 39;
 
 bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -255,9 +254,9 @@ void CDuiHandlerMain::RunIndicatorAction(int code) {
   const std::string name = SlChartActiveIndex(IndicatorChart());
   if (name.empty()) return;
   const std::string ansi = FormulaName(name);
-  if (code == 30) {
+  if (code == kActionIndicatorParams) {
     CFormulaFace::OnOpenSingleFormulaParasSet(ansi.c_str());
-  } else if (code == 31) {
+  } else if (code == kActionIndicatorDesc) {
     CFormulaFace::OnOpenFormulaDesc(ansi.c_str());
   } else {
     SDefineReturn result;

@@ -13,6 +13,7 @@
 #include "pages/PanelPages.h"
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
+#include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 
 namespace {
@@ -42,6 +43,12 @@ const std::vector<stuNavTree>& NavTrees() {
 bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 constexpr int kFundQuery = 200044, kPlacementsQuery = 200091;
+
+// An item without a page of its own leaves no other page on screen.
+void ShowOnlyPage(CSlPanelPages& pages, const std::string& item) {
+  pages.HidePages();
+  pages.ShowPage(item);
+}
 
 }  // namespace
 
@@ -121,8 +128,7 @@ void CDuiHandlerMain::ShowTradePage(const std::string& item) {
 void CDuiHandlerMain::OnNavPageShown(const std::string& item) {
   auto pages = SlPages();
   if (!pages) return;
-  pages->HidePages();
-  pages->ShowPage(item);
+  ShowOnlyPage(*pages, item);
   if (SameText(item, "资金信息")) m_pSlStore->SendTradeRequest(kFundQuery, nullptr);
   if (SameText(item, "确认配售")) m_pSlStore->SendTradeRequest(kPlacementsQuery, nullptr);
 }
@@ -136,8 +142,7 @@ LRESULT CDuiHandlerMain::ShowNavTree(const stuRouteEvent& ev) {
   const stuNavTree& spec = NavTrees()[tree - 1];
   SelectNav(category, spec.defaultItem);
   SetNavTitle(spec.defaultItem);
-  pages->HidePages();
-  pages->ShowPage(spec.defaultItem);
+  ShowOnlyPage(*pages, spec.defaultItem);
   return 1;
 }
 
@@ -161,11 +166,11 @@ LRESULT CDuiHandlerMain::OnNavTreeSelect(const stuRouteEvent& ev) {
         tabs->SetSelectItem(1);
         tabs->SetSelectItem(0);
       }
+    // The trading and issue trees' pages ask for their data as they show.
     if (n <= 2) {
       OnNavPageShown(node.title);
     } else if (auto pages = SlPages()) {
-      pages->HidePages();
-      pages->ShowPage(node.title);
+      ShowOnlyPage(*pages, node.title);
     }
   }
   return 1;
@@ -201,22 +206,22 @@ void CDuiHandlerMain::ShowIssueArea() {
 bool CDuiHandlerMain::RunIssueAction(int code) {
   auto pages = SlPages();
   switch (code) {
-    case 25:
+    case kActionCancelSlOrder:
       if (pages) pages->CancelSelectedOrder();
       return true;
-    case 29:
+    case kActionCancelAllSlOrders:
       if (pages) pages->CancelAllOrders();
       return true;
-    case 30:
-    case 31:
-    case 33:
+    case kActionIndicatorParams:
+    case kActionIndicatorDesc:
+    case kActionIndicatorFormula:
       RunIndicatorAction(code);
       return true;
-    case 34:
-    case 35:
-      OpenQuickSellDlg(code == 35);
+    case kActionQuickBuy:
+    case kActionQuickSell:
+      OpenQuickSellDlg(code == kActionQuickSell);
       return true;
-    case 38:
+    case kActionSymbolPage:
       OpenWebSymbolDlg();
       return true;
     default:
