@@ -312,3 +312,17 @@ TEST_F(IssueArea, OrderFromTheBuyPageIsCancelledThroughTheCancelMenu) {
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "Jy_n4_d1_lst") == 0; }, 20000));
   CloseMain(main);
 }
+
+TEST_F(IssueArea, IndicatorMenuOpensTheFormulaDialogsOfTheChartsIndicator) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  // The item of the K-line's indicator menu; its dialog runs on the action worker.
+  DuiSystem::BroadcastDuiMessage(0, "item_GsIndexParam", MSG_BUTTON_UP, 0, 0);
+  CDlgBase* params = driver.WaitForDialog("zk_singletechset");
+  ASSERT_NE(params, nullptr);
+  ASSERT_TRUE(driver.WaitForModal(params));
+  Render(params, "issue-indicator-params");
+  ASSERT_TRUE(driver.Click(params, "2"));
+  EXPECT_TRUE(driver.WaitForDialogGone(params));
+  CloseMain(main);
+}
