@@ -109,6 +109,10 @@ class FsQuickOrderTest : public ::testing::Test {
     ASSERT_TRUE(driver.WaitForModal(dlg));
     driver.SetActiveWindow(dlg);
   }
+  // The handler fills the dialog as its run starts, just after it counts as modal.
+  bool Shows(const std::string& name, const std::string& text) {
+    return driver.WaitFor([&] { return driver.GetControlTitle(dlg, name) == text; });
+  }
   std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
   std::vector<proto::SLOutNewOrderReq> Orders() {
     std::vector<proto::SLOutNewOrderReq> out;
@@ -135,6 +139,7 @@ class FsQuickOrderTest : public ::testing::Test {
 
 TEST_F(FsQuickOrderTest, BuyLevelOneShowsItsPriceAndSendsTheOrder) {
   ASSERT_NO_FATAL_FAILURE(Open(3, false, Row("SL001")));
+  ASSERT_TRUE(driver.WaitFor([&] { return !Title("Edt4").empty(); }));
   EXPECT_EQ(Title("Edt1"), "SL001");
   EXPECT_EQ(Title("Edt2"), "白银一号");
   EXPECT_EQ(Title("Edt3"), "10.49");
@@ -164,6 +169,7 @@ TEST_F(FsQuickOrderTest, BuyLevelOneShowsItsPriceAndSendsTheOrder) {
 TEST_F(FsQuickOrderTest, SellWithoutHoldingOffersZeroAndAMemberSendsItsMemberId) {
   SetUser('C');
   ASSERT_NO_FATAL_FAILURE(Open(1, true, Row("SL001")));
+  ASSERT_TRUE(Shows("Edt4", "0"));
   EXPECT_EQ(Title("Tex1"), "卖出商品");
   EXPECT_EQ(Title("Tex4"), "卖出价格");
   EXPECT_EQ(Title("Tex5"), "可卖数量");
@@ -186,6 +192,7 @@ TEST_F(FsQuickOrderTest, SellWithoutHoldingOffersZeroAndAMemberSendsItsMemberId)
 
 TEST_F(FsQuickOrderTest, UnknownGoodsSendsNothingAndTheDialogStays) {
   ASSERT_NO_FATAL_FAILURE(Open(3, false, Row("NOPE")));
+  ASSERT_TRUE(Shows("Edt3", "10.49"));
   ASSERT_TRUE(driver.TypeText(dlg, "Edt5", "5"));
   ASSERT_TRUE(driver.Click(dlg, "BtnOk"));
   // The click is handled once the dialog takes the next input.
@@ -199,6 +206,7 @@ TEST_F(FsQuickOrderTest, UnknownGoodsSendsNothingAndTheDialogStays) {
 
 TEST_F(FsQuickOrderTest, WithoutARowTheFieldsStayEmpty) {
   ASSERT_NO_FATAL_FAILURE(Open(3, false, std::nullopt));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "Edt4")->GetDisable(); }));
   for (const char* name : {"Edt1", "Edt2", "Edt3", "Edt4", "Edt5"}) EXPECT_EQ(Title(name), "") << name;
   ASSERT_TRUE(driver.Click(dlg, "button.close"));
   ASSERT_TRUE(driver.WaitFor([&] { return closed.load(); }));

@@ -321,6 +321,8 @@ TEST_F(IssueArea, IndicatorMenuOpensTheFormulaDialogsOfTheChartsIndicator) {
   CDlgBase* params = driver.WaitForDialog("zk_singletechset");
   ASSERT_NE(params, nullptr);
   ASSERT_TRUE(driver.WaitForModal(params));
+  // The chart's first indicator is its price line's moving average: MA's parameters.
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(params, "11050") == "5"; }));
   Render(params, "issue-indicator-params");
   ASSERT_TRUE(driver.Click(params, "2"));
   EXPECT_TRUE(driver.WaitForDialogGone(params));

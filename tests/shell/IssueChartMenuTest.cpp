@@ -107,9 +107,10 @@ TEST_F(IssueChartMenuTest, QuickBuyOpensTheDialogAtThePickedLevel) {
   CDlgBase* quick = driver.WaitForDialog("dlg_JyQuickOrder");
   ASSERT_NE(quick, nullptr);
   ASSERT_TRUE(driver.WaitForModal(quick));
+  // The handler fills the dialog as its run starts, just after it counts as modal.
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(quick, "Edt3") == "123.45"; }));
   EXPECT_EQ(driver.GetControlTitle(quick, "Edt1"), "SL01");
   EXPECT_EQ(driver.GetControlTitle(quick, "Edt2"), "发售一号");
-  EXPECT_EQ(driver.GetControlTitle(quick, "Edt3"), "123.45");
   EXPECT_EQ(driver.GetControlTitle(quick, "Tex4"), "买入价格");
   ASSERT_TRUE(driver.Click(quick, "btn.close"));
   EXPECT_TRUE(driver.WaitForDialogGone(quick));
