@@ -1,4 +1,5 @@
 #include "account/AccountDlgControls.h"
+#include "account/FtpUpload.h"
 #include "account/ViewerDialogs.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiWebView.h"
@@ -35,7 +36,8 @@ bool ShowWebDlg(const std::string& url, const std::string& title) {
 }
 
 bool ShowWebSymbolDlg(const std::string& urlTemplate, const std::string& code, const std::string& name) {
-  const std::string url = FillTextTemplate(urlTemplate, {code});
+  // The code goes in percent-encoded: a code with "&", "#" or "/" stays one value.
+  const std::string url = FillTextTemplate(urlTemplate, {PercentEncode(code)});
   if (IsRemote(url)) return CDataProcess::GetInstance()->OpenUrl(url) != 0;
   return RunViewerDialog("dlg_WebFsSymbol", new CDlgDuiWebSLSymbol(url, "商品信息 " + code + ":" + name));
 }

@@ -122,7 +122,3 @@ int CompareFloat(float a, float b) {
 }
 
 }  // namespace ChartFormat
-
-bool SameCode(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && ChartFormat::UpperAscii(a) == ChartFormat::UpperAscii(b);
-}

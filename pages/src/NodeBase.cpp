@@ -110,10 +110,12 @@ bool CNodeBase::ReadDateRange(const std::string& startPicker, const std::string&
   return false;
 }
 
-void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const {
+void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const { SlRequestIdentity(m_pStore, uid, operatorId); }
+
+void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operatorId) {
   uid = operatorId = 0;
-  if (m_pStore == nullptr || m_pStore->m_pComm == nullptr || m_pStore->m_pComm->Session() == nullptr) return;
-  CDataProcess& session = *m_pStore->m_pComm->Session();
+  if (store == nullptr || store->m_pComm == nullptr || store->m_pComm->Session() == nullptr) return;
+  CDataProcess& session = *store->m_pComm->Session();
   std::string userId;
   int64_t memberId = 0;
   int userType = 0;
@@ -207,12 +209,5 @@ bool ParseTypedCount(const std::string& text, int64_t& value) {
   const auto [at, ec] = std::from_chars(text.data() + begin, text.data() + end, parsed);
   if (begin == end || ec != std::errc() || at != text.data() + end) return false;
   value = parsed;
-  return true;
-}
-
-bool SameCode(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }

@@ -101,6 +101,14 @@ bool CSlPanelPages::ShowPage(const std::string& item) {
   return true;
 }
 
+void CSlPanelPages::HidePages() {
+  {
+    std::lock_guard<std::mutex> lock(m_cs);
+    for (auto& entry : m_panels) entry.second->SetVisible(FALSE);
+  }
+  m_nPageCode = 0;
+}
+
 void CSlPanelPages::SendQuery(int msgId) {
   int64_t uid = 0, operatorId = 0;
   CJyNode4::GetInstance()->Identity(uid, operatorId);

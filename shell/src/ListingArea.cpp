@@ -109,8 +109,7 @@ LRESULT CDuiHandlerMain::ShowListingMarket(const stuRouteEvent&) {
 
 LRESULT CDuiHandlerMain::ShowIssueMarket(const stuRouteEvent&) {
   ShowMarketArea(0x100);
-  // The trees' selection and the trading page (or the lock page while the
-  // area is locked) are the pages' to show once they are connected.
+  ShowIssueArea();
   SelectTab(this, "TabOrder_GP", 4);
   return 1;
 }

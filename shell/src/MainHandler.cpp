@@ -58,8 +58,12 @@ CDuiHandlerMain::~CDuiHandlerMain() {
   for (auto* timer : {&m_uClockTimer, &m_uRefreshTimer, &m_uMemberTimer, &m_uListingTimer, &m_uSlPageTimer,
                       &m_uSlRefreshTimer, &m_uIdleTimer, &m_uStoreTimer})
     if (UINT id = timer->exchange(0)) DuiSystem::RemoveTimer(id);
-  // The chart goes with the window; the store outlives it.
-  if (m_pSlStore != nullptr) m_pSlStore->SetChart(nullptr);
+  // The chart and the pages go with the window; the store outlives it.
+  if (m_pSlStore != nullptr) {
+    m_pSlStore->SetChart(nullptr);
+    m_pSlStore->SetPages(nullptr);
+    m_pSlStore->SetOrderPages(nullptr);
+  }
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   if (m_pSession->m_pMainRecv == &m_receiver) m_pSession->m_pMainRecv = nullptr;
   if (m_pSession->m_pMainHandler == &m_receiver) m_pSession->m_pMainHandler = nullptr;
@@ -239,11 +243,13 @@ void CDuiHandlerMain::OnInit() {
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);
   InstallEventSink();
-  // The issue area's chart is the store's, and the market's data starts
-  // once it is there; the trees and pages bind here once connected.
+  // The issue area's chart is the store's, and the market's data starts once
+  // it is there; its trees and pages bind to this window first.
   if ((rights & MARKET_RIGHT_SL) && m_pSlStore != nullptr)
     if (auto view = MakeSlChartView(GetControl("SLChart"))) {
       m_pSlStore->SetChart(std::move(view));
+      BindPanelPages();
+      SwitchSLPage(0, 1, m_iSlLocked.load());
       m_pSlStore->InitMarket();
     }
   ArrangeMarketPanes(rights);
@@ -495,7 +501,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunDialogAction(code);
+      return RunDialogAction(code) || RunIssueAction(code);
   }
 }
 

@@ -58,15 +58,6 @@ LRESULT CDuiHandlerMain::ShowTimeShareChart(const stuRouteEvent& ev) { return La
 LRESULT CDuiHandlerMain::ShowKLineChart(const stuRouteEvent& ev) { return Later(ev); }
 
 // Issue-market trees and pages.
-LRESULT CDuiHandlerMain::OnNavTreeSelect(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::ShowNavTree(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnPageControl(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::ConfirmDeliveryRegister(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::ConfirmDeliveryCancel(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::ConfirmDeliveryPrint(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnPageListMenu(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnSlChartButton(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnSlShortcutButton(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnChartQuickMenu(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::ShowMultiDayChart(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnCustomGoodsMenu(const stuRouteEvent& ev) { return Later(ev); }

@@ -193,6 +193,8 @@ void CDuiHandlerMain::IssueRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "Jy_n2_d3_lst", kDbl},         {ROUTE_EXACT, "Jy_n5_d3_lst", kDbl},
       {ROUTE_EXACT, "Jy_d1_n10_lst", kDbl}};
   for (const auto& p : pages3) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
+  // A click on a position row of the buy and sell pages fills their form.
+  for (const char* name : {"Jy_n1_d3_lst", "Jy_n2_d3_lst"}) out.push_back({ROUTE_EXACT, name, kSelect, &H::OnPageControl});
   out.insert(out.end(), {
       {ROUTE_EXACT, "Jy_n1_d1_edt1", MSG_CODEBOX, &H::Swallow},
       {ROUTE_EXACT, "Jy_n4_d1_lst", kMenu, &H::OnPageListMenu},
@@ -213,7 +215,7 @@ void CDuiHandlerMain::IssueRows(std::vector<Row>& out) {
   for (const char* name : pages4) out.push_back({ROUTE_PREFIX, name, kClick, &H::OnPageControl});
   out.insert(out.end(), {
       {ROUTE_EXACT, "item_Zelkova", kClick, &H::OpenFormulaManager},
-      {ROUTE_PREFIX, "item_GsIndex", kClick, &H::OnMenuActionItem},
+      {ROUTE_PREFIX, "item_GsIndex", kClick, &H::OnIndicatorMenu},
       {ROUTE_PREFIX, "item_Qk", kClick, &H::OnChartQuickMenu},
       {ROUTE_PREFIX, "item_MultTChart", kClick, &H::ShowMultiDayChart},
       {ROUTE_PREFIX, "FsMn_Q", kClick, &H::OnCustomGoodsMenu},

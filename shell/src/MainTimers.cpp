@@ -80,8 +80,7 @@ void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
   } else if (uTimerID == m_uIdleTimer) {
     OnIdleLockTick();
   } else if (uTimerID == m_uSlPageTimer) {
-    // The shown trading page's own tick (by the navigation map's page code)
-    // comes with the pages.
+    OnSlPageTick();
   } else if (uTimerID == m_uListingTimer) {
     CControlBase* area = GetControl("M_GP");
     if (area != nullptr && area->GetVisible()) SearchListingQuotes();
@@ -99,9 +98,7 @@ void CDuiHandlerMain::OnIdleLockTick() {
   }
   ++m_uIdleTicks;
   const int minutes = m_pSlStore != nullptr ? m_pSlStore->LockTm.load() : 0;
-  if (IdleLockDue(m_uIdleTicks, minutes) && m_iSlLocked.exchange(1) == 0) {
-    // The issue area's lock page is shown by its pages once they are connected.
-  }
+  if (IdleLockDue(m_uIdleTicks, minutes) && m_iSlLocked.exchange(1) == 0) SwitchSLPage(0, 1, 1);
   if (m_iSlLocked != 0) m_uIdleTicks = 0;
 }
 

@@ -163,4 +163,18 @@ void GetQuoteListTotals(CControlBase* c, double& volume, int64_t& amount, double
   if (auto* chart = Chart(c)) chart->GetQuoteListTotals(volume, amount, stock);
 }
 
+bool GetRightPanelGoods(CControlBase* c, Row& row) {
+  auto* chart = Chart(c);
+  stuQuoteRow r;
+  if (chart == nullptr || !chart->GetRightPanelGoods(r)) return false;
+  row = FromChart(r);
+  return true;
+}
+
+std::string GetSelectedCode(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string(); }
+
+std::string GetActiveIndexName(CControlBase* c) {
+  return Chart(c) != nullptr ? Chart(c)->GetActiveIndexName() : std::string();
+}
+
 }  // namespace sl_chart_bridge

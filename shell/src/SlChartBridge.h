@@ -72,5 +72,9 @@ void AddDealDetails(CControlBase* c, const std::vector<Deal>& deals);
 void CollectShownCodes(CControlBase* c, std::set<std::string>& codes);
 void Repaint(CControlBase* c);
 void GetQuoteListTotals(CControlBase* c, double& volume, int64_t& amount, double& stock);
+// The goods row of the chart's right panel (a copy); false without one.
+bool GetRightPanelGoods(CControlBase* c, Row& row);
+std::string GetSelectedCode(CControlBase* c);
+std::string GetActiveIndexName(CControlBase* c);
 
 }  // namespace sl_chart_bridge

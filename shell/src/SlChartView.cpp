@@ -105,3 +105,14 @@ std::shared_ptr<CSlChart> MakeSlChartView(CControlBase* control) {
   if (!bridge::IsChart(control)) return nullptr;
   return std::make_shared<CSlChartView>(control);
 }
+
+bool SlChartRightPanelRow(CControlBase* control, stuSlQuoteRow& row) {
+  bridge::Row found;
+  if (!bridge::GetRightPanelGoods(control, found)) return false;
+  row = FromBridge(found);
+  return true;
+}
+
+std::string SlChartSelectedCode(CControlBase* control) { return bridge::GetSelectedCode(control); }
+
+std::string SlChartActiveIndex(CControlBase* control) { return bridge::GetActiveIndexName(control); }

@@ -254,6 +254,21 @@ TEST_F(AccountDialogsTest, LocalPageShowsInTheWebDialog) {
   EXPECT_TRUE(driver.WaitFor([&] { return closed.load(); }));
 }
 
+TEST_F(AccountDialogsTest, GoodsPageTakesTheCodePercentEncodedAndOnlyWebAddressesLeave) {
+  CDataProcess* session = CDataProcess::GetInstance();
+  session->m_strOpener = "/nonexistent/opener";
+  session->m_strBrowser = "/nonexistent/browser";
+  session->TakeMessages();
+  // A code cannot add a parameter, a fragment or a format of its own.
+  EXPECT_FALSE(ShowWebSymbolDlg("https://info.example/goods?c=%s&v=%d", "A&B #1%s", "白银"));
+  EXPECT_EQ(session->TakeMessages(), (std::vector<std::string>{"请复制如下地址到IE浏览器自行操作:\r\n\r\n"
+                                                               "https://info.example/goods?c=A%26B%20%231%25s&v=%d"}));
+  // Another scheme is only shown for copying, even with a launcher at hand.
+  session->m_strOpener = "true";
+  EXPECT_FALSE(ShowWebSymbolDlg("ftp://files.example/%s", "SL01", "白银"));
+  EXPECT_EQ(session->TakeMessages().size(), 1u);
+}
+
 TEST_F(AccountDialogsTest, ContractShowsThePositionInTheSkinsTextsAsPlainText) {
   CDataProcess* session = CDataProcess::GetInstance();
   {

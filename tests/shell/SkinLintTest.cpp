@@ -140,7 +140,10 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       "tradechart_1",   "QuoteList_GP", "QuoteSymbol_GP", "TabOrder_GP",      "SLChart",       "Tree1",
       "Tree4",          "LeftSel",      "RightDisplay",  "GP_QuoteL",         "GP_QuoteS",     "FindComb_PZ",
       "FindComb_SPMC",  "FindQuote",    "FindQuoteReset", "Req_Gp",           "ReqHistory_Gp", "ReqSymbol_Gp",
-      "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp"};
+      "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp",       "QuoteSL",       "TradeSL",
+      "SLTradePage",    "SLLockPage",   "lock_edt",      "RightTop_t1",       "Tree2",         "Tree3",
+      "SLQKBtn1",       "SLQKBtn6",     "SLQKBtn7",      "SLQKBtn8",          "SLGPBtn1",      "SLGPBtn13",
+      "SLGPBtn16",      "SLGPBtn17"};
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},
@@ -154,6 +157,8 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       {"dlg_msgbox", msgbox},
       {"dlg_msgbox1", msgbox},
       {"dlg_notifymsg", {"notify.title", "notify.text"}},
+      {"dlg_JyQuickOrder",
+       {"Edt1", "Edt2", "Edt3", "Edt4", "Edt5", "BtnOk", "Tex1", "Tex4", "Tex5", "Tex6", "btn.close", "button.close"}},
   };
   for (const char* layout : {"dlg_main", "dlg_main_member"}) {
     // The listing store's panels and the tabs' history controls.

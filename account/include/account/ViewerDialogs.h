@@ -103,7 +103,8 @@ bool ShowSysSetDlg();
 // addresses go to the browser launcher instead (http and https only).
 bool ShowWebDlg(const std::string& url, const std::string& title);
 // "dlg_WebFsSymbol": the goods-information template with "%s" replaced by
-// the goods code (as plain text), titled "商品信息 code:name".
+// the goods code percent-encoded (as plain text, never a format), titled
+// "商品信息 code:name"; a web address goes to the browser launcher instead.
 bool ShowWebSymbolDlg(const std::string& urlTemplate, const std::string& code, const std::string& name);
 // "dlg_QualityDetail" for a listing goods; the attribute text after the
 // dialog: the new one after "btn.OK", the old one otherwise.

@@ -8,6 +8,7 @@
 
 #include <gfx/Canvas.h>
 
+#include "base/SameCode.h"
 #include "charts/ChartRecords.h"
 
 class CEventHandlerY;
@@ -44,8 +45,6 @@ int CompareFloat(float a, float b);
 std::string GoodsTitle(const stuChartGoods& goods);
 }  // namespace ChartFormat
 
-// Goods codes and indicator names compare without regard to ASCII letter case.
-bool SameCode(const std::string& a, const std::string& b);
 
 class CBaseGTT {
  public:

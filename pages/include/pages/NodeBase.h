@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/SameCode.h"
 #include "dui/ControlBase.h"
 
 class CDuiHandler;
@@ -89,6 +90,10 @@ class CNodeBase : public CPubCtrlPack {
   mutable std::mutex m_csCtrl;  // the registry; a leaf, nothing is called under it
 };
 
+// iUid and iOperatorId of an issue-market request made through the store's
+// session; both 0 without one.
+void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operatorId);
+
 // A typed number: the whole text (blanks around it allowed) must be one
 // finite decimal number; false for anything else, the empty text included.
 bool ParseTypedNumber(const std::string& text, double& value);
@@ -96,6 +101,3 @@ bool ParseTypedNumber(const std::string& text, double& value);
 // A typed count: the whole text (blanks around it allowed) must be a whole
 // number, with an optional sign, that fits in 64 bits; false for anything else.
 bool ParseTypedCount(const std::string& text, int64_t& value);
-
-// Case-insensitive equality of ASCII codes.
-bool SameCode(const std::string& a, const std::string& b);

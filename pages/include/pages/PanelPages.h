@@ -44,6 +44,8 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   // Shows the page of a tree item and sends the queries it needs; false for
   // an item this panel has no page for.
   bool ShowPage(const std::string& item);
+  // Hides every page panel; the page code falls to 0 (no page shown).
+  void HidePages();
   int GetPageCode() const { return m_nPageCode.load(); }
   // The 200 ms page step: type-ahead and form refresh of the order page shown.
   void OnPageTimer(bool windowActive);

@@ -18,6 +18,7 @@
 #include "dui/DuiHandler.h"
 #include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
+#include "shell/NavMap.h"
 
 class CDlgBase;
 class CDataProcess;
@@ -28,6 +29,7 @@ class CSlQuoteReader;
 class CSpotEventSink;
 class CMainSinkHost;
 struct stuLinkEvent;
+class CSlPanelPages;
 
 // The display switches of "config.ini" that only the main window reads.
 struct stuMainConfig {
@@ -79,6 +81,8 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT PostMenuAction(int code);
   // The account dialogs' and the formula editor's actions; false for any other code.
   bool RunDialogAction(int code);
+  // The issue-market area's actions: cancels, indicators, quick order, goods page.
+  bool RunIssueAction(int code);
   // The routing chain, in the window's order; operations of later parts of
   // the program join it as they come.
   static const std::vector<stuRouteRow<CDuiHandlerMain>>& Routes();
@@ -91,6 +95,18 @@ class CDuiHandlerMain : public CDuiHandler {
   // A quote-link packet that is not the spot market's, on the quote thread:
   // 1 when the issue market consumed it.
   int IssueQuoteEvent(char type, stuLinkEvent* ev);
+
+  // --- The issue-market area ---
+  // Lays the area out: toggle non-zero flips the maximised quote part, else
+  // show 0 maximises it; lock 1 shows the lock page instead of the trading page.
+  void SwitchSLPage(int toggle, int show, int lock);
+  bool SlLocked() const { return m_iSlLocked.load() != 0; }
+  bool SlQuoteMaximised() const;
+  // The chart's context menu of a view, hit area and pointer value; true when one opened.
+  bool ShowChartMenu(int view, int hitArea, int64_t pointer);
+  // The trading pages bound into "RightDisplay"; null before the binding.
+  std::shared_ptr<CSlPanelPages> SlPages() const;
+
   // Reads "config.ini" into the session and the window; once, from OnInit.
   void LoadConfig();
   const stuMainConfig& Config() const { return m_config; }
@@ -239,6 +255,28 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT ConfirmCancel(bool counterOffer, const std::string& number);
 
   // Issue-market area: trees and pages.
+  void BindPanelPages();
+  void AddNavTreePanel(const std::string& category, const std::string& layout);
+  // Selects a category and item in the navigation map and marks the category's tree button.
+  void SelectNav(const std::string& category, const std::string& item);
+  void SetNavTitle(const std::string& text);
+  void OnNavPageShown(const std::string& item);
+  // The category of a tree button ("Tree1".."Tree4") as its title, or "".
+  std::string NavCategory(int tree);
+  // Shows a trading page of "交易" with its title and queries.
+  void ShowTradePage(const std::string& item);
+  void OnSlPageTick();
+  // The issue area on its switch: the lock page while locked, else the buy page.
+  void ShowIssueArea();
+  // The quick order's price level into the buy or sell page.
+  void FillOrderPageFromLevel(bool sell);
+  bool UnlockIssueArea();
+  void LockIssueAreaNow();
+  void OpenWebSymbolDlg();
+  void OpenQuickSellDlg(bool sell);
+  // Indicator actions 30, 31, 33 on the chart of the current market.
+  void RunIndicatorAction(int code);
+  CControlBase* IndicatorChart();
   LRESULT OnNavTreeSelect(const stuRouteEvent& ev);
   LRESULT ShowNavTree(const stuRouteEvent& ev);
   // A control of an issue-market trading page; the pages take it when they come.
@@ -258,6 +296,7 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnChartQuickMenu(const stuRouteEvent& ev);
   LRESULT ShowMultiDayChart(const stuRouteEvent& ev);
   LRESULT OnCustomGoodsMenu(const stuRouteEvent& ev);
+  LRESULT OnIndicatorMenu(const stuRouteEvent& ev);
 
   LRESULT OnMenuLogin(const stuRouteEvent& ev);
   LRESULT OnToggleBottom(const stuRouteEvent& ev);
@@ -311,6 +350,13 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<UINT> m_uStoreTimer{0};      // 2000 ms
   uint64_t m_uIdleTicks = 0;               // timer thread only
   std::atomic<int> m_iSlLocked{0};
+  // The issue area's layout and navigation: the idle lock switches it from
+  // the timer thread, the commands from the UI thread.
+  std::recursive_mutex m_slSwitchMutex;
+  CNavMap m_nav;  // under m_slSwitchMutex
+  mutable std::mutex m_slPagesMutex;
+  std::shared_ptr<CSlPanelPages> m_slPages;  // under m_slPagesMutex
+  std::atomic<int> m_iQuickLevel{-1};  // the depth level picked in the chart's price panel
   int m_iMemberTicks = 0;                  // timer thread only
   int m_iMenuWidth = 0;                    // worker only
   std::atomic<uint32_t> m_dwQuickOrderTick{0};
