@@ -52,6 +52,10 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   void CancelSelectedOrder();
   void CancelAllOrders();
   int64_t SelectedOrder() const { return m_iSelectedOrder.load(); }
+  // The parked-order menu's items ("item_PreOrderDel" ...), with their
+  // confirmations; the single-order items act on the row the menu opened over.
+  void PreOrderMenu(const std::string& item);
+  int SelectedPreOrder() const { return m_nSelectedPreOrder.load(); }
 
   // CSlOrderPages
   std::string GetCurCode() override;
@@ -86,6 +90,10 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   CSlPanelPages(CDuiHandler* owner, CDlgBase* dialog, CSlDataStore* store)
       : m_pOwner(owner), m_pDialog(dialog), m_pStore(store) {}
   void SendQuery(int msgId);
+  // Pops a context menu up under a grid row.
+  void PopMenu(const std::string& grid, int row, const char* menu);
+  // The list pages' events: parked orders, funds, queries and notices.
+  LRESULT RouteListPageMessage(const std::string& name, UINT msg, WPARAM wParam);
 
   CDuiHandler* const m_pOwner;
   CDlgBase* const m_pDialog;
@@ -94,4 +102,5 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   std::vector<std::pair<std::string, CControlBase*>> m_panels;  // by item
   std::atomic<int> m_nPageCode{0};
   std::atomic<int64_t> m_iSelectedOrder{0};
+  std::atomic<int> m_nSelectedPreOrder{-1};
 };
