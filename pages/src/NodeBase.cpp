@@ -7,8 +7,11 @@
 
 #include "TradeFrame.h"
 #include "base/CriticalSection.h"
-#include "dui/DuiComboBox.h"
 #include <vector>
+
+#include "dui/DuiButton.h"
+#include "dui/DuiComboBox.h"
+#include "dui/DuiDateTime.h"
 #include "dui/DuiEdit.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
@@ -65,6 +68,43 @@ void CNodeBase::SetDisabled(const std::string& name, bool disabled) const {
 
 bool CNodeBase::Confirm(const std::string& text) const {
   return DuiSystem::MessageBox(m_pParentWnd, text, "", MB_YESNO) == IDYES;
+}
+
+void CNodeBase::InitDatePicker(const std::string& name, bool enabled) const {
+  auto* picker = Ctrl<CDuiDateTime>(name);
+  if (picker == nullptr) return;
+  picker->SetToday();
+  picker->SetDisable(enabled ? FALSE : TRUE);
+}
+
+std::string CNodeBase::GetDateText(const std::string& name) const {
+  auto* picker = Ctrl<CDuiDateTime>(name);
+  return picker ? CDuiDateTime::FormatDate(picker->GetTime()) : std::string();
+}
+
+bool CNodeBase::IsRadioChecked(const std::string& name) const {
+  auto* radio = Ctrl<CDuiRadioButton>(name);
+  return radio != nullptr && radio->GetCheck();
+}
+
+void CNodeBase::EnableHistoryPickers(const std::string& currentRadio, const std::string& startPicker,
+                                     const std::string& endPicker) const {
+  const bool history = !IsRadioChecked(currentRadio);
+  SetDisabled(startPicker, !history);
+  SetDisabled(endPicker, !history);
+}
+
+bool CNodeBase::ReadDateRange(const std::string& startPicker, const std::string& endPicker, std::string& begin,
+                              std::string& end) const {
+  auto* start = Ctrl<CDuiDateTime>(startPicker);
+  auto* finish = Ctrl<CDuiDateTime>(endPicker);
+  begin = start ? CDuiDateTime::FormatDate(start->GetTime()) : std::string();
+  end = finish ? CDuiDateTime::FormatDate(finish->GetTime()) : std::string();
+  const DuiDate earliest{0, 0, 0};
+  const DuiDate from = start ? start->GetTime() : earliest, to = finish ? finish->GetTime() : earliest;
+  if (from <= to) return true;
+  DuiSystem::MessageBox(m_pParentWnd, "开始日期必须小于等于结束日期.", "提示", MB_OK, 370, 200);
+  return false;
 }
 
 void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const {

@@ -61,6 +61,21 @@ class CNodeBase : public CPubCtrlPack {
   // with `sent` telling whether it went out.
   int SubmitOrder(const std::string& box, const std::string& priceEdit, const std::string& qtyEdit, char direction,
                   bool& sent) const;
+  // Readies a registered date picker: today's date, enabled or not.
+  void InitDatePicker(const std::string& name, bool enabled) const;
+  // A picker's date as "%Y-%m-%d"; empty when the picker is missing.
+  std::string GetDateText(const std::string& name) const;
+  // Enables both pickers of a history query exactly when its 当前 radio is
+  // missing or not selected.
+  void EnableHistoryPickers(const std::string& currentRadio, const std::string& startPicker,
+                            const std::string& endPicker) const;
+  // Whether the radio exists and is selected.
+  bool IsRadioChecked(const std::string& name) const;
+  // The dates of a history query. A missing picker leaves its text empty and
+  // counts as the earliest date. A start after the end (compared as dates) is
+  // refused with "开始日期必须小于等于结束日期." and false.
+  bool ReadDateRange(const std::string& startPicker, const std::string& endPicker, std::string& begin,
+                     std::string& end) const;
   // iUid and iOperatorId of a request: the member id for a trader account
   // (user type 'C'), else the session's user id; the operator is the user.
   void Identity(int64_t& uid, int64_t& operatorId) const;

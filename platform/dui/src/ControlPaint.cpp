@@ -74,7 +74,7 @@ void CDlgBase::Paint(gfx::Canvas& canvas) {
   canvas.Clear(back);
   DuiInternal::DrawSkinImage(canvas, image, client);
   m_root->Paint(canvas);
-  if (auto drop = GetDropDown(); drop && drop->IsShownOnScreen()) drop->PaintDropList(canvas);
+  if (auto drop = GetDropDown(); drop && drop.control->IsShownOnScreen()) drop->PaintDropList(canvas);
 }
 
 std::unique_ptr<gfx::Bitmap> CHeadlessBackend::RenderWindow(CDlgBase* pDlg) {

@@ -316,10 +316,13 @@ CControlBase* CDlgBase::HitTest(int x, int y) const {
 void CDlgBase::SetFocusControl(CControlBase* pControl) {
   std::weak_ptr<CControlBase> focus;
   if (pControl) focus = pControl->weak_from_this();
+  std::shared_ptr<CControlBase> lost;
   {
     std::lock_guard lk(m_mutex);
+    lost = m_focus.lock();
     m_focus = focus;
   }
+  if (lost && lost.get() != pControl) lost->OnFocusLost();
   // The caret moves with the focus.
   DuiInternal::Invalidate(this);
 }
@@ -329,19 +332,20 @@ std::shared_ptr<CControlBase> CDlgBase::GetFocusControl() const {
   return m_focus.lock();
 }
 
-std::shared_ptr<CDuiComboBox> CDlgBase::GetDropDown() const {
+DuiDropRef CDlgBase::GetDropDown() const {
   std::shared_ptr<CControlBase> c;
   {
     std::lock_guard lk(m_mutex);
     c = m_dropDown.lock();
   }
-  auto combo = std::dynamic_pointer_cast<CDuiComboBox>(c);
-  return combo && combo->IsDropListOpen() ? combo : nullptr;
+  auto* drop = dynamic_cast<CDuiDropDown*>(c.get());
+  if (drop == nullptr || !drop->IsDropListOpen()) return {};
+  return {std::move(c), drop};
 }
 
-void CDlgBase::SetDropDown(CDuiComboBox* pCombo) {
+void CDlgBase::SetDropDown(CControlBase* pControl) {
   std::weak_ptr<CControlBase> drop;
-  if (pCombo) drop = pCombo->weak_from_this();
+  if (pControl) drop = pControl->weak_from_this();
   std::lock_guard lk(m_mutex);
   m_dropDown = drop;
 }

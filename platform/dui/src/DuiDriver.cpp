@@ -4,6 +4,7 @@
 
 #include "dui/DuiBackend.h"
 #include "dui/DuiComboBox.h"
+#include "dui/DuiDateTime.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiInputs.h"
 #include "dui/DuiMenu.h"
@@ -117,6 +118,53 @@ bool CDuiDriver::ClickComboItem(CDlgBase* pDlg, const std::string& comboName, in
   CRect row;
   if (!cb || !cb->GetDropItemRect(nIndex, row)) return false;
   return DuiInputs::ClickAt(pDlg, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+}
+
+bool CDuiDriver::SetDate(CDlgBase* pDlg, const std::string& pickerName, const std::string& date) const {
+  auto* picker = dynamic_cast<CDuiDateTime*>(FindControl(pDlg, pickerName));
+  DuiDate want;
+  if (picker == nullptr || !CDuiDateTime::ParseDate(date, want) || !Focus(pDlg, pickerName)) return false;
+  if (!DuiInputs::TypeText(picker, date, true)) return false;
+  if (auto dlg = DuiSystem::LockDialog(pDlg)) dlg->SetFocusControl(nullptr);
+  return picker->GetTime() == want;
+}
+
+bool CDuiDriver::PickDate(CDlgBase* pDlg, const std::string& pickerName, const std::string& date) const {
+  auto* picker = dynamic_cast<CDuiDateTime*>(FindControl(pDlg, pickerName));
+  DuiDate want;
+  if (picker == nullptr || !CDuiDateTime::ParseDate(date, want)) return false;
+  auto clickAt = [&](const CRect& r) { return DuiInputs::ClickAt(pDlg, (r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+  if (auto dlg = DuiSystem::LockDialog(pDlg)) dlg->LayoutControls();
+  if (!picker->IsDropListOpen()) {
+    const CRect field = picker->GetRect();
+    if (!DuiInputs::Click(picker, field.right - 4, (field.top + field.bottom) / 2) || !picker->IsDropListOpen())
+      return false;
+  }
+  // One arrow click a month; a bounded walk however far the date lies.
+  for (int step = 0; step < 12 * 200; ++step) {
+    const int shown = picker->GetShownYear() * 12 + picker->GetShownMonth();
+    const int target = want.year * 12 + want.month;
+    if (shown == target) break;
+    CRect arrow;
+    if (!picker->GetMonthArrowRect(target > shown, arrow) || !clickAt(arrow)) return false;
+  }
+  CRect day;
+  return picker->GetDayRect(want, day) && clickAt(day) && picker->GetTime() == want;
+}
+
+std::string CDuiDriver::GetDate(CDlgBase* pDlg, const std::string& pickerName) const {
+  auto* picker = dynamic_cast<CDuiDateTime*>(FindControl(pDlg, pickerName));
+  return picker ? CDuiDateTime::FormatDate(picker->GetTime()) : "";
+}
+
+bool CDuiDriver::ClickRowCheck(CDlgBase* pDlg, const std::string& gridName, int nRow) const {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(FindControl(pDlg, gridName));
+  if (!dlg || grid == nullptr) return false;
+  dlg->LayoutControls();  // where the box is depends on the layout
+  CRect box;
+  if (!grid->GetCheckRect(nRow, box)) return false;
+  return DuiInputs::Click(grid, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
 }
 
 bool CDuiDriver::ClickMenuItem(const std::string& itemName) const {

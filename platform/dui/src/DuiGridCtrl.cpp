@@ -20,6 +20,8 @@ bool CDuiGridCtrl::SetAttribute(const std::string& name, const std::string& valu
       DuiAttr::ParseColor(value, m_clrHeaderText);
     } else if (name == "crselect") {
       DuiAttr::ParseColor(value, m_clrSelect);
+    } else if (name == "check-box" || name == "checkbox") {
+      m_bCheckBox = DuiAttr::ParseBool(value);
     } else if (name == "crgrid") {
       DuiAttr::ParseColor(value, m_clrGrid);
     } else {
@@ -246,6 +248,46 @@ std::string CDuiGridCtrl::GetSubItemText(int nRow, int nItem) const {
   return GetCellInfo(nRow, nItem, info) ? info.title : std::string();
 }
 
+bool CDuiGridCtrl::HasCheckBox() const {
+  std::lock_guard lk(m_mutex);
+  return m_bCheckBox;
+}
+
+BOOL CDuiGridCtrl::SetRowCheck(int nRow, BOOL bCheck) {
+  {
+    std::lock_guard rows(m_rowLock);
+    std::lock_guard lk(m_mutex);
+    if (!m_bCheckBox || nRow < 0 || nRow >= int(m_rows.size())) return FALSE;
+    m_rows[size_t(nRow)].checked = bCheck != FALSE;
+  }
+  UpdateControl();
+  return TRUE;
+}
+
+BOOL CDuiGridCtrl::GetRowCheck(int nRow) const {
+  std::lock_guard lk(m_mutex);
+  if (nRow < 0 || nRow >= int(m_rows.size())) return FALSE;
+  return m_rows[size_t(nRow)].checked ? TRUE : FALSE;
+}
+
+std::vector<int> CDuiGridCtrl::GetCheckedRows() const {
+  std::vector<int> out;
+  std::lock_guard lk(m_mutex);
+  for (size_t r = 0; r < m_rows.size(); ++r)
+    if (m_rows[r].checked) out.push_back(int(r));
+  return out;
+}
+
+bool CDuiGridCtrl::GetCheckRect(int nRow, CRect& out) const {
+  CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  if (!m_bCheckBox || nRow < m_nTopRow || nRow >= int(m_rows.size())) return false;
+  const int top = rc.top + (m_bShowHeader ? m_nHeaderHeight : 0) + (nRow - m_nTopRow) * m_nRowHeight;
+  if (top + m_nRowHeight > rc.bottom) return false;
+  out = {rc.left, top, rc.left + kCheckWidth, top + m_nRowHeight};
+  return true;
+}
+
 int CDuiGridCtrl::GetSelectRow() const {
   std::lock_guard lk(m_mutex);
   return m_nSelect;
@@ -297,9 +339,12 @@ int CDuiGridCtrl::RowAtPoint(int y) const {
   return row < int(m_rows.size()) ? row : -1;
 }
 
-void CDuiGridCtrl::OnPlatformClick(int, int y, std::vector<DuiEvent>& events) {
+void CDuiGridCtrl::OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) {
   int row = RowAtPoint(y);
-  if (row >= 0) ApplySelect(row, events);
+  if (row < 0) return;
+  CRect box;
+  if (GetCheckRect(row, box) && box.PtInRect(x, y)) SetRowCheck(row, !GetRowCheck(row));
+  ApplySelect(row, events);
 }
 
 std::vector<std::shared_ptr<CControlBase>> CDuiGridCtrl::GetPaintChildren() const { return {}; }

@@ -12,10 +12,11 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
     Color color;
     std::vector<GridItemInfo> items;
     std::vector<std::shared_ptr<CControlBase>> controls;
+    bool checked;
   };
   std::vector<ShownRow> rows;
   int rowH, headH, select;
-  bool header;
+  bool header, checkBox;
   Color headBack, headText, selColor, gridColor;
   {
     std::lock_guard lk(m_mutex);
@@ -23,6 +24,7 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
     rowH = m_nRowHeight;
     headH = m_bShowHeader ? m_nHeaderHeight : 0;
     header = m_bShowHeader;
+    checkBox = m_bCheckBox;
     select = m_nSelect;
     headBack = m_clrHeaderBack;
     headText = m_clrHeaderText;
@@ -30,7 +32,8 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
     gridColor = m_clrGrid;
     int fit = (rc.Height() - headH + rowH - 1) / rowH;
     for (int r = m_nTopRow; r < int(m_rows.size()) && r < m_nTopRow + fit; ++r)
-      rows.push_back({r, m_rows[size_t(r)].color, m_rows[size_t(r)].items, m_rows[size_t(r)].controls});
+      rows.push_back({r, m_rows[size_t(r)].color, m_rows[size_t(r)].items, m_rows[size_t(r)].controls,
+                      m_rows[size_t(r)].checked});
   }
   TextSnapshot t = SnapshotText();
   t.format.ellipsis = true;
@@ -56,15 +59,25 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   for (const auto& row : rows) {
     gfx::RectF rr{float(rc.left), y, float(rc.Width()), float(rowH)};
     if (row.index == select) canvas.FillRect(gfx::Brush::Solid(selColor), rr);
+    if (checkBox) {
+      const gfx::RectF box{rc.left + (kCheckWidth - 12) / 2.0f + 0.5f, y + (rowH - 12) / 2.0f + 0.5f, 12, 12};
+      canvas.FillRect(gfx::Brush::Solid(Color::Rgb(255, 255, 255)), box);
+      canvas.DrawRect(gfx::Pen{Color::Rgb(0x80, 0x80, 0x80), 1}, box);
+      if (row.checked)
+        canvas.DrawPolyline(gfx::Pen{Color::Rgb(0x00, 0x78, 0xD7), 2},
+                            {{box.x + 2.5f, box.y + 6}, {box.x + 5, box.y + 9}, {box.x + 9.5f, box.y + 3}});
+    }
     float x = float(rc.left);
     for (size_t c = 0; c < columns.size(); ++c) {
+      // The check box takes the left of the first column.
+      const float indent = checkBox && c == 0 ? float(kCheckWidth) - 3 : 0;
       bool hasControl = c < row.controls.size() && row.controls[c];
       if (c < row.items.size() && !hasControl && columns[c].width > 6) {
         const GridItemInfo& item = row.items[c];
         Color color = item.color.a ? item.color : row.color.a ? row.color : columns[c].color.a ? columns[c].color : t.color;
         gfx::TextFormat f = t.format;
         f.h = alignOf(columns[c].align);
-        canvas.DrawText(item.title, t.font, {x + 3, y, columns[c].width - 6.0f, float(rowH)}, f, color);
+        canvas.DrawText(item.title, t.font, {x + 3 + indent, y, columns[c].width - 6.0f - indent, float(rowH)}, f, color);
       }
       x += float(columns[c].width);
     }

@@ -34,11 +34,11 @@ bool PostAll(CControlBase* c, const std::vector<DuiEvent>& events) {
 
 // The window's open drop-down list; a list whose box was hidden or disabled
 // meanwhile closes.
-std::shared_ptr<CDuiComboBox> OpenDropDown(CDlgBase* dlg) {
-  auto drop = dlg ? dlg->GetDropDown() : nullptr;
-  if (drop && (!drop->IsShownOnScreen() || !drop->IsEnabledForInput())) {
+DuiDropRef OpenDropDown(CDlgBase* dlg) {
+  DuiDropRef drop = dlg ? dlg->GetDropDown() : DuiDropRef{};
+  if (drop && (!drop.control->IsShownOnScreen() || !drop.control->IsEnabledForInput())) {
     drop->CloseDropList();
-    return nullptr;
+    return {};
   }
   return drop;
 }
@@ -161,7 +161,7 @@ bool ClickAt(CDlgBase* pDlg, int x, int y) {
       drop->OnDropListClick(x, y, events);
       return PostAll(drop.get(), events);
     }
-    if (!drop->GetRect().PtInRect(x, y)) {
+    if (!drop.control->GetRect().PtInRect(x, y)) {
       drop->CloseDropList();
       return true;
     }

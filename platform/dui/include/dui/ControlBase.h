@@ -78,6 +78,8 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   std::string GetTip() const;
   // Whether a click gives the control the keyboard focus.
   virtual bool TakesFocus() const { return false; }
+  // The keyboard focus went to another control (platform side).
+  virtual void OnFocusLost() {}
   // Whether the display hands the control the mouse and the keys as they
   // come (moves, buttons, double clicks, the wheel, key-downs), through
   // OnInput: charts and other custom controls that draw their own reactions.

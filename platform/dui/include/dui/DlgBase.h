@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dui/ControlBase.h"
+#include "dui/DuiDropDown.h"
 
 class CDuiMsgQueue;
 class CDuiComboBox;
@@ -77,10 +78,11 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // the dialog drops it meanwhile; null when nothing has the focus.
   std::shared_ptr<CControlBase> GetFocusControl() const;
 
-  // The combobox whose drop-down list is open, drawn over the controls and
-  // first to take clicks; null when none is. Opening one closes the other.
-  std::shared_ptr<CDuiComboBox> GetDropDown() const;
-  void SetDropDown(CDuiComboBox* pCombo);
+  // The control whose drop-down panel is open, drawn over the controls and
+  // first to take clicks; empty when none is. Opening one closes the other.
+  DuiDropRef GetDropDown() const;
+  // pControl is a CDuiDropDown.
+  void SetDropDown(CControlBase* pControl);
 
   // Lays out the control tree at the window's size and paints it.
   void Paint(gfx::Canvas& canvas);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "dui/ControlBase.h"
+#include "dui/DuiDropDown.h"
 
 struct DuiComboItem {
   std::string name;
@@ -16,7 +17,7 @@ struct DuiComboItem {
   Color color = Color::Rgb(0, 0, 0);
 };
 
-class CDuiComboBox : public CControlBaseFont {
+class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
  public:
   using CControlBaseFont::CControlBaseFont;
   bool SetAttribute(const std::string& name, const std::string& value) override;
@@ -43,7 +44,7 @@ class CDuiComboBox : public CControlBaseFont {
   void RefreshDropList();
   // Leaves typing mode unless the drop-down list is open.
   void EndEditIfClosed();
-  BOOL IsDropListOpen() const;
+  BOOL IsDropListOpen() const override;
   BOOL IsEditing() const;
 
   // Platform side: opening the list, choosing an item, typing.
@@ -53,19 +54,19 @@ class CDuiComboBox : public CControlBaseFont {
 
   // The open drop-down list, in window coordinates as last laid out.
   void OpenDropList();
-  void CloseDropList();
+  void CloseDropList() override;
   // Empty while the list is closed.
-  CRect GetDropListRect() const;
+  CRect GetDropListRect() const override;
   // The row of a shown item; false when the list is closed or the item is scrolled away.
   bool GetDropItemRect(int index, CRect& out) const;
   int GetDropTopItem() const;
   int GetDropVisibleCount() const;
   // The wheel over the list: scrolls by items (positive = down).
-  bool ScrollDropList(int nItems);
+  bool ScrollDropList(int nItems) override;
   // A click in the list: an item selects and closes, the scroll bar pages.
-  void OnDropListClick(int x, int y, std::vector<DuiEvent>& events);
+  void OnDropListClick(int x, int y, std::vector<DuiEvent>& events) override;
   // Paints the open list; the window calls it after its controls.
-  void PaintDropList(gfx::Canvas& canvas);
+  void PaintDropList(gfx::Canvas& canvas) override;
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;

@@ -38,6 +38,17 @@ class CDuiDriver {
   // Clicks an item of a combobox's open drop-down list where it shows; false
   // when the list is closed or the item is scrolled out of sight.
   bool ClickComboItem(CDlgBase* pDlg, const std::string& comboName, int nIndex) const;
+  // Types a date ("2024-03-05") into a shown, enabled date picker, as a
+  // person does after clicking its field, and leaves the field; true when
+  // the picker then holds that date.
+  bool SetDate(CDlgBase* pDlg, const std::string& pickerName, const std::string& date) const;
+  // Picks a date from the picker's calendar: opens it, steps the months
+  // with its arrows and clicks the day.
+  bool PickDate(CDlgBase* pDlg, const std::string& pickerName, const std::string& date) const;
+  // The date a picker holds, "%Y-%m-%d"; empty for no picker.
+  std::string GetDate(CDlgBase* pDlg, const std::string& pickerName) const;
+  // Clicks a grid row's check box where it shows.
+  bool ClickRowCheck(CDlgBase* pDlg, const std::string& gridName, int nRow) const;
   // Chooses an item of the newest open popup menu.
   bool ClickMenuItem(const std::string& itemName) const;
 

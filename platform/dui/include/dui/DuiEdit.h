@@ -16,12 +16,12 @@ class CDuiEdit : public CControlBaseFont {
   void SetTitle(const std::string& title) override;
   // Typing, as the platform thread applies it; false when refused. Without
   // bReplace the text goes in at the caret, over the selection.
-  bool ApplyTyping(const std::string& text, bool bReplace);
+  virtual bool ApplyTyping(const std::string& text, bool bReplace);
 
   // Editing keys as the platform thread applies them (key codes: Backspace 8,
   // End 35, Home 36, Left 37, Right 39, Delete 46; Ctrl+A = 65 with bCtrl).
   // Shift extends the selection. False when the key is not an editing key.
-  bool ApplyEditKey(UINT key, bool bShift, bool bCtrl);
+  virtual bool ApplyEditKey(UINT key, bool bShift, bool bCtrl);
   // The selected text for the clipboard; empty for a password edit, whose
   // text never leaves it.
   std::string GetCopyText() const;

@@ -1,5 +1,6 @@
 // "gridctrl": columns, rows and cells with text and colour, controls inside
-// cells, row selection. Program code that scans rows holds the row lock so
+// cells, row selection, and with "check-box" 1 a check box at the left of
+// each row that a click toggles. Program code that scans rows holds the row lock so
 // that no other thread inserts or deletes rows under the scan.
 #pragma once
 
@@ -65,6 +66,15 @@ class CDuiGridCtrl : public CControlBaseFont {
   BOOL GetRowInfo(int nRow, GridRowInfo& out) const;
   BOOL GetCellInfo(int nRow, int nItem, GridItemInfo& out) const;
   std::string GetSubItemText(int nRow, int nItem) const;
+  // The rows' check boxes ("check-box" 1); a grid without them ticks nothing.
+  bool HasCheckBox() const;
+  BOOL SetRowCheck(int nRow, BOOL bCheck);
+  BOOL GetRowCheck(int nRow) const;
+  // The ticked rows, top to bottom.
+  std::vector<int> GetCheckedRows() const;
+  // A row's check box in window coordinates; false without check boxes or
+  // for a row out of range or out of sight.
+  bool GetCheckRect(int nRow, CRect& out) const;
   int GetSelectRow() const;
   void SetSelectRow(int nRow);
   // The first row shown; the grid scrolls by rows.
@@ -88,7 +98,9 @@ class CDuiGridCtrl : public CControlBaseFont {
     Color color{0, 0, 0, 0};
     std::vector<GridItemInfo> items;
     std::vector<std::shared_ptr<CControlBase>> controls;  // per cell, may be null
+    bool checked = false;
   };
+  static constexpr int kCheckWidth = 22;  // the check box's part of the first column
   void DropCellControls(Row& row);
   std::recursive_mutex m_rowLock;
   std::vector<GridColumnInfo> m_columns;
@@ -98,6 +110,7 @@ class CDuiGridCtrl : public CControlBaseFont {
   int m_nRowHeight = 24;
   int m_nHeaderHeight = 26;
   bool m_bShowHeader = true;
+  bool m_bCheckBox = false;
   Color m_clrHeaderBack = Color::Rgb(0x30, 0x30, 0x38);
   Color m_clrHeaderText = Color::Rgb(0xE0, 0xE0, 0xE0);
   Color m_clrSelect = Color::Argb(0x60, 0x3A, 0x6E, 0xA5);

@@ -1,0 +1,33 @@
+// What the window needs of a control that opens a panel over the other
+// controls (a combobox's list, a date picker's calendar): the window draws
+// the open panel last and gives it the clicks and the wheel first.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "dui/ControlBase.h"
+
+class CDuiDropDown {
+ public:
+  virtual ~CDuiDropDown() = default;
+  virtual BOOL IsDropListOpen() const = 0;
+  virtual void CloseDropList() = 0;
+  // Empty while the panel is closed; window coordinates as last laid out.
+  virtual CRect GetDropListRect() const = 0;
+  // A click inside the panel, with the events it raises on the control.
+  virtual void OnDropListClick(int x, int y, std::vector<DuiEvent>& events) = 0;
+  // The wheel over the open panel (positive = down); false when nothing moved.
+  virtual bool ScrollDropList(int nSteps) = 0;
+  virtual void PaintDropList(gfx::Canvas& canvas) = 0;
+};
+
+// The open panel of a window and the control that owns it, kept alive
+// together for the caller.
+struct DuiDropRef {
+  std::shared_ptr<CControlBase> control;
+  CDuiDropDown* drop = nullptr;
+  explicit operator bool() const { return drop != nullptr; }
+  CDuiDropDown* operator->() const { return drop; }
+  CControlBase* get() const { return control.get(); }
+};
