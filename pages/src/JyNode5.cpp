@@ -1,6 +1,7 @@
 #include "pages/JyNode5.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "TradeFrame.h"
@@ -283,5 +284,9 @@ bool CJyNode5::SendBatch(const std::vector<SPreOrder>& chosen) {
 
 std::vector<int> CJyNode5::TickedIds() const {
   std::vector<int> ids;
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return ids;
+  std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
+  for (int row : grid->GetCheckedRows()) ids.push_back(std::atoi(grid->GetSubItemText(row, 0).c_str()));
   return ids;
 }

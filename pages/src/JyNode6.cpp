@@ -1,9 +1,7 @@
 #include "pages/JyNode6.h"
 
-#include "dui/DuiButton.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
-#include "pages/QueryDates.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/SlDataStore.h"
 #include "session/sl/SlCodeTexts.h"
@@ -97,8 +95,10 @@ void CJyNode6::InitCtrls() {
                            "Jy_d2_n6_tab3_rbtn2", "Jy_d2_n6_tab", "Jy_d2_n6_tab3_nw1", "Jy_d2_n6_tab3_nw2",
                            "Jy_d2_n6_tab2_nw1", "Jy_d2_n6_tab2_nw2"})
     AddCtrl(name);
-  SetDisabled("Jy_d2_n6_tab3_nw1", true);
-  SetDisabled("Jy_d2_n6_tab3_nw2", true);
+  InitDatePicker("Jy_d2_n6_tab3_nw1", false);
+  InitDatePicker("Jy_d2_n6_tab3_nw2", false);
+  InitDatePicker("Jy_d2_n6_tab2_nw1", true);
+  InitDatePicker("Jy_d2_n6_tab2_nw2", true);
 }
 
 void CJyNode6::FillFundInfo(const stuSlUserFund& fund) {
@@ -149,46 +149,32 @@ void CJyNode6::FillInOuts(const std::vector<stuInOutFund>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) FillInOutList(static_cast<int>(i), rows[i]);
 }
 
-int CJyNode6::QueryFundFlow() {
-  if (m_pStore == nullptr) return 0;
-  stuQueryDates dates;
-  if (!ReadQueryDates(*this, "Jy_d2_n6_tab2_nw1", "Jy_d2_n6_tab2_nw2", dates)) return 0;
+int CJyNode6::SendHistory(const std::string& tab, int msgId) {
+  std::string begin, end;
+  if (!ReadDateRange("Jy_d2_n6_" + tab + "_nw1", "Jy_d2_n6_" + tab + "_nw2", begin, end)) return 0;
   int64_t uid = 0, operatorId = 0;
   Identity(uid, operatorId);
   proto::OutGetHisReq req;
   req.set_iuid(uid);
-  if (!dates.begin.empty()) req.set_szstarttradingday(dates.begin);
-  if (!dates.end.empty()) req.set_szendtradingday(dates.end);
-  m_pStore->SendTradeRequest(kFundFlowHistory, &req);
+  if (!begin.empty()) req.set_szstarttradingday(begin);
+  if (!end.empty()) req.set_szendtradingday(end);
+  m_pStore->SendTradeRequest(msgId, &req);
   return 1;
 }
 
+int CJyNode6::QueryFundFlow() { return m_pStore != nullptr ? SendHistory("tab2", kFundFlowHistory) : 0; }
+
 int CJyNode6::QueryInOut() {
   if (m_pStore == nullptr) return 0;
-  auto* history = Ctrl<CDuiRadioButton>("Jy_d2_n6_tab3_rbtn2");
-  if (history == nullptr || !history->GetCheck()) {
-    m_pStore->SendTradeRequest(kInOutCurrent, nullptr);
-    return 1;
-  }
-  stuQueryDates dates;
-  if (!ReadQueryDates(*this, "Jy_d2_n6_tab3_nw1", "Jy_d2_n6_tab3_nw2", dates)) return 0;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  proto::OutGetHisReq req;
-  req.set_iuid(uid);
-  if (!dates.begin.empty()) req.set_szstarttradingday(dates.begin);
-  if (!dates.end.empty()) req.set_szendtradingday(dates.end);
-  m_pStore->SendTradeRequest(kInOutHistory, &req);
+  if (IsRadioChecked("Jy_d2_n6_tab3_rbtn2")) return SendHistory("tab3", kInOutHistory);
+  m_pStore->SendTradeRequest(kInOutCurrent, nullptr);
   return 1;
 }
 
 int CJyNode6::OnRadioChange(const std::string&) {
-  for (const char* tab : {"tab2", "tab3"}) {
-    const std::string prefix = std::string("Jy_d2_n6_") + tab;
-    auto* current = Ctrl<CDuiRadioButton>(prefix + "_rbtn1");
-    const bool enable = current == nullptr || current->GetCheck() == FALSE;
-    SetDisabled(prefix + "_nw1", !enable);
-    SetDisabled(prefix + "_nw2", !enable);
+  for (const std::string tab : {"tab2", "tab3"}) {
+    const std::string prefix = "Jy_d2_n6_" + tab;
+    EnableHistoryPickers(prefix + "_rbtn1", prefix + "_nw1", prefix + "_nw2");
   }
   return 1;
 }

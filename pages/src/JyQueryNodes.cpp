@@ -1,8 +1,6 @@
 #include "pages/JyQueryNodes.h"
 
-#include "dui/DuiButton.h"
 #include "dui/DuiGridCtrl.h"
-#include "pages/QueryDates.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
 
@@ -10,8 +8,13 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 
+// The dates of a history query; none for a current one.
+struct stuDates {
+  std::string begin, end;
+};
+
 template <class Req>
-void SendDated(CSlDataStore& store, int msgId, int64_t uid, const stuQueryDates* dates) {
+void SendDated(CSlDataStore& store, int msgId, int64_t uid, const stuDates* dates) {
   Req req;
   req.set_iuid(uid);
   if (dates != nullptr && !dates->begin.empty()) req.set_ssbegindate(dates->begin);
@@ -30,29 +33,24 @@ void CJyQueryNode::InitCtrls() {
   AddCtrl(Grid());
   for (const char* kind : {"nw1", "nw2"}) {
     AddCtrl(Name("d1", kind));
-    SetDisabled(Name("d1", kind), true);
+    InitDatePicker(Name("d1", kind), false);
   }
 }
 
 int CJyQueryNode::OnRadioChange(const std::string&) {
-  auto* current = Ctrl<CDuiRadioButton>(Name("d1", "rbtn1"));
-  const bool enable = current == nullptr || current->GetCheck() == FALSE;
-  for (const char* kind : {"nw1", "nw2"}) SetDisabled(Name("d1", kind), !enable);
+  EnableHistoryPickers(Name("d1", "rbtn1"), Name("d1", "nw1"), Name("d1", "nw2"));
   return 1;
 }
 
-int CJyQueryNode::IsHistory() const {
-  auto* history = Ctrl<CDuiRadioButton>(Name("d1", "rbtn2"));
-  return history != nullptr && history->GetCheck() ? 1 : 0;
-}
+int CJyQueryNode::IsHistory() const { return IsRadioChecked(Name("d1", "rbtn2")) ? 1 : 0; }
 
 int CJyQueryNode::DoQuery(bool refresh) {
   if (m_pStore == nullptr) return 0;
   int64_t uid = 0, operatorId = 0;
   Identity(uid, operatorId);
   const bool history = !refresh && IsHistory() != 0;
-  stuQueryDates dates;
-  if (history && !ReadQueryDates(*this, Name("d1", "nw1"), Name("d1", "nw2"), dates)) return 0;
+  stuDates dates;
+  if (history && !ReadDateRange(Name("d1", "nw1"), Name("d1", "nw2"), dates.begin, dates.end)) return 0;
   const int msgId = history ? HistoryId() : CurrentId();
   switch (m_nPage) {
     case 7:

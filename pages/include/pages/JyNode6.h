@@ -32,4 +32,6 @@ class CJyNode6 : public CNodeBase {
 
  private:
   CJyNode6() = default;
+  // The history request of a tab's date range; 0 when the dates are refused.
+  int SendHistory(const std::string& tab, int msgId);
 };
