@@ -65,6 +65,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   for (int32_t id : {200001, 200021, 200023, 200031, 200046, 200061, 200063, 200083})
     m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
   InstallOrderHandlers();
+  InstallBatchHandler();
 }
 
 std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,
