@@ -107,6 +107,7 @@ class ListPagesTest : public ::testing::Test {
     g.set_ssgoodsname(base::Utf8ToGbk("商品" + code.substr(2)));
     g.set_imindecimal(2);
     g.set_dbagreeunit(1);
+    g.set_chtradechargetype('1');
     g.set_icloseprice(1000);
     g.set_cissuestatus('5');
     g.set_chgoodtype('1');
@@ -454,4 +455,45 @@ TEST_F(ListPagesTest, PositionDetailShowsTheClearingPriceInHistoryAndKeepsItAgai
   SavePng("position_detail");
   Answer(200088, res);  // current details while 历史 is selected: the grid stays
   EXPECT_EQ(Cell(grid, 0, 7), "9.50");
+}
+
+TEST_F(ListPagesTest, DamagedParkedOrdersShowDashesAndAreNeverSent) {
+  ASSERT_TRUE(base::WriteFileAtomically(session.m_strWarnIni,
+                                        "[PreOrder]\nPreOrderNum=3\n"
+                                        "Code1=SL001\nDirect1=120\nPrice1=10\nAmout1=1\n"
+                                        "Code2=SL002\nDirect2=98\nPrice2=nan\nAmout2=1\n"
+                                        "Code3=SL003\nDirect3=115\nPrice3=9.5\nAmout3=2.5\n"));
+  pages->LoadPreOrders();
+  ASSERT_TRUE(pages->ShowPage("预埋单"));
+  const std::string grid = CJyNode5::kGrid;
+  ASSERT_EQ(driver.GetRowCount(dlg, grid), 3);
+  EXPECT_EQ(Cell(grid, 0, 3), "---");
+  EXPECT_EQ(Cell(grid, 1, 4), "---");
+  CJyNode5::GetInstance()->SendPreOrders(false, false);
+  ASSERT_EQ(Sent(200075).size(), 1u);
+  proto::SLOutBatchNewOrderReq batch;
+  ASSERT_TRUE(Body(Sent(200075)[0], batch));
+  ASSERT_EQ(batch.sloutneworderreqs_size(), 1);
+  EXPECT_EQ(batch.sloutneworderreqs(0).szgoodscode(), "SL003");
+  EXPECT_DOUBLE_EQ(batch.sloutneworderreqs(0).dborderamount(), 3);  // half away from zero
+  EXPECT_EQ(batch.sloutneworderreqs(0).szserialnumber(), Cell(grid, 2, 0));
+}
+
+TEST_F(ListPagesTest, TheParkedBuyMaximumIsCutDownToWholeLots) {
+  proto::SLOutGetUserFundRes fund;
+  fund.mutable_outuserfund()->set_ibalance(100000);  // 1000 yuan
+  Answer(200045, fund);
+  ASSERT_TRUE(pages->ShowPage("预埋单"));
+  Type("Jy_n5_d1_edt1", "SL001");
+  Type("Jy_n5_d1_edt3", "2.9");  // 344.8 at this price, no charge
+  ASSERT_TRUE(driver.WaitFor([&] {
+    pages->OnPageTimer(true);
+    return Title("Jy_n5_d1_edt4") == "344";
+  }));
+  fund.mutable_outuserfund()->set_ibalance(0);
+  Answer(200045, fund);
+  ASSERT_TRUE(driver.WaitFor([&] {
+    pages->OnPageTimer(true);
+    return Title("Jy_n5_d1_edt4") == "0.00";
+  }));
 }
