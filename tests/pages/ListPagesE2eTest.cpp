@@ -229,6 +229,7 @@ TEST_F(ListPagesE2e, HistoryQueriesAreAnsweredForTheirDaysWithTotals) {
     order.set_iorderprice(1001);
     order.set_dborderamount(100);
     order.set_dbtradeamount(40);
+    order.set_iorderstatus('7');
     order.set_szordertime(std::string(day) + " 10:00:00");
     records->AddHistoryOrder(day, order);
     proto::SLOutTrades trade;
@@ -242,6 +243,15 @@ TEST_F(ListPagesE2e, HistoryQueriesAreAnsweredForTheirDaysWithTotals) {
     trade.set_ipl(15000);
     trade.set_icharge(120);
     records->AddHistoryTrade(day, trade);
+    proto::SLOutHoldDetail position;
+    position.set_szgoodscode(sn == 6001 ? "SL0003" : "SL0004");
+    position.set_imindecimal(2);
+    position.set_dbholdamount(10.5);
+    position.set_iholdprice(1000);
+    position.set_iclearprice(1100);
+    position.set_itradefunds(1050000);
+    position.set_dbagreeunit(1);
+    records->AddHistoryPosition(day, position);
   }
   ASSERT_TRUE(pages->ShowPage("委托查询"));
   ASSERT_TRUE(driver.Click(dlg, "Jy_d1_n7_rbtn2"));
@@ -279,6 +289,25 @@ TEST_F(ListPagesE2e, HistoryQueriesAreAnsweredForTheirDaysWithTotals) {
   EXPECT_EQ(Cell(trades, 2, 7), "300.00");
   EXPECT_EQ(Cell(trades, 2, 9), "2.40");
   SavePng("e2e_trade_history");
+
+  // Positions of a day are valued at that day's clearing price, and the
+  // current refreshes leave the history list alone.
+  ASSERT_TRUE(pages->ShowPage("持仓汇总"));
+  ASSERT_TRUE(driver.Click(dlg, "Jy_d1_n9_rbtn2"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.SetDate(dlg, "Jy_d1_n9_nw1", "2026-12-01"); }));
+  ASSERT_TRUE(driver.SetDate(dlg, "Jy_d1_n9_nw2", "2026-12-02"));
+  ASSERT_TRUE(driver.Click(dlg, "Jy_d1_n9_btn1"));
+  const std::string holds = "Jy_d2_n9_lst";
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, holds) == 3; }));
+  EXPECT_EQ(Cell(holds, 0, 3), "11.00");
+  EXPECT_EQ(Cell(holds, 0, 7), "10.50");
+  EXPECT_EQ(Cell(holds, 2, 0), "合计:");
+  EXPECT_EQ(Cell(holds, 2, 4), "21");
+  EXPECT_EQ(Cell(holds, 2, 5), "21000.00");
+  EXPECT_EQ(Cell(holds, 2, 9), "231.00");
+  store.RefreshDirtyLists(1);
+  EXPECT_EQ(driver.GetRowCount(dlg, holds), 3);
+  SavePng("e2e_position_history");
 }
 
 TEST_F(ListPagesE2e, ANoticeClickAsksForItAndItsPageOpens) {
