@@ -225,32 +225,35 @@ int CJyNode5::FillList(int row, const SPreOrder& order) {
 }
 
 void CJyNode5::SendPreOrders(bool selected, bool remove) {
-  std::lock_guard<std::recursive_mutex> lock(m_book.Lock());
   std::vector<SPreOrder> chosen;
-  if (selected) {
-    if (!HasCtrl(kGrid)) return;
-    for (int id : TickedIds())
-      if (auto order = m_book.Find(id)) chosen.push_back(*order);
-  } else {
-    chosen = m_book.List();
-  }
-  if (remove) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_book.Lock());
     if (selected) {
-      std::vector<int64_t> ids;
-      for (const SPreOrder& order : chosen) ids.push_back(order.id);
-      m_book.Remove(ids);
+      if (!HasCtrl(kGrid)) return;
+      for (int id : TickedIds())
+        if (auto order = m_book.Find(id)) chosen.push_back(*order);
     } else {
-      m_book.Clear();
+      chosen = m_book.List();
     }
-    RefreshList();
-    return;
+    if (remove) {
+      if (selected) {
+        std::vector<int64_t> ids;
+        for (const SPreOrder& order : chosen) ids.push_back(order.id);
+        m_book.Remove(ids);
+      } else {
+        m_book.Clear();
+      }
+      RefreshList();
+      return;
+    }
   }
+  // The batch goes out after the lock is released; the orders stay parked until its answer.
   SendBatch(chosen);
 }
 
 void CJyNode5::SendPreOrder(int id, bool remove) {
-  std::lock_guard<std::recursive_mutex> lock(m_book.Lock());
   if (remove) {
+    std::lock_guard<std::recursive_mutex> lock(m_book.Lock());
     m_book.Remove({id});
     RefreshList();
     return;

@@ -36,7 +36,7 @@ TEST(SharedIniFile, TheFileIsReadOnceAndSharedByEveryUserOfThePath) {
   TempDir::Write(path, "[Warn]\nWarnNum=2\n");
   auto alerts = SharedIniFile::Open(path);
   TempDir::Write(path, "[Warn]\nWarnNum=7\n");  // not read again while the file is open
-  auto parked = SharedIniFile::Open(path);
+  auto parked = SharedIniFile::Open(dir.Path() + "//./Warn.ini");
   EXPECT_EQ(alerts.get(), parked.get());
   EXPECT_EQ(parked->GetValue("Warn", "WarnNum"), "2");
 }

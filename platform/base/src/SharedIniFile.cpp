@@ -1,5 +1,6 @@
 #include "base/SharedIniFile.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -10,8 +11,11 @@ namespace base {
 std::shared_ptr<SharedIniFile> SharedIniFile::Open(const std::string& path) {
   static std::mutex registryLock;
   static std::map<std::string, std::weak_ptr<SharedIniFile>> registry;
+  // Two spellings of one path ("a//Warn.ini", "./a/Warn.ini") share one copy and one lock.
+  std::error_code ec;
+  const std::string key = std::filesystem::absolute(path, ec).lexically_normal().string();
   std::lock_guard<std::mutex> lock(registryLock);
-  std::weak_ptr<SharedIniFile>& slot = registry[path];
+  std::weak_ptr<SharedIniFile>& slot = registry[ec ? path : key];
   std::shared_ptr<SharedIniFile> file = slot.lock();
   if (!file) {
     file = std::make_shared<SharedIniFile>(path);
@@ -32,6 +36,15 @@ std::optional<std::string> SharedIniFile::GetValue(const std::string& section, c
   return m_ini.GetValue(section, key);
 }
 
+namespace {
+// Keys match without regard to ASCII letter case, as the file's readers match them.
+std::string Upper(std::string key) {
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
+}  // namespace
+
 bool SharedIniFile::ReplaceSection(const std::string& section, const Entries& entries) {
   std::lock_guard<std::mutex> lock(m_cs);
   if (!m_readable) return false;
@@ -39,15 +52,10 @@ bool SharedIniFile::ReplaceSection(const std::string& section, const Entries& en
   std::set<std::string> given;
   for (const auto& [key, value] : entries) {
     if (!next.SetValue(section, key, value)) return false;
-    std::string upper = key;
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    given.insert(upper);
+    given.insert(Upper(key));
   }
-  for (const std::string& key : next.Keys(section)) {
-    std::string upper = key;
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    if (!given.count(upper)) next.DeleteKey(section, key);
-  }
+  for (const std::string& key : next.Keys(section))
+    if (!given.count(Upper(key))) next.DeleteKey(section, key);
   if (!WriteFileAtomically(m_path, next.Text())) return false;
   m_ini = std::move(next);
   return true;
