@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,9 +22,11 @@
 #include "base/Trace.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiDriver.h"
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "dui/DuiSystem.h"
 #include "pages/JyNode5.h"
+#include "pages/JyNode6.h"
 #include "pages/JyQueryNodes.h"
 #include "pages/PanelPages.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -496,4 +499,48 @@ TEST_F(ListPagesTest, TheParkedBuyMaximumIsCutDownToWholeLots) {
     pages->OnPageTimer(true);
     return Title("Jy_n5_d1_edt4") == "0.00";
   }));
+}
+
+TEST_F(ListPagesTest, EveryControlThePagesUseIsInTheirLayouts) {
+  std::vector<std::string> names = CJyNode6::FundCells();
+  for (const char* name : {"Jy_d2_n6_tab", "Jy_d2_n6_tab2_lst", "Jy_d2_n6_tab3_lst", "Jy_d2_n6_tab3_rbtn1",
+                           "Jy_d2_n6_tab3_rbtn2", "Jy_d2_n6_tab2_nw1", "Jy_d2_n6_tab2_nw2", "Jy_d2_n6_tab3_nw1",
+                           "Jy_d2_n6_tab3_nw2", "Jy_d2_n6_tab2_btn1", "Jy_d2_n6_tab3_btn1", "Jy_d1_n10_lst",
+                           "Jy_n5_d1_rbtn1", "Jy_n5_d1_rbtn2", "Jy_n5_d1_t4", "Jy_n5_d1_t5", "Jy_n5_d1_t6",
+                           CJyNode5::kCodeBox, CJyNode5::kNameEdit, CJyNode5::kPriceEdit, CJyNode5::kMaxEdit,
+                           CJyNode5::kQtyEdit, CJyNode5::kSubmit, CJyNode5::kGrid})
+    names.emplace_back(name);
+  for (int page : {7, 8, 9, 11})
+    for (const char* kind : {"rbtn1", "rbtn2", "nw1", "nw2", "btn1"})
+      names.push_back("Jy_d1_n" + std::to_string(page) + "_" + kind);
+  for (const std::string& name : names) EXPECT_NE(driver.FindControl(dlg, name), nullptr) << name;
+  for (const char* cell : {"t11", "t12", "t21", "t22", "t31", "t32", "t41", "t43", "t51", "t52", "t61", "t62", "t71",
+                           "t72", "t81", "t83", "t91", "t93"})
+    EXPECT_NE(driver.FindControl(dlg, std::string("Jy_n5_d2_") + cell), nullptr) << cell;
+}
+
+TEST_F(ListPagesTest, AReaderUnderTheRowLockNeverSeesHalfARefill) {
+  std::vector<stuSlTrade> trades(20);
+  for (size_t i = 0; i < trades.size(); ++i) {
+    trades[i].iTradesn = 9000 + static_cast<int64_t>(i);
+    trades[i].szGoodsCode = "SL001";
+    trades[i].eDirection = 'b';
+    trades[i].dbTradeAmount = 1;
+  }
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(driver.FindControl(dlg, "Jy_d2_n8_lst"));
+  ASSERT_NE(grid, nullptr);
+  std::atomic<bool> done{false};
+  std::thread refills([&] {
+    for (int i = 0; i < 200; ++i) CJyNode8::GetInstance()->FillTrades(trades);
+    done = true;
+  });
+  int partial = 0;
+  for (int i = 0; i < 100000 && !done; ++i) {
+    std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
+    const int count = grid->GetRowCount();
+    if (count != 0 && (count != 21 || grid->GetSubItemText(count - 1, 0) != "合计:")) ++partial;
+  }
+  refills.join();
+  EXPECT_EQ(partial, 0);
+  EXPECT_EQ(grid->GetRowCount(), 21);
 }
