@@ -240,6 +240,7 @@ TEST_F(ListPagesE2e, HistoryQueriesAreAnsweredForTheirDaysWithTotals) {
     trade.set_itradeprice(1100);
     trade.set_iopenprice(1000);
     trade.set_dbtradeamount(1.5);
+    trade.set_sztradetime(std::string(day) + " 10:30:00");
     trade.set_ipl(15000);
     trade.set_icharge(120);
     records->AddHistoryTrade(day, trade);
