@@ -20,19 +20,17 @@ CJyNode4* CJyNode4::GetInstance() {
 
 void CJyNode4::InitCtrls() { AddCtrl(kGrid); }
 
-int CJyNode4::FillList(const stuSlOrder& order, int row) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return 0;
+void FillOrderRow(CDuiGridCtrl& grid, int row, const stuSlOrder& order, CSlDataStore* store) {
   std::string name = order.szGoodsName;
   int d = static_cast<int>(order.iMinDecimal);
-  if (name.empty() && m_pStore != nullptr) {
-    if (const auto goods = m_pStore->FindGoods(order.szGoodsCode)) {
+  if (name.empty() && store != nullptr) {
+    if (const auto goods = store->FindGoods(order.szGoodsCode)) {
       name = goods->ssGoodsName;
       d = goods->iMinDecimal;
     }
   }
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
+  std::lock_guard<std::recursive_mutex> lock(grid.RowLock());
+  const int at = grid.InsertRow(row);
   const std::string cells[] = {
       std::to_string(order.iOrdersn),
       order.szGoodsCode,
@@ -44,7 +42,13 @@ int CJyNode4::FillList(const stuSlOrder& order, int row) {
       GetSlOrderStatusText(order.iOrderStatus),
       order.szOrderTime,
   };
-  for (int c = 0; c < 9; ++c) grid->SetSubItem(at, c, cells[c]);
+  for (int c = 0; c < 9; ++c) grid.SetSubItem(at, c, cells[c]);
+}
+
+int CJyNode4::FillList(const stuSlOrder& order, int row) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return 0;
+  FillOrderRow(*grid, row, order, m_pStore);
   return 1;
 }
 

@@ -10,11 +10,15 @@
 #include "dui/DuiSystem.h"
 #include "dui/DuiGridCtrl.h"
 #include "pages/FxNodes.h"
+#include "pages/JyNode10.h"
 #include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
+#include "pages/JyNode5.h"
+#include "pages/JyNode6.h"
 #include "pages/JyOrderNode.h"
 #include "pages/TgNodes.h"
 #include "pages/JsNodes.h"
+#include "pages/JyQueryNodes.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
 
@@ -41,6 +45,13 @@ const std::vector<stuPanelPage>& PanelPageTable() {
       {"卖出", "divJyNode2", 2},
       {"双向委托", "divJyNode3", 3},
       {"撤单", "divJyNode4", 4},
+      {"预埋单", "divJyNode5", 5},
+      {"资金信息", "divJyNode6", 6},
+      {"委托查询", "divJyNode7", 7},
+      {"成交查询", "divJyNode8", 8},
+      {"持仓汇总", "divJyNode9", 9},
+      {"持仓明细", "divJyNode11", 11},
+      {"系统公告", "divJyNode10", 10},
       {"申购", "divFxNode1", 0},
       {"确认配售", "divFxNode2", 0},
       {"申购记录", "divFxNode3", 0},
@@ -75,6 +86,8 @@ std::shared_ptr<CSlPanelPages> CSlPanelPages::BindPanelPages(CDuiHandler* owner,
   }
   for (CNodeBase* node : std::initializer_list<CNodeBase*>{
            CJyNode1::GetInstance(), CJyNode2::GetInstance(), CJyNode3::GetInstance(), CJyNode4::GetInstance(),
+           CJyNode5::GetInstance(), CJyNode6::GetInstance(), CJyNode7::GetInstance(), CJyNode8::GetInstance(),
+           CJyNode9::GetInstance(), CJyNode10::GetInstance(), CJyNode11::GetInstance(),
            CFxNode1::GetInstance(), CFxNode2::GetInstance(), CFxNode3::GetInstance(), CFxNode4::GetInstance(),
            CFxNode5::GetInstance(), CTgNode1::GetInstance(), CTgNode2::GetInstance(), CTgNode3::GetInstance(),
            CJsNode1::GetInstance(), CJsNode2::GetInstance(), CJsNode3::GetInstance(), CJsNode4::GetInstance()}) {
@@ -98,6 +111,9 @@ bool CSlPanelPages::ShowPage(const std::string& item) {
   if (code == 1 || code == 2) SendQuery(kHoldsQuery);
   if (code == 4) SendQuery(kOrdersQuery);
   OnIssuePageShown(item);
+  if (code == 7) CJyNode7::GetInstance()->DoQuery();
+  if (code == 8) CJyNode8::GetInstance()->DoQuery();
+  if (code == 9) CJyNode9::GetInstance()->DoQuery();
   return true;
 }
 
@@ -129,11 +145,13 @@ void CSlPanelPages::OnPageTimer(bool windowActive) {
   if (CJyOrderNode* page = OrderPage(code)) page->OnTimerCode(windowActive);
   if (code == 3) CJyNode3::GetInstance()->OnTimerCode(windowActive);
   if (code == 41) CJsNode1::GetInstance()->OnTimerCode(windowActive);
+  if (code == 5) CJyNode5::GetInstance()->OnTimerCode(windowActive);
 }
 
 std::string CSlPanelPages::GetCurCode() {
   const int code = m_nPageCode.load();
   if (code == 3) return CJyNode3::GetInstance()->GetCurCode();
+  if (code == 5) return CJyNode5::GetInstance()->GetCurCode();
   CJyOrderNode* page = OrderPage(code);
   return page != nullptr ? page->GetCurCode() : std::string();
 }
@@ -142,6 +160,7 @@ void CSlPanelPages::OnQuote(const stuSlQuoteRow& row) {
   const int code = m_nPageCode.load();
   if (CJyOrderNode* page = OrderPage(code)) page->OnQuote(row);
   if (code == 3) CJyNode3::GetInstance()->OnQuote(row);
+  if (code == 5) CJyNode5::GetInstance()->OnQuote(row);
 }
 
 LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
@@ -173,18 +192,12 @@ LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARA
     if (grid == nullptr) return 1;
     const std::string first = grid->GetSubItemText(static_cast<int>(wParam), 0);
     m_iSelectedOrder = std::strtoll(first.c_str(), nullptr, 10);
-    CDuiMenu menu;
-    menu.SetParent(grid);
-    // Under the clicked row, at the grid's left edge.
-    const CRect window = m_pDialog->GetWindowRect(), rc = grid->GetRect();
-    const int row = static_cast<int>(wParam) - grid->GetTopRow() + 1;
-    const CPoint at{window.left + rc.left + 40, window.top + rc.top + (row + 1) * grid->GetRowHeight()};
-    if (menu.LoadXmlFile("Menu_JyCHD", m_pDialog, at)) menu.ShowWindow(SW_SHOW);
+    PopMenu(name, static_cast<int>(wParam), "Menu_JyCHD");
     return 1;
   }
   if (msg == MSG_BUTTON_UP && name == "item_chd") return CancelSelectedOrder(), 1;
   if (msg == MSG_BUTTON_UP && name == "item_chdAll") return CancelAllOrders(), 1;
-  return 0;
+  return RouteListPageMessage(name, msg, wParam);
 }
 
 void CSlPanelPages::CancelSelectedOrder() {
@@ -210,30 +223,24 @@ void CSlPanelPages::ShowBox(const std::string& text, bool titled) {
 }
 
 void CSlPanelPages::DoQuery(const std::string& page) {
-  if (page == "CJyNode7") SendQuery(kOrdersQuery);
-  else if (page == "CJyNode9") SendQuery(kHoldsQuery);
+  if (page == "CJyNode7") CJyNode7::GetInstance()->DoQuery(true);
+  else if (page == "CJyNode8") CJyNode8::GetInstance()->DoQuery(true);
+  else if (page == "CJyNode9") CJyNode9::GetInstance()->DoQuery(true);
   else if (page == "CTgNode3") CTgNode3::GetInstance()->DoQuery(1);
 }
 
-void CSlPanelPages::FillOrderLists(const std::vector<stuSlOrder>& cancellable, const std::vector<stuSlOrder>&) {
+void CSlPanelPages::FillOrderLists(const std::vector<stuSlOrder>& cancellable, const std::vector<stuSlOrder>& orders) {
   CJyNode4::GetInstance()->FillOrders(cancellable);
+  CJyNode7::GetInstance()->FillOrders(orders);
 }
 
 void CSlPanelPages::FillHoldDetailList(const std::vector<stuSlHoldDetail>& holds) {
   CJyNode2::GetInstance()->FillHolds(holds);
   CJyNode1::GetInstance()->FillHolds(holds);
+  CJyNode9::GetInstance()->FillHolds(holds, false);
 }
 
-// The query pages are bound elsewhere; their
-// lists have no grid on this panel.
-void CSlPanelPages::ShowFund(const stuSlUserFund&) {}
-void CSlPanelPages::SetPanelText(const std::string&, const std::string&) {}
-void CSlPanelPages::FillTradeList(const std::vector<stuSlTrade>&) {}
-void CSlPanelPages::FillFundFlowList(const std::vector<stuFundFlow>&) {}
-void CSlPanelPages::FillInOutFundList(const std::vector<stuInOutFund>&) {}
-void CSlPanelPages::FillNoticeList(const std::vector<stuNoticeTitle>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHold>&) {}
-void CSlPanelPages::FillList(ESlList, const std::vector<stuSlHoldDetail>&) {}
-void CSlPanelPages::RemovePreOrders(const std::vector<int64_t>&) {}
-void CSlPanelPages::LoadPreOrders() {}
-void CSlPanelPages::RemoveSentPreOrder() {}
+// The area's fund strip, where the layout carries it.
+void CSlPanelPages::SetPanelText(const std::string& name, const std::string& text) {
+  if (auto* label = dynamic_cast<CControlBaseFont*>(m_pOwner->GetControl(name))) label->SetTitle(text);
+}

@@ -54,3 +54,13 @@ TEST(Gbk, StrictFormsRefuseWhatDoesNotConvert) {
   EXPECT_FALSE(base::Utf8ToGbkStrict("a\xFF"));              // not UTF-8
   EXPECT_FALSE(base::GbkToUtf8Strict("a\xCC"));              // cut in the middle of a character
 }
+
+TEST(Gbk, CutKeepsWholeCharacters) {
+  const std::string code = base::Utf8ToGbk("AB白银CD");  // 2 + 4 + 2 bytes
+  struct Case {
+    size_t limit;
+    std::string expected;
+  } cases[] = {{9, code}, {8, code}, {5, base::Utf8ToGbk("AB白")}, {3, "AB"}, {0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(base::CutGbk(code, c.limit), c.expected) << c.limit;
+  EXPECT_EQ(base::CutGbk(base::Utf8ToGbk("白银黄金铜"), 9), base::Utf8ToGbk("白银黄金"));
+}

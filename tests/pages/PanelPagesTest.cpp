@@ -49,7 +49,7 @@ TEST_F(PanelPagesTest, BindingShowsTheDefaultPageAndAsksForPositions) {
     EXPECT_EQ(panel->GetVisible() != 0, visible) << item;
   }
   EXPECT_EQ(Sent(200053).size(), 1u);
-  EXPECT_FALSE(pages->ShowPage("预埋单"));
+  EXPECT_FALSE(pages->ShowPage("不存在的页"));
   EXPECT_EQ(CSlPanelPages::BindPanelPages(handler, dlg, &store, "NoSuchHost"), nullptr);
   ASSERT_TRUE(pages->ShowPage("撤单"));
   EXPECT_EQ(pages->GetPageCode(), 4);

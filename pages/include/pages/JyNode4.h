@@ -9,6 +9,12 @@
 #include "pages/NodeBase.h"
 #include "session/sl/SlAccountRecords.h"
 
+class CDuiGridCtrl;
+
+// One order row of the nine order columns the cancel page and the order
+// query page share, inserted at the given index.
+void FillOrderRow(CDuiGridCtrl& grid, int row, const stuSlOrder& order, CSlDataStore* store);
+
 class CJyNode4 : public CNodeBase {
  public:
   static CJyNode4* GetInstance();

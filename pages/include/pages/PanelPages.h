@@ -68,6 +68,10 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   // dialog (the main window's).
   int64_t SelectedDelivery() const { return m_iSelectedDelivery.load(); }
   void SetDeliveryPrintOpener(std::function<void(int64_t)> opener);
+  // The parked-order menu's items ("item_PreOrderDel" ...), with their
+  // confirmations; the single-order items act on the row the menu opened over.
+  void PreOrderMenu(const std::string& item);
+  int SelectedPreOrder() const { return m_nSelectedPreOrder.load(); }
 
   // CSlOrderPages
   std::string GetCurCode() override;
@@ -107,6 +111,10 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   void OnIssuePageShown(const std::string& item);
   // Opens a list's row menu under the row; a row of 0 or more stores its first cell's number.
   void OpenRowMenu(const std::string& grid, const char* menu, int row, std::atomic<int64_t>& selection);
+  // Pops a context menu up under a grid row.
+  void PopMenu(const std::string& grid, int row, const char* menu);
+  // The list pages' events: parked orders, funds, queries and notices.
+  LRESULT RouteListPageMessage(const std::string& name, UINT msg, WPARAM wParam);
 
   CDuiHandler* const m_pOwner;
   CDlgBase* const m_pDialog;
@@ -119,4 +127,5 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
   std::atomic<int64_t> m_iSelectedCustody{0};
   std::atomic<int64_t> m_iSelectedDelivery{0};
   std::function<void(int64_t)> m_printOpener;  // under m_cs
+  std::atomic<int> m_nSelectedPreOrder{-1};
 };

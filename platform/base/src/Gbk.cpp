@@ -92,4 +92,15 @@ std::optional<std::string> GbkToUtf8Strict(std::string_view gbk) {
   return FromGbk().Run(gbk, {}, nullptr);
 }
 
+std::string_view CutGbk(std::string_view gbk, size_t maxBytes) {
+  size_t end = 0;
+  while (end < gbk.size()) {
+    const auto lead = static_cast<unsigned char>(gbk[end]);
+    const size_t width = lead >= 0x81 && lead <= 0xFE && end + 1 < gbk.size() ? 2 : 1;
+    if (end + width > maxBytes) break;
+    end += width;
+  }
+  return gbk.substr(0, end);
+}
+
 }  // namespace base

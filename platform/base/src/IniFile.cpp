@@ -184,6 +184,15 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   if (i >= 0) s->lines.erase(s->lines.begin() + i);
 }
 
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  const Section* s = FindSection(section);
+  if (!s) return keys;
+  for (size_t i = s->hasHeader ? 1 : 0; i < s->lines.size(); ++i)
+    if (auto entry = ParseEntry(s->lines[i]); entry && !entry->key.empty()) keys.emplace_back(entry->key);
+  return keys;
+}
+
 void IniFile::DeleteSection(std::string_view section) {
   section = Trim(section, kIniBlanks);
   for (auto it = m_sections.begin(); it != m_sections.end(); ++it)

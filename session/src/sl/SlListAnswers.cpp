@@ -257,7 +257,11 @@ bool CSlDataStore::OnActionAnswer(int32_t msgId, const uint8_t* body, size_t siz
         FileOrderResult(res, lastOrder, lastTrade);
         for (const std::string& sn : res.szsuccessserialnumbers()) {
           ok += (ok.empty() ? "" : ",") + sn;
-          accepted.push_back(std::strtoll(sn.c_str(), nullptr, 10));
+          // Only a serial that is a whole number names a parked order; "" or
+          // damage must not read as order 0.
+          char* end = nullptr;
+          const long long id = std::strtoll(sn.c_str(), &end, 10);
+          if (!sn.empty() && end != nullptr && *end == '\0') accepted.push_back(id);
         }
         for (const std::string& sn : res.szfailserialnumbers()) fail += (fail.empty() ? "" : ",") + sn;
       }

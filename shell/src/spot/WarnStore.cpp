@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/AtomicFile.h"
 #include "base/Gbk.h"
-#include "base/IniFile.h"
+#include "base/SharedIniFile.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTask.h"
@@ -21,16 +20,18 @@ const char* const g_WarnModeNames[3] = {"弹窗", "声音", "弹窗/声音"};
 namespace {
 
 constexpr const char* kSection = "Warn";
+// More alerts than anyone sets by hand; a damaged count reads no further.
+constexpr int kMaxWarns = 10000;
 
 std::string Key(const char* name, size_t index) { return name + std::to_string(index); }
 
 // The file is kept in the code page the trading terminal has always used for it.
-std::optional<std::string> ReadText(const base::IniFile& ini, const std::string& key) {
+std::optional<std::string> ReadText(const base::SharedIniFile& ini, const std::string& key) {
   std::optional<std::string> v = ini.GetValue(kSection, key);
   if (v) *v = WireToText(*v);
   return v;
 }
-int ReadInt(const base::IniFile& ini, const std::string& key, int def) {
+int ReadInt(const base::SharedIniFile& ini, const std::string& key, int def) {
   std::optional<std::string> v = ini.GetValue(kSection, key);
   return v && !v->empty() ? std::atoi(v->c_str()) : def;
 }
@@ -93,6 +94,8 @@ int WarnRowOf(CDuiGridCtrl* grid, int number, int row) {
 
 }  // namespace
 
+CWarnStore::CWarnStore(std::string path) : m_path(std::move(path)), m_file(base::SharedIniFile::Open(m_path)) {}
+
 std::string CWarnStore::FormatWarnTime(int hhmm) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d", hhmm / 100, hhmm % 100);
@@ -129,7 +132,7 @@ void CWarnStore::RefreshWarnRow(int number, int row) {
 }
 
 void CWarnStore::LoadWarns() {
-  const base::IniFile ini = base::IniFile::Parse(base::ReadWholeFile(m_path).value_or(""));
+  const base::SharedIniFile& ini = *m_file;
   std::lock_guard order(m_rowsLock);
   std::map<int, stuWarnInfo> shown;
   CDuiGridCtrl* grid = nullptr;
@@ -137,7 +140,7 @@ void CWarnStore::LoadWarns() {
   {
     std::lock_guard lock(m_lock);
     m_warns.clear();
-    const int n = ReadInt(ini, "WarnNum", 0);
+    const int n = std::min(ReadInt(ini, "WarnNum", 0), kMaxWarns);
     for (int i = 1; i <= n; ++i) {
       stuWarnInfo w;
       w.WarnType = ReadInt(ini, Key("WarnType", size_t(i)), 0);
@@ -213,25 +216,25 @@ std::optional<stuWarnInfo> CWarnStore::FindWarn(int number) {
 }
 
 bool CWarnStore::SaveWarns() {
-  // Other sections of the file (parked orders) stay as they are.
-  base::IniFile ini = base::IniFile::Parse(base::ReadWholeFile(m_path).value_or(""));
+  // The whole section in one write; other sections (parked orders) stay as they are.
+  base::SharedIniFile::Entries entries;
   {
     std::lock_guard lock(m_lock);
-    ini.SetValue(kSection, "WarnNum", std::to_string(m_warns.size()));
+    entries.emplace_back("WarnNum", std::to_string(m_warns.size()));
     size_t i = 1;
     for (const auto& [number, w] : m_warns) {
-      ini.SetValue(kSection, Key("WarnType", i), std::to_string(w.WarnType));
-      ini.SetValue(kSection, Key("WarnItem", i), base::Utf8ToGbk(w.WarnItem));
-      ini.SetValue(kSection, Key("WarnCondition", i), base::Utf8ToGbk(w.WarnCondition));
-      ini.SetValue(kSection, Key("WarnConditionValue", i), base::Utf8ToGbk(w.WarnConditionValue));
-      ini.SetValue(kSection, Key("WarnOpen", i), std::to_string(w.WarnOpen));
-      ini.SetValue(kSection, Key("WarnMode", i), std::to_string(w.WarnMode));
-      ini.SetValue(kSection, Key("ValidBeginTm", i), std::to_string(w.ValidBeginTm));
-      ini.SetValue(kSection, Key("ValidEndTm", i), std::to_string(w.ValidEndTm));
+      entries.emplace_back(Key("WarnType", i), std::to_string(w.WarnType));
+      entries.emplace_back(Key("WarnItem", i), base::Utf8ToGbk(w.WarnItem));
+      entries.emplace_back(Key("WarnCondition", i), base::Utf8ToGbk(w.WarnCondition));
+      entries.emplace_back(Key("WarnConditionValue", i), base::Utf8ToGbk(w.WarnConditionValue));
+      entries.emplace_back(Key("WarnOpen", i), std::to_string(w.WarnOpen));
+      entries.emplace_back(Key("WarnMode", i), std::to_string(w.WarnMode));
+      entries.emplace_back(Key("ValidBeginTm", i), std::to_string(w.ValidBeginTm));
+      entries.emplace_back(Key("ValidEndTm", i), std::to_string(w.ValidEndTm));
       ++i;
     }
   }
-  return base::WriteFileAtomically(m_path, ini.Text());
+  return m_file->ReplaceSection(kSection, entries);
 }
 
 int CWarnStore::CheckWarn(int kind, const std::string& code, const std::string& value, const std::string& value2,

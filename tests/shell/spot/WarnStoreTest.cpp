@@ -186,3 +186,20 @@ TEST_F(WarnStoreTest, ASoundAlertPlaysTheAlertFileWithoutANotice) {
   EXPECT_TRUE(driver.WaitFor([&] { return drained.load(); }));
   EXPECT_EQ(DuiSystem::GetDuiDialog("dlg_notifymsg"), nullptr);
 }
+
+TEST_F(WarnStoreTest, ASaveLeavesNoKeysOfDeletedAlertsAndADamagedCountIsBounded) {
+  CWarnStore store(path);
+  for (const char* goods : {"白银", "黄金", "铜"}) ASSERT_TRUE(store.AddWarn(Price(goods, "买价>=", "100")));
+  store.DeleteWarn(2, 2);
+  const std::string text = base::ReadWholeFile(path).value_or("");
+  EXPECT_NE(text.find("WarnItem2="), std::string::npos);
+  EXPECT_EQ(text.find("WarnItem3="), std::string::npos);
+  EXPECT_EQ(text.find("ValidEndTm3="), std::string::npos);
+
+  const std::string damaged = dir.string() + "/damaged.ini";
+  ASSERT_TRUE(base::WriteFileAtomically(damaged, "[Warn]\nWarnNum=2000000000\n"));
+  CWarnStore broken(damaged);
+  broken.LoadWarns();
+  EXPECT_TRUE(broken.FindWarn(9999).has_value());
+  EXPECT_FALSE(broken.FindWarn(10000).has_value());
+}

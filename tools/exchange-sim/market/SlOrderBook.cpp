@@ -65,27 +65,33 @@ std::string SlTradeAnswers::OrderResult(int64_t uid, const std::vector<int64_t>&
   return Serialized(res);
 }
 
+int64_t SlTradeAnswers::PlaceOrder(const std::string& code, int direction, int64_t price, double amount) {
+  const SlGoods* g = m_market.Find(code);
+  if (g == nullptr || g->issueStatus != '5' || amount <= 0 || price <= 0) return 0;
+  BookOrder o;
+  o.code = code;
+  o.direction = direction;
+  o.price = price;
+  o.amount = amount;
+  // Price ticks to hundredths of a yuan, times quantity and contract unit.
+  o.frozen = o.direction == 'b' ? std::llround(static_cast<double>(o.price) * std::pow(10.0, 2 - g->decimals) *
+                                               o.amount * g->agreeUnit)
+                                : 0;
+  if (o.frozen > m_balance.load()) return 0;
+  m_balance -= o.frozen;
+  const int64_t sn = m_nextOrder++;
+  m_book[sn] = o;
+  return sn;
+}
+
 void SlTradeAnswers::InstallOrderHandlers() {
   m_sim.SetTradeHandler(200035, [this](const TradeFrame& r) -> std::vector<std::string> {
     proto::SLOutNewOrderReq req;
     if (!req.ParsePartialFromString(r.body)) return {MakeTradeFrame(200036, r.userId, 1, "")};
     std::lock_guard<std::mutex> lock(m_mutex);
-    const SlGoods* g = m_market.Find(req.szgoodscode());
-    if (m_refusal != 0 || g == nullptr || g->issueStatus != '5' || req.dborderamount() <= 0 || req.iorderprice() <= 0)
-      return {MakeTradeFrame(200036, r.userId, m_refusal != 0 ? m_refusal : 1, "")};
-    BookOrder o;
-    o.code = req.szgoodscode();
-    o.direction = req.edirection();
-    o.price = req.iorderprice();
-    o.amount = req.dborderamount();
-    // Price ticks to hundredths of a yuan, times quantity and contract unit.
-    o.frozen = o.direction == 'b' ? std::llround(static_cast<double>(o.price) * std::pow(10.0, 2 - g->decimals) *
-                                                 o.amount * g->agreeUnit)
-                                  : 0;
-    if (o.frozen > m_balance.load()) return {MakeTradeFrame(200036, r.userId, 1, "")};
-    m_balance -= o.frozen;
-    const int64_t sn = m_nextOrder++;
-    m_book[sn] = o;
+    if (m_refusal != 0) return {MakeTradeFrame(200036, r.userId, m_refusal, "")};
+    const int64_t sn = PlaceOrder(req.szgoodscode(), req.edirection(), req.iorderprice(), req.dborderamount());
+    if (sn == 0) return {MakeTradeFrame(200036, r.userId, 1, "")};
     return Frame(200036, r, OrderResult(r.userId, {sn}, false));
   });
   m_sim.SetTradeHandler(200042, [this](const TradeFrame& r) -> std::vector<std::string> {

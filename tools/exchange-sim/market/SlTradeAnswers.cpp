@@ -53,6 +53,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   InstallOrderHandlers();
   InstallSlIssuePageAnswers(m_sim, m_market);
   InstallAccountAnswers();
+  InstallBatchHandler();
 }
 
 std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,

@@ -19,4 +19,8 @@ std::string GbkToUtf8(std::string_view gbk);
 std::optional<std::string> Utf8ToGbkStrict(std::string_view utf8);
 std::optional<std::string> GbkToUtf8Strict(std::string_view gbk);
 
+// The longest start of GBK bytes that fits in maxBytes without splitting a
+// two-byte character.
+std::string_view CutGbk(std::string_view gbk, size_t maxBytes);
+
 }  // namespace base

@@ -27,6 +27,8 @@ class IniFile {
   // when a name or the value would break the file's line structure.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
   void DeleteKey(std::string_view section, std::string_view key);
+  // The keys of a section in file order, as spelled there.
+  std::vector<std::string> Keys(std::string_view section) const;
   void DeleteSection(std::string_view section);
 
   std::string Text() const;

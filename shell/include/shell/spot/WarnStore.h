@@ -8,11 +8,15 @@
 
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 class CDuiGridCtrl;
+namespace base {
+class SharedIniFile;
+}
 
 struct stuWarnInfo {
   int WarnType = 0;  // 0 goods price, 1 risk ratio, 2 net worth, 3 margin, 4 floating profit
@@ -33,7 +37,7 @@ extern const char* const g_WarnModeNames[3];
 
 class CWarnStore {
  public:
-  explicit CWarnStore(std::string path) : m_path(std::move(path)) {}
+  explicit CWarnStore(std::string path);
 
   // The grid the alerts are shown in (may be null) and the account its rows name.
   void SetGrid(CDuiGridCtrl* grid, std::string account);
@@ -63,6 +67,7 @@ class CWarnStore {
 
   std::string m_path;
   std::mutex m_rowsLock;  // taken before m_lock, never under it
+  std::shared_ptr<base::SharedIniFile> m_file;  // shared with the parked orders
   std::mutex m_lock;
   std::map<int, stuWarnInfo> m_warns;  // under m_lock
   int m_iNextNumber = 0;               // under m_lock

@@ -59,6 +59,11 @@ class SlTradeAnswers {
     int64_t frozen = 0;  // hundredths
   };
   std::string OrderResult(int64_t uid, const std::vector<int64_t>& orders, bool withTrade);
+  // Puts an order on a listed goods into the book with its funds frozen; its
+  // number, or 0 when it is refused. Under m_mutex.
+  int64_t PlaceOrder(const std::string& code, int direction, int64_t price, double amount);
+  // Batches of parked orders (200075), each order accepted or refused by its serial number.
+  void InstallBatchHandler();
 
   ExchangeSim& m_sim;
   SlQuoteMarket m_market;

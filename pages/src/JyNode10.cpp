@@ -1,0 +1,48 @@
+#include "pages/JyNode10.h"
+
+#include <cstdlib>
+
+#include "dui/DuiGridCtrl.h"
+#include "qx_tradeserver_out_struct.pb.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlCodeTexts.h"
+
+namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+
+CJyNode10* CJyNode10::GetInstance() {
+  static CJyNode10* instance = new CJyNode10();
+  return instance;
+}
+
+void CJyNode10::FillList(int row, const stuNoticeTitle& notice) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  const int at = grid->InsertRow(row);
+  const std::string cells[] = {std::to_string(notice.iNoticeId),       notice.ssCda,      notice.ssTitle,
+                               GetNoticeKindText(notice.eNoticetype),  notice.ssPublisher,
+                               notice.eNoticeStatus == '0' ? "未读" : "已读"};
+  for (int c = 0; c < 6; ++c) grid->SetSubItem(at, c, cells[c]);
+}
+
+void CJyNode10::FillNotices(const std::vector<stuNoticeTitle>& notices) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  for (size_t i = 0; i < notices.size(); ++i) FillList(static_cast<int>(i), notices[i]);
+}
+
+int CJyNode10::OnListClick(int row) {
+  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
+  if (grid == nullptr || m_pStore == nullptr) return 0;
+  GridItemInfo cell;
+  if (!grid->GetCellInfo(row, 0, cell)) return 0;
+  char* end = nullptr;
+  const long long id = std::strtoll(cell.title.c_str(), &end, 10);
+  if (cell.title.empty() || *end != '\0') return 0;  // the totals or an empty cell names no notice
+  proto::OutGetUserNoticeReq req;
+  req.set_inoticeid(id);
+  m_pStore->SendTradeRequest(200065, &req);
+  return 0;
+}
