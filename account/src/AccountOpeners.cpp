@@ -89,7 +89,8 @@ bool ShowReportShowDlg() {
   return RunLtDialog("dlg_ReportShow", new CDuiReportShowDlg(), true);
 }
 
-bool ShowPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup) {
+bool ShowPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup, PrintOrderSender sender) {
   EnsureReportControls();
-  return RunLtDialog("dlg_PrintDOrder", new CDuiPrintDorderDlg(deliveryId, std::move(lookup)), false);
+  return RunLtDialog("dlg_PrintDOrder", new CDuiPrintDorderDlg(deliveryId, std::move(lookup), std::move(sender)),
+                     false);
 }

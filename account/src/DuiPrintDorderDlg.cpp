@@ -109,6 +109,11 @@ int CDuiPrintDorderDlg::SaveAsPicture() {
     Refuse("提货单图片保存失败，请换一个位置，并以 .png 或 .bmp 结尾的文件名保存。");
     return 1;
   }
+  Enable("Print", false);
+  if (m_sender) {
+    m_sender(m_iDeliveryId);
+    return 1;
+  }
   CDataProcess& session = m_pStore->Session();
   proto::SLOutPrintDeliveryReq request;
   {
@@ -119,6 +124,5 @@ int CDuiPrintDorderDlg::SaveAsPicture() {
   request.set_ideliveryid(m_iDeliveryId);
   request.set_eoperatortype(proto::E_OpType_Pc);
   SendStoreTradeRequest(session, 200081, &request, true);
-  Enable("Print", false);
   return 1;
 }

@@ -10,11 +10,13 @@
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTreeCtrl.h"
+#include "pages/FxNodes.h"
 #include "pages/PanelPages.h"
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/PlacementAgreement.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ void CDuiHandlerMain::BindPanelPages() {
   }
   m_pSlStore->SetPages(pages);
   m_pSlStore->SetOrderPages(pages);
+  pages->SetDeliveryPrintOpener([this](int64_t) { PostAction(kActionPrintDelivery); });
+  CFxNode2::SetAgreementReader(&ReadPlacementAgreement);
   CControlBase* display = GetControl("RightDisplay");
   for (int tree = 1; tree <= 4; ++tree) {
     const std::string category = NavCategory(tree);
@@ -222,6 +226,9 @@ bool CDuiHandlerMain::RunIssueAction(int code) {
       return true;
     case kActionSymbolPage:
       OpenWebSymbolDlg();
+      return true;
+    case kActionPrintDelivery:
+      OpenPrintDOrderDlg();
       return true;
     default:
       return false;

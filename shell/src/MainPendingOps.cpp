@@ -56,8 +56,3 @@ LRESULT CDuiHandlerMain::OnSymbolChange(const stuRouteEvent& ev) { return Later(
 LRESULT CDuiHandlerMain::OnQuickOrderOk(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::ShowTimeShareChart(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::ShowKLineChart(const stuRouteEvent& ev) { return Later(ev); }
-
-// Issue-market trees and pages.
-LRESULT CDuiHandlerMain::ConfirmDeliveryRegister(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::ConfirmDeliveryCancel(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::ConfirmDeliveryPrint(const stuRouteEvent& ev) { return Later(ev); }

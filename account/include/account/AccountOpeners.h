@@ -32,4 +32,4 @@ bool ShowHistoryDlg();
 // while it runs so the report answer finds it.
 bool ShowReportShowDlg();
 // "dlg_PrintDOrder": the pickup order of an issue-market delivery.
-bool ShowPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup);
+bool ShowPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup, PrintOrderSender sender = nullptr);

@@ -36,11 +36,14 @@ struct stuPrintOrder {
 // The delivery and its goods by delivery id; nothing for an id the caller
 // does not know.
 using PrintOrderLookup = std::function<std::optional<stuPrintOrder>(int64_t)>;
+// Records at the exchange that the bill was printed; without one the dialog
+// sends the print request itself in the user's own name.
+using PrintOrderSender = std::function<void(int64_t)>;
 
 class CDuiPrintDorderDlg : public CLtDialogHandler {
  public:
-  CDuiPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup)
-      : m_iDeliveryId(deliveryId), m_lookup(std::move(lookup)) {}
+  CDuiPrintDorderDlg(int64_t deliveryId, PrintOrderLookup lookup, PrintOrderSender sender = nullptr)
+      : m_iDeliveryId(deliveryId), m_lookup(std::move(lookup)), m_sender(std::move(sender)) {}
   void OnInit() override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                        LPARAM lParam) override;
@@ -52,6 +55,7 @@ class CDuiPrintDorderDlg : public CLtDialogHandler {
  private:
   int64_t m_iDeliveryId;
   PrintOrderLookup m_lookup;
+  PrintOrderSender m_sender;
 };
 
 // "%.f" with the pieces divisor: the conversion cut to a whole number, 1 when that is 0.

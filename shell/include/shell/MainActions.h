@@ -27,6 +27,7 @@ enum E_MainAction : int {
   kActionQuickSell = 35,
   kActionSymbolPage = 38,
   kActionOrderSettings = 39,
+  kActionPrintDelivery = 44,
   kActionFullLogin = 46,
   kActionLoginInfo = 47,
 };

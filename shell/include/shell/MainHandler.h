@@ -284,6 +284,8 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT ConfirmDeliveryRegister(const stuRouteEvent& ev);
   LRESULT ConfirmDeliveryCancel(const stuRouteEvent& ev);
   LRESULT ConfirmDeliveryPrint(const stuRouteEvent& ev);
+  // The worker's print of the bill whose print was confirmed last.
+  void OpenPrintDOrderDlg();
   LRESULT OnPageListMenu(const stuRouteEvent& ev);
   // "item_chd", "item_chdAll", "item_Tgchd", "item_Fxchd" and the parked-order
   // and indicator menus: an action code for the worker.
