@@ -19,6 +19,8 @@
 #include "session/SlDataStore.h"
 #include "dialogs/LtDialogOpeners.h"
 #include "shell/SlChartView.h"
+#include "shell/spot/TradeChartPort.h"
+#include "MainEventSink.h"
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 #include "shell/MainActions.h"
@@ -52,6 +54,7 @@ CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()), m_
 CDuiHandlerMain::~CDuiHandlerMain() {
   Close();
   if (m_worker.joinable()) m_worker.join();
+  RemoveEventSink();
   for (auto* timer : {&m_uClockTimer, &m_uRefreshTimer, &m_uMemberTimer, &m_uListingTimer, &m_uSlPageTimer,
                       &m_uSlRefreshTimer, &m_uIdleTimer, &m_uStoreTimer})
     if (UINT id = timer->exchange(0)) DuiSystem::RemoveTimer(id);
@@ -232,6 +235,8 @@ void CDuiHandlerMain::OnInit() {
   }
   ResolveLayoutSplits();
   LayoutAreas();
+  InstallEventSink();
+  InitSpotChart();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);

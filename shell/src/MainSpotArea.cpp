@@ -29,6 +29,7 @@ void CDuiHandlerMain::InitSpotContent() {
   config.warnFile = DuiSystem::GetExePath() + "Warn.ini";
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   config.account = m_pSession->m_strAccount;
+  config.dispChart = m_pSession->m_iDispChart;
   m_spot = std::make_unique<CSpotMainContent>(*m_pSession, m_pDlg, config);
   m_spot->Init();
 }

@@ -44,6 +44,15 @@ struct Hours {
   int32_t pairs[10][2] = {};
 };
 
+// The goods the chart is switched to.
+struct Goods {
+  std::string code, name;
+  uint8_t decimals = 2;
+  double stock = 0, agreeUnit = 1.0, prevClose = 0;
+  int32_t status = '1';
+  Hours hours;
+};
+
 struct Deal {
   int64_t time = 0;
   uint8_t direction = 0;
@@ -54,6 +63,10 @@ struct Deal {
 bool IsChart(CControlBase* control);
 void SetChartType(CControlBase* c, int view);
 int GetChartType(CControlBase* c);
+// 1 when the chart changed goods; period 998 keeps the chart's period.
+int SelectGoods(CControlBase* c, const Goods& goods, int period);
+int GetLastPeriod(CControlBase* c);
+std::string GetSelectedCode(CControlBase* c);
 void RefreshFromTime(CControlBase* c, int64_t dayStart);
 void SetBasePrice(CControlBase* c, uint32_t ticks, int decimals);
 bool GetCurrentGoods(CControlBase* c, std::string& code, int& period, Hours& hours);

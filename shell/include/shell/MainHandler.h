@@ -24,6 +24,9 @@ class CDataProcess;
 struct stuReply;
 class CLtDataStore;
 class CSlDataStore;
+class CMainSinkHost;
+class CMainEventSink;
+class CTradeChartPort;
 
 // The display switches of "config.ini" that only the main window reads.
 struct stuMainConfig {
@@ -104,6 +107,18 @@ class CDuiHandlerMain : public CDuiHandler {
   void OpenLoginDlg(int kind);
 
  private:
+  friend class CMainSinkHost;
+  friend class CMainEventSink;
+  // The event sink and the spot chart "tradechart_1" it feeds: the chart is
+  // given the sink and its first goods, then the sink goes into the session.
+  std::unique_ptr<CMainSinkHost> m_sinkHost;
+  std::unique_ptr<CMainEventSink> m_sink;
+  std::unique_ptr<CTradeChartPort> m_spotChart;
+  void InstallEventSink();
+  void RemoveEventSink();
+  void InitSpotChart();
+  // What the window does for the chart's goods: select it and ask for its bars.
+  void ShowSpotChartGoods(const std::string& code);
   // What the session queues its tasks for while this window is open.
   CDuiTaskReceiver m_receiver{this};
   // The spot area's grids, quote list, board, funds bar and alerts.
