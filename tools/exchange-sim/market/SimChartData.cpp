@@ -95,7 +95,7 @@ std::vector<int64_t> BarTimes(uint16_t period, int count, int64_t end, int64_t f
       tm.tm_sec = 0;
       tm.tm_isdst = -1;
       const int64_t open = static_cast<int64_t>(std::mktime(&tm));
-      if (period != 100 || !Weekend(open)) times.push_back(open);
+      if ((period != 100 || !Weekend(open)) && open <= end) times.push_back(open);
       // Step to the day before this bar's start.
       day = LocalMidnight(LocalMidnight(open) - kDay / 2);
     }
