@@ -2,6 +2,7 @@
 
 #include "link/LinkEvent.h"
 #include "session/ClientComm.h"
+#include "session/DataProcess.h"
 #include "session/QuoteBytes.h"
 #include "session/SlDataStore.h"
 #include "shell/MainHandler.h"
@@ -16,6 +17,17 @@ constexpr int kActionHistoryTimeShare = 45;
 bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
 
 CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart.get(); }
+
+void CMainSinkHost::RefreshQuotes() {
+  if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
+}
+
+void CMainSinkHost::ApplyPendingQuotes() {
+  if (!m_main.m_spot) return;
+  std::lock_guard<base::CriticalSection> quoteLock(m_main.m_pSession->m_csQuoteApply);
+  std::lock_guard<base::CriticalSection> dataLock(m_main.m_pSession->m_csData);
+  m_main.m_spot->RefreshQuotes();
+}
 
 void CMainSinkHost::ShowLoginInfo() { m_main.ShowLoginInfo(); }
 

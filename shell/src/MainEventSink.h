@@ -12,12 +12,12 @@ class CMainSinkHost : public CSpotSinkHost {
   explicit CMainSinkHost(CDuiHandlerMain& main) : m_main(main) {}
   bool IsClosing() const override;
   CSpotChartPort* SpotChart() override;
-  // The grids follow the session's quote and trade refresh messages, which
-  // the session queues for the same packets; nothing more to do here.
-  void RefreshQuotes() override {}
+  void RefreshQuotes() override;
+  // The order grids and funds follow the trade refresh messages the session
+  // queues for the same answers.
   void RefreshAll() override {}
   void RefreshPositionSummary() override {}
-  void ApplyPendingQuotes() override {}
+  void ApplyPendingQuotes() override;
   void ShowLoginInfo() override;
   void PostAction(int action) override;
   void SendQuotePacket(const std::vector<uint8_t>& packet) override;

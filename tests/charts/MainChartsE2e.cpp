@@ -169,6 +169,12 @@ TEST_F(MainCharts, SpotChartDrawsTheExchangesBarsAndFollowsThePushes) {
     EXPECT_TRUE(driver.WaitFor([&] { return LastClose(chart) == float(price) / 100; }, 10000)) << price;
   }
   EXPECT_LE(BarCount(chart), size_t(exsim::kChartBarsMax) + 1);
+  // The quote list takes the same pushes.
+  EXPECT_TRUE(driver.WaitFor([&] {
+    for (int col = 0; col < 8; ++col)
+      if (driver.GetCellText(main, "gridctrl_quote", 0, col) == "5077.00") return true;
+    return false;
+  }));
 
   // A period button asks again; the day bars replace the minute bars.
   driver.Click(main, "KDAY");
