@@ -73,6 +73,12 @@ void CMainEventSink::OnChartGoods(int period, int mode, const std::string& code,
   AskSlChart(*m_main.m_pSlStore, m_main.GetControl("SLChart"), {period, mode, code, wanted, held, multiDay});
 }
 
+void CMainEventSink::ShowAdjacentGoods(const std::string& code, int direction, int flag) {
+  if (m_main.m_pSlStore == nullptr) return;
+  SetTimeShareFlag(flag != 0);
+  AskAdjacentGoods(*m_main.m_pSlStore, m_main.GetControl("SLChart"), code, direction, flag);
+}
+
 void CMainEventSink::OnChartReady() {
   if (m_main.m_pSlStore != nullptr) m_main.m_pSlStore->UpdateSubscription();
 }

@@ -33,6 +33,7 @@ class CMainEventSink : public CSpotEventSink {
   CMainEventSink(CDataProcess& session, CMainSinkHost& host, CDuiHandlerMain& main)
       : CSpotEventSink(session, host), m_main(main) {}
   void OnChartGoods(int period, int mode, const std::string& code, int wanted, int held, int multiDay) override;
+  void ShowAdjacentGoods(const std::string& code, int direction, int flag) override;
   void OnChartReady() override;
   void OnChartSelect(int64_t labelId) override;
 

@@ -68,6 +68,14 @@ int GetLastPeriod(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetL
 
 std::string GetSelectedCode(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string(); }
 
+std::string AdjacentCode(CControlBase* c, const std::string& code, int direction) {
+  auto* chart = Chart(c);
+  if (chart == nullptr) return std::string();
+  if (direction == 0) return chart->GetPrevCode(code);
+  if (direction == 1) return chart->GetNextCode(code);
+  return code;
+}
+
 void RefreshFromTime(CControlBase* c, int64_t dayStart) {
   if (auto* chart = Chart(c)) chart->RefreshFromTime(dayStart);
 }

@@ -67,6 +67,8 @@ int GetChartType(CControlBase* c);
 int SelectGoods(CControlBase* c, const Goods& goods, int period);
 int GetLastPeriod(CControlBase* c);
 std::string GetSelectedCode(CControlBase* c);
+// The quote list's goods before (direction 0) or after (1) the code; the code itself otherwise.
+std::string AdjacentCode(CControlBase* c, const std::string& code, int direction);
 void RefreshFromTime(CControlBase* c, int64_t dayStart);
 void SetBasePrice(CControlBase* c, uint32_t ticks, int decimals);
 bool GetCurrentGoods(CControlBase* c, std::string& code, int& period, Hours& hours);

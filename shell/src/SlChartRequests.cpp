@@ -61,3 +61,9 @@ char AskSlChart(CSlDataStore& store, CControlBase* chart, const stuSlChartAsk& a
   if (changed != 0) Send(store, 'h', ChartRequest::DayTicks(wire));
   return asked;
 }
+
+char AskAdjacentGoods(CSlDataStore& store, CControlBase* chart, const std::string& code, int direction, int timeShare) {
+  const std::string goods = bridge::AdjacentCode(chart, code, direction);
+  if (goods.empty()) return 0;
+  return AskSlChart(store, chart, {999, timeShare, goods, 200, 0, 0});
+}

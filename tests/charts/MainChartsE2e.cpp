@@ -244,6 +244,11 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
   ExpectNoBrokenNumbers(chart);
   Render(main, "main-issue-kline");
 
+  // The panel's arrow: the next goods of the list in the same view.
+  owner->ShowAdjacentGoods("TEA01", 1, 0);
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetCurrentCode() == "TEA02" && LastClose(chart) == 88.0f; }, 20000));
+  EXPECT_EQ(U16(QuoteRequests('l').back(), 9), 100);
+
   // The day's time-share around the previous close.
   owner->OnChartGoods(999, 1, "TEA01", 800, 0, 0);
   ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 2; }, 20000));

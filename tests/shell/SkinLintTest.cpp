@@ -122,7 +122,9 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       "tradechart_1",   "QuoteList_GP", "QuoteSymbol_GP", "TabOrder_GP",      "SLChart",       "Tree1",
       "Tree4",          "LeftSel",      "RightDisplay",  "GP_QuoteL",         "GP_QuoteS",     "FindComb_PZ",
       "FindComb_SPMC",  "FindQuote",    "FindQuoteReset", "Req_Gp",           "ReqHistory_Gp", "ReqSymbol_Gp",
-      "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp"};
+      "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp",
+      "TKChange",       "KDAY1",        "KDAY5",         "KDAY10",            "KDAY15",        "KDAY30",
+      "KDAY60",         "KDAY",         "KWEEK",         "KMONTH"};
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},

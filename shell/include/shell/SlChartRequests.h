@@ -18,3 +18,7 @@ struct stuSlChartAsk {
 
 // What was asked for: 0 nothing, 'l' K-lines, 't' the time-share, 'v' several days.
 char AskSlChart(CSlDataStore& store, CControlBase* chart, const stuSlChartAsk& ask);
+// The goods before (direction 0) or after (1) the code in the chart's quote
+// list, or the code's own (any other direction), shown in the view asked
+// (timeShare non-zero: the time-share, else the last K-line period).
+char AskAdjacentGoods(CSlDataStore& store, CControlBase* chart, const std::string& code, int direction, int timeShare);
