@@ -162,6 +162,7 @@ TEST_F(MainCharts, SpotChartDrawsTheExchangesBarsAndFollowsThePushes) {
   EXPECT_EQ(U16(asked[0], 13), 1440);  // bars wanted
   EXPECT_EQ(chart->GetChartType(), 3);
   EXPECT_FLOAT_EQ(LastClose(chart), 5050.0f);
+  EXPECT_EQ(driver.FindControl(main, "BJPAG"), nullptr);  // the chart takes the board's place
 
   // Each push moves the last close, whether it merges or opens a bar.
   for (uint32_t price : {506500u, 503200u, 507700u}) {
@@ -214,6 +215,7 @@ TEST_F(MainCharts, WithoutTheChartSwitchTheBoardStaysAndNothingIsAsked) {
   ASSERT_NE(chart, nullptr);
   EXPECT_FALSE(chart->GetVisible());
   EXPECT_FALSE(driver.FindControl(main, "KDAY")->GetVisible());
+  EXPECT_NE(driver.FindControl(main, "BJPAG"), nullptr);  // the board's cell
   EXPECT_TRUE(QuoteRequests('g').empty());
 }
 
