@@ -250,6 +250,18 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
   owner->ShowAdjacentGoods("TEA01", 1, 0);
   ASSERT_TRUE(driver.WaitFor([&] { return chart->GetCurrentCode() == "TEA02" && LastClose(chart) == 88.0f; }, 20000));
   EXPECT_EQ(U16(QuoteRequests('l').back(), 9), 100);
+  // The day's deals come with each change of goods.
+  ASSERT_TRUE(sim->WaitUntil([&] { return QuoteRequests('h').size() >= 2; }, std::chrono::seconds(10)));
+  EXPECT_EQ(QuoteRequests('h').back().substr(3, 6), std::string("TEA02\0", 6));
+  ASSERT_TRUE(driver.WaitFor(
+      [&] {
+        std::lock_guard lk(chart->ChartLock());
+        auto* d = chart->RightPanel().Data();
+        return d != nullptr && d->ticks.deals.size() >= 20;
+      },
+      10000));
+  Settle(chart);
+  Render(main, "main-issue-kline-next");
 
   // The day's time-share around the previous close.
   owner->OnChartGoods(999, 1, "TEA01", 800, 0, 0);

@@ -9,6 +9,7 @@
 #include "exchange_sim/SimChartData.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
+#include "session/quote/QuoteReaders.h"
 
 namespace {
 
@@ -103,6 +104,22 @@ TEST_F(SimChartSeries, IssueAnswersCarryTheirHeadsAndOtherRequestsGoOn) {
   answer = charts.Answer(exsim::MakePacket('v', std::string(md.begin(), md.end())));
   ASSERT_TRUE(answer && answer->size() == 1u);
   EXPECT_EQ(exsim::HeadType(answer->front()), 'v');
+
+  // The day's deals, newest first, for both forms of the request.
+  for (char type : {'h', 'H'}) {
+    const auto ticks = ChartRequest::DayTicks(code);
+    answer = charts.Answer(exsim::MakePacket(type, std::string(ticks.begin(), ticks.end())));
+    ASSERT_TRUE(answer && answer->size() == 1u) << type;
+    body = answer->front().substr(exsim::kHeadSize);
+    const QuoteBytes bytes{reinterpret_cast<const uint8_t*>(body.data()), body.size()};
+    const auto read = type == 'h' ? ReadTicks(bytes) : ReadTicksZip(bytes);
+    ASSERT_TRUE(read) << type;
+    EXPECT_EQ(read.value.head.strCode, code);
+    ASSERT_EQ(read.value.ticks.size(), 40u);
+    EXPECT_GT(read.value.ticks.front().iTime, read.value.ticks.back().iTime);
+    EXPECT_EQ(read.value.ticks.front().uiPrice, 12500u);
+    for (const auto& t : read.value.ticks) EXPECT_TRUE(t.cTickKind == 'b' || t.cTickKind == 's');
+  }
 
   // Deal details are the engine's.
   const auto deals = ChartRequest::DealList(code, 2);

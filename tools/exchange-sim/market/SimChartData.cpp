@@ -271,6 +271,33 @@ std::string SimChartData::MultiDayTrend(const std::string& code, int days) const
   return MakePacket('v', body + res.SerializeAsString());
 }
 
+std::string SimChartData::DayTicks(const std::string& code, bool compressed) const {
+  const auto g = Goods(code);
+  if (!g) return {};
+  constexpr size_t kTickSize = 157, kZipTickSize = 37;
+  constexpr size_t kDeals = 40;
+  std::string body(1, static_cast<char>(g->decimals));
+  body.append(2, '\0');
+  PutCode(body, g->code);
+  const auto points = ChartTrend(*g, IssueDay(), TrendBase(*g), 0);
+  uint32_t previous = TrendBase(*g);
+  const size_t first = points.size() > kDeals ? points.size() - kDeals : 0;
+  std::vector<std::string> deals;
+  for (size_t i = first; i < points.size(); ++i) {
+    std::string item;
+    PutLe64(item, static_cast<uint64_t>(points[i].time));
+    // Buyer-initiated when the price rose.
+    item.push_back(points[i].close >= previous ? 'b' : 's');
+    PutLe32(item, points[i].close);
+    PutF64(item, points[i].volume);
+    item.resize(compressed ? kZipTickSize : kTickSize, '\0');
+    deals.push_back(std::move(item));
+    previous = points[i].close;
+  }
+  for (auto it = deals.rbegin(); it != deals.rend(); ++it) body += *it;
+  return compressed ? MakePacket('H', CompressQuoteBody(body)) : MakePacket('h', body);
+}
+
 std::optional<std::vector<std::string>> SimChartData::Answer(const std::string& request) {
   const char type = HeadType(request);
   const std::string body = request.size() > kHeadSize ? request.substr(kHeadSize) : std::string();
@@ -289,6 +316,9 @@ std::optional<std::vector<std::string>> SimChartData::Answer(const std::string& 
     case 't': case 'T':
       if (body.size() < 9) return std::vector<std::string>{};
       return one(Trend(CodeAt(body, 0), type == 'T'));
+    case 'h': case 'H':
+      if (body.size() < 12) return std::vector<std::string>{};
+      return one(DayTicks(CodeAt(body, 3), type == 'H'));
     case 'v':
       if (body.size() < 13) return std::vector<std::string>{};
       return one(MultiDayTrend(CodeAt(body, 0), static_cast<int>(GetLe32(body.data() + 9))));

@@ -57,6 +57,8 @@ class SimChartData {
   std::string KLines(const std::string& code, uint16_t period, int count, bool compressed) const;  // 'l' / 'L'
   std::string Trend(const std::string& code, bool compressed) const;                              // 't' / 'T'
   std::string MultiDayTrend(const std::string& code, int days) const;                              // 'v'
+  // The day's last deals, newest first, one per time-share minute.
+  std::string DayTicks(const std::string& code, bool compressed) const;                            // 'h' / 'H'
 
   // The series the answers carry, for tests that compare.
   std::optional<ChartGoods> Goods(const std::string& code) const;
