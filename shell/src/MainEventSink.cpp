@@ -48,9 +48,7 @@ int CMainSinkHost::IssueQuoteEvent(char type, stuLinkEvent* ev) {
   switch (type) {
     case 'y': return 1;
     case 'u':
-      if (store->OnQuotePacket(packet) != 0 &&
-          m_main.CheckMenuWindow())
-        m_main.PostAction(kActionHistoryTimeShare);
+      if (store->OnQuotePacket(packet) != 0 && m_main.CheckMenuWindow()) m_main.PostAction(kActionHistoryTimeShare);
       return 1;
     case 'q': case 'l': case 'h':
       store->OnQuotePacket(packet);
@@ -59,7 +57,8 @@ int CMainSinkHost::IssueQuoteEvent(char type, stuLinkEvent* ev) {
     case 'I': case 'i': case 'x': case 'm': case 'L': case 'H':
       store->OnQuotePacket(packet);
       // A quote list answer shows the list: a pending time-share answer is void.
-      if ((type == 'o' || type == 'r' || type == 'I' || type == 'i') && m_main.m_sink) m_main.m_sink->SetTimeShareFlag(false);
+      if ((type == 'o' || type == 'r' || type == 'I' || type == 'i') && m_main.m_sink)
+        m_main.m_sink->SetTimeShareFlag(false);
       return 1;
     default:
       return 0;

@@ -66,7 +66,9 @@ int SelectGoods(CControlBase* c, const Goods& g, int period) {
 
 int GetLastPeriod(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetLastPeriod() : 0; }
 
-std::string GetSelectedCode(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string(); }
+std::string GetSelectedCode(CControlBase* c) {
+  return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string();
+}
 
 std::string AdjacentCode(CControlBase* c, const std::string& code, int direction) {
   auto* chart = Chart(c);
