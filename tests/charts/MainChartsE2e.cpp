@@ -120,9 +120,12 @@ class MainCharts : public ShellFixture {
     c->Invalidate();
     ASSERT_TRUE(driver.WaitFor([&] { return c->FrameCount() > n && c->RenderIdle(); }));
   }
-  // Kept with KORVANE_KEEP_RENDERS for a person to look at.
-  void Render(CDlgBase* dlg, const std::string& name) {
+  // Kept with KORVANE_KEEP_RENDERS for a person to look at. The first
+  // render lays the window out; the chart draws for its size before the second.
+  void Render(CDlgBase* dlg, CDuiTradeChart* chart, const std::string& name) {
     const std::string path = (fs::path(scratch) / (name + ".png")).string();
+    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
+    Settle(chart);
     ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
     EXPECT_GT(fs::file_size(path), 1000u);
     if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
@@ -197,13 +200,13 @@ TEST_F(MainCharts, SpotChartDrawsTheExchangesBarsAndFollowsThePushes) {
   EXPECT_GT(CountColor(*frame, gfx::Color::Rgb(0, 255, 255)), 200);
   EXPECT_GT(CountColor(*frame, gfx::Color::Rgb(255, 0, 0)), 200);
   ExpectNoBrokenNumbers(chart);
-  Render(main, "main-spot-chart");
+  Render(main, chart, "main-spot-chart");
 
   driver.Click(main, "TKChange");
   ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 2; }, 20000));
   Settle(chart);
   ExpectNoBrokenNumbers(chart);
-  Render(main, "main-spot-timeshare");
+  Render(main, chart, "main-spot-timeshare");
 }
 
 TEST_F(MainCharts, WithoutTheChartSwitchTheBoardStaysAndNothingIsAsked) {
@@ -244,7 +247,7 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
   EXPECT_EQ(chart->GetCurrentCode(), "TEA01");
   Settle(chart);
   ExpectNoBrokenNumbers(chart);
-  Render(main, "main-issue-kline");
+  Render(main, chart, "main-issue-kline");
 
   // The panel's arrow: the next goods of the list in the same view.
   owner->ShowAdjacentGoods("TEA01", 1, 0);
@@ -261,7 +264,7 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
       },
       10000));
   Settle(chart);
-  Render(main, "main-issue-kline-next");
+  Render(main, chart, "main-issue-kline-next");
 
   // The day's time-share around the previous close.
   owner->OnChartGoods(999, 1, "TEA01", 800, 0, 0);
@@ -276,7 +279,7 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
   }
   Settle(chart);
   ExpectNoBrokenNumbers(chart);
-  Render(main, "main-issue-timeshare");
+  Render(main, chart, "main-issue-timeshare");
 
   // Three days side by side.
   owner->OnChartGoods(999, 1, "TEA01", 3, 0, 1);
@@ -289,5 +292,5 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
   }
   Settle(chart);
   ExpectNoBrokenNumbers(chart);
-  Render(main, "main-issue-multiday");
+  Render(main, chart, "main-issue-multiday");
 }
