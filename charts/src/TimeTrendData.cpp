@@ -77,6 +77,7 @@ void FinishTrendRange(float& maxPrice, float& minPrice, float& basePrice, double
 }
 
 void CTimeTrendData::ComputeRange() {
+  if (baseGuessed) basePrice = 0;
   maxPrice = 0;
   minPrice = 9999999.0f;
   maxVolume = 0;
@@ -105,6 +106,7 @@ void CTimeTrendData::ComputeRange() {
       }
     }
   }
+  baseGuessed = std::fabs(basePrice) < 0.0001f && std::fabs(goods.prevClose) < 0.0001;
   FinishTrendRange(maxPrice, minPrice, basePrice, maxVolume, visited, goods.prevClose);
 }
 
@@ -128,7 +130,7 @@ void CTimeTrendData::FillMinutes(uint64_t from, uint64_t to) {
   if (auto it = points.find(from); it != points.end()) {
     work = it->second;
   } else {
-    work.open = work.close = work.high = work.low = FillPrice(points, from, basePrice);
+    work.open = work.close = work.high = work.low = FillPrice(points, from, baseGuessed ? 0.0f : basePrice);
     work.time = from;
     points[from] = work;
   }

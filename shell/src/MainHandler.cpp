@@ -19,6 +19,8 @@
 #include "session/SlDataStore.h"
 #include "dialogs/LtDialogOpeners.h"
 #include "shell/SlChartView.h"
+#include "shell/spot/TradeChartPort.h"
+#include "MainEventSink.h"
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 #include "shell/MainActions.h"
@@ -239,10 +241,11 @@ void CDuiHandlerMain::OnInit() {
   }
   ResolveLayoutSplits();
   LayoutAreas();
+  InstallEventSink();
+  InitSpotChart();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);
-  InstallEventSink();
   // The issue area's chart is the store's, and the market's data starts once
   // it is there; its trees and pages bind to this window first.
   if ((rights & MARKET_RIGHT_SL) && m_pSlStore != nullptr)

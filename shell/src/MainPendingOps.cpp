@@ -1,8 +1,8 @@
 // The operations of the chain that come with the parts of the program built
 // apart from the main window: the spot grids and board, the spot order
-// dialogs, the account dialogs, the member quick order, the spot chart's
-// periods and the issue-market trees and pages. Until each is connected it
-// leaves its event to the next row, as an unhandled operation does.
+// dialogs, the account dialogs, the member quick order and the issue-market
+// trees and pages. Until each is connected it leaves its event to the next
+// row, as an unhandled operation does.
 #include "shell/MainHandler.h"
 
 LRESULT CDuiHandlerMain::Later(const stuRouteEvent&) { return 0; }
@@ -49,10 +49,8 @@ LRESULT CDuiHandlerMain::OpenEContractDlg(const stuRouteEvent& ev) { return Late
 LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent& ev) { return Later(ev); }
 
-// Member quick order and the spot chart.
+// Member quick order.
 LRESULT CDuiHandlerMain::OnQuickBid(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnQuickAsk(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnSymbolChange(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnQuickOrderOk(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::ShowTimeShareChart(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::ShowKLineChart(const stuRouteEvent& ev) { return Later(ev); }

@@ -1,17 +1,33 @@
 #include "shell/MainQuoteSink.h"
 
+#include "MainEventSink.h"
 #include "link/LinkEvent.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
 #include "shell/MainHandler.h"
 #include "shell/SlQuoteReader.h"
+#include "shell/spot/SpotMainContent.h"
+#include "shell/spot/TradeChartPort.h"
 
 namespace {
 constexpr int kActionHistoryTrend = 45;  // the history time-share window
 }  // namespace
 
 bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
+
+CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart.get(); }
+
+void CMainSinkHost::RefreshQuotes() {
+  if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
+}
+
+void CMainSinkHost::ApplyPendingQuotes() {
+  if (!m_main.m_spot) return;
+  std::lock_guard<base::CriticalSection> quoteLock(m_main.m_pSession->m_csQuoteApply);
+  std::lock_guard<base::CriticalSection> dataLock(m_main.m_pSession->m_csData);
+  m_main.m_spot->RefreshQuotes();
+}
 
 void CMainSinkHost::ShowLoginInfo() { m_main.ShowLoginInfo(); }
 
@@ -44,15 +60,4 @@ int CDuiHandlerMain::IssueQuoteEvent(char type, stuLinkEvent* ev) {
   // A quote list shown ends a pending time-share request of the spot chart.
   if ((type == 'i' || type == 'I' || type == 'o' || type == 'r') && m_sink != nullptr) m_sink->SetTimeShareFlag(false);
   return consumed;
-}
-
-void CDuiHandlerMain::InstallEventSink() {
-  m_sinkHost = std::make_unique<CMainSinkHost>(*this);
-  m_sink = std::make_unique<CSpotEventSink>(*m_pSession, *m_sinkHost);
-  m_pSession->m_eventHandler.Set(m_sink.get());
-}
-
-void CDuiHandlerMain::RemoveEventSink() {
-  // Waits for the calls in flight; none follows, so the sink may go.
-  if (m_sink != nullptr && m_pSession->m_eventHandler.Get() == m_sink.get()) m_pSession->m_eventHandler.Set(nullptr);
 }

@@ -29,6 +29,8 @@ void CDuiHandlerMain::InitSpotContent() {
   config.warnFile = DuiSystem::GetExePath() + "Warn.ini";
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   config.account = m_pSession->m_strAccount;
+  // Only an ordinary client feeds the chart in the board's place.
+  config.dispChart = config.client ? m_pSession->m_iDispChart : 0;
   m_spot = std::make_unique<CSpotMainContent>(*m_pSession, m_pDlg, config);
   m_spot->Init();
 }

@@ -1,6 +1,8 @@
 // The chart's half of the issue-market chart seam.
 #include "SlChartBridge.h"
 
+#include <algorithm>
+
 #include "charts/DuiTradeChart.h"
 
 namespace sl_chart_bridge {
@@ -44,6 +46,37 @@ void SetChartType(CControlBase* c, int view) {
 }
 
 int GetChartType(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetChartType() : 0; }
+
+int SelectGoods(CControlBase* c, const Goods& g, int period) {
+  auto* chart = Chart(c);
+  if (chart == nullptr) return 0;
+  stuChartGoods goods;
+  goods.code = g.code;
+  goods.name = g.name;
+  goods.decimals = g.decimals;
+  goods.stock = g.stock;
+  goods.agreeUnit = g.agreeUnit;
+  goods.status = g.status;
+  goods.prevClose = g.prevClose;
+  stuTradeHours hours;
+  hours.count = static_cast<uint8_t>(std::clamp(g.hours.count, 0, 10));
+  for (int i = 0; i < 10; ++i) hours.session[size_t(i)] = {g.hours.pairs[i][0], g.hours.pairs[i][1]};
+  return chart->SelectGoods(&goods, period, &hours);
+}
+
+int GetLastPeriod(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetLastPeriod() : 0; }
+
+std::string GetSelectedCode(CControlBase* c) {
+  return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string();
+}
+
+std::string AdjacentCode(CControlBase* c, const std::string& code, int direction) {
+  auto* chart = Chart(c);
+  if (chart == nullptr) return std::string();
+  if (direction == 0) return chart->GetPrevCode(code);
+  if (direction == 1) return chart->GetNextCode(code);
+  return code;
+}
 
 void RefreshFromTime(CControlBase* c, int64_t dayStart) {
   if (auto* chart = Chart(c)) chart->RefreshFromTime(dayStart);
@@ -170,8 +203,6 @@ bool GetRightPanelGoods(CControlBase* c, Row& row) {
   row = FromChart(r);
   return true;
 }
-
-std::string GetSelectedCode(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string(); }
 
 std::string GetActiveIndexName(CControlBase* c) {
   return Chart(c) != nullptr ? Chart(c)->GetActiveIndexName() : std::string();

@@ -44,6 +44,15 @@ struct Hours {
   int32_t pairs[10][2] = {};
 };
 
+// The goods the chart is switched to.
+struct Goods {
+  std::string code, name;
+  uint8_t decimals = 2;
+  double stock = 0, agreeUnit = 1.0, prevClose = 0;
+  int32_t status = '1';
+  Hours hours;
+};
+
 struct Deal {
   int64_t time = 0;
   uint8_t direction = 0;
@@ -54,6 +63,12 @@ struct Deal {
 bool IsChart(CControlBase* control);
 void SetChartType(CControlBase* c, int view);
 int GetChartType(CControlBase* c);
+// 1 when the chart changed goods; period 998 keeps the chart's period.
+int SelectGoods(CControlBase* c, const Goods& goods, int period);
+int GetLastPeriod(CControlBase* c);
+std::string GetSelectedCode(CControlBase* c);
+// The quote list's goods before (direction 0) or after (1) the code; the code itself otherwise.
+std::string AdjacentCode(CControlBase* c, const std::string& code, int direction);
 void RefreshFromTime(CControlBase* c, int64_t dayStart);
 void SetBasePrice(CControlBase* c, uint32_t ticks, int decimals);
 bool GetCurrentGoods(CControlBase* c, std::string& code, int& period, Hours& hours);
@@ -74,7 +89,6 @@ void Repaint(CControlBase* c);
 void GetQuoteListTotals(CControlBase* c, double& volume, int64_t& amount, double& stock);
 // The goods row of the chart's right panel (a copy); false without one.
 bool GetRightPanelGoods(CControlBase* c, Row& row);
-std::string GetSelectedCode(CControlBase* c);
 std::string GetActiveIndexName(CControlBase* c);
 
 }  // namespace sl_chart_bridge

@@ -115,6 +115,35 @@ TEST_F(PriceViews, AFlatDayAtTenSpansElevenToNineWithTheLineOnTheMiddleRow) {
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_cursor")));
 }
 
+TEST_F(PriceViews, WithoutAPreviousCloseTheMinutesBeforeTheFirstTradeRepeatIt) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 1, &h);
+  c->SetChartType(2);
+  // Drawn empty first: the neutral scale's base must not stay as the day's base.
+  Settle(c);
+  const uint64_t dayStart = 20261211093000ULL;
+  for (int m = 10; m < 40; ++m) {
+    const double p = 4800 + (m % 5) * 10;
+    stuChartQuote q = Quote(LocalSeconds(2026, 12, 11, 9, 30 + m), p, p + 5, p - 5, p, 20);
+    q.dayStart = dayStart;
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(int64_t(dayStart));
+  Settle(c);
+  std::lock_guard lk(c->ChartLock());
+  CTimeTrendData* d = c->TimeShare().Data();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->points.begin()->first, dayStart);
+  for (auto it = d->points.begin(); it->first < 20261211094000ULL; ++it)
+    EXPECT_FLOAT_EQ(it->second.close, 4800.0f) << it->first;
+  EXPECT_GT(d->minPrice, 4000.0f);
+  EXPECT_GT(d->basePrice, d->minPrice);
+  EXPECT_LT(d->basePrice, d->maxPrice);
+}
+
 TEST_F(PriceViews, TimeShareCursorStepsByTheFloatMinuteWidth) {
   CTimeTrendData data;
   CTimeTrendGraph graph;

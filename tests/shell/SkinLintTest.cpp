@@ -143,7 +143,8 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp",       "QuoteSL",       "TradeSL",
       "SLTradePage",    "SLLockPage",   "lock_edt",      "RightTop_t1",       "Tree2",         "Tree3",
       "SLQKBtn1",       "SLQKBtn6",     "SLQKBtn7",      "SLQKBtn8",          "SLGPBtn1",      "SLGPBtn13",
-      "SLGPBtn16",      "SLGPBtn17"};
+      "SLGPBtn16",      "SLGPBtn17",    "TKChange",      "KDAY1",             "KDAY5",         "KDAY10",
+      "KDAY15",         "KDAY30",       "KDAY60",        "KDAY",              "KWEEK",         "KMONTH"};
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},

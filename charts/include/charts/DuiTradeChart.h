@@ -111,6 +111,8 @@ class CDuiTradeChart : public CDuiPanel {
   std::recursive_mutex& ChartLock() { return m_lock; }
   CKLineGraph& KLine() { return m_kline; }
   CTimeTrendGraph& TimeShare() { return m_trend; }
+  CMultTDateGraph& MultiDay() { return m_multi; }
+  CEventHandlerY* EventHandler() const { return m_sink.load(); }
   CQuoteDealDetails& DealList() { return m_deals; }
   CQuoteLstGraph& QuoteList() { return m_quoteList; }
   CRightPartGraph& RightPanel() { return m_right; }

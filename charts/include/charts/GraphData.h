@@ -38,7 +38,13 @@ struct CTimeTrendData : CGraphData {
   // the price is not finite.
   float PriceToY(float price) const;
   float YToPrice(float y) const;
-  void SetBasePrice(float price) { basePrice = price; }
+  void SetBasePrice(float price) {
+    basePrice = price;
+    baseGuessed = false;
+  }
+  // The base was made up by the range for want of a previous close: it is
+  // made up again from the points at the next range, never kept as a close.
+  bool baseGuessed = false;
   // Adds the trading minutes between two chart datetimes that have no point,
   // each repeating the previous minute's prices with no volume.
   void FillMinutes(uint64_t from, uint64_t to);

@@ -26,10 +26,11 @@ struct stuReply;
 class CLtDataStore;
 class CSlDataStore;
 class CSlQuoteReader;
-class CSpotEventSink;
 class CMainSinkHost;
-struct stuLinkEvent;
+class CMainEventSink;
+class CTradeChartPort;
 class CSlPanelPages;
+struct stuLinkEvent;
 
 // The display switches of "config.ini" that only the main window reads.
 struct stuMainConfig {
@@ -128,6 +129,18 @@ class CDuiHandlerMain : public CDuiHandler {
   void OpenLoginDlg(int kind);
 
  private:
+  friend class CMainSinkHost;
+  friend class CMainEventSink;
+  // The event sink and the spot chart "tradechart_1" it feeds: the chart is
+  // given the sink and its first goods, then the sink goes into the session.
+  std::unique_ptr<CMainSinkHost> m_sinkHost;
+  std::unique_ptr<CMainEventSink> m_sink;
+  std::unique_ptr<CTradeChartPort> m_spotChart;
+  void InstallEventSink();
+  void RemoveEventSink();
+  void InitSpotChart();
+  // What the window does for the chart's goods: select it and ask for its bars.
+  void ShowSpotChartGoods(const std::string& code);
   // What the session queues its tasks for while this window is open.
   CDuiTaskReceiver m_receiver{this};
   // The spot area's grids, quote list, board, funds bar and alerts.
@@ -334,13 +347,8 @@ class CDuiHandlerMain : public CDuiHandler {
   CDataProcess* m_pSession;
   CLtDataStore* m_pLtStore;
   CSlDataStore* m_pSlStore = nullptr;
-  // The session's event sink while the window is open (MainQuoteSink.cpp).
-  friend class CMainSinkHost;
-  void InstallEventSink();
-  void RemoveEventSink();
+  // Reads the issue market's quote packets into its store (MainQuoteSink.cpp).
   std::unique_ptr<CSlQuoteReader> m_slReader;
-  std::unique_ptr<CMainSinkHost> m_sinkHost;
-  std::unique_ptr<CSpotEventSink> m_sink;
   stuMainConfig m_config;
   std::atomic<UINT> m_uClockTimer{0};
   std::atomic<UINT> m_uRefreshTimer{0};

@@ -1,6 +1,6 @@
 // The main window as the host of the session's event sink: the spot sink
-// takes the spot market's packets and hands every other quote packet to the
-// window's issue-market reader.
+// takes the spot market's packets into the spot chart and the quote list and
+// hands every other quote packet to the window's issue-market reader.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,13 @@ class CMainSinkHost : public CSpotSinkHost {
   explicit CMainSinkHost(CDuiHandlerMain& main) : m_main(main) {}
 
   bool IsClosing() const override;
-  // The spot chart and the spot grids' refreshes come with the spot area's
-  // wiring; until then the window's 500 ms refresh shows the quotes.
-  CSpotChartPort* SpotChart() override { return nullptr; }
-  void RefreshQuotes() override {}
+  CSpotChartPort* SpotChart() override;
+  void RefreshQuotes() override;
+  // The order grids and funds follow the trade refresh messages the session
+  // queues for the same answers.
   void RefreshAll() override {}
   void RefreshPositionSummary() override {}
-  void ApplyPendingQuotes() override {}
+  void ApplyPendingQuotes() override;
   void ShowLoginInfo() override;
   void PostAction(int action) override;
   void SendQuotePacket(const std::vector<uint8_t>& packet) override;

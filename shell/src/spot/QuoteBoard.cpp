@@ -101,7 +101,8 @@ void CQuoteBoard::AddCell(CControlBase* board, const std::string& code, const st
 bool CQuoteBoard::Build(CControlBase* board, CDataProcess& session, const stuBoardLayout& layout) {
   std::lock_guard lock(m_mutex);
   m_layout = layout;
-  if (board == nullptr || layout.dispBigBoard != 0 || m_bBuilt) return false;
+  // With the chart fed, the chart takes the board's place.
+  if (board == nullptr || layout.dispBigBoard != 0 || layout.dispChart != 0 || m_bBuilt) return false;
   const int span = layout.displayPos == 0 ? layout.screenWidth - layout.splitX : layout.splitX;
   const int perLine = std::max(1, span / kPitch);
   int i = 0;

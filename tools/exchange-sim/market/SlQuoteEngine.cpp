@@ -402,7 +402,8 @@ std::optional<std::vector<std::string>> SlQuoteEngine::Answer(const std::string&
       return one(Deals(CodeAt(body, 3), false));
     case 'g':
       if (body.size() < 15) return std::vector<std::string>{};
-      return one(KData(CodeAt(body, 0), u16(13)));
+      // {code[9], period, flag, count}
+      return one(KData(CodeAt(body, 0), u16(9)));
     case 'a':
       return one(StkData(CodeAt(body, 0)));
     case 'y': case 'S':

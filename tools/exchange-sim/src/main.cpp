@@ -19,6 +19,7 @@
 #include "exchange_sim/SimPki.h"
 #ifdef KORVANE_SIM_MARKET
 #include "exchange_sim/SimListingMarket.h"
+#include "exchange_sim/SimChartData.h"
 #include "exchange_sim/SimMarket.h"
 #endif
 
@@ -108,6 +109,9 @@ int Serve(const std::string& path, const std::string& marketPath) {
   exsim::ExchangeSim sim(std::move(*scenario));
 #ifdef KORVANE_SIM_MARKET
   std::unique_ptr<exsim::SimMarket> market;
+  // The spot chart's bars for the market's goods.
+  std::unique_ptr<exsim::SimChartData> charts;
+  if (data) charts = std::make_unique<exsim::SimChartData>(sim, exsim::SlQuoteMarket{}, data->goods);
   if (data) market = std::make_unique<exsim::SimMarket>(sim, std::move(*data));
   // The listing market of the same file, when it has a [listing] section.
   std::unique_ptr<exsim::SimListingMarket> listing;

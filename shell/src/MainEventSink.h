@@ -1,0 +1,22 @@
+// The main window's event sink: the spot sink with the window as its host,
+// and the issue-market chart's requests on top. The window owns one for its
+// life and sets it into the session once its charts are set up.
+#pragma once
+
+#include "shell/MainQuoteSink.h"
+#include "shell/spot/SpotEventSink.h"
+
+class CDuiHandlerMain;
+
+class CMainEventSink : public CSpotEventSink {
+ public:
+  CMainEventSink(CDataProcess& session, CMainSinkHost& host, CDuiHandlerMain& main)
+      : CSpotEventSink(session, host), m_main(main) {}
+  void OnChartGoods(int period, int mode, const std::string& code, int wanted, int held, int multiDay) override;
+  void ShowAdjacentGoods(const std::string& code, int direction, int flag) override;
+  void OnChartReady() override;
+  void OnChartSelect(int64_t labelId) override;
+
+ private:
+  CDuiHandlerMain& m_main;
+};

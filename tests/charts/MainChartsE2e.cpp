@@ -1,0 +1,296 @@
+// The two charts of the main window fed end to end: the program logs in to
+// the simulated exchange, the spot chart "tradechart_1" asks for its bars and
+// follows the real-time pushes, and the issue chart "SLChart" loads its
+// K-line, time-share and several days of time-share from the quote link.
+#include <filesystem>
+#include <memory>
+
+#include "ShellFixture.h"
+#include "charts/DuiTradeChart.h"
+#include "exchange_sim/SimChartData.h"
+#include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlQuoteEngine.h"
+#include "gfx/Canvas.h"
+#include "RequiredFields.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kChartsMarket =
+    "[market]\n"
+    "digest = sha1\n"
+    "user.trader = secret 1001 1\n"
+    "user.issuer = pw 1002 3\n"
+    "goods.AG = 2 500000 510000 490000 505000 白银\n"
+    "goods.CU = 0 60000 61000 59000 60500 铜\n"
+    "rules.AG = 1 1 100 1 1000 1000 1 0.1 0 0 1 540 900\n"
+    "rules.CU = 1 1 100 1 1000 1000 1 0.1 0 0 2 540 900\n"
+    "fund = 12345600\n"
+    "[issue]\n"
+    "goods.TEA01 = 2 1 5 1 12500 普洱茶饼\n"
+    "goods.TEA02 = 2 2 5 1 8800 红茶礼盒\n"
+    "label.1 = 1 全部 TEA01,TEA02\n"
+    "day = 1765929600\n";
+
+// Seconds since 1970 of a local time of today.
+int64_t TodayAt(int hour, int minute) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+class MainCharts : public ShellFixture {
+ protected:
+  void StartMarkets(const std::string& system) {
+    StartExchange("", kChartsMarket);
+    std::string error;
+    auto issue = exsim::ParseSlQuoteMarket(kChartsMarket, &error);
+    ASSERT_TRUE(issue) << error;
+    auto data = exsim::ParseMarketData(kChartsMarket, &error);
+    ASSERT_TRUE(data) << error;
+    issueMarket = *issue;
+    engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue, data->goods);
+    charts = std::make_unique<exsim::SimChartData>(
+        *sim, *issue, data->goods, [e = engine.get()](const std::string& r) { return e->Answer(r); },
+        [] { return TodayAt(14, 30); });
+    WriteConfig(system);
+    StartApp();
+  }
+  CDuiTradeChart* Chart(CDlgBase* main, const std::string& name) {
+    return dynamic_cast<CDuiTradeChart*>(driver.FindControl(main, name));
+  }
+  size_t BarCount(CDuiTradeChart* c) {
+    std::lock_guard lk(c->ChartLock());
+    return c->KLine().Data() != nullptr ? c->KLine().Data()->bars.size() : 0;
+  }
+  float LastClose(CDuiTradeChart* c) {
+    std::lock_guard lk(c->ChartLock());
+    auto* d = c->KLine().Data();
+    return d == nullptr || d->bars.empty() ? -1.0f : d->bars.rbegin()->second.close;
+  }
+  // The requests of one type the exchange received, bodies only.
+  std::vector<std::string> QuoteRequests(char type) {
+    std::vector<std::string> out;
+    for (const exsim::SimFrame& f : sim->Frames(exsim::Role::Quote))
+      if (exsim::HeadType(f.bytes) == type) out.push_back(f.bytes.substr(exsim::kHeadSize));
+    return out;
+  }
+  static uint16_t U16(const std::string& body, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(body[at]) | static_cast<uint8_t>(body[at + 1]) << 8);
+  }
+  // Pixels of exactly that colour in the chart's latest frame.
+  static int CountColor(const gfx::Bitmap& frame, gfx::Color color) {
+    int n = 0;
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x) {
+        const gfx::Color p = frame.PixelAt(x, y);
+        n += p.r == color.r && p.g == color.g && p.b == color.b;
+      }
+    return n;
+  }
+  // Every text the shown view draws; none may carry a broken number.
+  static void ExpectNoBrokenNumbers(CDuiTradeChart* c) {
+    gfx::RecordingCanvas rec;
+    {
+      std::lock_guard lk(c->ChartLock());
+      switch (c->GetChartType()) {
+        case 2: c->TimeShare().Draw(rec); break;
+        case 6: c->MultiDay().Draw(rec); break;
+        default: c->KLine().Draw(rec); break;
+      }
+    }
+    int texts = 0;
+    for (auto& op : rec.Ops())
+      if (op.kind == "text") {
+        ++texts;
+        EXPECT_EQ(op.text.find("nan"), std::string::npos) << op.text;
+        EXPECT_EQ(op.text.find("inf"), std::string::npos) << op.text;
+      }
+    EXPECT_GT(texts, 5);
+  }
+  void Settle(CDuiTradeChart* c) {
+    const uint64_t n = c->FrameCount();
+    c->Invalidate();
+    ASSERT_TRUE(driver.WaitFor([&] { return c->FrameCount() > n && c->RenderIdle(); }));
+  }
+  // Kept with KORVANE_KEEP_RENDERS for a person to look at. The first
+  // render lays the window out; the chart draws for its size before the second.
+  void Render(CDlgBase* dlg, CDuiTradeChart* chart, const std::string& name) {
+    const std::string path = (fs::path(scratch) / (name + ".png")).string();
+    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
+    Settle(chart);
+    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
+    EXPECT_GT(fs::file_size(path), 1000u);
+    if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
+      fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
+  }
+
+  // The exchange hands the issue market's goods to the logged-in client.
+  bool PushIssueGoods(int64_t uid) {
+    QX::TRADE::OUTSTRUCT_PROTO::OutGetLTGoodsRes res;
+    res.set_iuid(uid);
+    for (const exsim::SlGoods& g : issueMarket.goods) exsim::FillSlGoods(*res.add_outslgoods(), g);
+    FillRequired(res);
+    return sim->Push(exsim::Role::Trade, exsim::MakeTradeFrame(200018, uid, 0, res.SerializeAsString())) > 0;
+  }
+
+  exsim::SlQuoteMarket issueMarket;
+  std::unique_ptr<exsim::SlQuoteEngine> engine;
+  std::unique_ptr<exsim::SimChartData> charts;
+};
+
+}  // namespace
+
+TEST_F(MainCharts, SpotChartDrawsTheExchangesBarsAndFollowsThePushes) {
+  StartMarkets("DispChart=1\n");
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  CDuiTradeChart* chart = Chart(main, "tradechart_1");
+  ASSERT_NE(chart, nullptr);
+
+  // The first goods of the list, one-minute bars, as many as the exchange has.
+  ASSERT_TRUE(driver.WaitFor([&] { return BarCount(chart) == size_t(exsim::kChartBarsMax); }, 20000));
+  const auto asked = QuoteRequests('g');
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked[0].size(), 15u);
+  EXPECT_EQ(asked[0].substr(0, 3), std::string("AG\0", 3));
+  EXPECT_EQ(U16(asked[0], 9), 1);      // period
+  EXPECT_EQ(U16(asked[0], 13), 1440);  // bars wanted
+  EXPECT_EQ(chart->GetChartType(), 3);
+  EXPECT_FLOAT_EQ(LastClose(chart), 5050.0f);
+  EXPECT_EQ(driver.FindControl(main, "BJPAG"), nullptr);  // the chart takes the board's place
+
+  // Each push moves the last close, whether it merges or opens a bar.
+  for (uint32_t price : {506500u, 503200u, 507700u}) {
+    ASSERT_GT(market->PushQuote("AG", price), 0);
+    EXPECT_TRUE(driver.WaitFor([&] { return LastClose(chart) == float(price) / 100; }, 10000)) << price;
+  }
+  EXPECT_LE(BarCount(chart), size_t(exsim::kChartBarsMax) + 1);
+  // The quote list takes the same pushes.
+  EXPECT_TRUE(driver.WaitFor([&] {
+    for (int col = 0; col < 8; ++col)
+      if (driver.GetCellText(main, "gridctrl_quote", 0, col) == "5077.00") return true;
+    return false;
+  }));
+
+  // A period button asks again; the day bars replace the minute bars.
+  driver.Click(main, "KDAY");
+  ASSERT_TRUE(driver.WaitFor(
+      [&] {
+        std::string code;
+        int period = 0;
+        stuTradeHours hours;
+        return chart->GetCurrentGoods(code, period, hours) && period == 100 &&
+               BarCount(chart) == size_t(exsim::kChartBarsMax);
+      },
+      20000));
+  EXPECT_FLOAT_EQ(LastClose(chart), 5050.0f);
+
+  // Rising bodies have a red edge, falling ones are filled cyan.
+  Settle(chart);
+  auto frame = chart->LatestFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GT(CountColor(*frame, gfx::Color::Rgb(0, 255, 255)), 200);
+  EXPECT_GT(CountColor(*frame, gfx::Color::Rgb(255, 0, 0)), 200);
+  ExpectNoBrokenNumbers(chart);
+  Render(main, chart, "main-spot-chart");
+
+  driver.Click(main, "TKChange");
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 2; }, 20000));
+  Settle(chart);
+  ExpectNoBrokenNumbers(chart);
+  Render(main, chart, "main-spot-timeshare");
+}
+
+TEST_F(MainCharts, WithoutTheChartSwitchTheBoardStaysAndNothingIsAsked) {
+  StartMarkets("");
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  CControlBase* chart = driver.FindControl(main, "tradechart_1");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_FALSE(chart->GetVisible());
+  EXPECT_FALSE(driver.FindControl(main, "KDAY")->GetVisible());
+  EXPECT_NE(driver.FindControl(main, "BJPAG"), nullptr);  // the board's cell
+  EXPECT_TRUE(QuoteRequests('g').empty());
+}
+
+TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
+  StartMarkets("");
+  CDlgBase* main = LogInTo("dlg_main", "issuer", "pw");
+  ASSERT_NE(main, nullptr);
+  CDuiTradeChart* chart = Chart(main, "SLChart");
+  ASSERT_NE(chart, nullptr);
+  // The market's goods reach the store and the chart's quote list before the chart can ask for one.
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  ASSERT_TRUE(PushIssueGoods(1002));
+  stuQuoteRow row;
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetGoodsRecord("TEA01", row); }, 20000));
+  CEventHandlerY* owner = nullptr;
+  ASSERT_TRUE(driver.WaitFor([&] { return (owner = chart->EventHandler()) != nullptr; }));
+
+  // K-line of days: what the chart asks with its own goods request.
+  owner->OnChartGoods(100, 0, "TEA01", 800, 0, 0);
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 3 && BarCount(chart) > 100; }, 20000));
+  const auto asked = QuoteRequests('l');
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(U16(asked.back(), 9), 100);
+  EXPECT_EQ(U16(asked.back(), 13), 800);
+  EXPECT_FLOAT_EQ(LastClose(chart), 125.0f);
+  EXPECT_EQ(chart->GetCurrentCode(), "TEA01");
+  Settle(chart);
+  ExpectNoBrokenNumbers(chart);
+  Render(main, chart, "main-issue-kline");
+
+  // The panel's arrow: the next goods of the list in the same view.
+  owner->ShowAdjacentGoods("TEA01", 1, 0);
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetCurrentCode() == "TEA02" && LastClose(chart) == 88.0f; }, 20000));
+  EXPECT_EQ(U16(QuoteRequests('l').back(), 9), 100);
+  // The day's deals come with each change of goods.
+  ASSERT_TRUE(sim->WaitUntil([&] { return QuoteRequests('h').size() >= 2; }, std::chrono::seconds(10)));
+  EXPECT_EQ(QuoteRequests('h').back().substr(3, 6), std::string("TEA02\0", 6));
+  ASSERT_TRUE(driver.WaitFor(
+      [&] {
+        std::lock_guard lk(chart->ChartLock());
+        auto* d = chart->RightPanel().Data();
+        return d != nullptr && d->ticks.deals.size() >= 20;
+      },
+      10000));
+  Settle(chart);
+  Render(main, chart, "main-issue-kline-next");
+
+  // The day's time-share around the previous close.
+  owner->OnChartGoods(999, 1, "TEA01", 800, 0, 0);
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 2; }, 20000));
+  {
+    std::lock_guard lk(chart->ChartLock());
+    auto* d = chart->TimeShare().Data();
+    ASSERT_NE(d, nullptr);
+    EXPECT_GE(d->points.size(), 240u);  // every minute of 9:30-11:30 and 13:00-15:00
+    EXPECT_FLOAT_EQ(d->basePrice, 123.75f);
+    EXPECT_FLOAT_EQ(d->points.rbegin()->second.close, 125.0f);
+  }
+  Settle(chart);
+  ExpectNoBrokenNumbers(chart);
+  Render(main, chart, "main-issue-timeshare");
+
+  // Three days side by side.
+  owner->OnChartGoods(999, 1, "TEA01", 3, 0, 1);
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 6; }, 20000));
+  {
+    std::lock_guard lk(chart->ChartLock());
+    auto* d = chart->MultiDay().Data();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->days.size(), 3u);
+  }
+  Settle(chart);
+  ExpectNoBrokenNumbers(chart);
+  Render(main, chart, "main-issue-multiday");
+}
