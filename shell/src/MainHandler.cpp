@@ -1,5 +1,8 @@
 #include "shell/MainHandler.h"
 
+#include "MainSpotSink.h"
+#include "shell/spot/SpotEventSink.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -50,6 +53,7 @@ void SetText(CDuiHandler* h, const std::string& name, const std::string& text) {
 CDuiHandlerMain::CDuiHandlerMain() : m_pSession(CDataProcess::GetInstance()), m_pLtStore(CLtDataStore::GetInstance()) {}
 
 CDuiHandlerMain::~CDuiHandlerMain() {
+  RemoveSpotSink();
   Close();
   if (m_worker.joinable()) m_worker.join();
   for (auto* timer : {&m_uClockTimer, &m_uRefreshTimer, &m_uMemberTimer, &m_uListingTimer, &m_uSlPageTimer,
@@ -213,6 +217,8 @@ void CDuiHandlerMain::OnInit() {
     if (m_config.iDispGoods == 0) tabs->SetItemVisible("tab.gridctrl_goodsinfo", FALSE);
   }
   InitSpotContent();
+  InstallSpotSink();
+  if (!IsClientWindow()) InitQuickOrderPanel();
   SetText(this, "account", account);
   SetText(this, "user", user);
   SetText(this, "group", group);
@@ -375,6 +381,9 @@ LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
 }
 
 LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
+  // Cleared first: a quote applied from here on queues the next refresh.
+  m_bQuoteRefreshQueued = false;
+  m_pSession->TakeQuotedGoods();
   ShowLinkIcons();
   if (m_spot) {
     std::lock_guard<base::CriticalSection> quoteLock(m_pSession->m_csQuoteApply);
@@ -453,6 +462,7 @@ void CDuiHandlerMain::WorkerThread() {
     }
     // The board cells and the issue market's fund texts follow the width
     // once the spot board and the issue pages are connected.
+    RunDeferredDelete();
     AdjustMenuButtons();
     WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
@@ -487,7 +497,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunDialogAction(code);
+      return RunSpotAction(code) || RunDialogAction(code);
   }
 }
 

@@ -50,7 +50,7 @@ TEST_F(SkinLint, IndexHoldsEveryEntry) {
   // 118 layout entries (three menus listed twice), the five the code opens
   // besides, and the save and open file dialogs.
   EXPECT_EQ(Entries("xml").size(), 125u);
-  EXPECT_EQ(Entries("font").size(), 42u);
+  EXPECT_EQ(Entries("font").size(), 45u);
   EXPECT_EQ(Entries("img").size(), 143u);
   EXPECT_EQ(Entries("str").size(), 269u);
   EXPECT_EQ(Names("str").size(), 269u);

@@ -60,3 +60,8 @@ void CTradeChartPort::PushRealtimeQuote(const stuSpotChartQuote& quote) {
 }
 
 void CTradeChartPort::RefreshFromTime(int64_t dayStart) { m_chart->RefreshFromTime(dayStart); }
+
+std::unique_ptr<CSpotChartPort> MakeTradeChartPort(CControlBase* control) {
+  auto* chart = dynamic_cast<CDuiTradeChart*>(control);
+  return chart != nullptr ? std::make_unique<CTradeChartPort>(chart) : nullptr;
+}

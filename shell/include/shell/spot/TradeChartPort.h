@@ -1,9 +1,12 @@
 // The spot chart port over the chart control "tradechart_1".
 #pragma once
 
+#include <memory>
+
 #include "shell/spot/SpotEventSink.h"
 
 class CDuiTradeChart;
+class CControlBase;
 
 class CTradeChartPort : public CSpotChartPort {
  public:
@@ -21,3 +24,6 @@ class CTradeChartPort : public CSpotChartPort {
  private:
   CDuiTradeChart* m_chart;
 };
+
+// The port over a window's chart control; null when the control is no chart.
+std::unique_ptr<CSpotChartPort> MakeTradeChartPort(CControlBase* control);
