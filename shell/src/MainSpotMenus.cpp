@@ -85,7 +85,10 @@ LRESULT CDuiHandlerMain::OnOrderChildButton(const stuRouteEvent& ev) {
     std::lock_guard lock(m_selMutex);
     m_sel.order = *order;
   }
-  if (CControlBase* button = GetControl(ev.name)) ShowPopupMenu("menu_orderchild", button, BelowControl(button));
+  // A button inside a grid cell may not be in the window's name map: the grid stands in.
+  CControlBase* anchor = GetControl(ev.name);
+  if (anchor == nullptr) anchor = PositionGrid();
+  if (anchor != nullptr) ShowPopupMenu("menu_orderchild", anchor, BelowControl(anchor));
   return 1;
 }
 
