@@ -216,9 +216,6 @@ void CDuiHandlerMain::OnInit() {
     if (showDelivery == 0) tabs->SetItemVisible("tab.gridctrl_delivery", FALSE);
     if (m_config.iDispGoods == 0) tabs->SetItemVisible("tab.gridctrl_goodsinfo", FALSE);
   }
-  InitSpotContent();
-  InstallSpotSink();
-  if (!IsClientWindow()) InitQuickOrderPanel();
   SetText(this, "account", account);
   SetText(this, "user", user);
   SetText(this, "group", group);
@@ -238,6 +235,10 @@ void CDuiHandlerMain::OnInit() {
   }
   ResolveLayoutSplits();
   LayoutAreas();
+  // The spot content's widths follow the split just resolved.
+  InitSpotContent();
+  InstallSpotSink();
+  if (!IsClientWindow()) InitQuickOrderPanel();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);
