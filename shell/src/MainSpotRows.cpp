@@ -15,6 +15,7 @@
 #include "session/DataProcess.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
 #include "shell/spot/SpotMenus.h"
 #include "shell/spot/SpotOrderActions.h"
@@ -321,5 +322,15 @@ LRESULT CDuiHandlerMain::OnQuoteGridDblClk(const stuRouteEvent& ev) {
     return 1;
   }
   PostMenuAction(kActionOrder);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnGridTabSelect(const stuRouteEvent& ev) {
+  int showDelivery;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    showDelivery = m_pSession->m_iIsDisplayDelivery;
+  }
+  ::OnGridTabSelect(m_pDlg, *m_pSession, static_cast<int>(ev.wParam), {m_config.iDispGoods == 0 ? 1 : 0, showDelivery});
   return 1;
 }

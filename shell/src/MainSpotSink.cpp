@@ -10,6 +10,7 @@
 #include "session/QuoteBytes.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/spot/PositionSummary.h"
 #include "shell/spot/QuickOrder.h"
 #include "shell/spot/TradeChartPort.h"
 
@@ -32,7 +33,7 @@ void CMainSpotSinkHost::RefreshAll() {
 }
 
 void CMainSpotSinkHost::RefreshPositionSummary() {
-  if (m_main.m_spot) m_main.m_spot->RefreshFundsPanel();
+  FillPositionSummary(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("PositionOrderSumLst")), *m_main.m_pSession);
 }
 
 void CMainSpotSinkHost::ApplyPendingQuotes() {

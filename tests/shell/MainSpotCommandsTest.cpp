@@ -206,7 +206,7 @@ TEST_F(MainSpotCommands, DeletePendingOrderSendsItsNumberAndTheAnswerRemovesTheR
   exsim::SimSpotOrders book(*sim, 1001);
   book.AddPending({21, "AG", 's', 1, 510000, 2, '5'});
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_limit", 0, 2) == "21"; }));
-  ASSERT_TRUE(driver.Select(main, "tabctrl.main", 1));
+  ASSERT_TRUE(driver.Select(main, "tabctrl.main", 3));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "deletelimit21") != nullptr; }));
   ASSERT_TRUE(driver.Click(main, "deletelimit21"));
   std::string text;
@@ -302,6 +302,24 @@ TEST_F(MainSpotCommands, MemberQuickSellSendsAndShowsItsAnswer) {
   ASSERT_TRUE(driver.Click(main, "btn.ok"));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "btn.bid")->IsShownOnScreen(); }));
   EXPECT_FALSE(driver.FindControl(main, "btn.bid")->GetDisable());
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
+
+// A lower-pane list tab asks the exchange for its list when it is shown and
+// its list has not come yet; the marker slides under the chosen tab.
+TEST_F(MainSpotCommands, FundFlowTabRequestsItsListWhenShown) {
+  CDlgBase* main = LogInClient();
+  ASSERT_NE(main, nullptr);
+  const size_t before = TradeBodies(80017).size();
+  ASSERT_TRUE(driver.Select(main, "tabctrl.main", 6));
+  ASSERT_TRUE(WaitForRequests(80017, before + 1));
+  // Five tabs before it show: the delivery tab is hidden by the log-in's settings.
+  EXPECT_EQ(driver.FindControl(main, "tabselect")->GetPositionText(), "455,30,545,36");
+  ASSERT_TRUE(driver.Select(main, "tabctrl.main", 0));
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "tabselect")->GetPositionText() == "0,30,90,36"; }));
+  EXPECT_EQ(TradeBodies(80017).size(), before + 1);
+  Render(main, "main-spot-fundflow");
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
