@@ -323,3 +323,29 @@ TEST_F(MainSpotCommands, FundFlowTabRequestsItsListWhenShown) {
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
+
+// A pushed quote reaches the window through the event sink: the quote list,
+// the board, the position's latest price and one floating profit in its row,
+// the totals row and the funds bar all move with it.
+TEST_F(MainSpotCommands, PushedQuoteMovesTheListTheBoardAndTheProfit) {
+  CDlgBase* main = LogInClient("order.1 = AG 1 2 505002\n");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_order", 0, 2) == "1"; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "5050.00"; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_order", 0, 14) == "-0.02"; }));
+  ASSERT_GT(market->PushQuote("AG", 506000), 0);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "5060.00"; }));
+  EXPECT_EQ(driver.GetCellText(main, "gridctrl_quote", 0, 4), "5060.02");
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return driver.GetControlTitle(main, "AGtextbid1") + driver.GetControlTitle(main, "AGtextbid2") == "5060.00";
+  }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_order", 0, 11) == "5060.00"; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_order", 0, 14) != "-0.02"; }));
+  const std::string profit = driver.GetCellText(main, "gridctrl_order", 0, 14);
+  EXPECT_GT(std::strtod(profit.c_str(), nullptr), 0) << profit;
+  EXPECT_EQ(driver.GetCellText(main, "gridctrl_order", 1, 14), profit);
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "浮动盈亏") == profit; }))
+      << driver.GetControlTitle(main, "浮动盈亏") << " vs " << profit;
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
