@@ -14,7 +14,6 @@ LRESULT CDuiHandlerMain::OnSkinWndMessage(const stuRouteEvent& ev) { return Late
 LRESULT CDuiHandlerMain::OnQuoteGridSelect(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnOtcQuoteDblClk(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnOtcQuoteSelect(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnNoticeGridDblClk(const stuRouteEvent& ev) { return Later(ev); }
 
 // Account dialogs.
 LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent& ev) { return Later(ev); }

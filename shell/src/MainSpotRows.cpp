@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "account/ViewerDialogs.h"
+#include "qx_tradeserver_out_struct.pb.h"
 #include "base/Trim.h"
 #include "dialogs/OrderDialogs.h"
 #include "dui/DlgBase.h"
@@ -332,5 +333,14 @@ LRESULT CDuiHandlerMain::OnGridTabSelect(const stuRouteEvent& ev) {
     showDelivery = m_pSession->m_iIsDisplayDelivery;
   }
   ::OnGridTabSelect(m_pDlg, *m_pSession, static_cast<int>(ev.wParam), {m_config.iDispGoods == 0 ? 1 : 0, showDelivery});
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnNoticeGridDblClk(const stuRouteEvent& ev) {
+  const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(GetControl(ev.name)), ev.wParam);
+  if (!row) return 1;
+  QX::TRADE::OUTSTRUCT_PROTO::OutGetUserNoticeReq request;
+  request.set_inoticeid(std::atoi(Cell(*row, 0).c_str()));
+  m_pSession->SendSessionRequest(80027, &request);
   return 1;
 }

@@ -235,7 +235,7 @@ TEST_F(MainSpotCommands, ChangeOrderFromTheRowMenuSendsTheChange) {
   ASSERT_TRUE(driver.ClickMenuItem("item_changeorder"));
   CDlgBase* change = WaitForWindow("dlg_changeorder");
   ASSERT_NE(change, nullptr);
-  EXPECT_EQ(driver.GetControlTitle(change, "btn.change"), "修改      单号:1");
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(change, "btn.change") == "修改      单号:1"; }));
   ASSERT_TRUE(driver.Click(change, "btn.change"));
   ASSERT_TRUE(WaitForRequests(80007, 1));
   EXPECT_EQ(Requests(80007).at(0).iordersn(), 1);
