@@ -39,7 +39,7 @@ void CMainSpotSinkHost::RefreshPositionSummary() {
 void CMainSpotSinkHost::ApplyPendingQuotes() {
   // One refresh task at a time: a burst of quotes is shown by the one that is queued.
   if (m_main.m_bQuoteRefreshQueued.exchange(true)) return;
-  DuiSystem::AddActionTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", m_main.GetDuiObject());
+  DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", m_main.GetDuiObject());
 }
 
 void CMainSpotSinkHost::ShowLoginInfo() { m_main.PostAction(kActionLoginInfo); }

@@ -7,10 +7,12 @@
 #include <map>
 
 #include "ShellFixture.h"
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiMenu.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SimSpotOrders.h"
 #include "qx_tradeserver_out_struct.pb.h"
+#include "shell/spot/SpotTexts.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace fs = std::filesystem;
@@ -333,8 +335,12 @@ TEST_F(MainSpotCommands, PushedQuoteMovesTheListTheBoardAndTheProfit) {
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_order", 0, 2) == "1"; }));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "5050.00"; }));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_order", 0, 14) == "-0.02"; }));
-  ASSERT_GT(market->PushQuote("AG", 506000), 0);
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "5060.00"; }));
+  // Pushed again while waiting: a board snapshot still on its way would put the older price back.
+  int polls = 0;
+  ASSERT_TRUE(driver.WaitFor([&] {
+    if (polls++ % 100 == 0) market->PushQuote("AG", 506000);
+    return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "5060.00";
+  }));
   EXPECT_EQ(driver.GetCellText(main, "gridctrl_quote", 0, 4), "5060.02");
   EXPECT_TRUE(driver.WaitFor([&] {
     return driver.GetControlTitle(main, "AGtextbid1") + driver.GetControlTitle(main, "AGtextbid2") == "5060.00";
@@ -346,6 +352,15 @@ TEST_F(MainSpotCommands, PushedQuoteMovesTheListTheBoardAndTheProfit) {
   EXPECT_EQ(driver.GetCellText(main, "gridctrl_order", 1, 14), profit);
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "浮动盈亏") == profit; }))
       << driver.GetControlTitle(main, "浮动盈亏") << " vs " << profit;
+  // A gain is red wherever it shows.
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(driver.FindControl(main, "gridctrl_order"));
+  ASSERT_NE(grid, nullptr);
+  for (int row : {0, 1}) {
+    GridItemInfo cell;
+    ASSERT_TRUE(grid->GetCellInfo(row, 14, cell));
+    EXPECT_EQ(cell.color, kRiseColor) << row;
+  }
+  EXPECT_EQ(dynamic_cast<CControlBaseFont*>(driver.FindControl(main, "浮动盈亏"))->GetTextColor(), kRiseColor);
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
