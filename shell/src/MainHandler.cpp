@@ -457,9 +457,11 @@ void CDuiHandlerMain::WorkerThread() {
       }
     }
     if (code != 0) {
+      m_iRunningAction = code;
       m_bActionRunning = true;
       RunAction(code);
       m_bActionRunning = false;
+      m_iRunningAction = 0;
     }
     // The board cells and the issue market's fund texts follow the width
     // once the spot board and the issue pages are connected.
@@ -593,14 +595,31 @@ int MenuActionCode(const std::string& item) {
   return 0;
 }
 
-bool CDuiHandlerMain::CheckMenuWindow() {
-  bool busy = m_bActionRunning || m_iAction != 0;
-  {
-    std::lock_guard<std::mutex> lock(m_stopMutex);
-    busy = busy || !m_queuedActions.empty();
+std::string MenuWindowLayout(int code, bool client) {
+  switch (code) {
+    case 1: return client ? "dlg_order" : "dlg_memberorder";
+    case 2: return "dlg_limit";
+    case 3: case 4: return "dlg_moneyinout";
+    case 5: case 6: return "dlg_signing";
+    case 7: return "dlg_password";
+    case 8: return "dlg_login";
+    case 9: return "dlg_history";
+    case 10: return "dlg_changeorder";
+    case 11: return "dlg_close";
+    default: return std::string();
   }
-  if (busy) DuiSystem::MessageBox(m_pDlg, "不能同时打开两个菜单窗口!", "提示", MB_OK, 370, 200);
-  return !busy;
+}
+
+bool CDuiHandlerMain::CheckMenuWindow() {
+  // Only the dialog of the action the worker runs counts: an action asked
+  // for meanwhile waits for its turn.
+  const std::string layout = MenuWindowLayout(m_iRunningAction.load(), IsClientWindow());
+  std::shared_ptr<CDlgBase> open = layout.empty() ? nullptr : DuiSystem::GetDuiDialog(layout);
+  if (open == nullptr) return true;
+  open->SetForegroundWindow();
+  open->BringWindowToTop();
+  DuiSystem::MessageBox(m_pDlg, "不能同时打开两个菜单窗口!", "", MB_ICONINFORMATION);
+  return false;
 }
 
 LRESULT CDuiHandlerMain::OnMenuActionItem(const stuRouteEvent& ev) {

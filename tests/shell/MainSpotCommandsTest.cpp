@@ -364,3 +364,29 @@ TEST_F(MainSpotCommands, PushedQuoteMovesTheListTheBoardAndTheProfit) {
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
+
+// A member's operator ordering for a client may not open the order dialogs
+// of the client's own account: the order menu tells so and opens nothing.
+TEST_F(MainSpotCommands, ProxyModeRefusesTheOrderDialogs) {
+  StartExchange("", std::string(kShellMarket) + "user.x1 = xpw 3001 -\n");
+  WriteConfig("Type=1\nTypeD=0");
+  StartApp();
+  CDlgBase* login = WaitForLoginReady("dlg_login_member");
+  ASSERT_NE(login, nullptr);
+  driver.TypeText(login, "exchangename", "x1");
+  driver.TypeText(login, "exchangepwd", "xpw");
+  TypeLogin(login, "m1", "mpw");
+  CDlgBase* main = WaitForWindow("dlg_main");
+  ASSERT_NE(main, nullptr);
+  for (const char* command : {"textbtn.menuorder", "textbtn.menulimitorder"}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(driver.Click(main, command));
+    std::string text;
+    ASSERT_TRUE(Answer(IDOK, &text));
+    EXPECT_EQ(text, DuiSystem::GetString("DTips"));
+  }
+  EXPECT_EQ(driver.FindDialog("dlg_order"), nullptr);
+  EXPECT_EQ(driver.FindDialog("dlg_limit"), nullptr);
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}

@@ -47,6 +47,9 @@ std::string QuickOrderResultText(const std::string& answer);
 // The action code a menu item stores for the worker; 0 for an item without
 // one. The parked-order and indicator items are compared without letter case.
 int MenuActionCode(const std::string& item);
+// The dialog an action code opens, as the check for a second menu window
+// looks it up; empty for a code without one.
+std::string MenuWindowLayout(int code, bool client);
 
 class CDuiHandlerMain : public CDuiHandler {
   friend class CMainSpotSinkHost;
@@ -360,6 +363,7 @@ class CDuiHandlerMain : public CDuiHandler {
   std::string m_strClientType = "1";
   std::atomic<int> m_iAction{0};
   std::atomic<bool> m_bActionRunning{false};
+  std::atomic<int> m_iRunningAction{0};  // the code the worker runs, 0 none
   std::deque<int> m_queuedActions;  // under m_stopMutex
   uint32_t m_dwLinkDownSince = 0;    // worker only
   int m_iUnLinkWaitTm = 60000;
