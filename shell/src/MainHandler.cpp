@@ -430,6 +430,7 @@ void CDuiHandlerMain::RefreshAll() {
     replies.swap(m_pSession->m_lstReply);
   }
   RefreshSpotFromReplies(replies);
+  if (!IsClientWindow()) RefreshMemberPositions();
   bool reload = false;
   for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
   if (!reload) return;

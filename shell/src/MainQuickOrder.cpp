@@ -34,10 +34,7 @@ void CDuiHandlerMain::InitQuickOrderPanel() {
     deviation = m_pSession->m_iDeviation;
     m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
   }
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_memberposition")), *m_pSession);
-  }
+  RefreshMemberPositions();
   if (goods.empty()) return;
   // By code: a stable order whatever the map's.
   std::sort(goods.begin(), goods.end());
@@ -50,6 +47,11 @@ void CDuiHandlerMain::InitQuickOrderPanel() {
   }
   m_dwQuickOrderTick = 0;
   SelectQuickSymbol(goods.front().first);
+}
+
+void CDuiHandlerMain::RefreshMemberPositions() {
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_memberposition")), *m_pSession);
 }
 
 void CDuiHandlerMain::SelectQuickSymbol(const std::string& code) {

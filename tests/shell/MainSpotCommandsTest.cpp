@@ -277,9 +277,13 @@ TEST_F(MainSpotCommands, SystemMenuDisablesWhatTheSpotMarketLacks) {
 TEST_F(MainSpotCommands, MemberQuickSellSendsAndShowsItsAnswer) {
   CDlgBase* main = LogInMember();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "textbid1").empty(); }));
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return !driver.GetControlTitle(main, "textbid1").empty() && !driver.GetControlTitle(main, "textbid2").empty();
+  }));
   const std::string sellText = driver.GetControlTitle(main, "textbid1") + driver.GetControlTitle(main, "textbid2");
   EXPECT_FALSE(driver.GetControlTitle(main, "comboboxnum").empty());
+  // The member's positions are asked for again on every fourth tick of the 300 ms timer.
+  EXPECT_TRUE(WaitForRequests(80036, 3));
   Render(main, "main-member-quickorder");
   ASSERT_TRUE(driver.Click(main, "btn.bid"));
   ASSERT_TRUE(WaitForRequests(80038, 1));

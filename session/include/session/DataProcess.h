@@ -205,6 +205,8 @@ class CDataProcess {
   void RequestFundFlow();
   void RequestNoticeTitles();
   void RequestInOutFunds();
+  // A member's positions per goods, with the member's funds (80036).
+  void RequestMemberPositions();
   // Goods, then member positions or fund, then proxy orders or orders.
   void RequestAfterLogin();
   // The board request on the quote link, only when goods are known.

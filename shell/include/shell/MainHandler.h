@@ -186,6 +186,7 @@ class CDuiHandlerMain : public CDuiHandler {
   void InitQuickOrderPanel();
   void SelectQuickSymbol(const std::string& code);
   void FillQuickQuantityList(float maxQuantity);
+  void RefreshMemberPositions();
   std::string m_strQuickCode;  // UI thread only
   LRESULT OtcOrderButton(const std::string& name, bool buy);
 
