@@ -15,6 +15,7 @@
 #include "session/PriceFunctions.h"
 #include "shell/MainHandler.h"
 #include "shell/spot/QuickOrder.h"
+#include "shell/spot/QuoteList.h"
 
 namespace {
 
@@ -29,15 +30,14 @@ void CDuiHandlerMain::InitQuickOrderPanel() {
   int confirm, deviation;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    for (const auto& [code, info] : m_pSession->m_mapCodeInfo) goods.emplace_back(code, info->strName);
+    for (const stuCodeInfo* g : GoodsInDisplayOrder(*m_pSession)) goods.emplace_back(g->strCode, g->strName);
     confirm = m_pSession->m_iOrderConfirm;
     deviation = m_pSession->m_iDeviation;
     m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
   }
   RefreshMemberPositions();
   if (goods.empty()) return;
-  // By code: a stable order whatever the map's.
-  std::sort(goods.begin(), goods.end());
+  // In the quote list's order.
   if (auto* c = dynamic_cast<CDuiCheckButton*>(GetControl("checkbutton1"))) c->SetCheck(confirm != 0);
   if (auto* c = dynamic_cast<CDuiCheckButton*>(GetControl("checkbutton"))) c->SetCheck(deviation != 0);
   if (auto* symbol = dynamic_cast<CDuiComboBox*>(GetControl("symbol"))) {

@@ -8,16 +8,17 @@
 #include <mutex>
 
 #include "account/ViewerDialogs.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "base/Trim.h"
 #include "dialogs/OrderDialogs.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
+#include "shell/spot/QuoteList.h"
 #include "shell/spot/SpotMenus.h"
 #include "shell/spot/SpotOrderActions.h"
 
@@ -95,11 +96,12 @@ void CDuiHandlerMain::OpenSpotOrderDlg(bool limit) {
   std::string code;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    // Without a preset the first goods by code: a stable choice whatever the map's order.
-    for (const auto& [key, goods] : m_pSession->m_mapCodeInfo) {
-      (void)goods;
-      if (sel.goods.empty() ? code.empty() || key < code : strcasecmp(key.c_str(), sel.goods.c_str()) == 0) code = key;
-    }
+    // Without a preset the quote list's first goods.
+    for (const stuCodeInfo* goods : GoodsInDisplayOrder(*m_pSession))
+      if (sel.goods.empty() || strcasecmp(goods->strCode.c_str(), sel.goods.c_str()) == 0) {
+        code = goods->strCode;
+        break;
+      }
   }
   if (code.empty()) return;
   if (limit)
