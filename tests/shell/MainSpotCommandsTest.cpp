@@ -394,3 +394,24 @@ TEST_F(MainSpotCommands, ProxyModeRefusesTheOrderDialogs) {
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
+
+// The board's sell button opens the market order dialog for that goods with
+// selling only.
+TEST_F(MainSpotCommands, BoardSellButtonOpensASellOnlyOrder) {
+  CDlgBase* main = LogInClient();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "textbutton1CU") != nullptr; }));
+  ASSERT_TRUE(driver.Click(main, "textbutton1CU"));
+  CDlgBase* order = WaitForWindow("dlg_order");
+  ASSERT_NE(order, nullptr);
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(order, "symbol") == "铜"; }));
+  EXPECT_TRUE(driver.WaitFor([&] {
+    CControlBase* sell = driver.FindControl(order, "btn.bid");
+    CControlBase* buy = driver.FindControl(order, "btn.ask");
+    return sell != nullptr && buy != nullptr && sell->IsShownOnScreen() && !buy->IsShownOnScreen();
+  }));
+  ASSERT_TRUE(driver.Click(order, "btn.close"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_order"));
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
