@@ -176,6 +176,7 @@ TEST_F(MainSpotCommands, CloseAllAsksTwiceThenSendsOneRequest) {
     SCOPED_TRACE(answered);
     ASSERT_TRUE(driver.RightClick(main, "gridctrl_order", 0));
     ASSERT_TRUE(WaitForMenu("menu_orderchild"));
+    if (answered == 0) Render(Newest("menu_orderchild").get(), "menu-orderchild");
     ASSERT_TRUE(driver.ClickMenuItem("item_allcloseorder"));
     std::string first, second;
     ASSERT_TRUE(Answer(answered == 0 ? IDNO : IDYES, &first));
