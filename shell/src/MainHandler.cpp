@@ -1,8 +1,5 @@
 #include "shell/MainHandler.h"
 
-#include "MainSpotSink.h"
-#include "shell/spot/SpotEventSink.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +22,8 @@
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 #include "shell/MainActions.h"
+#include "shell/spot/SpotEventSink.h"
+#include "MainSpotSink.h"
 
 namespace {
 
@@ -464,9 +463,9 @@ void CDuiHandlerMain::WorkerThread() {
       m_bActionRunning = false;
       m_iRunningAction = 0;
     }
+    RunDeferredDelete();
     // The board cells and the issue market's fund texts follow the width
     // once the spot board and the issue pages are connected.
-    RunDeferredDelete();
     AdjustMenuButtons();
     WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
