@@ -17,7 +17,7 @@ goods.AG = 2 500000 510000 490000 505000 白银
 goods.CU = 0 60000 61000 59000 60500 沪铜
 goods.AU = 2 45000 45500 44800 45100 黄金
 fund = 100000000
-order.1 = AG 1 2
+order.1 = AG 1 2 504000
 INI
   mkfifo "$work/commands"
   "$sim" "$pki/scenario.ini" "$pki/market.ini" <"$work/commands" >"$work/sim.out" &

@@ -22,7 +22,7 @@ bool ClosedByOther(const stuOrder& row) {
 
 }  // namespace
 
-int CDataProcess::FileOrder(const stuOrder& row, int history, int& closeSeen, int& closeByOther) {
+int64_t CDataProcess::FileOrder(const stuOrder& row, int history, int& closeSeen, int& closeByOther) {
   if (ClosedByOther(row)) closeByOther = 1;
   std::lock_guard<CriticalSection> lock(m_csData);
   if (history) {
@@ -44,7 +44,7 @@ int CDataProcess::FileOrder(const stuOrder& row, int history, int& closeSeen, in
   return row.iOpensn;
 }
 
-int CDataProcess::RemovePendingOrder(int orderNumber) {
+int64_t CDataProcess::RemovePendingOrder(int64_t orderNumber) {
   std::lock_guard<CriticalSection> lock(m_csData);
   m_vecPendingOrders.Remove(orderNumber);
   return orderNumber;
@@ -52,8 +52,7 @@ int CDataProcess::RemovePendingOrder(int orderNumber) {
 
 stuOrder CDataProcess::FindHoldOrder(int64_t orderNumber) {
   std::lock_guard<CriticalSection> lock(m_csData);
-  if (orderNumber < INT32_MIN || orderNumber > INT32_MAX) return stuOrder();
-  const stuOrder* row = m_vecHoldOrders.Find(static_cast<int>(orderNumber));
+  const stuOrder* row = m_vecHoldOrders.Find(orderNumber);
   return row != nullptr ? *row : stuOrder();
 }
 

@@ -9,13 +9,13 @@ COrderList& COrderList::operator=(const COrderList& other) {
 }
 
 void COrderList::Replace(const stuOrder& row) {
-  const int serial = SerialOf(row);
+  const int64_t serial = SerialOf(row);
   Remove(serial);
   m_rows.push_back(row);
   m_index.emplace(serial, std::prev(m_rows.end()));
 }
 
-bool COrderList::Remove(int serial) {
+bool COrderList::Remove(int64_t serial) {
   auto it = m_index.find(serial);
   if (it == m_index.end()) return false;
   m_rows.erase(it->second);
@@ -23,12 +23,12 @@ bool COrderList::Remove(int serial) {
   return true;
 }
 
-const stuOrder* COrderList::Find(int serial) const {
+const stuOrder* COrderList::Find(int64_t serial) const {
   auto it = m_index.find(serial);
   return it == m_index.end() ? nullptr : &*it->second;
 }
 
-stuOrder* COrderList::Find(int serial) {
+stuOrder* COrderList::Find(int64_t serial) {
   auto it = m_index.find(serial);
   return it == m_index.end() ? nullptr : &*it->second;
 }

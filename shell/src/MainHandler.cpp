@@ -221,7 +221,6 @@ void CDuiHandlerMain::OnInit() {
     if (showDelivery == 0) tabs->SetItemVisible("tab.gridctrl_delivery", FALSE);
     if (m_config.iDispGoods == 0) tabs->SetItemVisible("tab.gridctrl_goodsinfo", FALSE);
   }
-  InitSpotContent();
   SetText(this, "account", account);
   SetText(this, "user", user);
   SetText(this, "group", group);
@@ -241,8 +240,11 @@ void CDuiHandlerMain::OnInit() {
   }
   ResolveLayoutSplits();
   LayoutAreas();
+  // The spot content's widths follow the split just resolved.
+  InitSpotContent();
   InstallEventSink();
   InitSpotChart();
+  if (!IsClientWindow()) InitQuickOrderPanel();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   RegisterListingPanels(rights);
@@ -392,6 +394,9 @@ LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
 }
 
 LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
+  // Cleared first: a quote applied from here on queues the next refresh.
+  m_bQuoteRefreshQueued = false;
+  m_pSession->TakeQuotedGoods();
   ShowLinkIcons();
   if (m_spot) {
     std::lock_guard<base::CriticalSection> quoteLock(m_pSession->m_csQuoteApply);
@@ -437,6 +442,7 @@ void CDuiHandlerMain::RefreshAll() {
     replies.swap(m_pSession->m_lstReply);
   }
   RefreshSpotFromReplies(replies);
+  if (!IsClientWindow()) RefreshMemberPositions();
   bool reload = false;
   for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
   if (!reload) return;
@@ -464,10 +470,13 @@ void CDuiHandlerMain::WorkerThread() {
       }
     }
     if (code != 0) {
+      m_iRunningAction = code;
       m_bActionRunning = true;
       RunAction(code);
       m_bActionRunning = false;
+      m_iRunningAction = 0;
     }
+    RunDeferredDelete();
     // The board cells and the issue market's fund texts follow the width
     // once the spot board and the issue pages are connected.
     AdjustMenuButtons();
@@ -504,7 +513,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunDialogAction(code) || RunIssueAction(code);
+      return RunSpotAction(code) || RunDialogAction(code) || RunIssueAction(code);
   }
 }
 
@@ -599,14 +608,31 @@ int MenuActionCode(const std::string& item) {
   return 0;
 }
 
-bool CDuiHandlerMain::CheckMenuWindow() {
-  bool busy = m_bActionRunning || m_iAction != 0;
-  {
-    std::lock_guard<std::mutex> lock(m_stopMutex);
-    busy = busy || !m_queuedActions.empty();
+std::string MenuWindowLayout(int code, bool client) {
+  switch (code) {
+    case 1: return client ? "dlg_order" : "dlg_memberorder";
+    case 2: return "dlg_limit";
+    case 3: case 4: return "dlg_moneyinout";
+    case 5: case 6: return "dlg_signing";
+    case 7: return "dlg_password";
+    case 8: return "dlg_login";
+    case 9: return "dlg_history";
+    case 10: return "dlg_changeorder";
+    case 11: return "dlg_close";
+    default: return std::string();
   }
-  if (busy) DuiSystem::MessageBox(m_pDlg, "不能同时打开两个菜单窗口!", "提示", MB_OK, 370, 200);
-  return !busy;
+}
+
+bool CDuiHandlerMain::CheckMenuWindow() {
+  // Only the dialog of the action the worker runs counts: an action asked
+  // for meanwhile waits for its turn.
+  const std::string layout = MenuWindowLayout(m_iRunningAction.load(), IsClientWindow());
+  std::shared_ptr<CDlgBase> open = layout.empty() ? nullptr : DuiSystem::GetDuiDialog(layout);
+  if (open == nullptr) return true;
+  open->SetForegroundWindow();
+  open->BringWindowToTop();
+  DuiSystem::MessageBox(m_pDlg, "不能同时打开两个菜单窗口!", "", MB_ICONINFORMATION);
+  return false;
 }
 
 LRESULT CDuiHandlerMain::OnMenuActionItem(const stuRouteEvent& ev) {

@@ -1,12 +1,21 @@
 #include "shell/MainQuoteSink.h"
 
+#include <algorithm>
+
 #include "MainEventSink.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiGridCtrl.h"
+#include "dui/DuiSystem.h"
 #include "link/LinkEvent.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
+#include "session/QuoteBytes.h"
 #include "session/SlDataStore.h"
+#include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "shell/SlQuoteReader.h"
+#include "shell/spot/PositionSummary.h"
+#include "shell/spot/QuickOrder.h"
 #include "shell/spot/SpotMainContent.h"
 #include "shell/spot/TradeChartPort.h"
 
@@ -22,23 +31,39 @@ void CMainSinkHost::RefreshQuotes() {
   if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
 }
 
-void CMainSinkHost::ApplyPendingQuotes() {
-  if (!m_main.m_spot) return;
-  std::lock_guard<base::CriticalSection> quoteLock(m_main.m_pSession->m_csQuoteApply);
-  std::lock_guard<base::CriticalSection> dataLock(m_main.m_pSession->m_csData);
-  m_main.m_spot->RefreshQuotes();
+void CMainSinkHost::RefreshAll() {
+  // The order grids follow the session's answers through its "trademsg"
+  // task; what only this event brings is the member's position grid.
+  if (!m_main.IsClientWindow())
+    FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_memberposition")), *m_main.m_pSession);
 }
 
-void CMainSinkHost::ShowLoginInfo() { m_main.ShowLoginInfo(); }
+void CMainSinkHost::RefreshPositionSummary() {
+  FillPositionSummary(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("PositionOrderSumLst")), *m_main.m_pSession);
+}
+
+void CMainSinkHost::ApplyPendingQuotes() {
+  // One refresh task at a time: a burst of quotes is shown by the one that is queued.
+  if (m_main.m_bQuoteRefreshQueued.exchange(true)) return;
+  DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", m_main.GetDuiObject());
+}
+
+void CMainSinkHost::ShowLoginInfo() { m_main.PostAction(kActionLoginInfo); }
 
 void CMainSinkHost::PostAction(int action) { m_main.PostAction(action); }
 
 void CMainSinkHost::SendQuotePacket(const std::vector<uint8_t>& packet) {
-  CClientComm::GetInstance()->SendData(E_LinkId_Quote, packet);
+  if (CClientComm* comm = m_main.m_pSession->m_pComm) comm->SendData(E_LinkId_Quote, packet);
 }
 
+// The spot chart's requests: a quote packet of the type around the payload.
 void CMainSinkHost::SendChartData(int type, const uint8_t* payload, int length) {
-  if (m_main.m_pSlStore != nullptr) m_main.m_pSlStore->SendQuoteRequest(length, static_cast<char>(type), payload);
+  if (payload == nullptr || length < 0) return;
+  std::vector<uint8_t> packet(kPkgHeadSize + static_cast<size_t>(length));
+  for (int i = 0; i < 4; ++i) packet[size_t(i)] = static_cast<uint8_t>(static_cast<uint32_t>(length) >> (8 * i));
+  packet[4] = static_cast<uint8_t>(type);
+  std::copy(payload, payload + length, packet.begin() + kPkgHeadSize);
+  SendQuotePacket(packet);
 }
 
 int CMainSinkHost::IssueQuoteEvent(char type, stuLinkEvent* ev) { return m_main.IssueQuoteEvent(type, ev); }

@@ -22,7 +22,7 @@ void CDuiHandlerMain::InitSpotContent() {
   stuSpotMainConfig config;
   config.client = m_config.strType == "1";
   config.screenWidth = DuiSystem::GetScreenRect().Width();
-  config.splitX = m_config.iX;
+  config.splitX = m_layout.iSplitX;
   config.quoteGoods = m_config.iQuoteGoods;
   config.dispBigBoard = m_config.iDispBigBoard;
   config.dispBigBoardCode = m_config.iDispBigBoardCode;

@@ -103,8 +103,10 @@ void CDuiHandlerMain::OnIdleLockTick() {
 }
 
 void CDuiHandlerMain::OnMemberTick() {
-  // The member positions every fourth tick come with the member panel.
-  if (m_iMemberTicks >= 4) m_iMemberTicks = 0;
+  if (m_iMemberTicks >= 4) {
+    m_pSession->RequestMemberPositions();
+    m_iMemberTicks = 0;
+  }
   std::string shown;
   bool show = false;
   {

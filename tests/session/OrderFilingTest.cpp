@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
+#include "session/WireRecords.h"
 
 namespace {
 
-stuOrder Order(char tradeType, char status, int openSn, int closeSn = 0, char closeOp = 0, char openOp = '1') {
+stuOrder Order(char tradeType, char status, int64_t openSn, int64_t closeSn = 0, char closeOp = 0, char openOp = '1') {
   stuOrder o;
   o.eTradeType = tradeType;
   o.eOrderStatus = status;
@@ -123,6 +125,29 @@ TEST(OrderFiling, RemovePendingAndFindHold) {
   EXPECT_EQ(session.FindHoldOrder(-3).dbOpenAmount, 4);
   EXPECT_EQ(session.FindHoldOrder(42).iOpensn, 0);
   EXPECT_EQ(session.FindHoldOrder(int64_t{1} << 32 | 0xFFFFFFFD).iOpensn, 0);
+}
+
+// The exchange's order numbers are 64-bit: one past 32 bits and the number
+// that shares its low half are two orders, from the wire to the lists.
+TEST(OrderFiling, OrderNumbersPast32BitsStayWhole) {
+  const int64_t big = 5000000007;
+  const int64_t lowHalf = 705032711;
+  QX::TRADE::OUTSTRUCT_PROTO::OutOrder wire;
+  wire.set_iopensn(big);
+  wire.set_iclosesn(big + 1);
+  const stuOrder converted = ConvertOrder(wire);
+  EXPECT_EQ(converted.iOpensn, big);
+  EXPECT_EQ(converted.iCloseSn, big + 1);
+
+  CDataProcess session;
+  int seen = 0, other = 0;
+  EXPECT_EQ(session.FileOrder(Order('1', '2', big), 0, seen, other), big);
+  session.FileOrder(Order('1', '2', lowHalf), 0, seen, other);
+  EXPECT_EQ(session.m_vecHoldOrders.size(), 2u);
+  EXPECT_EQ(session.FindHoldOrder(big).iOpensn, big);
+  session.FileOrder(Order('1', '1', big + 2), 0, seen, other);
+  EXPECT_EQ(session.RemovePendingOrder(big + 2), big + 2);
+  EXPECT_TRUE(session.m_vecPendingOrders.empty());
 }
 
 TEST(OrderFiling, TenThousandOrdersFileInArrivalOrder) {

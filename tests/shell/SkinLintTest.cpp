@@ -50,7 +50,7 @@ TEST_F(SkinLint, IndexHoldsEveryEntry) {
   // 118 layout entries (three menus listed twice), the five the code opens
   // besides, and the save and open file dialogs.
   EXPECT_EQ(Entries("xml").size(), 125u);
-  EXPECT_EQ(Entries("font").size(), 42u);
+  EXPECT_EQ(Entries("font").size(), 45u);
   EXPECT_EQ(Entries("img").size(), 143u);
   EXPECT_EQ(Entries("str").size(), 271u);
   EXPECT_EQ(Names("str").size(), 271u);
@@ -143,8 +143,7 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
       "BtnQuote1_Gp",   "BtnQuote2_Gp", "BtnQuote3_Gp",  "tabselectGp",       "QuoteSL",       "TradeSL",
       "SLTradePage",    "SLLockPage",   "lock_edt",      "RightTop_t1",       "Tree2",         "Tree3",
       "SLQKBtn1",       "SLQKBtn6",     "SLQKBtn7",      "SLQKBtn8",          "SLGPBtn1",      "SLGPBtn13",
-      "SLGPBtn16",      "SLGPBtn17",    "TKChange",      "KDAY1",             "KDAY5",         "KDAY10",
-      "KDAY15",         "KDAY30",       "KDAY60",        "KDAY",              "KWEEK",         "KMONTH"};
+      "SLGPBtn16",      "SLGPBtn17"};
   std::map<std::string, std::vector<std::string>> lookups = {
       {"dlg_login", loginCommon},
       {"dlg_login_member", loginCommon},
@@ -170,7 +169,9 @@ TEST_F(SkinLint, EveryControlTheHandlersLookUpIsInItsLayout) {
         lookups[layout].push_back("Gp_tab" + std::to_string(tab) + part);
   }
   lookups["dlg_login"].insert(lookups["dlg_login"].end(), {"btn.Regist", "AloneQuotelogin"});
-  lookups["dlg_main"].insert(lookups["dlg_main"].end(), {"M_OTC", "gridctrl_order"});
+  // The client's spot chart and its period buttons; the member's window keeps the board.
+  lookups["dlg_main"].insert(lookups["dlg_main"].end(), {"M_OTC", "gridctrl_order", "TKChange", "KDAY1", "KDAY5", "KDAY10",
+                                                         "KDAY15", "KDAY30", "KDAY60", "KDAY", "KWEEK", "KMONTH"});
   lookups["dlg_main_member"].insert(lookups["dlg_main_member"].end(), {"M_OTC_Memb", "gridctrl_memberorder"});
   lookups["dlg_login_member"].insert(lookups["dlg_login_member"].end(), {"exchangename", "exchangepwd"});
   for (const auto& [layout, controls] : lookups) {

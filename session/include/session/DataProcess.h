@@ -165,8 +165,8 @@ class CDataProcess {
   // --- Orders and positions ---
   // Files one order row into the lists; returns its order number. The two out
   // flags are only ever set to 1.
-  int FileOrder(const stuOrder& row, int history, int& closeSeen, int& closeByOther);
-  int RemovePendingOrder(int orderNumber);
+  int64_t FileOrder(const stuOrder& row, int history, int& closeSeen, int& closeByOther);
+  int64_t RemovePendingOrder(int64_t orderNumber);
   stuOrder FindHoldOrder(int64_t orderNumber);
   void SummarizePositions();
   void AddMemberPosition(const stuGoodsPosition& position);
@@ -177,9 +177,9 @@ class CDataProcess {
   // Builds a goods record from one goods of the goods answer, enters it and updates its OTC row.
   void AddGoods(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
   void UpdateOtcQuote(const QX::TRADE::OUTSTRUCT_PROTO::OutGoods& goods);
-  int AddOrderRecord(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order, int history, int& closeSeen,
+  int64_t AddOrderRecord(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order, int history, int& closeSeen,
                      int& closeByOther);
-  int RemovePendingOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
+  int64_t RemovePendingOrder(const QX::TRADE::OUTSTRUCT_PROTO::OutOrder& order);
   void ApplyUserFund(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, int customerLevels);
   void AddFundFlow(const QX::TRADE::OUTSTRUCT_PROTO::OutUserFundFlow& flow, int history);
   int AddInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& row, int history, char& businessType,
@@ -205,6 +205,8 @@ class CDataProcess {
   void RequestFundFlow();
   void RequestNoticeTitles();
   void RequestInOutFunds();
+  // A member's positions per goods, with the member's funds (80036).
+  void RequestMemberPositions();
   // Goods, then member positions or fund, then proxy orders or orders.
   void RequestAfterLogin();
   // The board request on the quote link, only when goods are known.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <unordered_map>
 
@@ -19,11 +20,11 @@ class COrderList {
   // Removes the row with the same serial, if any, and appends the new one at the end.
   void Replace(const stuOrder& row);
   // Removes the row with this serial; false when there was none.
-  bool Remove(int serial);
+  bool Remove(int64_t serial);
   // The row with this serial, or null.
-  const stuOrder* Find(int serial) const;
+  const stuOrder* Find(int64_t serial) const;
   // The same row for rewriting fields other than its serial (a position's floating profit).
-  stuOrder* Find(int serial);
+  stuOrder* Find(int64_t serial);
   void Clear();
 
   size_t size() const { return m_rows.size(); }
@@ -32,9 +33,9 @@ class COrderList {
   std::list<stuOrder>::const_iterator end() const { return m_rows.end(); }
 
  private:
-  int SerialOf(const stuOrder& row) const { return m_key == Key::OpenSn ? row.iOpensn : row.iCloseSn; }
+  int64_t SerialOf(const stuOrder& row) const { return m_key == Key::OpenSn ? row.iOpensn : row.iCloseSn; }
 
   Key m_key;
   std::list<stuOrder> m_rows;
-  std::unordered_map<int, std::list<stuOrder>::iterator> m_index;
+  std::unordered_map<int64_t, std::list<stuOrder>::iterator> m_index;
 };

@@ -28,7 +28,7 @@ struct stuOrder {
   double iCurrentPrice = 0;
   int iDifferpt = 0;
   std::string szOpenRemarkets;
-  int iOpensn = 0;  // the order number
+  int64_t iOpensn = 0;  // the order number, 64-bit as on the wire
   std::string szOpenTime;
   double dbOpenAmount = 0;
   double iOpenPrice = 0;
@@ -38,7 +38,7 @@ struct stuOrder {
   char eOpenOperatorType = 0;
   int iOpenOperatorId = 0;
   std::string szRemarkets;
-  int iCloseSn = 0;
+  int64_t iCloseSn = 0;
   double dbCloseAmount = 0;
   double iClosePrice = 0;
   std::string szCloseTime;

@@ -38,6 +38,7 @@ void CDataProcess::RequestGoods() { SendSessionRequest(E_Msg_Goods_Req); }
 void CDataProcess::RequestFund() { SendSessionRequest(E_Msg_UserFund_Req); }
 void CDataProcess::RequestFundFlow() { SendSessionRequest(E_Msg_FundFlow_Req); }
 void CDataProcess::RequestNoticeTitles() { SendSessionRequest(E_Msg_NoticeTitle_Req); }
+void CDataProcess::RequestMemberPositions() { SendSessionRequest(E_Msg_MemberPosition_Req); }
 
 void CDataProcess::RequestInOutFunds() {
   {
@@ -56,7 +57,10 @@ void CDataProcess::RequestAfterLogin() {
     memberId = m_iMemberId;
   }
   SendSessionRequest(E_Msg_Goods_Req);
-  SendSessionRequest(member ? E_Msg_MemberPosition_Req : E_Msg_UserFund_Req);
+  if (member)
+    RequestMemberPositions();
+  else
+    SendSessionRequest(E_Msg_UserFund_Req);
   if (member) {
     OutGetProxyOrderReq request;
     request.set_iuid(memberId);

@@ -11,12 +11,12 @@ void CDataProcess::AddGoods(const OutGoods& goods) {
 
 void CDataProcess::UpdateOtcQuote(const OutGoods& goods) { UpdateOtcQuoteRow(ConvertOtcQuote(goods)); }
 
-int CDataProcess::AddOrderRecord(const OutOrder& order, int history, int& closeSeen, int& closeByOther) {
+int64_t CDataProcess::AddOrderRecord(const OutOrder& order, int history, int& closeSeen, int& closeByOther) {
   return FileOrder(ConvertOrder(order), history, closeSeen, closeByOther);
 }
 
-int CDataProcess::RemovePendingOrder(const OutOrder& order) {
-  return RemovePendingOrder(static_cast<int32_t>(static_cast<uint32_t>(order.iopensn())));
+int64_t CDataProcess::RemovePendingOrder(const OutOrder& order) {
+  return RemovePendingOrder(order.iopensn());
 }
 
 void CDataProcess::ApplyUserFund(const OutUserFund& fund, int customerLevels) {

@@ -260,7 +260,8 @@ void CDataProcess::OnOrderAnswer(const stuTradeFrame& frame, std::vector<int64_t
   ApplyUserFund(answer.outuserfund(), 0);
   for (const OutUserFundFlow& flow : answer.outuserfundflows()) AddFundFlow(flow, 0);
 
-  int showDirectly = 1, closeSeen = 0, closeByOther = 0, last = 0;
+  int showDirectly = 1, closeSeen = 0, closeByOther = 0;
+  int64_t last = 0;
   for (const OutOrder& order : answer.outorders()) {
     last = id == E_Msg_CancelOrder_Res ? RemovePendingOrder(order) : AddOrderRecord(order, 0, closeSeen, closeByOther);
     if (last != 0) numbers.push_back(last);
@@ -270,17 +271,17 @@ void CDataProcess::OnOrderAnswer(const stuTradeFrame& frame, std::vector<int64_t
   if (last <= 0) return;
   if (id == 80034) {
     if (m_pShell != nullptr)
-      m_pShell->AddNotifyMsgTask(Format("提示信息！\n你有一个限价单成交!\n单号：%lld", last), 0x42, "提示", 5000, 300,
+      m_pShell->AddNotifyMsgTask(Format("提示信息！\n你有一个限价单成交!\n单号：%lld", static_cast<long long>(last)), 0x42, "提示", 5000, 300,
                                  200);
     return;
   }
   std::string text;
   if (id == E_Msg_CancelOrder_Res) {
-    text = Format("撤销成功!单号：%lld", last);
+    text = Format("撤销成功!单号：%lld", static_cast<long long>(last));
   } else if (id == E_Msg_ChangeOrder_Res) {
-    text = Format("修改成功!单号：%lld", last);
+    text = Format("修改成功!单号：%lld", static_cast<long long>(last));
   } else if (closeByOther == 0) {
-    for (int64_t number : numbers) text += Format("%lld ", number);
+    for (int64_t number : numbers) text += Format("%lld ", static_cast<long long>(number));
     if (!text.empty()) text = "订单成功!单号：" + text;
   }
   bool closeDialogOpen;

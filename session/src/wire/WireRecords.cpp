@@ -110,7 +110,7 @@ stuOrder ConvertOrder(const OutOrder& o) {
   r.iCurrentPrice = static_cast<double>(o.icurrentprice());
   r.iDifferpt = Low32(o.idifferpt());
   r.szOpenRemarkets = WireToText(o.szopenremarkets());
-  r.iOpensn = Low32(o.iopensn());
+  r.iOpensn = o.iopensn();
   r.szOpenTime = WireToText(o.szopentime());
   r.dbOpenAmount = o.dbopenamount();
   r.iOpenPrice = static_cast<double>(o.iopenprice());
@@ -120,7 +120,7 @@ stuOrder ConvertOrder(const OutOrder& o) {
   r.eOpenOperatorType = Code(o.eopenoperatortype());
   r.iOpenOperatorId = Low32(o.iopenoperatorid());
   r.szRemarkets = WireToText(o.szremarkets());
-  r.iCloseSn = Low32(o.iclosesn());
+  r.iCloseSn = o.iclosesn();
   r.dbCloseAmount = o.dbcloseamount();
   r.iClosePrice = static_cast<double>(o.icloseprice());
   r.szCloseTime = WireToText(o.szclosetime());

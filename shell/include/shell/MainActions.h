@@ -3,13 +3,21 @@
 #pragma once
 
 enum E_MainAction : int {
+  kActionOrder = 1,
+  kActionLimitOrder = 2,
   kActionMoneyIn = 3,
   kActionMoneyOut = 4,
   kActionSign = 5,
   kActionCancelSign = 6,
   kActionRelogin = 8,
   kActionHistory = 9,
+  kActionChangeOrder = 10,
+  kActionCloseOrder = 11,
+  kActionDelivery = 12,
+  kActionGoodsClose = 13,
+  kActionCloseAll = 14,
   kActionUpdateData = 15,
+  kActionChangeLimit = 16,
   kActionMoneyInTurn = 17,
   kActionAddresses = 18,
   kActionComplaint = 19,

@@ -12,9 +12,11 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
@@ -50,6 +52,9 @@ std::string QuickOrderResultText(const std::string& answer);
 // The action code a menu item stores for the worker; 0 for an item without
 // one. The parked-order and indicator items are compared without letter case.
 int MenuActionCode(const std::string& item);
+// The dialog an action code opens, as the check for a second menu window
+// looks it up; empty for a code without one.
+std::string MenuWindowLayout(int code, bool client);
 
 class CDuiHandlerMain : public CDuiHandler {
  public:
@@ -131,8 +136,9 @@ class CDuiHandlerMain : public CDuiHandler {
  private:
   friend class CMainSinkHost;
   friend class CMainEventSink;
-  // The event sink and the spot chart "tradechart_1" it feeds: the chart is
-  // given the sink and its first goods, then the sink goes into the session.
+  // The event sink and the spot chart "tradechart_1" it feeds: installed once
+  // the spot content exists, the chart given the sink and its first goods,
+  // then the sink goes into the session; removed before the content goes.
   std::unique_ptr<CMainSinkHost> m_sinkHost;
   std::unique_ptr<CMainEventSink> m_sink;
   std::unique_ptr<CTradeChartPort> m_spotChart;
@@ -146,6 +152,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // The spot area's grids, quote list, board, funds bar and alerts.
   std::unique_ptr<CSpotMainContent> m_spot;
   void InitSpotContent();
+  // A quote refresh task is queued; a burst of quotes is shown by that one.
+  std::atomic<bool> m_bQuoteRefreshQueued{false};
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
   // The chain's four parts: spot grids and menus; quick order, dividers,
@@ -167,6 +175,50 @@ class CDuiHandlerMain : public CDuiHandler {
   bool RegisterPanelControl(int kind, const std::string& name);
   void ApplyPickers(const std::string& radio);
   void FillListingGoodsNames();
+
+  // What the spot area's clicks select for the commands that follow: written
+  // on the UI thread, read by the worker, all under m_selMutex.
+  struct stuSpotSelection {
+    int64_t order = 0;         // the position or pending order of the row commands
+    std::string goods;         // the order dialogs' goods; empty: the first goods
+    std::string mode = "0";    // "1" sell only, "2" buy only, else both
+    int warnRow = -1;          // the alert row of the alert commands
+    bool deleteDue = false;    // a pending order waits for its delete confirmation
+    int64_t deleteOrder = 0;
+  };
+  mutable std::mutex m_selMutex;
+  stuSpotSelection m_sel;
+  stuSpotSelection Selection() const;
+  // The worker's operations of the spot codes (1, 2, 10 to 14, 16); false for another code.
+  bool RunSpotAction(int code);
+  // "[DTips]" and true while a member's operator orders for a client.
+  bool ProxyRefused();
+  bool IsClientWindow() const { return m_strClientType == "1"; }
+  CDuiGridCtrl* PositionGrid();
+  // A copy of the grid row showing the order, read under the grid's row lock.
+  std::optional<GridRowInfo> OrderRow(CDuiGridCtrl* grid, int64_t order);
+  void OpenSpotOrderDlg(bool limit);
+  void OpenSelectedCloseDlg(int64_t order);
+  void OpenSelectedChangeOrder(int64_t order);
+  void OpenSelectedChangeLimit(int64_t order);
+  void ConfirmDelivery(int64_t order);
+  void CloseSelectedGoods(int64_t order);
+  // The deferred delete, once per worker pass.
+  void RunDeferredDelete();
+  // A popup menu at a screen point, owned by the control.
+  void ShowPopupMenu(const std::string& layout, CControlBase* owner, CPoint at,
+                     const std::vector<std::string>& disabled = {});
+  CPoint BelowRow(CControlBase* control, int row);
+  // The right-click menus of the spot grids, the board and the alert grid.
+  LRESULT OnSpotContextMenu(const stuRouteEvent& ev);
+  CPoint BelowControl(CControlBase* control);
+  // The member window's quick-order panel.
+  void InitQuickOrderPanel();
+  void SelectQuickSymbol(const std::string& code);
+  void FillQuickQuantityList(float maxQuantity);
+  void RefreshMemberPositions();
+  std::string m_strQuickCode;  // UI thread only
+  LRESULT OtcOrderButton(const std::string& name, bool buy);
 
   // Rows of the chain whose operation comes with work not in this program
   // yet: each does nothing and leaves the event to the next row.
@@ -380,6 +432,7 @@ class CDuiHandlerMain : public CDuiHandler {
   std::string m_strClientType = "1";
   std::atomic<int> m_iAction{0};
   std::atomic<bool> m_bActionRunning{false};
+  std::atomic<int> m_iRunningAction{0};  // the code the worker runs, 0 none
   std::deque<int> m_queuedActions;  // under m_stopMutex
   uint32_t m_dwLinkDownSince = 0;    // worker only
   int m_iUnLinkWaitTm = 60000;

@@ -17,10 +17,8 @@ class CMainSinkHost : public CSpotSinkHost {
   bool IsClosing() const override;
   CSpotChartPort* SpotChart() override;
   void RefreshQuotes() override;
-  // The order grids and funds follow the trade refresh messages the session
-  // queues for the same answers.
-  void RefreshAll() override {}
-  void RefreshPositionSummary() override {}
+  void RefreshAll() override;
+  void RefreshPositionSummary() override;
   void ApplyPendingQuotes() override;
   void ShowLoginInfo() override;
   void PostAction(int action) override;

@@ -63,9 +63,6 @@ const std::string& LimitPriceText(const stuOrder& o, const std::string& sell, co
   return o.eDirection == 'b' ? buy : sell;
 }
 
-// Order numbers are 64-bit on the wire; the records hold those within 32 bits.
-bool FitsRecord(int64_t n) { return n >= INT_MIN && n <= INT_MAX; }
-
 }  // namespace
 
 CSpotOrderGrids::Grids CSpotOrderGrids::FindGrids(CDlgBase* dlg, bool client) {
@@ -353,8 +350,7 @@ void CSpotOrderGrids::RemoveOrderRow(int kind, int64_t orderNumber) {
 
 CSpotOrderGrids::Target CSpotOrderGrids::FindOrder(int64_t orderNumber, stuOrder*& order) {
   order = nullptr;
-  if (!FitsRecord(orderNumber)) return Target::None;
-  const int n = static_cast<int>(orderNumber);
+  const int64_t n = orderNumber;
   if ((order = m_session.m_vecHoldOrders.Find(n))) return Target::Position;
   if ((order = m_session.m_vecPendingOrders.Find(n))) return Target::Pending;
   // Closed and delivered records are keyed by their close number; a position
@@ -493,9 +489,7 @@ void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::str
         if (!grid->GetRowInfo(r, info) || int(info.items.size()) != columns) break;
         if (info.items[0].title == kTotals) break;
         if (info.items[0].title != code) continue;
-        stuOrder* order = FitsRecord(CellNumber(grid, r, kOrderColumn))
-                              ? m_session.m_vecHoldOrders.Find(int(CellNumber(grid, r, kOrderColumn)))
-                              : nullptr;
+        stuOrder* order = m_session.m_vecHoldOrders.Find(CellNumber(grid, r, kOrderColumn));
         if (order == nullptr || goods == nullptr) continue;
         const std::string& closeText = order->eDirection == 'b' ? sellText : buyText;
         grid->SetSubItem(r, 11, closeText, dirColor);

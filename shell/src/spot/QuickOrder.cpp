@@ -49,8 +49,9 @@ stuQuickMaxima QuickOrderMaxima(const stuCodeInfo& g, double funds, double heldB
   } else if (g.dbInitBail > 0) {
     buy = sell = f / g.dbInitBail;
   }
-  return {std::trunc(std::min(buy, g.dbMaxSellPosition - heldBuy)),
-          std::trunc(std::min(sell, g.dbMaxBuyPosition - heldSell))};
+  // A side already past its cap offers nothing rather than a negative quantity.
+  return {std::max(0.0, std::trunc(std::min(buy, g.dbMaxSellPosition - heldBuy))),
+          std::max(0.0, std::trunc(std::min(sell, g.dbMaxBuyPosition - heldSell)))};
 }
 
 std::string QuickResultText(const std::string& result) {

@@ -25,8 +25,10 @@ void CSpotMainContent::Init() {
   InitOrderGridColumns(m_pDlg, {c.client, c.screenWidth, c.splitX, c.displayCharge, c.showXy, c.showDeferral});
   InitQuoteList(dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_quote")), m_session,
                 {c.client, c.screenWidth, c.splitX, c.displayPos, c.quoteGoods});
-  m_board.Build(m_pDlg->GetControl("bigboarddiv"), m_session,
-                {c.screenWidth, c.splitX, c.displayPos, c.dispBigBoard, c.dispBigBoardCode, c.dispChart});
+  // The member window's board area holds the quick-order panel instead.
+  if (c.client)
+    m_board.Build(m_pDlg->GetControl("bigboarddiv"), m_session,
+                  {c.screenWidth, c.splitX, c.displayPos, c.dispBigBoard, c.dispBigBoardCode, c.dispChart});
   m_warns.SetGrid(dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_Warn")), c.account);
   m_warns.LoadWarns();
   m_grids->FillOrderGrid();

@@ -66,6 +66,30 @@ bool CSpotOrderActions::CloseByGoods(const std::string& code) {
   return true;
 }
 
+bool CSpotOrderActions::Deliver(const std::string& code, int64_t orderNumber, double quantity, bool custom) {
+  const std::string number = std::to_string(orderNumber);
+  if (custom) {
+    if (DuiSystem::MessageBox(m_pParent, DuiSystem::ExpandStringRefs("[900]"), "", MB_YESNO) != IDYES) return false;
+    const std::string ask = "单号：" + number + "\r\n" + DuiSystem::ExpandStringRefs("[901]");
+    if (!Confirm(ask)) return false;
+    DuiSystem::MessageBox(m_pParent, "再次确认" + ask + DuiSystem::ExpandStringRefs("[902]"), "", MB_OK);
+    return false;
+  }
+  const int64_t user = m_session.SessionUserId();
+  OutNewOrderReq req;
+  req.set_iuid(user);
+  req.set_szgoodscode(base::Utf8ToGbk(code));
+  req.set_etradetype(proto::E_TradeType_Delivery);
+  req.set_iordersn(orderNumber);
+  req.set_dborderamount(quantity);
+  req.set_eoperatortype(proto::E_OpType_Pc);
+  req.set_ioperatorid(user);
+  if (!Confirm("你确认需要交收吗?\n\r单号：" + number) || !Confirm("你确认真的需要交收吗?请再次确认\n\r单号：" + number))
+    return false;
+  Send(kOrderReq, req);
+  return true;
+}
+
 bool CSpotOrderActions::DeleteLimitOrder(int64_t orderNumber) {
   if (!Confirm("你确认删除订单吗？单号：" + std::to_string(orderNumber))) return false;
   const int64_t user = m_session.SessionUserId();

@@ -67,14 +67,16 @@ TEST(WireRecords, PriceStepFollowsTheDecimalsAlone) {
 TEST(WireRecords, OrdersFileFromTheirMessages) {
   CDataProcess session;
   int seen = 0, other = 0;
-  OutOrder pending = Order((int64_t{1} << 32) | 9, E_TradeType(49), E_OrderStatus(49));
+  // The order number is kept whole, past 32 bits too.
+  const int64_t number = (int64_t{1} << 32) | 9;
+  OutOrder pending = Order(number, E_TradeType(49), E_OrderStatus(49));
   pending.set_szgoodscode("AG");
   pending.set_iopenprice(12345);
-  EXPECT_EQ(session.AddOrderRecord(pending, 0, seen, other), 9);
+  EXPECT_EQ(session.AddOrderRecord(pending, 0, seen, other), number);
   ASSERT_EQ(session.m_vecPendingOrders.size(), 1u);
   EXPECT_EQ(session.m_vecPendingOrders.begin()->iOpenPrice, 12345);
   EXPECT_EQ(session.m_vecPendingOrders.begin()->eTradeType, '1');
-  EXPECT_EQ(session.RemovePendingOrder(pending), 9);
+  EXPECT_EQ(session.RemovePendingOrder(pending), number);
   EXPECT_TRUE(session.m_vecPendingOrders.empty());
 
   OutOrder close = Order(9, E_TradeType(50), E_OrderStatus(50));

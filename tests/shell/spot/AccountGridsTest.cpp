@@ -25,7 +25,7 @@ TEST_F(AccountGridsTest, FundFlowRowsTypesAndTotal) {
   FillFundFlowGrid(grid, session);
   ASSERT_EQ(grid->GetRowCount(), 1);
   EXPECT_EQ(grid->GetSubItemText(0, 1), "0.00");
-  EXPECT_EQ(ColorOf(grid, 0, 1), kFallColor);
+  EXPECT_EQ(ColorOf(grid, 0, 1), kFlatColor);
 
   struct Case {
     char type;

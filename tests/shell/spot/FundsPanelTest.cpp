@@ -42,6 +42,16 @@ TEST_F(FundsPanelTest, ClientFiguresFromBalanceMarginAndOwnFloatingProfit) {
   EXPECT_EQ(Figure(ComputeFundsView(f, {true, 1, 1, 0}), "上日结存")->text, "12000.00");
 }
 
+// Nothing gained or lost shows neutral, neither rising red nor falling green.
+TEST_F(FundsPanelTest, ZeroFiguresAreNeutral) {
+  const stuFundsView v = ComputeFundsView(ClientFund(0, 0), {true, 0, 0, 0});
+  for (const char* name : {"净值", "浮动盈亏"}) {
+    ASSERT_NE(Figure(v, name), nullptr) << name;
+    EXPECT_EQ(Figure(v, name)->text, "0.00") << name;
+    EXPECT_EQ(*Figure(v, name)->color, kFlatColor) << name;
+  }
+}
+
 TEST_F(FundsPanelTest, ClientRiskBands) {
   struct Case {
     double used, others;

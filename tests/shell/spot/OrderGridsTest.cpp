@@ -71,8 +71,8 @@ TEST_F(OrderGridsTest, PositionProfitBySideAndPrice) {
   } cases[] = {
       {'b', 2, 10, "101.50", "101.00", "30.00", kRiseColor},   // closed by selling at the sell price
       {'s', 2, 10, "102.00", "101.50", "-30.00", kFallColor},  // closed by buying at the buy price
-      {'b', 1, 1, "99.999", "99.00", "0.00", kFallColor},      // -0.001 never shows as "-0.00"
-      {'b', 3, 10, "100.00", "99.00", "0.00", kFallColor},
+      {'b', 1, 1, "99.999", "99.00", "0.00", kFlatColor},      // -0.001 never shows as "-0.00", nor in green
+      {'b', 3, 10, "100.00", "99.00", "0.00", kFlatColor},
   };
   int number = 1;
   for (const Case& c : cases) {

@@ -56,6 +56,10 @@ TEST_F(QuickOrderTest, MaximaFromFundsAndPositionCaps) {
   g.strBuy = g.strSell = "50.00";
   g.dbMaxSellPosition = 1000;
   EXPECT_EQ(QuickOrderMaxima(g, 1000000, 0, 0).buy, 200);
+  // More held than the cap allows, or no margin at all: nothing, never a negative or endless quantity.
+  EXPECT_EQ(QuickOrderMaxima(g, 1000000, 1200, 0).buy, 0);
+  g.dbInitBail = 0;
+  EXPECT_EQ(QuickOrderMaxima(g, 1000000, 0, 0).sell, 0);
 }
 
 TEST_F(QuickOrderTest, TheResultShowsTheReasonAlone) {

@@ -75,6 +75,33 @@ TEST_F(SpotOrderActionsTest, CloseByGoodsNamesTheGoodsAfterThePrompt) {
   EXPECT_EQ(sent[0].second.szgoodscode(), "600001");
 }
 
+// Delivery: two yes answers send the position's quantity for delivery; with
+// the deployment's own delivery rules the boxes only inform and nothing goes out.
+TEST_F(SpotOrderActionsTest, DeliveryAsksTwiceOrOnlyInforms) {
+  CSpotOrderActions actions = Actions();
+  std::vector<std::string> texts;
+  EXPECT_FALSE(Run([&] { return actions.Deliver("AG", 5000000007, 3, false); }, {6, 7}, &texts));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(texts[0], "你确认需要交收吗?\n\r单号：5000000007");
+  EXPECT_EQ(texts[1], "你确认真的需要交收吗?请再次确认\n\r单号：5000000007");
+  EXPECT_TRUE(Run([&] { return actions.Deliver("AG", 5000000007, 3, false); }, {6, 6}, nullptr));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, 80005);
+  const OutNewOrderReq& r = sent[0].second;
+  EXPECT_EQ(r.etradetype(), 51);
+  EXPECT_EQ(r.iordersn(), 5000000007);
+  EXPECT_EQ(r.dborderamount(), 3);
+  EXPECT_EQ(r.szgoodscode(), "AG");
+  EXPECT_EQ(r.iuid(), 1001);
+
+  texts.clear();
+  EXPECT_FALSE(Run([&] { return actions.Deliver("AG", 42, 3, true); }, {6, 6, 1}, &texts));
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1].rfind("单号：42\r\n", 0), 0u) << texts[1];
+  EXPECT_EQ(texts[2].rfind("再次确认单号：42", 0), 0u) << texts[2];
+  EXPECT_EQ(sent.size(), 1u);
+}
+
 TEST_F(SpotOrderActionsTest, SenderIdsByLoginKind) {
   struct Case {
     const char* type;

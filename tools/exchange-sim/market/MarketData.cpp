@@ -67,6 +67,8 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     auto [end, ec] = std::from_chars(first, last, order.opensn);
     if (ec != std::errc() || end != last) return false;
     if (!(in >> order.code >> order.tradeType >> order.status)) return false;
+    // An optional price in ticks, for a position whose profit is to be seen.
+    if (int64_t price = 0; in >> price) order.price = price;
     data.orders.push_back(order);
     return true;
   }

@@ -38,6 +38,10 @@ class CSpotOrderActions {
   bool CloseAll();
   // Every position of one goods: one confirmation, then 80005 with order number -2.
   bool CloseByGoods(const std::string& code);
+  // Delivery of one position: two confirmations, then 80005 for delivery.
+  // With the deployment's own delivery rules (custom) the boxes only tell the
+  // user how to arrange it and nothing is sent.
+  bool Deliver(const std::string& code, int64_t orderNumber, double quantity, bool custom);
   // One pending order: one confirmation, then 80009.
   bool DeleteLimitOrder(int64_t orderNumber);
 

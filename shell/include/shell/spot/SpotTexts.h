@@ -11,8 +11,9 @@ inline constexpr Color kRiseColor = Color::Argb(255, 255, 0, 0);
 inline constexpr Color kFallColor = Color::Argb(255, 0, 255, 0);
 inline constexpr Color kFlatColor = Color::Argb(255, 255, 255, 255);
 
-// Red above 1e-8, green otherwise.
-inline Color ValueColor(double value) { return value > 1e-8 ? kRiseColor : kFallColor; }
+// Red above zero, green below, and a zero (within 1e-8) neutral: it neither
+// gained nor lost.
+inline Color ValueColor(double value) { return value > 1e-8 ? kRiseColor : value < -1e-8 ? kFallColor : kFlatColor; }
 // A price change direction: 0 rose, 1 fell, 2 unchanged.
 inline Color DirectionColor(int direction) {
   return direction == 2 ? kFlatColor : direction == 1 ? kFallColor : kRiseColor;

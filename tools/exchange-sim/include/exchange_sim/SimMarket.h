@@ -68,7 +68,7 @@ struct MarketData {
 //   user.<account> = <password> <uid> <rights or -> [<user type> [<member id>]]
 //   goods.<code> = <decimals> <open> <high> <low> <last> <name>
 //   fund = <balance in hundredths>
-//   order.<number> = <goods code> <trade type char> <status char>
+//   order.<number> = <goods code> <trade type char> <status char> [<price in ticks>]
 //   rules.<code> = the goods' trading rules (SpotGoodsRules.h)
 //   login_error = <code>, order_error = <code>, modify_pwd_error = <code>
 //   reset_pwd = login|phone|both   (the log-in answer asks for new passwords)
