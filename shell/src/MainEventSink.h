@@ -16,6 +16,7 @@ class CMainEventSink : public CSpotEventSink {
   void ShowAdjacentGoods(const std::string& code, int direction, int flag) override;
   void OnChartReady() override;
   void OnChartSelect(int64_t labelId) override;
+  int OnChartMouse(int view, unsigned message, int kind, const void* value) override;
 
  private:
   CDuiHandlerMain& m_main;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ChartPanelRow.h"
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiInputs.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTreeCtrl.h"
@@ -14,6 +16,9 @@
 #include "exchange_sim/SlTradeAnswers.h"
 #include "session/DataProcess.h"
 #include "session/ShellServices.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlChart.h"
+#include "shell/SlChartView.h"
 
 namespace {
 
@@ -326,5 +331,70 @@ TEST_F(IssueArea, IndicatorMenuOpensTheFormulaDialogsOfTheChartsIndicator) {
   Render(params, "issue-indicator-params");
   ASSERT_TRUE(driver.Click(params, "2"));
   EXPECT_TRUE(driver.WaitForDialogGone(params));
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, RightClickOnAListRowWatchesItsGoodsAndASecondOneUnwatchesIt) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  CControlBase* chart = driver.FindControl(main, "SLChart");
+  auto view = MakeSlChartView(chart);
+  ASSERT_NE(view, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && FirstListRowPoint(chart, x, y); }, 20000));
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("FsMn_Q_I1"); }));
+  const std::string code = SlChartSelectedCode(chart);
+  ASSERT_FALSE(code.empty());
+  EXPECT_TRUE(driver.WaitFor([&] { return ReadConfig("System", "CustomGoods") == code + ","; }));
+  Render(main, "main-issue-list-menu");
+  // The watched goods' menu is the other one.
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("FsMn_Q_IDel"); }));
+  EXPECT_TRUE(driver.WaitFor([&] { return ReadConfig("System", "CustomGoods").empty(); }));
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, DealListButtonKeepsTheGoodsAndPeriodAndAsksForItsDeals) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  CControlBase* chart = driver.FindControl(main, "SLChart");
+  auto view = MakeSlChartView(chart);
+  ASSERT_NE(view, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && FirstListRowPoint(chart, x, y); }, 20000));
+  // A double click opens the row's goods in the time-share.
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 2 && !view->GetCurrentCode().empty(); }));
+  const std::string code = view->GetCurrentCode();
+  const int period = ChartLastPeriod(chart);
+  ASSERT_TRUE(driver.Click(main, "SLGPBtn16"));
+  ASSERT_TRUE(sim->WaitForFrames(exsim::Role::Quote, 's', 1, std::chrono::seconds(10)));
+  EXPECT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 5; }));
+  EXPECT_EQ(view->GetCurrentCode(), code);
+  EXPECT_EQ(ChartLastPeriod(chart), period);
+  const auto frames = sim->Frames(exsim::Role::Quote);
+  bool asked = false;
+  for (const auto& f : frames)
+    if (f.bytes.size() >= 12 && f.bytes.find(code) != std::string::npos && f.bytes.find('s') != std::string::npos)
+      asked = true;
+  EXPECT_TRUE(asked);
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, FundStripShowsTheMarketTotalsAndTheBalance) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  // The balance the simulated market holds, in yuan.
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "SLFund_txt8") == "50000.00"; }, 20000));
+  EXPECT_EQ(driver.GetControlTitle(main, "SLFund_txt7"), "可用资金:");
+  EXPECT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SLFund_txt4").empty(); }, 20000));
+  // The maximised window holds all three account pairs.
+  EXPECT_TRUE(driver.WaitFor([&] {
+    for (const char* name : {"SLFund_txt7", "SLFund_txt8", "SLFund_txt9", "SLFund_txt10", "SLFund_txt11", "SLFund_txt12"})
+      if (!Shown(main, name)) return false;
+    return true;
+  }));
+  Render(main, "main-issue-fund-strip");
   CloseMain(main);
 }
