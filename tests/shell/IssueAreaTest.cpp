@@ -383,8 +383,11 @@ TEST_F(IssueArea, DealListButtonKeepsTheGoodsAndPeriodAndAsksForItsDeals) {
 }
 
 TEST_F(IssueArea, FundStripShowsTheMarketTotalsAndTheBalance) {
-  CDlgBase* main = StartAndLogIn();
+  // With two markets the issue area sits beside the market switch.
+  CDlgBase* main = StartAndLogIn("", "both");
   ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.Click(main, "Change_SL"));
+  ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_SL"); }));
   // The balance the simulated market holds, in yuan.
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "SLFund_txt8") == "50000.00"; }, 20000));
   EXPECT_EQ(driver.GetControlTitle(main, "SLFund_txt7"), "可用资金:");
@@ -395,6 +398,8 @@ TEST_F(IssueArea, FundStripShowsTheMarketTotalsAndTheBalance) {
       if (!Shown(main, name)) return false;
     return true;
   }));
+  // Above the status line, not under it.
+  EXPECT_LE(driver.FindControl(main, "SLFund_txt8")->GetRect().bottom, driver.FindControl(main, "footer1")->GetRect().top);
   Render(main, "main-issue-fund-strip");
   CloseMain(main);
 }
