@@ -19,5 +19,10 @@ class CMainEventSink : public CSpotEventSink {
   int OnChartMouse(int view, unsigned message, int kind, const void* value) override;
 
  private:
+  // The order-entry page on screen takes a goods clicked in the quote list.
+  void PutCodeOnOrderPage(const std::string& code);
+  // The time-share of a daily bar's day, for the history window.
+  void AskHistoryTimeShare(uint64_t barTime);
+
   CDuiHandlerMain& m_main;
 };
