@@ -66,6 +66,14 @@ void CJyNode3::OnTimerCode(bool windowActive) {
   }
 }
 
+void CJyNode3::SetCodePrice(const std::string& code, const std::string& price) {
+  for (const Half* h : {&kBuy, &kSell}) {
+    SetText(h->box, code);
+    if (!price.empty()) SetText(h->price, price);
+    RefreshHalf(*h);
+  }
+}
+
 void CJyNode3::RefreshHalf(const Half& half) {
   if (m_pStore == nullptr) return;
   const std::string typed = GetText(half.box);

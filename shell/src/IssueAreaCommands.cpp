@@ -4,6 +4,7 @@
 // menus and their items, the goods page and the quick order dialog.
 #include <strings.h>
 
+#include "MainEventSink.h"
 #include "base/Gbk.h"
 #include "charts/ChartRequests.h"
 #include "dui/ControlBase.h"
@@ -21,6 +22,7 @@
 #include "shell/IssueAreaRules.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/SlChartRequests.h"
 #include "shell/SlChartView.h"
 #include "zelkova/FormulaFace.h"
 
@@ -29,7 +31,7 @@ namespace {
 // One value for the whole process: a new main window keeps the layout.
 std::atomic<int> g_slQuoteMaximised{0};
 
-constexpr int kChartCount = 200, kLastPeriod = 999, kMarketIssue = 3;
+constexpr int kChartCount = 200, kLastPeriod = 999, kKeepPeriod = 998, kMarketIssue = 3;
 
 bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -157,10 +159,12 @@ LRESULT CDuiHandlerMain::OnSlChartButton(const stuRouteEvent& ev) {
     const std::string code = chart->GetCurrentCode();
     const auto goods = code.empty() || m_pSlStore == nullptr ? std::nullopt : m_pSlStore->FindGoods(code);
     if (!goods) return 1;
+    SelectSlGoods(control, *goods, kKeepPeriod);
     const auto request = ChartRequest::DealList(base::Utf8ToGbk(goods->ssGoodsCode),
                                                 static_cast<uint8_t>(goods->iMinDecimal));
     m_pSession->m_eventHandler.Call(
         [&](CEventHandlerY* sink) { sink->OnChartData('s', request.data(), static_cast<int>(request.size())); });
+    if (m_sink != nullptr) m_sink->SetTimeShareFlag(false);
     chart->SetChartType(5);
   } else if (n == 17) {
     LockIssueAreaNow();

@@ -135,3 +135,8 @@ stuMenuButtons MenuButtonPositions(int width, int right) {
   for (int i = 0; i < fit; ++i) pos[i] = slots[3 - fit + i];
   return {pos[0], pos[1], pos[2]};
 }
+
+int SlFundPairsShown(int width, int right, bool quoteOnly) {
+  if (quoteOnly) return 0;
+  return width >= right + 660 ? 3 : width >= right + 440 ? 2 : width >= right + 220 ? 1 : 0;
+}

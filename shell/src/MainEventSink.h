@@ -16,7 +16,13 @@ class CMainEventSink : public CSpotEventSink {
   void ShowAdjacentGoods(const std::string& code, int direction, int flag) override;
   void OnChartReady() override;
   void OnChartSelect(int64_t labelId) override;
+  int OnChartMouse(int view, unsigned message, int kind, const void* value) override;
 
  private:
+  // The order-entry page on screen takes a goods clicked in the quote list.
+  void PutCodeOnOrderPage(const std::string& code);
+  // The time-share of a daily bar's day, for the history window.
+  void AskHistoryTimeShare(uint64_t barTime);
+
   CDuiHandlerMain& m_main;
 };

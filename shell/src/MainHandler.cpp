@@ -123,6 +123,28 @@ void CDuiHandlerMain::AdjustMenuButtons() {
   }
 }
 
+void CDuiHandlerMain::AdjustSlFundTexts() {
+  if (m_pDlg == nullptr || m_pSlStore == nullptr) return;
+  const int width = m_pDlg->GetWindowRect().Width();
+  const bool quoteOnly = m_pSlStore->m_bQuoteMode.load();
+  if (width == m_iSlFundWidth && quoteOnly == m_bSlFundQuoteOnly) return;
+  CControlBase* edge = GetControl("SLFund_txt6");
+  CControlBase* pairs[3][2] = {{GetControl("SLFund_txt7"), GetControl("SLFund_txt8")},
+                               {GetControl("SLFund_txt9"), GetControl("SLFund_txt10")},
+                               {GetControl("SLFund_txt11"), GetControl("SLFund_txt12")}};
+  if (edge == nullptr) return;
+  for (auto& pair : pairs)
+    if (pair[0] == nullptr || pair[1] == nullptr) return;
+  // Before the first layout the edge has no place yet; try again next pass.
+  const int right = edge->GetRect().right;
+  if (right <= 0) return;
+  m_iSlFundWidth = width;
+  m_bSlFundQuoteOnly = quoteOnly;
+  const int shown = SlFundPairsShown(width, right, quoteOnly);
+  for (int i = 0; i < 3; ++i)
+    for (CControlBase* c : pairs[i]) c->SetVisible(i >= 3 - shown ? TRUE : FALSE);
+}
+
 void CDuiHandlerMain::ToggleBottomPane() {
   m_layout.bBottomShown = !m_layout.bBottomShown;
   LayoutAreas();
@@ -480,6 +502,7 @@ void CDuiHandlerMain::WorkerThread() {
     // The board cells and the issue market's fund texts follow the width
     // once the spot board and the issue pages are connected.
     AdjustMenuButtons();
+    AdjustSlFundTexts();
     WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
     m_stopCv.wait_for(lock, kWorkerPass,

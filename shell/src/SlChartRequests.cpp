@@ -67,3 +67,7 @@ char AskAdjacentGoods(CSlDataStore& store, CControlBase* chart, const std::strin
   if (goods.empty()) return 0;
   return AskSlChart(store, chart, {999, timeShare, goods, 200, 0, 0});
 }
+
+int SelectSlGoods(CControlBase* chart, const stuSlGoods& goods, int period) {
+  return bridge::SelectGoods(chart, Header(goods), period);
+}

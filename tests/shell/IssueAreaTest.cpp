@@ -5,15 +5,22 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ChartPanelRow.h"
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiInputs.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTreeCtrl.h"
+#include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
 #include "session/DataProcess.h"
+#include "session/PriceFunctions.h"
 #include "session/ShellServices.h"
+#include "session/SlDataStore.h"
+#include "session/sl/SlChart.h"
+#include "shell/SlChartView.h"
 
 namespace {
 
@@ -326,5 +333,141 @@ TEST_F(IssueArea, IndicatorMenuOpensTheFormulaDialogsOfTheChartsIndicator) {
   Render(params, "issue-indicator-params");
   ASSERT_TRUE(driver.Click(params, "2"));
   EXPECT_TRUE(driver.WaitForDialogGone(params));
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, RightClickOnAListRowWatchesItsGoodsAndASecondOneUnwatchesIt) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  CControlBase* chart = driver.FindControl(main, "SLChart");
+  auto view = MakeSlChartView(chart);
+  ASSERT_NE(view, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y); }, 20000));
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("FsMn_Q_I1"); }));
+  const std::string code = SlChartSelectedCode(chart);
+  ASSERT_FALSE(code.empty());
+  EXPECT_TRUE(driver.WaitFor([&] { return ReadConfig("System", "CustomGoods") == code + ","; }));
+  Render(main, "main-issue-list-menu");
+  // The watched goods' menu is the other one.
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("FsMn_Q_IDel"); }));
+  EXPECT_TRUE(driver.WaitFor([&] { return ReadConfig("System", "CustomGoods").empty(); }));
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, DealListButtonKeepsTheGoodsAndPeriodAndAsksForItsDeals) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  CControlBase* chart = driver.FindControl(main, "SLChart");
+  auto view = MakeSlChartView(chart);
+  ASSERT_NE(view, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y); }, 20000));
+  // A double click opens the row's goods in the time-share.
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 2 && !view->GetCurrentCode().empty(); }));
+  const std::string code = view->GetCurrentCode();
+  const int period = ChartLastPeriod(chart);
+  ASSERT_TRUE(driver.Click(main, "SLGPBtn16"));
+  ASSERT_TRUE(sim->WaitForFrames(exsim::Role::Quote, 's', 1, std::chrono::seconds(10)));
+  EXPECT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 5; }));
+  EXPECT_EQ(view->GetCurrentCode(), code);
+  EXPECT_EQ(ChartLastPeriod(chart), period);
+  const auto frames = sim->Frames(exsim::Role::Quote);
+  bool asked = false;
+  for (const auto& f : frames)
+    if (exsim::HeadType(f.bytes) == 's' && f.bytes.find(code) != std::string::npos) asked = true;
+  EXPECT_TRUE(asked);
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, FundStripShowsTheMarketTotalsAndTheBalance) {
+  // With two markets the issue area sits beside the market switch.
+  CDlgBase* main = StartAndLogIn("", "both");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.Click(main, "Change_SL"));
+  ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_SL"); }));
+  // The balance the simulated market holds, in yuan.
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "SLFund_txt8") == "50000.00"; }, 20000));
+  EXPECT_EQ(driver.GetControlTitle(main, "SLFund_txt7"), "可用资金:");
+  EXPECT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SLFund_txt4").empty(); }, 20000));
+  // The maximised window holds all three account pairs.
+  EXPECT_TRUE(driver.WaitFor([&] {
+    for (const char* name : {"SLFund_txt7", "SLFund_txt8", "SLFund_txt9", "SLFund_txt10", "SLFund_txt11", "SLFund_txt12"})
+      if (!Shown(main, name)) return false;
+    return true;
+  }));
+  // Above the status line, not under it.
+  EXPECT_LE(driver.FindControl(main, "SLFund_txt8")->GetRect().bottom, driver.FindControl(main, "footer1")->GetRect().top);
+  Render(main, "main-issue-fund-strip");
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, AClickOnAListRowPutsItsGoodsOnTheOrderPageOnScreen) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  CControlBase* chart = driver.FindControl(main, "SLChart");
+  auto view = MakeSlChartView(chart);
+  ASSERT_NE(view, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y, 3); }, 20000));
+  const struct {
+    const char* node;
+    const char* page;
+    const char* box;
+    size_t row;
+  } pages[] = {{"jy.1", "买入", "Jy_n1_d1_edt1", 1},
+               {"jy.2", "卖出", "Jy_n2_d1_edt1", 2},
+               {"jy.3", "双向委托", "Jy_n3_d1_edt1", 3},
+               {"jy.5", "预埋单", "Jy_n5_d1_edt1", 0}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    ASSERT_TRUE(driver.SelectNode(main, "Jy_Tree", p.node));
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == p.page; }));
+    ASSERT_TRUE(ListRowPoint(chart, x, y, p.row));
+    ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDown, x, y));
+    const std::string code = "SL000" + std::to_string(p.row + 1);
+    EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, p.box) == code; }));
+  }
+  // Both halves of the two-way page took its goods.
+  EXPECT_EQ(driver.GetControlTitle(main, "Jy_n3_d3_edt6"), "SL0004");
+  CloseMain(main);
+}
+
+TEST_F(IssueArea, ADoubleClickedDailyBarAsksForThatDaysTimeShareWhereTheSkinOffersIt) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  CControlBase* chart = driver.FindControl(main, "SLChart");
+  auto view = MakeSlChartView(chart);
+  ASSERT_NE(view, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y); }, 20000));
+  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.WaitFor([&] { return !view->GetCurrentCode().empty(); }));
+  CDataProcess* session = CDataProcess::GetInstance();
+  auto doubleClick = [&](uint64_t bar) {
+    session->m_eventHandler.Call([&](CEventHandlerY* sink) { sink->OnChartMouse(3, 515, 0, &bar); });
+  };
+  // The request carries the day's time as a little-endian 64-bit number.
+  auto asked = [&](uint64_t bar) {
+    const int64_t seconds = *DateNumberToTime(static_cast<int64_t>(bar));
+    std::string wire(8, '\0');
+    for (int i = 0; i < 8; ++i) wire[i] = static_cast<char>((static_cast<uint64_t>(seconds) >> (8 * i)) & 0xFF);
+    for (const auto& f : sim->Frames(exsim::Role::Quote))
+      if (exsim::HeadType(f.bytes) == 'u' && f.bytes.find(wire) != std::string::npos &&
+          f.bytes.find(view->GetCurrentCode()) != std::string::npos)
+        return true;
+    return false;
+  };
+  session->m_iShowHisTDate = 0;
+  doubleClick(20261104000000);
+  session->m_iShowHisTDate = 1;
+  doubleClick(20261105000000);
+  // One link keeps the order: the first click's request would have come first.
+  ASSERT_TRUE(sim->WaitUntil([&] { return asked(20261105000000); }, std::chrono::seconds(10)));
+  EXPECT_FALSE(asked(20261104000000));
+  session->m_iShowHisTDate = 0;
   CloseMain(main);
 }

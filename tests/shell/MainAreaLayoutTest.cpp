@@ -135,3 +135,13 @@ TEST(MenuButtons, AsManyAsTheWidthHolds) {
     EXPECT_EQ(b.history, c.history) << c.width;
   }
 }
+
+TEST(SlFundPairs, FromTheRightAsTheWidthHolds) {
+  const struct {
+    int width;
+    bool quoteOnly;
+    int shown;
+  } cases[] = {{819, false, 0}, {820, false, 1}, {1039, false, 1}, {1040, false, 2},
+               {1259, false, 2}, {1260, false, 3}, {5000, true, 0}};
+  for (const auto& c : cases) EXPECT_EQ(SlFundPairsShown(c.width, 600, c.quoteOnly), c.shown) << c.width;
+}

@@ -61,6 +61,26 @@ void GiveUp(const CDuiDriver& driver) {
     }
 }
 
+// With the issue-market right: the issue area with its quote list and the
+// buy page holding a goods with its quote and maximum, saved beside the
+// main window.
+void SaveIssueArea(const CDuiDriver& driver, CDlgBase* main, const std::string& folder, const std::string& layout) {
+  CControlBase* change = driver.FindControl(main, "Change_SL");
+  if (change == nullptr || !change->GetVisible() || !driver.Click(main, "Change_SL")) return;
+  driver.WaitFor([&] {
+    CControlBase* area = driver.FindControl(main, "M_SL");
+    return area != nullptr && area->GetVisible() && !driver.GetControlTitle(main, "SLFund_txt4").empty() &&
+           !driver.GetControlTitle(main, "SLFund_txt8").empty();
+  }, 15000);
+  // The page's type-ahead follows typing in the window the person works in.
+  driver.SetActiveWindow(main);
+  driver.WaitFor([&] {
+    driver.TypeText(main, "Jy_n1_d1_edt1", "TEA01");
+    return !driver.GetControlTitle(main, "Jy_n1_d1_edt2").empty() && !driver.GetControlTitle(main, "Jy_n1_d1_edt4").empty();
+  }, 10000);
+  Save(driver, main, folder, layout + "-issue");
+}
+
 int Drive(const std::string& account, const std::string& password, const std::string& folder) {
   const CDuiDriver driver(30000);
   CDlgBase* login = WaitForAny(driver, {"dlg_login", "dlg_login_member"}, 30000);
@@ -113,6 +133,7 @@ int Drive(const std::string& account, const std::string& password, const std::st
       GiveUp(driver);
       return 1;
     } else {
+      SaveIssueArea(driver, next, folder, layout);
       driver.Click(next, "btn.close");
       driver.AnswerMessageBox(IDYES);
       driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });

@@ -23,6 +23,9 @@ class CJyNode3 : public CNodeBase {
   int SubmitSell();
   std::string GetCurCode() const;
   int ActiveSide() const;
+  // Both halves take the goods (a click on the quote list); an empty price
+  // leaves the prices as they are.
+  void SetCodePrice(const std::string& code, const std::string& price);
 
   struct Half {
     const char* box;

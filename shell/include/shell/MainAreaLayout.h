@@ -39,3 +39,9 @@ struct stuMenuButtons {
   std::string order, limit, history;
 };
 stuMenuButtons MenuButtonPositions(int width, int right);
+
+// How many of the issue area's three fund pairs (balance, market value,
+// equity) fit from the right for a client width W and the right edge R of
+// the market totals: equity first, then the market value, then the balance.
+// None in the quote-only mode, which has no account.
+int SlFundPairsShown(int width, int right, bool quoteOnly);

@@ -170,6 +170,8 @@ class CDuiHandlerMain : public CDuiHandler {
   void ResolveLayoutSplits();
   // The title bar's order buttons fitted to the window's width; worker only.
   void AdjustMenuButtons();
+  // The issue area's fund pairs fitted to the window's width; worker only.
+  void AdjustSlFundTexts();
   void OnIdleLockTick();
   void OnMemberTick();
   bool RegisterPanelControl(int kind, const std::string& name);
@@ -421,6 +423,8 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<int> m_iQuickLevel{-1};  // the depth level picked in the chart's price panel
   int m_iMemberTicks = 0;                  // timer thread only
   int m_iMenuWidth = 0;                    // worker only
+  int m_iSlFundWidth = -1;                 // worker only; with the quote-only mode it was fitted for
+  bool m_bSlFundQuoteOnly = false;
   std::atomic<uint32_t> m_dwQuickOrderTick{0};
   std::atomic<int> m_iListingView{0};  // set on the UI thread, read by the 10 s timer
   std::atomic<bool> m_bStop{false};

@@ -6,6 +6,7 @@
 
 class CControlBase;
 class CSlDataStore;
+struct stuSlGoods;
 
 struct stuSlChartAsk {
   int period = 999;        // minutes, 100 day, 101 week, 102 month; 999 the chart's last K-line period
@@ -22,3 +23,6 @@ char AskSlChart(CSlDataStore& store, CControlBase* chart, const stuSlChartAsk& a
 // list, or the code's own (any other direction), shown in the view asked
 // (timeShare non-zero: the time-share, else the last K-line period).
 char AskAdjacentGoods(CSlDataStore& store, CControlBase* chart, const std::string& code, int direction, int timeShare);
+// Switches the chart to the goods (header and trading hours) without asking
+// for data; period 998 keeps the chart's period. 1 when the goods changed.
+int SelectSlGoods(CControlBase* chart, const stuSlGoods& goods, int period);

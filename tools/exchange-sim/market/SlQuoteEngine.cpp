@@ -64,6 +64,9 @@ void FillSlGoods(proto::OutSLGoods& out, const SlGoods& g) {
   out.set_ibalanceamount(g.balance);
   out.set_dbagreeunit(g.agreeUnit);
   out.set_iclearprice(g.last);
+  // Trade charges as a rate of the amount, none charged: the buy pages'
+  // maximum is the funds over the price.
+  out.set_chtradechargetype('1');
   if (g.deliveryConversion > 0) {
     out.set_dbdelitradeconversion(g.deliveryConversion);
     out.set_ssdeliveryunit(base::Utf8ToGbk(g.deliveryUnit));

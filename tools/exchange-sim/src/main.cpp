@@ -21,9 +21,26 @@
 #include "exchange_sim/SimListingMarket.h"
 #include "exchange_sim/SimChartData.h"
 #include "exchange_sim/SimMarket.h"
+#include "exchange_sim/SlQuoteEngine.h"
+#include "exchange_sim/SlTradeAnswers.h"
 #endif
 
 namespace {
+
+#ifdef KORVANE_SIM_MARKET
+// The issue market's funds of the demo user, in hundredths.
+constexpr int64_t kIssueBalance = 100000000;
+
+// The issue market of the market file's [issue] section; none without goods.
+std::optional<exsim::SlQuoteMarket> LoadIssueMarket(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto issue = exsim::ParseSlQuoteMarket(text.str(), error);
+  if (issue && issue->goods.empty()) issue.reset();
+  return issue;
+}
+#endif
 
 int Usage() {
   std::fprintf(stderr,
@@ -109,10 +126,22 @@ int Serve(const std::string& path, const std::string& marketPath) {
   exsim::ExchangeSim sim(std::move(*scenario));
 #ifdef KORVANE_SIM_MARKET
   std::unique_ptr<exsim::SimMarket> market;
-  // The spot chart's bars for the market's goods.
+  // The issue market of the same file, when it has issue goods: its quotes,
+  // its trading answers, and its bars beside the spot chart's.
+  std::optional<exsim::SlQuoteMarket> issue;
+  if (data) issue = LoadIssueMarket(marketPath, &error);
+  std::unique_ptr<exsim::SlQuoteEngine> issueQuotes;
+  std::unique_ptr<exsim::SlTradeAnswers> issueTrades;
   std::unique_ptr<exsim::SimChartData> charts;
-  if (data) charts = std::make_unique<exsim::SimChartData>(sim, exsim::SlQuoteMarket{}, data->goods);
+  if (issue) {
+    issueQuotes = std::make_unique<exsim::SlQuoteEngine>(sim, *issue, data->goods);
+    charts = std::make_unique<exsim::SimChartData>(
+        sim, *issue, data->goods, [q = issueQuotes.get()](const std::string& r) { return q->Answer(r); });
+  } else if (data) {
+    charts = std::make_unique<exsim::SimChartData>(sim, exsim::SlQuoteMarket{}, data->goods);
+  }
   if (data) market = std::make_unique<exsim::SimMarket>(sim, std::move(*data));
+  if (issue) issueTrades = std::make_unique<exsim::SlTradeAnswers>(sim, *issue, kIssueBalance);
   // The listing market of the same file, when it has a [listing] section.
   std::unique_ptr<exsim::SimListingMarket> listing;
   if (data) {
