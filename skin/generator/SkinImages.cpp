@@ -169,6 +169,18 @@ const std::map<std::string, Picture>& NamedPictures() {
     p["skins\\simage\\falling.png"] = Icon([](Canvas& c, float w, float h) {
       c.FillPolygon(Brush::Solid(kFall), {{3, 4}, {w - 3, 4}, {w / 2, h - 3}});
     }, 12);
+    // A row's command buttons in the order grids: a pencil for its menu, a cross for delete.
+    p["skins\\simage\\edit1.png"] = Icon([](Canvas& c, float w, float h) {
+      const Pen pen{Color::Rgb(0xC9, 0xCE, 0xD6), 2.2f};
+      c.DrawLine(pen, {w - 5, 4}, {6, h - 7});
+      c.FillPolygon(Brush::Solid(Color::Rgb(0xC9, 0xCE, 0xD6)), {{4, h - 4}, {5, h - 8.5f}, {8.5f, h - 5}});
+      c.DrawLine(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1}, {5, h - 2.5f}, {w - 4, h - 2.5f});
+    }, 16);
+    p["skins\\simage\\delete.png"] = Icon([](Canvas& c, float w, float h) {
+      const Pen pen{kRise, 2.2f};
+      c.DrawLine(pen, {4, 4}, {w - 4, h - 4});
+      c.DrawLine(pen, {w - 4, 4}, {4, h - 4});
+    }, 16);
     p["skins\\default\\priceboard.png"] = {300, 120, [](Canvas& c, float w, float h) {
                                              c.FillRect(Brush::Solid(kNight), {0, 0, w, h});
                                              c.DrawRect(Pen{kLine, 1}, {0.5f, 0.5f, w - 1, h - 1});

@@ -71,13 +71,14 @@ void CQuoteBoard::AddCell(CControlBase* board, const std::string& code, const st
       {"textbutton1" + code, "button", 12, 45, 102, 85, DuiSystem::ExpandStringRefs("[SELL]"), "BjpButton", "center",
        "skins\\default\\BT_GREEN.PNG"},
       {code + "textbid1", "text", 5, 91, 69, 135, "", "BjpP1", "right", nullptr},
-      {code + "textbid2", "text", 64, 83, 105, 135, "", "BjpP2", "left", nullptr},
+      // The price's last digits start where its leading part ends, not under it.
+      {code + "textbid2", "text", 69, 83, 105, 135, "", "BjpP2", "left", nullptr},
       {code + "text4", "text", 6, 125, 46, 145, low, "BjpTime", "left", nullptr},
       {code + "textlow", "text", 46, 125, 105, 145, "", nullptr, "right", nullptr},
       {"textbutton2" + code, "button", 107, 45, 198, 85, DuiSystem::ExpandStringRefs("[BUY]"), "BjpButton", "center",
        "skins\\default\\BT_RED.PNG"},
       {code + "textask1", "text", 105, 91, 169, 135, "", "BjpP1", "right", nullptr},
-      {code + "textask2", "text", 164, 83, 205, 135, "", "BjpP2", "left", nullptr},
+      {code + "textask2", "text", 169, 83, 205, 135, "", "BjpP2", "left", nullptr},
       {code + "text9", "text", 105, 125, 145, 145, high, "BjpTime", "center", nullptr},
       {code + "texthigh", "text", 145, 125, 205, 145, "", nullptr, "right", nullptr},
   };

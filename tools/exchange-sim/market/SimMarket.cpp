@@ -42,6 +42,7 @@ void FillOrder(proto::OutOrder& out, int64_t uid, const MarketOrder& order) {
   out.set_iholderprice(order.price);
   out.set_islprice(order.slPrice);
   out.set_itpprice(order.tpPrice);
+  out.set_szordertime("2026-12-17 09:30:00");
 }
 }  // namespace
 
