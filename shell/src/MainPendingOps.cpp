@@ -11,7 +11,6 @@ LRESULT CDuiHandlerMain::Swallow(const stuRouteEvent&) { return 1; }
 
 // Spot grids, board and menus.
 LRESULT CDuiHandlerMain::OnSkinWndMessage(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnQuoteGridSelect(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnOtcQuoteDblClk(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnOtcQuoteSelect(const stuRouteEvent& ev) { return Later(ev); }
 

@@ -300,6 +300,18 @@ LRESULT CDuiHandlerMain::OnQuoteOrderButton(const stuRouteEvent& ev) {
   return 1;
 }
 
+// A selected goods shows in the spot chart when the client's chart is fed.
+LRESULT CDuiHandlerMain::OnQuoteGridSelect(const stuRouteEvent& ev) {
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    if (!IsClientWindow() || m_pSession->m_iDispChart == 0) return 0;
+  }
+  const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(GetControl(ev.name)), ev.wParam);
+  if (!row) return 0;
+  ShowSpotChartGoods(std::string(base::Trim(Cell(*row, 1))));
+  return 1;
+}
+
 LRESULT CDuiHandlerMain::OnQuoteGridDblClk(const stuRouteEvent& ev) {
   auto* grid = dynamic_cast<CDuiGridCtrl*>(GetControl(ev.name));
   const int index = static_cast<int>(ev.wParam);

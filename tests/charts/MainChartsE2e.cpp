@@ -209,6 +209,30 @@ TEST_F(MainCharts, SpotChartDrawsTheExchangesBarsAndFollowsThePushes) {
   Render(main, chart, "main-spot-timeshare");
 }
 
+TEST_F(MainCharts, SelectingAQuoteRowShowsItsGoodsInTheChart) {
+  StartMarkets("DispChart=1\n");
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  CDuiTradeChart* chart = Chart(main, "tradechart_1");
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return BarCount(chart) == size_t(exsim::kChartBarsMax); }, 20000));
+
+  int row = -1;
+  for (int r = 0; r < 3 && row < 0; ++r)
+    for (int col = 0; col < 3; ++col)
+      if (driver.GetCellText(main, "gridctrl_quote", r, col) == "CU") row = r;
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(driver.Select(main, "gridctrl_quote", row));
+  EXPECT_TRUE(driver.WaitFor([&] { return chart->GetCurrentCode() == "CU"; }, 10000));
+  EXPECT_TRUE(driver.WaitFor(
+      [&] {
+        for (const std::string& ask : QuoteRequests('g'))
+          if (ask.substr(0, 3) == std::string("CU\0", 3)) return true;
+        return false;
+      },
+      10000));
+}
+
 TEST_F(MainCharts, WithoutTheChartSwitchTheBoardStaysAndNothingIsAsked) {
   StartMarkets("");
   CDlgBase* main = LogInTo("dlg_main");
