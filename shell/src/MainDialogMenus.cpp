@@ -2,6 +2,10 @@
 // stores the action whose dialog the worker opens, unless a dialog of a
 // pending action is open.
 #include "account/AccountOpeners.h"
+#include "account/ViewerDialogs.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
+#include "shell/PassWordDlg.h"
 #include "zelkova/FormulaFace.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
@@ -22,6 +26,23 @@ LRESULT CDuiHandlerMain::OnMenuHistory(const stuRouteEvent&) { return PostMenuAc
 LRESULT CDuiHandlerMain::OnMenuMoneyInTurn(const stuRouteEvent&) { return PostMenuAction(kActionMoneyInTurn); }
 LRESULT CDuiHandlerMain::OnMenuReport(const stuRouteEvent&) { return PostMenuAction(kActionReport); }
 LRESULT CDuiHandlerMain::OpenFormulaManager(const stuRouteEvent&) { return PostMenuAction(kActionFormulaEditor); }
+LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent&) { return PostMenuAction(kActionOrderSettings); }
+LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent&) { return PostMenuAction(kActionPassword); }
+
+// The password change in free mode: the user chooses which password.
+void CDuiHandlerMain::OpenPasswordDlg() {
+  if (ProxyRefused()) return;
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_password", nullptr, "", TRUE, 0, TRUE);
+  if (dlg == nullptr) return;
+  auto* handler = new CDuiPassWordDlg();
+  handler->SetDialog(dlg);
+  handler->SetForced(0);
+  handler->SetMode(PWD_MODE_NONE);
+  DuiSystem::AddHandler(dlg, handler, "", FALSE);
+  dlg->DoModal();
+  DuiSystem::RemoveHandler(handler);
+  DuiSystem::RemoveDialog(dlg);
+}
 
 bool CDuiHandlerMain::RunDialogAction(int code) {
   switch (code) {
@@ -32,6 +53,8 @@ bool CDuiHandlerMain::RunDialogAction(int code) {
     case kActionHistory: ShowHistoryDlg(); return true;
     case kActionMoneyInTurn: OpenMoneyInTurnDlg(); return true;
     case kActionReport: ShowReportShowDlg(); return true;
+    case kActionPassword: OpenPasswordDlg(); return true;
+    case kActionOrderSettings: ShowSysSetDlg(); return true;
     case kActionNewWarn: OpenNewWarnDlg(); return true;
     case kActionModifyWarn: OpenModifyWarnDlg(); return true;
     case kActionDeleteWarn: DeleteSelectedWarn(); return true;

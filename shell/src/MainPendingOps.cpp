@@ -13,7 +13,3 @@ LRESULT CDuiHandlerMain::Swallow(const stuRouteEvent&) { return 1; }
 LRESULT CDuiHandlerMain::OnSkinWndMessage(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnOtcQuoteDblClk(const stuRouteEvent& ev) { return Later(ev); }
 LRESULT CDuiHandlerMain::OnOtcQuoteSelect(const stuRouteEvent& ev) { return Later(ev); }
-
-// Account dialogs.
-LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent& ev) { return Later(ev); }

@@ -245,6 +245,17 @@ TEST_F(IssueArea, LockPageNeedsTheLoginPasswordAndKeepsTheLockAcrossTheSwitch) {
   CloseMain(main);
 }
 
+TEST_F(IssueArea, SettingsButtonOpensTheOrderSettings) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.Click(main, "SLGPBtn15"));
+  CDlgBase* settings = WaitForWindow("dlg_SysSet");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(driver.Click(settings, "btn.Cancle"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_SysSet"));
+  CloseMain(main);
+}
+
 TEST_F(IssueArea, WithoutALockTimeTheLockButtonDoesNothing) {
   CDlgBase* main = StartAndLogIn();
   ASSERT_NE(main, nullptr);

@@ -416,3 +416,24 @@ TEST_F(MainSpotCommands, BoardSellButtonOpensASellOnlyOrder) {
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
 }
+
+// The system menu's password change opens in free mode: the user picks the
+// password kind and may cancel.
+TEST_F(MainSpotCommands, PasswordChangeOpensFromTheSystemMenu) {
+  CDlgBase* main = LogInClient();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.Click(main, "textbtn.menusystem"));
+  ASSERT_TRUE(WaitForMenu("menu_system"));
+  ASSERT_TRUE(driver.ClickMenuItem("item_password"));
+  CDlgBase* password = WaitForWindow("dlg_password");
+  ASSERT_NE(password, nullptr);
+  for (const char* name : {"radio_button_1", "radio_button_2", "取消"}) {
+    CControlBase* c = driver.FindControl(password, name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_FALSE(c->GetDisable()) << name;
+  }
+  ASSERT_TRUE(driver.Click(password, "取消"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_password"));
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}

@@ -9,6 +9,7 @@ enum E_MainAction : int {
   kActionMoneyOut = 4,
   kActionSign = 5,
   kActionCancelSign = 6,
+  kActionPassword = 7,
   kActionRelogin = 8,
   kActionHistory = 9,
   kActionChangeOrder = 10,

@@ -282,6 +282,8 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnMenuToggleWarn(const stuRouteEvent& ev);
   // The worker's alert operations on the alert of the last right-click.
   void OpenNewWarnDlg();
+  // The worker's password change (action 7).
+  void OpenPasswordDlg();
   void OpenModifyWarnDlg();
   void DeleteSelectedWarn();
   // Opened from here: the listing store's address and complaint dialogs.
