@@ -9,6 +9,7 @@
 #include "FakeSlChart.h"
 #include "FakeSlPages.h"
 #include "SessionE2e.h"
+#include "SlStores.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
 #include "session/SlDataStore.h"
@@ -34,16 +35,6 @@ const char* const kMarket =
     "generate = 400 SL\n"
     "goods.EQ1 = 2 5 5 1 2000 等序甲\n"
     "goods.OFF = 2 7 3 1 1000 停牌\n";
-
-// The stores as the main window installs them: issue-market answers go to the store.
-class SlStores : public E2eStores {
- public:
-  explicit SlStores(CSlDataStore& store) : m_store(store) {}
-  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override { m_store.OnTradeMessage(packet, length); }
-
- private:
-  CSlDataStore& m_store;
-};
 
 // The ids of the set among those sent from position `from` on, in sending order.
 std::vector<int32_t> Among(const std::vector<int32_t>& ids, size_t from, const std::set<int32_t>& set) {
