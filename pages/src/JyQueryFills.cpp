@@ -59,8 +59,6 @@ int CJyNode8::FillList(int row, stuTradeTotal* totals, const stuSlTrade& trade) 
   const stuShownGoods n = ShownGoods(m_pStore, trade.szGoodsCode, trade.szGoodsName, trade.iMinDecimal, 0);
   const bool sell = trade.eDirection == 's';
   const double charge = trade.iWarehorseCharge + trade.iInsuranceCharge + trade.iTrustCharge + trade.iCharge;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
   const std::string cells[] = {
       std::to_string(trade.iTradesn),
       trade.szTradeTime,
@@ -73,7 +71,7 @@ int CJyNode8::FillList(int row, stuTradeTotal* totals, const stuSlTrade& trade) 
       sell ? FormatPrice(trade.iOpenPrice, "0", n.d) : kNoQuote,
       FormatPrice(charge, "0", 2),
   };
-  for (int c = 0; c < 10; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   if (totals != nullptr) {
     totals->dbAmount += trade.dbTradeAmount;
     if (sell) totals->dbProfit += trade.iPl;
