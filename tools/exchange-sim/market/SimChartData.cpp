@@ -170,18 +170,7 @@ uint32_t SimChartData::TrendBase(const ChartGoods& g) const {
 std::string SimChartData::KData(const std::string& code, uint16_t period, int count) const {
   const auto g = Goods(code);
   if (!g) return {};
-  std::string body;
-  PutCode(body, g->code);
-  body.push_back(static_cast<char>(g->decimals));
-  PutLe16(body, period);
-  for (const SlBar& b : ChartBars(*g, period, count, SpotEnd())) {
-    PutLe32(body, b.open);
-    PutLe32(body, b.high);
-    PutLe32(body, b.low);
-    PutLe32(body, b.close);
-    PutLe32(body, static_cast<uint32_t>(b.time));
-  }
-  return MakePacket('g', body);
+  return MakePacket('g', SlKDataBody(g->code, g->decimals, period, ChartBars(*g, period, count, SpotEnd())));
 }
 
 std::string SimChartData::KLines(const std::string& code, uint16_t period, int count, bool compressed) const {

@@ -48,6 +48,21 @@ void FillPoints(qproto::SL_TDateRes& res, const std::vector<SlBar>& points, int6
 
 }  // namespace
 
+std::string SlKDataBody(const std::string& code, int decimals, uint16_t period, const std::vector<SlBar>& bars) {
+  std::string body;
+  PutCode(body, code);
+  body.push_back(static_cast<char>(decimals));
+  PutLe16(body, period);
+  for (const SlBar& b : bars) {
+    PutLe32(body, b.open);
+    PutLe32(body, b.high);
+    PutLe32(body, b.low);
+    PutLe32(body, b.close);
+    PutLe32(body, static_cast<uint32_t>(b.time));
+  }
+  return body;
+}
+
 std::string SlTrendBody(const std::string& code, int64_t day, uint32_t base, const std::vector<SlBar>& points) {
   std::string body;
   PutCode(body, code);

@@ -219,18 +219,7 @@ std::string SlQuoteEngine::KData(const std::string& code, uint16_t period) const
       if (m.code == code) found = &(spot = FromSpot(m));
     if (found == nullptr) return {};
   }
-  std::string body;
-  PutCode(body, found->code);
-  body.push_back(static_cast<char>(found->decimals));
-  PutLe16(body, period);
-  for (const SlBar& b : m_market.Bars(*found, period)) {
-    PutLe32(body, b.open);
-    PutLe32(body, b.high);
-    PutLe32(body, b.low);
-    PutLe32(body, b.close);
-    PutLe32(body, static_cast<uint32_t>(b.time));
-  }
-  return MakePacket('g', body);
+  return MakePacket('g', SlKDataBody(found->code, found->decimals, period, m_market.Bars(*found, period)));
 }
 
 std::string SlQuoteEngine::StkData(const std::string& code) const {
