@@ -6,16 +6,19 @@
 #include "session/SlDataStore.h"
 #include "session/sl/SlNumbers.h"
 
-stuShownGoods ShownGoods(CSlDataStore* store, const std::string& code, const std::string& name, int64_t d, double unit) {
+stuShownGoods ShownGoods(CSlDataStore* store, const std::string& code, const std::string& name,
+                         int64_t d, double unit) {
   stuShownGoods n{name, static_cast<int>(d), unit, 0};
   if (name.empty() && store != nullptr)
-    if (const auto goods = store->FindGoods(code)) n = {goods->ssGoodsName, goods->iMinDecimal, goods->dbAgreeUnit, goods->iClosePrice};
+    if (const auto goods = store->FindGoods(code))
+      n = {goods->ssGoodsName, goods->iMinDecimal, goods->dbAgreeUnit, goods->iClosePrice};
   if (!IsPriceDecimals(n.d)) n.d = 0;
   return n;
 }
 
-EHoldRow FillHoldDetailCells(CDuiGridCtrl& grid, int at, const stuSlHoldDetail& hold, const stuShownGoods& goods,
-                             double current, bool priced, stuHoldTotal* totals) {
+EHoldRow FillHoldDetailCells(CDuiGridCtrl& grid, int at, const stuSlHoldDetail& hold,
+                             const stuShownGoods& goods, double current, bool priced,
+                             stuHoldTotal* totals) {
   auto cell = [&](int column, const std::string& text) { grid.SetSubItem(at, column, text); };
   const double holding = hold.dbHoldAmount + hold.dbLimitAmount + hold.dbFreezeAmount;
   cell(0, hold.szGoodsCode);

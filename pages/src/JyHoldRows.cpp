@@ -33,18 +33,20 @@ double CJyOrderNode::CalcProfit(double price, double unit, const stuSlHoldDetail
 int CJyOrderNode::FillList(const stuSlHoldDetail& hold, int row, stuHoldTotal* totals) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuShownGoods n = ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
   double current = TicksToPrice(static_cast<uint32_t>(std::max(hold.iCurPrice, 0)), n.d);
   if (current == 0 && n.fallback >= 0.0001) current = n.fallback;
   std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
   const int at = grid->InsertRow(row);
-  if (FillHoldDetailCells(*grid, at, hold, n, current, current >= 0.0001, totals) != EHoldRow::Priced) {
+  if (FillHoldDetailCells(*grid, at, hold, n, current, current >= 0.0001, totals) !=
+      EHoldRow::Priced) {
     grid->SetRowTextColor(at, ToColor(kRowGrey));
     return 1;
   }
   const double diff = current - hold.iHoldPrice;
-  const uint32_t colour = diff > 0.0001    ? kRowRed
-                          : diff < -0.0001 ? kRowBlue
+  const uint32_t colour = diff > 0.0001      ? kRowRed
+                          : diff < -0.0001   ? kRowBlue
                           : DarkTradePanel() ? 0xFFFFFFFF
                                              : 0xFF000000;
   grid->SetRowTextColor(at, ToColor(colour));

@@ -56,9 +56,11 @@ void CJyNode7::FillOrders(const std::vector<stuSlOrder>& orders) {
 int CJyNode8::FillList(int row, stuTradeTotal* totals, const stuSlTrade& trade) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuShownGoods n = ShownGoods(m_pStore, trade.szGoodsCode, trade.szGoodsName, trade.iMinDecimal, 0);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, trade.szGoodsCode, trade.szGoodsName, trade.iMinDecimal, 0);
   const bool sell = trade.eDirection == 's';
-  const double charge = trade.iWarehorseCharge + trade.iInsuranceCharge + trade.iTrustCharge + trade.iCharge;
+  const double charge =
+      trade.iWarehorseCharge + trade.iInsuranceCharge + trade.iTrustCharge + trade.iCharge;
   const std::string cells[] = {
       std::to_string(trade.iTradesn),
       trade.szTradeTime,
@@ -106,7 +108,8 @@ void CJyNode8::FillTrades(const std::vector<stuSlTrade>& trades) {
 int CJyNode9::FillList(const stuSlHoldDetail& hold, int row, stuHoldTotal* totals) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuShownGoods n = ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
   double current = IsHistory() ? hold.iClearPrice : TicksToPrice(static_cast<uint32_t>(std::max(hold.iCurPrice, 0)), n.d);
   if (current <= 0.0001 && n.fallback >= 0.0001) current = n.fallback;
   std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
@@ -133,7 +136,8 @@ void CJyNode9::FillHolds(const std::vector<stuSlHoldDetail>& holds, bool history
 int CJyNode11::FillList(const stuSlHold& hold, int row, stuHoldTotal* totals) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuShownGoods n = ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
   const double holding = hold.dbHoldAmount + hold.dbLimitAmount + hold.dbFreezeAmount;
   double price = IsHistory() ? hold.iClearPrice : TicksToPrice(static_cast<uint32_t>(std::max(hold.iCurPrice, 0)), n.d);
   std::string priceText = kNoQuote;

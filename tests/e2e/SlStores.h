@@ -11,7 +11,9 @@
 class SlStores : public E2eStores {
  public:
   explicit SlStores(CSlDataStore& store) : m_store(store) {}
-  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override { m_store.OnTradeMessage(packet, length); }
+  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override {
+    m_store.OnTradeMessage(packet, length);
+  }
 
  private:
   CSlDataStore& m_store;

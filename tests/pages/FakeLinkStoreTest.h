@@ -58,7 +58,8 @@ class FakeLinkStoreTest : public ::testing::Test {
   std::vector<std::vector<uint8_t>> Sent(int32_t id) {
     std::vector<std::vector<uint8_t>> out;
     for (auto& bytes : port->Sent(E_LinkId_Trade))
-      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == id) out.push_back(std::move(bytes));
+      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == id)
+        out.push_back(std::move(bytes));
     return out;
   }
   static bool Body(const std::vector<uint8_t>& bytes, google::protobuf::MessageLite& msg) {

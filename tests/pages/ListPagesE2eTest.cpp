@@ -50,7 +50,9 @@ class ListPagesE2e : public PanelPagesE2e {
     ASSERT_NO_FATAL_FAILURE(LogInToIssue());
     ASSERT_NO_FATAL_FAILURE(InitIssueMarket(20));
   }
-  void AddToExchange(const exsim::SlQuoteMarket&) override { records = std::make_unique<exsim::SlPageAnswers>(*sim); }
+  void AddToExchange(const exsim::SlQuoteMarket&) override {
+    records = std::make_unique<exsim::SlPageAnswers>(*sim);
+  }
 
   std::string warnIni;
   std::unique_ptr<exsim::SlPageAnswers> records;

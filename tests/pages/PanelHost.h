@@ -36,7 +36,8 @@ class HostHandler : public CDuiHandler {
  public:
   std::shared_ptr<CSlPanelPages> pages;
   std::atomic<int> handled{0};  // messages whose handling is over
-  LRESULT OnDuiMessage(UINT, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override {
+  LRESULT OnDuiMessage(UINT, const std::string& name, UINT msg, WPARAM wParam,
+                       LPARAM lParam) override {
     auto p = pages;
     const LRESULT result = p ? p->RoutePageMessage(name, msg, wParam, lParam) : 0;
     ++handled;
@@ -50,7 +51,8 @@ class PanelHost {
     dlg = DuiSystem::CreateDialogByName(layout.dialog);
     ASSERT_NE(dlg, nullptr);
     dlg->MoveWindow(0, 0, layout.width, 340);
-    if (auto* tree = dlg->GetControl(layout.tree)) tree->SetPositionText("0,0," + std::to_string(layout.treeWidth) + ",-0");
+    if (auto* tree = dlg->GetControl(layout.tree))
+      tree->SetPositionText("0,0," + std::to_string(layout.treeWidth) + ",-0");
     auto* host = DuiSystem::CreateControlByName("div", dlg, dlg->GetRoot());
     host->SetName("RightDisplay");
     host->SetPositionText(std::to_string(layout.treeWidth + 1) + ",0,-0,-0");
@@ -91,7 +93,8 @@ class PanelHost {
     if (!driver.AnswerMessageBox(answer, text)) return false;
     return driver.WaitFor([&] {
       for (const auto& d : DuiSystem::GetAllDialogs())
-        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
+        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") &&
+            d->IsWindowVisible())
           return false;
       return true;
     });
@@ -105,7 +108,9 @@ class PanelHost {
     ASSERT_TRUE(driver.WaitFor([&] { return handler->handled.load() > before; })) << control;
   }
   std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
-  std::string Cell(const std::string& grid, int row, int column) { return driver.GetCellText(dlg, grid, row, column); }
+  std::string Cell(const std::string& grid, int row, int column) {
+    return driver.GetCellText(dlg, grid, row, column);
+  }
   int Rows(const std::string& grid) { return driver.GetRowCount(dlg, grid); }
   void Type(const std::string& control, const std::string& text) {
     ASSERT_TRUE(driver.TypeText(dlg, control, text)) << control;

@@ -72,7 +72,8 @@ class PanelPagesE2e : public SessionE2e, protected PanelHost {
   // Starts the issue market and waits for its goods and the funds.
   void InitIssueMarket(std::size_t goods) {
     store.InitMarket();
-    ASSERT_TRUE(WaitForSession([&] { return store.GoodsCount() == goods && store.Fund().iBalance > 0; }));
+    ASSERT_TRUE(
+        WaitForSession([&] { return store.GoodsCount() == goods && store.Fund().iBalance > 0; }));
   }
 
   std::vector<exsim::TradeFrame> Received(int32_t id) {

@@ -52,7 +52,8 @@ class SlStoreE2e : public SessionE2e {
   // The simulated exchange with the issue market of kMarket and `extra`, its
   // quotes and trade answers; the client logged in to it as the trader "sl".
   void LogInToIssueMarket(const std::string& extra) {
-    const std::string market = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket + extra;
+    const std::string market =
+        std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket + extra;
     StartExchange("", market);
     std::string error;
     auto issue = exsim::ParseSlQuoteMarket(market, &error);

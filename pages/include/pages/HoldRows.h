@@ -21,14 +21,16 @@ struct stuShownGoods {
   double unit = 0;
   double fallback = 0;  // the goods' close price, when the goods record was used
 };
-stuShownGoods ShownGoods(CSlDataStore* store, const std::string& code, const std::string& name, int64_t d, double unit);
+stuShownGoods ShownGoods(CSlDataStore* store, const std::string& code, const std::string& name,
+                         int64_t d, double unit);
 
 // What a position-detail row shows: nothing held, held without a price, or valued.
 enum class EHoldRow { Empty, Unpriced, Priced };
 
 // The cells of one position-detail row at `at`, valued at `current` when
 // `priced`; the totals take the row when given. The caller holds the row lock.
-EHoldRow FillHoldDetailCells(CDuiGridCtrl& grid, int at, const stuSlHoldDetail& hold, const stuShownGoods& goods,
-                             double current, bool priced, stuHoldTotal* totals);
+EHoldRow FillHoldDetailCells(CDuiGridCtrl& grid, int at, const stuSlHoldDetail& hold,
+                             const stuShownGoods& goods, double current, bool priced,
+                             stuHoldTotal* totals);
 // The totals row of the position-detail grids.
 int FillHoldTotalRow(CDuiGridCtrl* grid, int row, const stuHoldTotal& totals);

@@ -11,7 +11,8 @@ std::string AnswerBody(google::protobuf::Message& msg) {
   return msg.SerializeAsString();
 }
 
-std::vector<std::string> Reply(int32_t id, const TradeFrame& request, google::protobuf::Message& msg) {
+std::vector<std::string> Reply(int32_t id, const TradeFrame& request,
+                               google::protobuf::Message& msg) {
   return {MakeTradeFrame(id, request.userId, 0, AnswerBody(msg))};
 }
 

@@ -170,7 +170,8 @@ uint32_t SimChartData::TrendBase(const ChartGoods& g) const {
 std::string SimChartData::KData(const std::string& code, uint16_t period, int count) const {
   const auto g = Goods(code);
   if (!g) return {};
-  return MakePacket('g', SlKDataBody(g->code, g->decimals, period, ChartBars(*g, period, count, SpotEnd())));
+  return MakePacket(
+      'g', SlKDataBody(g->code, g->decimals, period, ChartBars(*g, period, count, SpotEnd())));
 }
 
 std::string SimChartData::KLines(const std::string& code, uint16_t period, int count, bool compressed) const {
@@ -197,7 +198,8 @@ std::string SimChartData::Trend(const std::string& code, bool compressed) const 
   const auto g = Goods(code);
   if (!g) return {};
   const uint32_t base = TrendBase(*g);
-  const std::string body = SlTrendBody(g->code, IssueDay(), base, ChartTrend(*g, IssueDay(), base, 0));
+  const std::string body =
+      SlTrendBody(g->code, IssueDay(), base, ChartTrend(*g, IssueDay(), base, 0));
   return compressed ? MakePacket('T', CompressQuoteBody(body)) : MakePacket('t', body);
 }
 

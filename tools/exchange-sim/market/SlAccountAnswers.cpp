@@ -19,7 +19,6 @@ constexpr char kListed = '5';
 constexpr char kSubscription = '2';
 constexpr int64_t kGroupId = 1;
 
-
 // The goods of one status as the goods-list answer carries them.
 std::string GoodsOfStatus(const SlQuoteMarket& market, int64_t uid, char status) {
   proto::OutGetLTGoodsRes res;

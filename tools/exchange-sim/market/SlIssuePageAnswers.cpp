@@ -21,7 +21,6 @@ namespace {
 constexpr int kError = 1;
 constexpr const char* kDay = "2026-12-17";
 
-
 struct Book {
   std::mutex mutex;  // guards everything below
   std::vector<SlGoods> goods;

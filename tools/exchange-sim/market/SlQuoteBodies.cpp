@@ -48,7 +48,8 @@ void FillPoints(qproto::SL_TDateRes& res, const std::vector<SlBar>& points, int6
 
 }  // namespace
 
-std::string SlKDataBody(const std::string& code, int decimals, uint16_t period, const std::vector<SlBar>& bars) {
+std::string SlKDataBody(const std::string& code, int decimals, uint16_t period,
+                        const std::vector<SlBar>& bars) {
   std::string body;
   PutCode(body, code);
   body.push_back(static_cast<char>(decimals));
@@ -63,7 +64,8 @@ std::string SlKDataBody(const std::string& code, int decimals, uint16_t period, 
   return body;
 }
 
-std::string SlTrendBody(const std::string& code, int64_t day, uint32_t base, const std::vector<SlBar>& points) {
+std::string SlTrendBody(const std::string& code, int64_t day, uint32_t base,
+                        const std::vector<SlBar>& points) {
   std::string body;
   PutCode(body, code);
   PutLe64(body, static_cast<uint64_t>(day));

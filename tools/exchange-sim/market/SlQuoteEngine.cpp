@@ -219,7 +219,8 @@ std::string SlQuoteEngine::KData(const std::string& code, uint16_t period) const
       if (m.code == code) found = &(spot = FromSpot(m));
     if (found == nullptr) return {};
   }
-  return MakePacket('g', SlKDataBody(found->code, found->decimals, period, m_market.Bars(*found, period)));
+  return MakePacket(
+      'g', SlKDataBody(found->code, found->decimals, period, m_market.Bars(*found, period)));
 }
 
 std::string SlQuoteEngine::StkData(const std::string& code) const {
@@ -242,7 +243,8 @@ std::string SlQuoteEngine::StkData(const std::string& code) const {
 std::string SlQuoteEngine::Trend(char type, const std::string& code) const {
   const SlGoods* g = m_market.Find(code);
   if (g == nullptr) return {};
-  const std::string body = SlTrendBody(g->code, m_market.dayStart, m_market.Snapshot(*g).preClose, m_market.Trend(*g, 0));
+  const std::string body = SlTrendBody(g->code, m_market.dayStart, m_market.Snapshot(*g).preClose,
+                                       m_market.Trend(*g, 0));
   return type == 'T' ? Packet('T', body, true) : MakePacket(type, body);
 }
 

@@ -16,6 +16,7 @@ class Message;
 namespace exsim {
 
 std::string AnswerBody(google::protobuf::Message& msg);
-std::vector<std::string> Reply(int32_t id, const TradeFrame& request, google::protobuf::Message& msg);
+std::vector<std::string> Reply(int32_t id, const TradeFrame& request,
+                               google::protobuf::Message& msg);
 
 }  // namespace exsim

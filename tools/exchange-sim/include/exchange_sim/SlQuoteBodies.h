@@ -19,10 +19,12 @@ std::string CodeAt(const std::string& body, size_t offset);
 
 // The bars of a goods' K-line answer: code, decimals, period, then each bar's
 // open, high, low, close and time.
-std::string SlKDataBody(const std::string& code, int decimals, uint16_t period, const std::vector<SlBar>& bars);
+std::string SlKDataBody(const std::string& code, int decimals, uint16_t period,
+                        const std::vector<SlBar>& bars);
 
 // The trend of one day from its start: code, day, base price, the points.
-std::string SlTrendBody(const std::string& code, int64_t day, uint32_t base, const std::vector<SlBar>& points);
+std::string SlTrendBody(const std::string& code, int64_t day, uint32_t base,
+                        const std::vector<SlBar>& points);
 
 struct SlTrendDay {
   int64_t start = 0;
