@@ -47,8 +47,6 @@ void CFxNode1::AddGoodsComb(const stuSlGoods& goods, int index) {
 int CFxNode1::FillList(const stuSlGoods& goods, int row) {
   auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
   if (grid == nullptr) return 0;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
   const std::string cells[] = {
       goods.ssGoodsCode,
       goods.ssGoodsName,
@@ -60,7 +58,7 @@ int CFxNode1::FillList(const stuSlGoods& goods, int row) {
       goods.ssIssueStartTime,
       goods.ssIssueEndTime,
   };
-  for (int c = 0; c < 9; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   return 1;
 }
 

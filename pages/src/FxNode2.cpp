@@ -46,28 +46,16 @@ void CFxNode2::InitCtrls() {
     SetDisabled(name, true);
 }
 
-namespace {
-// The goods name of a placement and the decimals of its price: the record's
-// own unless it came without a name and the store knows the goods.
-std::pair<std::string, int> NameAndDecimals(CSlDataStore* store, const stuSlPurchase& p) {
-  if (p.ssGoodsName.empty() && store != nullptr)
-    if (const auto goods = store->FindGoods(p.ssGoodsCode, 1)) return {goods->ssGoodsName, goods->iMinDecimal};
-  return {p.ssGoodsName, static_cast<int>(p.iPriceFloatNum)};
-}
-}  // namespace
-
 int CFxNode2::FillList(const stuSlPurchase& p, int row) {
   auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
   if (grid == nullptr) return 0;
-  const auto [name, decimals] = NameAndDecimals(m_pStore, p);
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
+  const stuRowGoods g = RowGoods(m_pStore, p);
   const std::string cells[] = {
       p.ssGoodsCode,
-      name,
+      g.name,
       std::to_string(p.iPurchaseId),
       GetDirectionText(p.eDirection),
-      FormatPrice(p.iIissuePrice, "0", decimals),
+      FormatPrice(p.iIissuePrice, "0", g.decimals),
       FormatPrice(p.dbPurchaseNum, "0", 0),
       FormatPrice(p.dbBallotNum, "0", 0),
       FormatPrice(p.iPurchaseFunds, "0", 2),
@@ -76,7 +64,7 @@ int CFxNode2::FillList(const stuSlPurchase& p, int row) {
       p.ssBusinessTime,
       GetPlacementStatusText(p.cStatus),
   };
-  for (int c = 0; c < 12; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   return 1;
 }
 
@@ -104,12 +92,12 @@ int CFxNode2::OnListClick(int row) {
   if (number.empty()) return 0;
   const auto p = m_pStore->FindPlacement(std::strtoll(number.c_str(), nullptr, 10));
   if (!p) return 0;
-  const auto [name, decimals] = NameAndDecimals(m_pStore, *p);
+  const stuRowGoods g = RowGoods(m_pStore, *p);
   m_iSelected = p->iPurchaseId;
   SetText("Fx_Node2_edt1", std::to_string(p->iPurchaseId));
   SetText("Fx_Node2_edt2", p->ssGoodsCode);
-  SetText("Fx_Node2_edt3", name);
-  SetText("Fx_Node2_edt4", FormatPrice(p->iIissuePrice, "0", decimals));
+  SetText("Fx_Node2_edt3", g.name);
+  SetText("Fx_Node2_edt4", FormatPrice(p->iIissuePrice, "0", g.decimals));
   SetText("Fx_Node2_edt5", FormatPrice(p->dbPurchaseNum, "0", 0));
   SetText(kQuantity, FormatPrice(p->dbPurchaseNum, "0", 0));
   SetDisabled(kQuantity, p->eDirection == 's');

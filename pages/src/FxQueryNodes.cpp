@@ -17,26 +17,9 @@ constexpr int kCancelPurchase = 200027;
 constexpr int kPlacements = 200057;
 constexpr int kHisPlacements = 500001;
 
-// Name, decimals and contract unit of a row: the record's own, unless it came
-// without a name and the store knows the goods.
-struct stuRowGoods {
-  std::string name;
-  int decimals;
-  double unit;
-};
-stuRowGoods RowGoods(CSlDataStore* store, const stuSlPurchase& p) {
-  if (p.ssGoodsName.empty() && store != nullptr)
-    if (const auto goods = store->FindGoods(p.ssGoodsCode, 1))
-      return {goods->ssGoodsName, goods->iMinDecimal, goods->dbAgreeUnit};
-  return {p.ssGoodsName, static_cast<int>(p.iPriceFloatNum), 1};
-}
-
-template <size_t N>
-int InsertCells(CDuiGridCtrl* grid, int row, const std::string (&cells)[N]) {
+int InsertCells(CDuiGridCtrl* grid, int row, std::span<const std::string> cells) {
   if (grid == nullptr) return 0;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
-  for (size_t c = 0; c < N; ++c) grid->SetSubItem(at, static_cast<int>(c), cells[c]);
+  InsertGridRow(*grid, row, cells);
   return 1;
 }
 
@@ -82,6 +65,13 @@ void InitQueryControls(CNodeBase& page, const std::string& prefix, bool withRadi
   if (withRadios) page.EnableHistoryPickers(prefix + "_rbtn1", prefix + "_nw1", prefix + "_nw2");
 }
 }  // namespace
+
+stuRowGoods RowGoods(CSlDataStore* store, const stuSlPurchase& p) {
+  if (p.ssGoodsName.empty() && store != nullptr)
+    if (const auto goods = store->FindGoods(p.ssGoodsCode, 1))
+      return {goods->ssGoodsName, goods->iMinDecimal, goods->dbAgreeUnit};
+  return {p.ssGoodsName, static_cast<int>(p.iPriceFloatNum), 1};
+}
 
 CFxNode3* CFxNode3::GetInstance() {
   static CFxNode3* instance = new CFxNode3();

@@ -27,8 +27,7 @@ int CJsBillNode::FillList(const stuSlDelivery& bill) {
   if (grid == nullptr || !Lists(bill)) return 0;
   const std::vector<std::string> cells = BillCells(bill, m_pStore);
   std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int row = grid->InsertRow(0);
-  for (size_t c = 0; c < cells.size(); ++c) grid->SetSubItem(row, static_cast<int>(c), cells[c]);
+  const int row = InsertGridRow(*grid, 0, cells);
   // The main window knows the bill of a click by the button's name.
   if (CControlBase* button = DuiSystem::CreateControlByName("button", grid->GetOwnerDialog(), grid)) {
     button->SetName(m_strPrefix + std::to_string(bill.iDeliveryID));
@@ -131,9 +130,7 @@ int CJsNode4::FillList(const stuSlDelivery& bill) {
   for (double charge : {bill.iCancelCharge + bill.iRegisterCharge, bill.iInsuranceCharge, bill.iTrustCharge,
                         bill.iWarehorseCharge})
     cells.push_back(Money(charge));
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int row = grid->InsertRow(0);
-  for (size_t c = 0; c < cells.size(); ++c) grid->SetSubItem(row, static_cast<int>(c), cells[c]);
+  InsertGridRow(*grid, 0, cells);
   return 0;
 }
 

@@ -75,14 +75,7 @@ void CJsNode1::OnTimerCode(bool windowActive) {
 void CJsNode1::RefreshForm(const std::string& typed) {
   const std::string code = typed.empty() ? GetText(kCodeBox) : typed;
   const auto goods = m_pStore != nullptr ? m_pStore->FindGoods(code) : std::nullopt;
-  bool changed = false;
-  {
-    std::lock_guard<std::mutex> lock(m_cs);
-    if (!SameCode(code, m_strLastCode)) {
-      m_strLastCode = code;
-      changed = true;
-    }
-  }
+  const bool changed = TakeNewCode(m_cs, m_strLastCode, code);
   if (!changed) {
     if (!goods) return;
     // The quantity follows the pieces within one tick.
@@ -148,9 +141,7 @@ int CJsNode1::FillList(const stuSlDelivery& bill) {
   auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
   if (grid == nullptr || !IsOpenBill(bill)) return 0;
   const std::vector<std::string> cells = BillCells(bill, m_pStore);
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int row = grid->InsertRow(0);
-  for (size_t c = 0; c < cells.size(); ++c) grid->SetSubItem(row, static_cast<int>(c), cells[c]);
+  InsertGridRow(*grid, 0, cells);
   return 0;
 }
 

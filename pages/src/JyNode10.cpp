@@ -17,12 +17,10 @@ CJyNode10* CJyNode10::GetInstance() {
 void CJyNode10::FillList(int row, const stuNoticeTitle& notice) {
   auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
   if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
   const std::string cells[] = {std::to_string(notice.iNoticeId),       notice.ssCda,      notice.ssTitle,
                                GetNoticeKindText(notice.eNoticetype),  notice.ssPublisher,
                                notice.eNoticeStatus == '0' ? "未读" : "已读"};
-  for (int c = 0; c < 6; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
 }
 
 void CJyNode10::FillNotices(const std::vector<stuNoticeTitle>& notices) {

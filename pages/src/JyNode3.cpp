@@ -80,14 +80,7 @@ void CJyNode3::RefreshHalf(const Half& half) {
   const auto goods = m_pStore->FindGoods(typed);
   if (goods && goods->chGoodType == '2') return;
   const std::string code = goods ? goods->ssGoodsCode : typed;
-  bool changed = false;
-  {
-    std::lock_guard<std::mutex> lock(m_cs);
-    if (!SameCode(code, m_strLastCode)) {
-      m_strLastCode = code;
-      changed = true;
-    }
-  }
+  const bool changed = TakeNewCode(m_cs, m_strLastCode, code);
   if (!goods) {
     if (!changed) return;
     for (const char* edit : {half.name, half.price, half.maximum, half.quantity}) SetText(edit, "");

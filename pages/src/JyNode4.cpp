@@ -29,8 +29,6 @@ void FillOrderRow(CDuiGridCtrl& grid, int row, const stuSlOrder& order, CSlDataS
       d = goods->iMinDecimal;
     }
   }
-  std::lock_guard<std::recursive_mutex> lock(grid.RowLock());
-  const int at = grid.InsertRow(row);
   const std::string cells[] = {
       std::to_string(order.iOrdersn),
       order.szGoodsCode,
@@ -42,7 +40,7 @@ void FillOrderRow(CDuiGridCtrl& grid, int row, const stuSlOrder& order, CSlDataS
       GetSlOrderStatusText(order.iOrderStatus),
       order.szOrderTime,
   };
-  for (int c = 0; c < 9; ++c) grid.SetSubItem(at, c, cells[c]);
+  InsertGridRow(grid, row, cells);
 }
 
 int CJyNode4::FillList(const stuSlOrder& order, int row) {

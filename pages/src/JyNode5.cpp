@@ -72,14 +72,7 @@ void CJyNode5::RefreshForm(const std::string& codeArg) {
   const std::string typed = codeArg.empty() ? GetText(kCodeBox) : codeArg;
   const auto goods = m_pStore->FindGoods(typed);
   const std::string code = goods ? goods->ssGoodsCode : typed;
-  bool changed = false;
-  {
-    std::lock_guard<std::mutex> lock(m_cs);
-    if (!SameCode(code, m_strLastCode)) {
-      m_strLastCode = code;
-      changed = true;
-    }
-  }
+  const bool changed = TakeNewCode(m_cs, m_strLastCode, code);
   if (!goods) {
     if (changed) {
       for (const char* edit : {kNameEdit, kPriceEdit, kMaxEdit, kQtyEdit}) SetText(edit, "");
@@ -209,8 +202,6 @@ int CJyNode5::FillList(int row, const SPreOrder& order) {
   const auto goods = m_pStore->FindGoods(order.code);
   if (!goods) return 0;
   const int d = IsPriceDecimals(goods->iMinDecimal) ? goods->iMinDecimal : 0;
-  std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
-  const int at = grid->InsertRow(row);
   const std::string cells[] = {
       std::to_string(order.id),
       goods->ssGoodsCode,
@@ -220,7 +211,7 @@ int CJyNode5::FillList(int row, const SPreOrder& order) {
       std::isfinite(order.quantity) ? FormatPrice(order.quantity, "0", 0) : kNoQuote,
       order.time,
   };
-  for (int c = 0; c < 7; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   return 1;
 }
 

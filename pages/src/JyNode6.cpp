@@ -108,19 +108,15 @@ void CJyNode6::FillFundInfo(const stuSlUserFund& fund) {
 void CJyNode6::FillFundFlowList(const stuFundFlow& flow, int row) {
   auto* grid = Ctrl<CDuiGridCtrl>(kFlowGrid);
   if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
   const std::string cells[] = {std::to_string(flow.iId), flow.szChangeTime, FormatPrice(flow.iChangeFund, "0", 2),
                                FormatPrice(flow.iBalance, "0", 2), GetSlFundFlowTypeText(flow.eFundFlowType),
                                std::to_string(flow.iChangeSn)};
-  for (int c = 0; c < 6; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
 }
 
 void CJyNode6::FillInOutList(int row, const stuInOutFund& r) {
   auto* grid = Ctrl<CDuiGridCtrl>(kInOutGrid);
   if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
   const std::string cells[] = {std::to_string(row + 1),
                                r.ssApplyTime,
                                InOutTypeText(r.eInoutType),
@@ -130,7 +126,7 @@ void CJyNode6::FillInOutList(int row, const stuInOutFund& r) {
                                FormatPrice(static_cast<double>(r.iExchSn), "0", 0),
                                r.ssApplyRemark,
                                r.ssBankMsg};
-  for (int c = 0; c < 9; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
 }
 
 void CJyNode6::FillFundFlows(const std::vector<stuFundFlow>& flows) {

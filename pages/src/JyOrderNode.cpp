@@ -90,14 +90,7 @@ void CJyOrderNode::RefreshForm(const std::string& codeArg) {
   // A known goods goes on under its own spelling, which the quote list and
   // the subscription use.
   const std::string code = goods ? goods->ssGoodsCode : typed;
-  bool changed = false;
-  {
-    std::lock_guard<std::mutex> lock(m_cs);
-    if (!SameCode(code, m_strLastCode)) {
-      m_strLastCode = code;
-      changed = true;
-    }
-  }
+  const bool changed = TakeNewCode(m_cs, m_strLastCode, code);
   if (goods) {
     if (auto* box = Ctrl<CDuiComboBox>(CodeBox()); box && !SameCode(box->GetEditText(), code)) box->SetTitle(code);
     SetText(NameEdit(), goods->ssGoodsName);

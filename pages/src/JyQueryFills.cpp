@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dui/DuiGridCtrl.h"
+#include "pages/HoldRows.h"
 #include "pages/JyNode4.h"
 #include "pages/JyQueryNodes.h"
 #include "pages/QuoteBox.h"
@@ -16,22 +17,6 @@
 namespace {
 
 constexpr const char* kTotal = "合计:";
-
-// The goods record's name and decimals stand in for a record that came without a name.
-struct stuNamed {
-  std::string name;
-  int d = 0;
-  double unit = 0;
-  double fallback = 0;  // the goods' close price, when the goods record was used
-};
-
-stuNamed NameOf(CSlDataStore* store, const std::string& code, const std::string& name, int64_t d, double unit) {
-  stuNamed n{name, static_cast<int>(d), unit, 0};
-  if (name.empty() && store != nullptr)
-    if (const auto goods = store->FindGoods(code)) n = {goods->ssGoodsName, goods->iMinDecimal, goods->dbAgreeUnit, goods->iClosePrice};
-  if (!IsPriceDecimals(n.d)) n.d = 0;
-  return n;
-}
 
 }  // namespace
 
@@ -71,11 +56,11 @@ void CJyNode7::FillOrders(const std::vector<stuSlOrder>& orders) {
 int CJyNode8::FillList(int row, stuTradeTotal* totals, const stuSlTrade& trade) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuNamed n = NameOf(m_pStore, trade.szGoodsCode, trade.szGoodsName, trade.iMinDecimal, 0);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, trade.szGoodsCode, trade.szGoodsName, trade.iMinDecimal, 0);
   const bool sell = trade.eDirection == 's';
-  const double charge = trade.iWarehorseCharge + trade.iInsuranceCharge + trade.iTrustCharge + trade.iCharge;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
+  const double charge =
+      trade.iWarehorseCharge + trade.iInsuranceCharge + trade.iTrustCharge + trade.iCharge;
   const std::string cells[] = {
       std::to_string(trade.iTradesn),
       trade.szTradeTime,
@@ -88,7 +73,7 @@ int CJyNode8::FillList(int row, stuTradeTotal* totals, const stuSlTrade& trade) 
       sell ? FormatPrice(trade.iOpenPrice, "0", n.d) : kNoQuote,
       FormatPrice(charge, "0", 2),
   };
-  for (int c = 0; c < 10; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   if (totals != nullptr) {
     totals->dbAmount += trade.dbTradeAmount;
     if (sell) totals->dbProfit += trade.iPl;
@@ -123,59 +108,18 @@ void CJyNode8::FillTrades(const std::vector<stuSlTrade>& trades) {
 int CJyNode9::FillList(const stuSlHoldDetail& hold, int row, stuHoldTotal* totals) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuNamed n = NameOf(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
   double current = IsHistory() ? hold.iClearPrice : TicksToPrice(static_cast<uint32_t>(std::max(hold.iCurPrice, 0)), n.d);
   if (current <= 0.0001 && n.fallback >= 0.0001) current = n.fallback;
-  const bool priced = current > 0.0001;
-  const double holding = hold.dbHoldAmount + hold.dbLimitAmount + hold.dbFreezeAmount;
   std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
   const int at = grid->InsertRow(row);
-  auto cell = [&](int column, const std::string& text) { grid->SetSubItem(at, column, text); };
-  cell(0, hold.szGoodsCode);
-  cell(1, n.name);
-  cell(3, priced ? FormatPrice(current, "0", n.d) : kNoQuote);
-  cell(5, FormatPrice(hold.iTradeFunds, "0", 2));
-  cell(6, FormatPrice(hold.dbHoldAmount, "0", 0));
-  if (holding < 0.00001) {
-    cell(2, kNoQuote);
-    cell(4, "0.00");
-    for (int c = 7; c <= 9; ++c) cell(c, kNoQuote);
-    return 1;
-  }
-  cell(2, FormatPrice(hold.iHoldPrice, "0", n.d));
-  cell(4, FormatPrice(holding, "0", 0));
-  double profit = 0, value = 0;
-  if (priced) {
-    profit = CJyOrderNode::CalcProfit(current, n.unit, hold);
-    value = current * holding * n.unit;
-    cell(7, FormatPrice(profit, "0", 2));
-    cell(8, hold.iHoldPrice > 0.0001 ? FormatPrice((current - hold.iHoldPrice) * 100 / hold.iHoldPrice, "0", 2) : kNoQuote);
-    cell(9, FormatPrice(value, "0", 2));
-  } else {
-    for (int c = 7; c <= 9; ++c) cell(c, kNoQuote);
-  }
-  if (totals != nullptr) {
-    totals->dbHold += holding;
-    totals->dbAvailable += hold.dbHoldAmount;
-    totals->dbFunds += hold.iTradeFunds;
-    totals->dbProfit += profit;
-    totals->dbMarketValue += value;
-  }
+  FillHoldDetailCells(*grid, at, hold, n, current, current > 0.0001, totals);
   return 1;
 }
 
 int CJyNode9::FillTotalRow(int row, const stuHoldTotal& totals) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr) return 0;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
-  grid->SetSubItem(at, 0, kTotal);
-  grid->SetSubItem(at, 4, FormatPrice(totals.dbHold, "0", 0));
-  grid->SetSubItem(at, 5, FormatPrice(totals.dbFunds, "0", 2));
-  grid->SetSubItem(at, 6, FormatPrice(totals.dbAvailable, "0", 0));
-  grid->SetSubItem(at, 7, FormatPrice(totals.dbProfit, "0", 2));
-  grid->SetSubItem(at, 9, FormatPrice(totals.dbMarketValue, "0", 2));
-  return 1;
+  return FillHoldTotalRow(Ctrl<CDuiGridCtrl>(Grid()), row, totals);
 }
 
 void CJyNode9::FillHolds(const std::vector<stuSlHoldDetail>& holds, bool history) {
@@ -192,7 +136,8 @@ void CJyNode9::FillHolds(const std::vector<stuSlHoldDetail>& holds, bool history
 int CJyNode11::FillList(const stuSlHold& hold, int row, stuHoldTotal* totals) {
   auto* grid = Ctrl<CDuiGridCtrl>(Grid());
   if (grid == nullptr) return 0;
-  const stuNamed n = NameOf(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
+  const stuShownGoods n =
+      ShownGoods(m_pStore, hold.szGoodsCode, hold.szGoodsName, hold.iMinDecimal, hold.dbAgreeUnit);
   const double holding = hold.dbHoldAmount + hold.dbLimitAmount + hold.dbFreezeAmount;
   double price = IsHistory() ? hold.iClearPrice : TicksToPrice(static_cast<uint32_t>(std::max(hold.iCurPrice, 0)), n.d);
   std::string priceText = kNoQuote;
@@ -227,13 +172,7 @@ int CJyNode11::FillList(const stuSlHold& hold, int row, stuHoldTotal* totals) {
   } else {
     cell(8, kNoQuote);
   }
-  if (totals != nullptr) {
-    totals->dbHold += holding;
-    totals->dbAvailable += hold.dbHoldAmount;
-    totals->dbFunds += hold.iTradeFunds;
-    totals->dbProfit += profit;
-    totals->dbMarketValue += value;
-  }
+  if (totals != nullptr) totals->Add(holding, hold.dbHoldAmount, hold.iTradeFunds, profit, value);
   return 1;
 }
 

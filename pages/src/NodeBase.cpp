@@ -112,6 +112,20 @@ bool CNodeBase::ReadDateRange(const std::string& startPicker, const std::string&
 
 void CNodeBase::Identity(int64_t& uid, int64_t& operatorId) const { SlRequestIdentity(m_pStore, uid, operatorId); }
 
+int InsertGridRow(CDuiGridCtrl& grid, int row, std::span<const std::string> cells) {
+  std::lock_guard<std::recursive_mutex> lock(grid.RowLock());
+  const int at = grid.InsertRow(row);
+  for (size_t c = 0; c < cells.size(); ++c) grid.SetSubItem(at, static_cast<int>(c), cells[c]);
+  return at;
+}
+
+bool TakeNewCode(std::mutex& cs, std::string& last, const std::string& code) {
+  std::lock_guard<std::mutex> lock(cs);
+  if (SameCode(code, last)) return false;
+  last = code;
+  return true;
+}
+
 void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operatorId) {
   uid = operatorId = 0;
   if (store == nullptr || store->m_pComm == nullptr || store->m_pComm->Session() == nullptr) return;

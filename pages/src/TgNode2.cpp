@@ -107,9 +107,7 @@ int CTgNode2::FillList(const stuEntrustApply& a, int row) {
       a.ssAuditTime,
       a.ssAuditRemarks,
   };
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
-  for (int c = 0; c < 13; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   return 1;
 }
 

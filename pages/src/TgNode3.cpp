@@ -59,9 +59,7 @@ int CTgNode3::FillList(const stuEntrustApply& a, int row) {
       GetAuditStatusText(a.eApplyStatus),
       a.cPayState,
   };
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  const int at = grid->InsertRow(row);
-  for (int c = 0; c < 10; ++c) grid->SetSubItem(at, c, cells[c]);
+  InsertGridRow(*grid, row, cells);
   return 1;
 }
 

@@ -11,21 +11,10 @@ namespace {
 
 CDuiTradeChart* Chart(CControlBase* c) { return dynamic_cast<CDuiTradeChart*>(c); }
 
-stuQuoteRow ToChart(const Row& r) {
-  stuQuoteRow out;
-  out.code = r.code;
-  out.name = r.name;
-  out.decimals = r.decimals;
-  out.stock = r.stock;
-  out.agreeUnit = r.agreeUnit;
-  out.status = r.status;
-  out.rowNumber = r.rowNumber;
-  out.quote = r.quote;
-  return out;
-}
-
-Row FromChart(const stuQuoteRow& r) {
-  Row out;
+// The bridge's row and the chart's hold the same fields under the same names.
+template <class To, class From>
+To CopyRow(const From& r) {
+  To out;
   out.code = r.code;
   out.name = r.name;
   out.decimals = r.decimals;
@@ -131,7 +120,7 @@ void SetQuoteListFirstRow(CControlBase* c, int first) {
 void PutQuoteRow(CControlBase* c, const Row& row, int kind) {
   auto* chart = Chart(c);
   if (chart == nullptr) return;
-  const stuQuoteRow r = ToChart(row);
+  const stuQuoteRow r = CopyRow<stuQuoteRow>(row);
   if (kind == 1)
     chart->OnGoodsQuote(r);
   else if (kind == 2)
@@ -148,7 +137,7 @@ bool GetGoodsRecord(CControlBase* c, const std::string& code, Row& row) {
   auto* chart = Chart(c);
   stuQuoteRow r;
   if (chart == nullptr || !chart->GetGoodsRecord(code, r)) return false;
-  row = FromChart(r);
+  row = CopyRow<Row>(r);
   return true;
 }
 
@@ -200,7 +189,7 @@ bool GetRightPanelGoods(CControlBase* c, Row& row) {
   auto* chart = Chart(c);
   stuQuoteRow r;
   if (chart == nullptr || !chart->GetRightPanelGoods(r)) return false;
-  row = FromChart(r);
+  row = CopyRow<Row>(r);
   return true;
 }
 

@@ -4,94 +4,43 @@
 // cancelled there; a history query lists the bills of its dates.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
+#include <tuple>
 #include <vector>
 
-#include "FakeSlChart.h"
-#include "SessionE2e.h"
-#include "dui/DlgBase.h"
-#include "dui/DuiDriver.h"
-#include "dui/DuiHandler.h"
-#include "dui/DuiSystem.h"
-#include "exchange_sim/SimPackets.h"
+#include "PanelPagesE2eFixture.h"
 #include "exchange_sim/SlDeliveryDesk.h"
-#include "exchange_sim/SlQuoteEngine.h"
-#include "exchange_sim/SlTradeAnswers.h"
 #include "pages/JsNodes.h"
-#include "pages/PanelPages.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
-#include "session/SlDataStore.h"
-#include "skin/EmbeddedSkin.h"
 
 namespace {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
-const char* const kIssue =
+using pagestest::kDeliveryTree;
+using pagestest::PanelPagesE2e;
+
+const char* const kDeliveryIssue =
     "[issue]\n"
     "day = 1700000000\n"
     "generate = 5 SL\n"
     "delivery.SL0001 = 1000 件\n";
 
-class SlStores : public E2eStores {
- public:
-  explicit SlStores(CSlDataStore& store) : m_store(store) {}
-  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override { m_store.OnTradeMessage(packet, length); }
-
- private:
-  CSlDataStore& m_store;
-};
-
-class HostHandler : public CDuiHandler {
- public:
-  std::shared_ptr<CSlPanelPages> pages;
-  std::atomic<int> handled{0};
-  LRESULT OnDuiMessage(UINT, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    auto p = pages;
-    const LRESULT result = p ? p->RoutePageMessage(name, msg, wParam, lParam) : 0;
-    ++handled;
-    return result;
-  }
-};
-
-class DeliveryPagesE2e : public SessionE2e {
+class DeliveryPagesE2e : public PanelPagesE2e {
  protected:
-  void SetUp() override {
-    setenv("KORVANE_HEADLESS", "1", 1);
-    RegisterKorvaneSkin();
-    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
-    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
-  }
-  void TearDown() override {
-    store.SetPages(nullptr);
-    store.SetOrderPages(nullptr);
-    if (dlg != nullptr) dlg->EndDialog(0);
-    if (runner.joinable()) runner.join();
-    comm.reset();
-    if (handler != nullptr) {
-      handler->pages.reset();
-      DuiSystem::RemoveHandler(handler);
-    }
-    pages.reset();
-    DuiSystem::Release();
-  }
-
   // The exchange holds three bills of November and December; the panel is
   // bound before the issue market starts, as in the main window.
   void LogInAndStart() {
-    const std::string text = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kIssue;
-    StartExchange("", text);
-    std::string error;
-    auto issue = exsim::ParseSlQuoteMarket(text, &error);
-    ASSERT_TRUE(issue) << error;
-    engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue);
-    answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
+    ASSERT_NO_FATAL_FAILURE(StartIssueExchange(kDeliveryIssue));
+    ASSERT_NO_FATAL_FAILURE(LogInToIssue());
+    ASSERT_NO_FATAL_FAILURE(OpenPanel(store, kDeliveryTree));
+    ASSERT_TRUE(pages->ShowPage("提货申请"));
+    ASSERT_NO_FATAL_FAILURE(InitIssueMarket(5));
+    ASSERT_TRUE(driver.WaitFor([&] { return Rows(CJsNode4::kGrid) == 3; }));
+  }
+  void AddToExchange(const exsim::SlQuoteMarket& issue) override {
     desk = std::make_unique<exsim::SlDeliveryDesk>(
-        *sim, *issue, std::vector<exsim::SlWareHouse>{{31, "上海一号库"}, {32, "天津二号库"}},
+        *sim, issue, std::vector<exsim::SlWareHouse>{{31, "上海一号库"}, {32, "天津二号库"}},
         [this] { return answers->Balance(); });
     for (auto [id, status, apply] : {std::tuple{50001, '1', "2026-11-02"}, {50002, '3', "2026-11-20"},
                                      {50003, '2', "2026-12-01"}}) {
@@ -107,84 +56,14 @@ class DeliveryPagesE2e : public SessionE2e {
       bill.pickupDate = "2026-12-30";
       desk->AddBill(bill);
     }
-    StartClient();
-    store.SetChart(chart);
-    store.m_pComm = comm.get();
-    session.m_pStores = &slStores;
-    LogIn("sl", "slpw");
-    ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
-
-    dlg = DuiSystem::CreateDialogByName("divJsTree");
-    ASSERT_NE(dlg, nullptr);
-    dlg->MoveWindow(0, 0, 1400, 340);
-    if (auto* tree = dlg->GetControl("Js_Tree")) tree->SetPositionText("0,0,120,-0");
-    auto* host = DuiSystem::CreateControlByName("div", dlg, dlg->GetRoot());
-    host->SetName("RightDisplay");
-    host->SetPositionText("121,0,-0,-0");
-    dlg->GetRoot()->AddControl(host);
-    handler = new HostHandler;
-    handler->SetDuiObject(dlg);
-    DuiSystem::AddHandler(dlg, handler, "", FALSE);
-    pages = CSlPanelPages::BindPanelPages(handler, dlg, &store, "RightDisplay");
-    ASSERT_NE(pages, nullptr);
-    handler->pages = pages;
-    store.SetPages(pages);
-    store.SetOrderPages(pages);
-    runner = std::thread([this] { dlg->DoModal(); });
-    ASSERT_TRUE(driver.WaitForModal(dlg));
-    driver.SetActiveWindow(dlg);
-    ASSERT_TRUE(pages->ShowPage("提货申请"));
-
-    store.InitMarket();
-    ASSERT_TRUE(WaitForSession([&] { return store.GoodsCount() == 5 && store.Fund().iBalance > 0; }));
-    ASSERT_TRUE(driver.WaitFor([&] { return Rows(CJsNode4::kGrid) == 3; }));
   }
-
-  std::vector<exsim::TradeFrame> Received(int32_t id) {
-    std::vector<exsim::TradeFrame> out;
-    for (const exsim::SimFrame& f : sim->Frames(exsim::Role::Trade)) {
-      exsim::TradeFrame frame;
-      if (exsim::ReadTradeFrame(f.bytes, &frame) && frame.msgId == id) out.push_back(frame);
-    }
-    return out;
-  }
-  bool AnswerBox(int answer, std::string* text = nullptr) {
-    if (!driver.AnswerMessageBox(answer, text)) return false;
-    return driver.WaitFor([&] {
-      for (const auto& d : DuiSystem::GetAllDialogs())
-        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
-          return false;
-      return true;
-    });
-  }
-  void ClickAndAnswer(const std::string& control, int answer) {
-    const int before = handler->handled.load();
-    ASSERT_TRUE(driver.Click(dlg, control)) << control;
-    ASSERT_TRUE(AnswerBox(answer)) << control;
-    ASSERT_TRUE(driver.WaitFor([&] { return handler->handled.load() > before; })) << control;
-  }
-  int Rows(const std::string& grid) { return driver.GetRowCount(dlg, grid); }
   std::vector<std::string> Column(const std::string& grid, int column) {
     std::vector<std::string> out;
     for (int r = 0; r < Rows(grid); ++r) out.push_back(driver.GetCellText(dlg, grid, r, column));
     return out;
   }
-  void SavePng(const std::string& name) {
-    const char* dir = std::getenv("KORVANE_PNG_DIR");
-    if (dir != nullptr) driver.SaveWindowPng(dlg, std::string(dir) + "/" + name + ".png");
-  }
 
-  CSlDataStore store;
-  std::shared_ptr<FakeSlChart> chart = std::make_shared<FakeSlChart>();
-  SlStores slStores{store};
-  std::unique_ptr<exsim::SlQuoteEngine> engine;
-  std::unique_ptr<exsim::SlTradeAnswers> answers;
   std::unique_ptr<exsim::SlDeliveryDesk> desk;
-  HostHandler* handler = nullptr;  // owned by the toolkit once added
-  CDlgBase* dlg = nullptr;
-  std::shared_ptr<CSlPanelPages> pages;
-  CDuiDriver driver{20000};
-  std::thread runner;
 };
 
 TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow) {
@@ -251,8 +130,11 @@ TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow
   // The exchange refuses to cancel a cancelled bill and keeps it as it was.
   EXPECT_EQ(CJsNode3::GetInstance()->CancelDelivery(60001), 1);
   ASSERT_TRUE(driver.WaitFor([&] { return Received(200079).size() == 2; }));
-  for (const exsim::SlBill& bill : desk->Bills())
-    if (bill.id == 60001) EXPECT_EQ(bill.status, '2');
+  for (const exsim::SlBill& bill : desk->Bills()) {
+    if (bill.id == 60001) {
+      EXPECT_EQ(bill.status, '2');
+    }
+  }
 }
 
 TEST_F(DeliveryPagesE2e, AHistoryQueryListsTheBillsRegisteredWithinItsDates) {

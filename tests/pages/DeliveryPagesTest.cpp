@@ -3,52 +3,26 @@
 // frames a fake link records and whose answers the test hands in.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <atomic>
 #include <future>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "FakeLinkPort.h"
-#include "FakeSlChart.h"
-#include "RequiredFields.h"
-#include "TradeFrame.h"
+#include "PanelPagesFixture.h"
 #include "base/Gbk.h"
-#include "base/Trace.h"
-#include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
-#include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
-#include "dui/DuiHandler.h"
 #include "dui/DuiInputs.h"
-#include "dui/DuiSystem.h"
 #include "pages/JsNodes.h"
-#include "pages/PanelPages.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
-#include "session/ClientComm.h"
-#include "session/DataProcess.h"
-#include "session/SlDataStore.h"
-#include "skin/EmbeddedSkin.h"
 
 namespace {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-class HostHandler : public CDuiHandler {
- public:
-  std::shared_ptr<CSlPanelPages> pages;
-  std::atomic<int> handled{0};  // messages whose handling is over
-  LRESULT OnDuiMessage(UINT, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    auto p = pages;
-    const LRESULT result = p ? p->RoutePageMessage(name, msg, wParam, lParam) : 0;
-    ++handled;
-    return result;
-  }
-};
+using pagestest::kDeliveryTree;
+using pagestest::PanelPagesTest;
 
 struct Bill {
   int64_t id;
@@ -58,57 +32,17 @@ struct Bill {
   int64_t charge = 0;  // every charge, hundredths
 };
 
-class DeliveryPagesTest : public ::testing::Test {
+class DeliveryPagesTest : public PanelPagesTest {
  protected:
-  DeliveryPagesTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)) {}
+  DeliveryPagesTest() : PanelPagesTest(kDeliveryTree) {}
 
   void SetUp() override {
-    if (std::getenv("KORVANE_TRACE") == nullptr) base::SetTraceSink([](std::string_view) {});
-    setenv("KORVANE_HEADLESS", "1", 1);
-    RegisterKorvaneSkin();
-    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
-    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
-    {
-      std::lock_guard<base::CriticalSection> lock(session.m_csData);
-      session.m_strUserId = "8001";
-      session.m_iMemberId = 77;
-      session.m_iUserType = 'P';
-    }
-    store.m_pComm = &comm;
-    store.SetChart(chart);
-    AddGoods("SL001", "白银一号", 1000, "件");
-    AddGoods("SL002", "白银二号", 25, "箱");
-
-    dlg = DuiSystem::CreateDialogByName("divJsTree");
-    ASSERT_NE(dlg, nullptr);
-    dlg->MoveWindow(0, 0, 1400, 340);
-    if (auto* tree = dlg->GetControl("Js_Tree")) tree->SetPositionText("0,0,120,-0");
-    auto* host = DuiSystem::CreateControlByName("div", dlg, dlg->GetRoot());
-    host->SetName("RightDisplay");
-    host->SetPositionText("121,0,-0,-0");
-    dlg->GetRoot()->AddControl(host);
-    handler->SetDuiObject(dlg);
-    DuiSystem::AddHandler(dlg, handler, "", FALSE);
-    pages = CSlPanelPages::BindPanelPages(handler, dlg, &store, "RightDisplay");
-    ASSERT_NE(pages, nullptr);
-    handler->pages = pages;
-    store.SetPages(pages);
-    store.SetOrderPages(pages);
-    runner = std::thread([this] { dlg->DoModal(); });
-    ASSERT_TRUE(driver.WaitForModal(dlg));
-    driver.SetActiveWindow(dlg);
+    ASSERT_NO_FATAL_FAILURE(PanelPagesTest::SetUp());
     ASSERT_TRUE(pages->ShowPage("提货申请"));
   }
-
-  void TearDown() override {
-    store.SetPages(nullptr);
-    store.SetOrderPages(nullptr);
-    if (dlg != nullptr) dlg->EndDialog(0);
-    if (runner.joinable()) runner.join();
-    handler->pages.reset();
-    DuiSystem::RemoveHandler(handler);
-    pages.reset();
-    DuiSystem::Release();
+  void PrepareStore() override {
+    AddGoods("SL001", "白银一号", 1000, "件");
+    AddGoods("SL002", "白银二号", 25, "箱");
   }
 
   void AddGoods(const std::string& code, const std::string& name, double perPiece, const std::string& unit) {
@@ -122,11 +56,6 @@ class DeliveryPagesTest : public ::testing::Test {
     g.set_dbdelitradeconversion(perPiece);
     g.set_ssdeliveryunit(base::Utf8ToGbk(unit));
     store.AddGoods(g);
-  }
-  void Answer(int32_t id, google::protobuf::Message& msg) {
-    FillRequired(msg);
-    const auto frame = BuildTradeFrame(id, 8001, &msg);
-    store.OnTradeMessage(frame.data(), frame.size());
   }
   void AnswerBills(int32_t id, const std::vector<Bill>& bills) {
     proto::SLOutQueryDeliveryRes res;
@@ -150,54 +79,6 @@ class DeliveryPagesTest : public ::testing::Test {
     }
     Answer(id, res);
   }
-  std::vector<std::vector<uint8_t>> Sent(int32_t id) {
-    std::vector<std::vector<uint8_t>> out;
-    for (auto& bytes : port->Sent(E_LinkId_Trade))
-      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == id) out.push_back(std::move(bytes));
-    return out;
-  }
-  static bool Body(const std::vector<uint8_t>& bytes, google::protobuf::MessageLite& msg) {
-    auto f = ReadTradeFrame(bytes.data(), bytes.size());
-    return f && ParseTradeBody(*f, msg);
-  }
-  bool AnswerBox(int answer, std::string* text = nullptr) {
-    if (!driver.AnswerMessageBox(answer, text)) return false;
-    return driver.WaitFor([&] {
-      for (const auto& d : DuiSystem::GetAllDialogs())
-        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
-          return false;
-      return true;
-    });
-  }
-  // Clicks a control whose handler asks a question, answers it, and waits
-  // until the click's handling is over.
-  void ClickAndAnswer(const std::string& control, int answer, std::string* text = nullptr) {
-    const int before = handler->handled.load();
-    ASSERT_TRUE(driver.Click(dlg, control)) << control;
-    ASSERT_TRUE(AnswerBox(answer, text)) << control;
-    ASSERT_TRUE(driver.WaitFor([&] { return handler->handled.load() > before; })) << control;
-  }
-  std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
-  std::string Cell(const std::string& grid, int row, int column) { return driver.GetCellText(dlg, grid, row, column); }
-  int Rows(const std::string& grid) { return driver.GetRowCount(dlg, grid); }
-  void Type(const std::string& control, const std::string& text) {
-    ASSERT_TRUE(driver.TypeText(dlg, control, text)) << control;
-  }
-  void SavePng(const std::string& name) {
-    const char* dir = std::getenv("KORVANE_PNG_DIR");
-    if (dir != nullptr) driver.SaveWindowPng(dlg, std::string(dir) + "/" + name + ".png");
-  }
-
-  CDataProcess session;
-  FakeLinkPort* port;
-  CClientComm comm;
-  CSlDataStore store;
-  std::shared_ptr<FakeSlChart> chart = std::make_shared<FakeSlChart>();
-  HostHandler* handler = new HostHandler;  // the toolkit owns it once added
-  CDlgBase* dlg = nullptr;
-  std::shared_ptr<CSlPanelPages> pages;
-  CDuiDriver driver{20000};
-  std::thread runner;
 };
 
 }  // namespace

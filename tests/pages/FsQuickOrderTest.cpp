@@ -3,27 +3,19 @@
 // quantity, the one order it sends and when it sends none.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <memory>
+#include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "FakeLinkPort.h"
-#include "RequiredFields.h"
-#include "TradeFrame.h"
+#include "FakeLinkStoreTest.h"
 #include "base/Gbk.h"
-#include "base/Trace.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
 #include "pages/FsQuickOrder.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
-#include "session/ClientComm.h"
-#include "session/DataProcess.h"
-#include "session/SlDataStore.h"
-#include "skin/EmbeddedSkin.h"
 
 namespace {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
@@ -54,18 +46,10 @@ TEST(QuickOrderLevels, LevelsRunFromTheThirdAskToTheThirdBid) {
   EXPECT_EQ(QuickLevelPriceText(Row("SL001"), 7), "");
 }
 
-class FsQuickOrderTest : public ::testing::Test {
+class FsQuickOrderTest : public pagestest::FakeLinkStoreTest {
  protected:
-  FsQuickOrderTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)) {}
-
   void SetUp() override {
-    if (std::getenv("KORVANE_TRACE") == nullptr) base::SetTraceSink([](std::string_view) {});
-    setenv("KORVANE_HEADLESS", "1", 1);
-    RegisterKorvaneSkin();
-    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
-    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
-    SetUser('P');
-    store.m_pComm = &comm;
+    ASSERT_NO_FATAL_FAILURE(FakeLinkStoreTest::SetUp());
     proto::OutSLGoods g;
     g.set_ssgoodscode("SL001");
     g.set_ssgoodsname(base::Utf8ToGbk("白银一号"));
@@ -76,11 +60,7 @@ class FsQuickOrderTest : public ::testing::Test {
     g.set_cissuestatus('5');
     g.set_chgoodtype('1');
     store.AddGoods(g);
-    proto::SLOutGetUserFundRes fund;
-    fund.mutable_outuserfund()->set_ibalance(1000000);  // 10000 yuan
-    FillRequired(fund);
-    const auto frame = BuildTradeFrame(200045, 8001, &fund);
-    store.OnTradeMessage(frame.data(), frame.size());
+    SetBalance(1000000);  // 10000 yuan
   }
   void TearDown() override {
     if (dlg != nullptr) {
@@ -89,13 +69,7 @@ class FsQuickOrderTest : public ::testing::Test {
       DuiSystem::RemoveHandler(handler);
       DuiSystem::RemoveDialog(dlg);
     }
-    DuiSystem::Release();
-  }
-  void SetUser(int type) {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    session.m_strUserId = "8001";
-    session.m_iMemberId = 77;
-    session.m_iUserType = type;
+    FakeLinkStoreTest::TearDown();
   }
   void Open(int level, bool sell, std::optional<stuSlQuoteRow> row) {
     dlg = DuiSystem::CreateDialogByName("dlg_JyQuickOrder", nullptr, "", TRUE, 0, TRUE);
@@ -116,18 +90,13 @@ class FsQuickOrderTest : public ::testing::Test {
   std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
   std::vector<proto::SLOutNewOrderReq> Orders() {
     std::vector<proto::SLOutNewOrderReq> out;
-    for (auto& bytes : port->Sent(E_LinkId_Trade))
-      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == 200035) {
-        proto::SLOutNewOrderReq req;
-        if (ParseTradeBody(*f, req)) out.push_back(req);
-      }
+    for (const auto& bytes : Sent(200035)) {
+      proto::SLOutNewOrderReq req;
+      if (Body(bytes, req)) out.push_back(req);
+    }
     return out;
   }
 
-  CDataProcess session;
-  FakeLinkPort* port;
-  CClientComm comm;
-  CSlDataStore store;
   CDlgBase* dlg = nullptr;
   CDuiFsQuickOrder* handler = nullptr;
   CDuiDriver driver;

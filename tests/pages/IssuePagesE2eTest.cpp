@@ -28,10 +28,11 @@ class IssuePagesE2e : public PanelPagesE2e {
     Msg msg;
     auto frames = Received(id);
     EXPECT_FALSE(frames.empty()) << id;
-    if (!frames.empty()) EXPECT_TRUE(msg.ParseFromString(frames.back().body)) << id;
+    if (!frames.empty()) {
+      EXPECT_TRUE(msg.ParseFromString(frames.back().body)) << id;
+    }
     return msg;
   }
-  std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
 };
 
 TEST_F(IssuePagesE2e, SubscriptionOfOneHundredAsksForTheFundsAndEmptiesTheForm) {

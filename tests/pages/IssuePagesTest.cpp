@@ -117,7 +117,9 @@ class IssuePagesTest : public PanelPagesTest {
     Msg msg;
     auto frames = Sent(id);
     EXPECT_FALSE(frames.empty()) << id;
-    if (!frames.empty()) EXPECT_TRUE(Body(frames.back(), msg)) << id;
+    if (!frames.empty()) {
+      EXPECT_TRUE(Body(frames.back(), msg)) << id;
+    }
     return msg;
   }
 };

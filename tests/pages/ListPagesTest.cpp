@@ -4,102 +4,43 @@
 // trade frames a fake link records.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "FakeLinkPort.h"
-#include "FakeSlChart.h"
-#include "RequiredFields.h"
-#include "TradeFrame.h"
+#include "PanelPagesFixture.h"
 #include "base/AtomicFile.h"
 #include "base/Gbk.h"
-#include "base/Trace.h"
-#include "dui/DlgBase.h"
-#include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
-#include "dui/DuiHandler.h"
-#include "dui/DuiSystem.h"
 #include "pages/JyNode5.h"
 #include "pages/JyNode6.h"
 #include "pages/JyQueryNodes.h"
-#include "pages/PanelPages.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
-#include "session/ClientComm.h"
-#include "session/DataProcess.h"
-#include "session/SlDataStore.h"
-#include "skin/EmbeddedSkin.h"
 
 namespace {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+using pagestest::PanelPagesTest;
 
-class HostHandler : public CDuiHandler {
- public:
-  std::shared_ptr<CSlPanelPages> pages;
-  LRESULT OnDuiMessage(UINT, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    auto p = pages;
-    return p ? p->RoutePageMessage(name, msg, wParam, lParam) : 0;
-  }
-};
-
-class ListPagesTest : public ::testing::Test {
+class ListPagesTest : public PanelPagesTest {
  protected:
-  ListPagesTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)) {}
-
-  void SetUp() override {
-    if (std::getenv("KORVANE_TRACE") == nullptr) base::SetTraceSink([](std::string_view) {});
-    setenv("KORVANE_HEADLESS", "1", 1);
-    RegisterKorvaneSkin();
-    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
-    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
+  void PrepareStore() override {
     dir = std::filesystem::temp_directory_path() /
           ("listpages_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     {
       std::lock_guard<base::CriticalSection> lock(session.m_csData);
-      session.m_strUserId = "8001";
-      session.m_iUserType = 'P';
       session.m_strWarnIni = (dir / "Warn.ini").string();
     }
-    store.m_pComm = &comm;
-    store.SetChart(chart);
     for (const char* code : {"SL001", "SL002", "SL003"}) AddGoods(code);
-    dlg = DuiSystem::CreateDialogByName("divJyTree");
-    ASSERT_NE(dlg, nullptr);
-    dlg->MoveWindow(0, 0, 1500, 340);
-    if (auto* tree = dlg->GetControl("Jy_Tree")) tree->SetPositionText("0,0,150,-0");
-    auto* host = DuiSystem::CreateControlByName("div", dlg, dlg->GetRoot());
-    host->SetName("RightDisplay");
-    host->SetPositionText("151,0,-0,-0");
-    dlg->GetRoot()->AddControl(host);
-    handler->SetDuiObject(dlg);
-    DuiSystem::AddHandler(dlg, handler, "", FALSE);
-    pages = CSlPanelPages::BindPanelPages(handler, dlg, &store, "RightDisplay");
-    ASSERT_NE(pages, nullptr);
-    handler->pages = pages;
-    store.SetPages(pages);
-    store.SetOrderPages(pages);
-    runner = std::thread([this] { dlg->DoModal(); });
-    ASSERT_TRUE(driver.WaitForModal(dlg));
-    driver.SetActiveWindow(dlg);
   }
-
   void TearDown() override {
-    store.SetPages(nullptr);
-    store.SetOrderPages(nullptr);
-    if (dlg != nullptr) dlg->EndDialog(0);
-    if (runner.joinable()) runner.join();
-    handler->pages.reset();
-    DuiSystem::RemoveHandler(handler);
-    pages.reset();
-    DuiSystem::Release();
+    PanelPagesTest::TearDown();
     CJyNode5::GetInstance()->Book().SetFile("");
     std::filesystem::remove_all(dir);
   }
@@ -116,39 +57,6 @@ class ListPagesTest : public ::testing::Test {
     g.set_chgoodtype('1');
     store.AddGoods(g);
   }
-  void Answer(int32_t id, google::protobuf::Message& msg) {
-    FillRequired(msg);
-    const auto frame = BuildTradeFrame(id, 8001, &msg);
-    store.OnTradeMessage(frame.data(), frame.size());
-  }
-  std::vector<std::vector<uint8_t>> Sent(int32_t id) {
-    std::vector<std::vector<uint8_t>> out;
-    for (auto& bytes : port->Sent(E_LinkId_Trade))
-      if (auto f = ReadTradeFrame(bytes.data(), bytes.size()); f && f->iMsgId == id) out.push_back(std::move(bytes));
-    return out;
-  }
-  static bool Body(const std::vector<uint8_t>& bytes, google::protobuf::MessageLite& msg) {
-    auto f = ReadTradeFrame(bytes.data(), bytes.size());
-    return f && ParseTradeBody(*f, msg);
-  }
-  bool AnswerBox(int answer, std::string* text = nullptr) {
-    if (!driver.AnswerMessageBox(answer, text)) return false;
-    return driver.WaitFor([&] {
-      for (const auto& d : DuiSystem::GetAllDialogs())
-        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
-          return false;
-      return true;
-    });
-  }
-  std::string Title(const std::string& name) { return driver.GetControlTitle(dlg, name); }
-  std::string Cell(const std::string& grid, int row, int column) { return driver.GetCellText(dlg, grid, row, column); }
-  void Type(const std::string& control, const std::string& text) {
-    ASSERT_TRUE(driver.TypeText(dlg, control, text)) << control;
-  }
-  void SavePng(const std::string& name) {
-    const char* out = std::getenv("KORVANE_PNG_DIR");
-    if (out != nullptr) driver.SaveWindowPng(dlg, std::string(out) + "/" + name + ".png");
-  }
   // Parks an order through the form; its id in the grid's last row.
   std::string Park(const std::string& code, const std::string& price, const std::string& quantity) {
     Type("Jy_n5_d1_edt1", code);
@@ -161,16 +69,6 @@ class ListPagesTest : public ::testing::Test {
   }
 
   std::filesystem::path dir;
-  CDataProcess session;
-  FakeLinkPort* port;
-  CClientComm comm;
-  CSlDataStore store;
-  std::shared_ptr<FakeSlChart> chart = std::make_shared<FakeSlChart>();
-  HostHandler* handler = new HostHandler;
-  CDlgBase* dlg = nullptr;
-  std::shared_ptr<CSlPanelPages> pages;
-  CDuiDriver driver;
-  std::thread runner;
 };
 
 }  // namespace

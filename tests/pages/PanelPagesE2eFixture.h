@@ -4,26 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FakeSlChart.h"
+#include "HeadlessToolkit.h"
+#include "PanelHost.h"
 #include "SessionE2e.h"
-#include "dui/DlgBase.h"
-#include "dui/DuiDriver.h"
-#include "dui/DuiHandler.h"
+#include "SlStores.h"
 #include "dui/DuiSystem.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
+#include "exchange_sim/SlQuoteMarket.h"
 #include "exchange_sim/SlTradeAnswers.h"
-#include "pages/PanelPages.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
-#include "skin/EmbeddedSkin.h"
 
 namespace pagestest {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
@@ -33,82 +29,51 @@ inline const char* const kIssue =
     "day = 1700000000\n"
     "generate = 20 SL\n";
 
-class SlStores : public E2eStores {
- public:
-  explicit SlStores(CSlDataStore& store) : m_store(store) {}
-  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override { m_store.OnTradeMessage(packet, length); }
-
- private:
-  CSlDataStore& m_store;
-};
-
-class HostHandler : public CDuiHandler {
- public:
-  std::shared_ptr<CSlPanelPages> pages;
-  LRESULT OnDuiMessage(UINT, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    auto p = pages;
-    return p ? p->RoutePageMessage(name, msg, wParam, lParam) : 0;
-  }
-};
-
-class PanelPagesE2e : public SessionE2e {
+class PanelPagesE2e : public SessionE2e, protected PanelHost {
  protected:
-  void SetUp() override {
-    setenv("KORVANE_HEADLESS", "1", 1);
-    RegisterKorvaneSkin();
-    new DuiSystem(nullptr, 0, kEmbeddedSkinName, 1115, 102, "");
-    ASSERT_TRUE(DuiSystem::Instance()->IsSkinLoaded());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartHeadlessToolkit()); }
+  // The link stops after the window's run and before the handler goes.
   void TearDown() override {
-    store.SetPages(nullptr);
-    store.SetOrderPages(nullptr);
-    if (dlg != nullptr) dlg->EndDialog(0);
-    if (runner.joinable()) runner.join();
+    ClosePanel();
     comm.reset();
-    if (handler != nullptr) {
-      handler->pages.reset();
-      DuiSystem::RemoveHandler(handler);
-    }
-    pages.reset();
+    UnhookPanel();
     DuiSystem::Release();
   }
 
   void LogInAndStart() {
-    const std::string text = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kIssue;
+    ASSERT_NO_FATAL_FAILURE(StartIssueExchange(kIssue));
+    ASSERT_NO_FATAL_FAILURE(LogInToIssue());
+    ASSERT_NO_FATAL_FAILURE(InitIssueMarket(20));
+    ASSERT_NO_FATAL_FAILURE(OpenPanel(store, kTradeTree));
+  }
+
+  // The simulated exchange with the issue market of `issueText`, its quotes
+  // and trade answers, and the client over the real link to it.
+  void StartIssueExchange(const std::string& issueText) {
+    const std::string text = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + issueText;
     StartExchange("", text);
     std::string error;
     auto issue = exsim::ParseSlQuoteMarket(text, &error);
     ASSERT_TRUE(issue) << error;
     engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue);
     answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
+    AddToExchange(*issue);
     StartClient();
     store.SetChart(chart);
     store.m_pComm = comm.get();
     session.m_pStores = &slStores;
+  }
+  // What a test adds to the simulated exchange before the client starts.
+  virtual void AddToExchange(const exsim::SlQuoteMarket&) {}
+  void LogInToIssue() {
     LogIn("sl", "slpw");
     ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  }
+  // Starts the issue market and waits for its goods and the funds.
+  void InitIssueMarket(std::size_t goods) {
     store.InitMarket();
-    ASSERT_TRUE(WaitForSession([&] { return store.GoodsCount() == 20 && store.Fund().iBalance > 0; }));
-
-    dlg = DuiSystem::CreateDialogByName("divJyTree");
-    ASSERT_NE(dlg, nullptr);
-    dlg->MoveWindow(0, 0, 1500, 340);
-    if (auto* tree = dlg->GetControl("Jy_Tree")) tree->SetPositionText("0,0,150,-0");
-    auto* host = DuiSystem::CreateControlByName("div", dlg, dlg->GetRoot());
-    host->SetName("RightDisplay");
-    host->SetPositionText("151,0,-0,-0");
-    dlg->GetRoot()->AddControl(host);
-    handler = new HostHandler;
-    handler->SetDuiObject(dlg);
-    DuiSystem::AddHandler(dlg, handler, "", FALSE);
-    pages = CSlPanelPages::BindPanelPages(handler, dlg, &store, "RightDisplay");
-    ASSERT_NE(pages, nullptr);
-    handler->pages = pages;
-    store.SetPages(pages);
-    store.SetOrderPages(pages);
-    runner = std::thread([this] { dlg->DoModal(); });
-    ASSERT_TRUE(driver.WaitForModal(dlg));
-    driver.SetActiveWindow(dlg);
+    ASSERT_TRUE(
+        WaitForSession([&] { return store.GoodsCount() == goods && store.Fund().iBalance > 0; }));
   }
 
   std::vector<exsim::TradeFrame> Received(int32_t id) {
@@ -118,17 +83,6 @@ class PanelPagesE2e : public SessionE2e {
       if (exsim::ReadTradeFrame(f.bytes, &frame) && frame.msgId == id) out.push_back(frame);
     }
     return out;
-  }
-  // Answers the message box that shows and waits until it is gone, so that
-  // the next answer finds the next box.
-  bool AnswerBox(int answer, std::string* text = nullptr) {
-    if (!driver.AnswerMessageBox(answer, text)) return false;
-    return driver.WaitFor([&] {
-      for (const auto& d : DuiSystem::GetAllDialogs())
-        if ((d->GetLayoutName() == "dlg_msgbox" || d->GetLayoutName() == "dlg_msgbox1") && d->IsWindowVisible())
-          return false;
-      return true;
-    });
   }
   // The text of the passing notice that shows, once it shows.
   bool WaitForNote(const std::string& text) {
@@ -145,11 +99,6 @@ class PanelPagesE2e : public SessionE2e {
   SlStores slStores{store};
   std::unique_ptr<exsim::SlQuoteEngine> engine;
   std::unique_ptr<exsim::SlTradeAnswers> answers;
-  HostHandler* handler = nullptr;  // owned by the toolkit once added
-  CDlgBase* dlg = nullptr;
-  std::shared_ptr<CSlPanelPages> pages;
-  CDuiDriver driver{20000};
-  std::thread runner;
 };
 
 }  // namespace pagestest

@@ -9,6 +9,7 @@
 #include "FakeSlChart.h"
 #include "FakeSlPages.h"
 #include "SessionE2e.h"
+#include "SlStores.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
 #include "session/SlDataStore.h"
@@ -35,16 +36,6 @@ const char* const kMarket =
     "goods.EQ1 = 2 5 5 1 2000 等序甲\n"
     "goods.OFF = 2 7 3 1 1000 停牌\n";
 
-// The stores as the main window installs them: issue-market answers go to the store.
-class SlStores : public E2eStores {
- public:
-  explicit SlStores(CSlDataStore& store) : m_store(store) {}
-  void OnIssueTradeMessage(const uint8_t* packet, std::size_t length) override { m_store.OnTradeMessage(packet, length); }
-
- private:
-  CSlDataStore& m_store;
-};
-
 // The ids of the set among those sent from position `from` on, in sending order.
 std::vector<int32_t> Among(const std::vector<int32_t>& ids, size_t from, const std::set<int32_t>& set) {
   std::vector<int32_t> out;
@@ -58,11 +49,34 @@ class SlStoreE2e : public SessionE2e {
   // The link stops before the store and the sink it delivers to go away.
   void TearDown() override { comm.reset(); }
 
+  // The simulated exchange with the issue market of kMarket and `extra`, its
+  // quotes and trade answers; the client logged in to it as the trader "sl".
+  void LogInToIssueMarket(const std::string& extra) {
+    const std::string market =
+        std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket + extra;
+    StartExchange("", market);
+    std::string error;
+    auto issue = exsim::ParseSlQuoteMarket(market, &error);
+    ASSERT_TRUE(issue) << error;
+    engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue);
+    answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
+    StartClient();
+    store.SetChart(chart);
+    store.SetPages(pages);
+    store.m_pComm = comm.get();
+    session.m_eventHandler.Set(&sink);
+    session.m_pStores = &slStores;
+    LogIn("sl", "slpw");
+    ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  }
+
   CSlDataStore store;
   std::shared_ptr<FakeSlChart> chart = std::make_shared<FakeSlChart>();
   StoreSink sink{session, store};
   std::shared_ptr<FakeSlPages> pages = std::make_shared<FakeSlPages>();
   SlStores slStores{store};
+  std::unique_ptr<exsim::SlQuoteEngine> engine;
+  std::unique_ptr<exsim::SlTradeAnswers> answers;
 };
 
 TEST_F(SlStoreE2e, QuoteOnlyStartFillsTheChartThroughTheLink) {
@@ -97,21 +111,7 @@ TEST_F(SlStoreE2e, QuoteOnlyStartFillsTheChartThroughTheLink) {
 }
 
 TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
-  const std::string market = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket + "label.7 = 0 热门 SL0001\n";
-  StartExchange("", market);
-  std::string error;
-  auto issue = exsim::ParseSlQuoteMarket(market, &error);
-  ASSERT_TRUE(issue) << error;
-  exsim::SlQuoteEngine engine(*sim, *issue);
-  exsim::SlTradeAnswers answers(*sim, *issue, 5000000);
-  StartClient();
-  store.SetChart(chart);
-  store.SetPages(pages);
-  store.m_pComm = comm.get();
-  session.m_eventHandler.Set(&sink);
-  session.m_pStores = &slStores;
-  LogIn("sl", "slpw");
-  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(LogInToIssueMarket("label.7 = 0 热门 SL0001\n"));
   ASSERT_TRUE(WaitForSim([&] { return QuoteTypes() == "7"; }));
 
   const size_t before = TradeIds().size();
@@ -150,12 +150,12 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   EXPECT_EQ(store.Fund().iBalance, 50000);
 
   pages->Clear();
-  EXPECT_EQ(answers.PushFill("SL0001", 3), 1);
+  EXPECT_EQ(answers->PushFill("SL0001", 3), 1);
   ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 2; }));
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"note 你有委托单成交,成交单号:9001", "fund"}));
   store.EntrustResTip = 0;
   pages->Clear();
-  EXPECT_EQ(answers.PushFill("SL0002", 1), 1);
+  EXPECT_EQ(answers->PushFill("SL0002", 1), 1);
   ASSERT_TRUE(WaitForSession([&] { return !pages->Calls().empty(); }));
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund"}));
   EXPECT_EQ(store.Trades().size(), 2u);
@@ -163,8 +163,8 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
   // A transfer push is told in a box; a notice opens its page.
   shell.strings["MONEYIN"] = "入金";
   pages->Clear();
-  EXPECT_EQ(answers.PushTransfer('3', '2', 8000000000123LL, 10000), 1);
-  EXPECT_EQ(answers.PushNotice(5, "系统公告", "<p>公告</p>"), 1);
+  EXPECT_EQ(answers->PushTransfer('3', '2', 8000000000123LL, 10000), 1);
+  EXPECT_EQ(answers->PushNotice(5, "系统公告", "<p>公告</p>"), 1);
   ASSERT_TRUE(WaitForSession([&] { return pages->Calls().size() >= 5; }));
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"fund", "transfers 1", "flows 1",
                                                       "plain 提示信息！\n你的入金业务支付完成!\n流水号：8000000000123\n",
@@ -181,28 +181,13 @@ TEST_F(SlStoreE2e, TradeLoginStartsTheMarketAndAFillPushIsNotedByTheSwitch) {
 
   // Custody applications pushed by the exchange refill their page.
   pages->Clear();
-  EXPECT_EQ(answers.PushCustodyApplications("SL0001", {31, 32}), 1);
+  EXPECT_EQ(answers->PushCustodyApplications("SL0001", {31, 32}), 1);
   ASSERT_TRUE(WaitForSession([&] { return !pages->Calls().empty(); }));
   EXPECT_EQ(pages->Calls(), (std::vector<std::string>{"list 1 2"}));
 }
 
 TEST_F(SlStoreE2e, AccountListsOfTheStartFollowTheSimulatedMarket) {
-  const std::string market = std::string(kE2eMarket) + "user.sl = slpw 1003 3\n" + kMarket +
-                             "goods.NEW = 2 50 2 1 800 新品\n";
-  StartExchange("", market);
-  std::string error;
-  auto issue = exsim::ParseSlQuoteMarket(market, &error);
-  ASSERT_TRUE(issue) << error;
-  exsim::SlQuoteEngine engine(*sim, *issue);
-  exsim::SlTradeAnswers answers(*sim, *issue, 5000000);
-  StartClient();
-  store.SetChart(chart);
-  store.SetPages(pages);
-  store.m_pComm = comm.get();
-  session.m_eventHandler.Set(&sink);
-  session.m_pStores = &slStores;
-  LogIn("sl", "slpw");
-  ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(LogInToIssueMarket("goods.NEW = 2 50 2 1 800 新品\n"));
   store.InitMarket();
   // The goods open for subscription come last of the groups' three follow-ups.
   ASSERT_TRUE(WaitForSession([&] {
@@ -219,8 +204,8 @@ TEST_F(SlStoreE2e, AccountListsOfTheStartFollowTheSimulatedMarket) {
   EXPECT_EQ(store.FundFlows()[0].iBalance, 50000);
 
   // Fills add up to the trades and the position the queries list.
-  EXPECT_EQ(answers.PushFill("SL0001", 3), 1);
-  EXPECT_EQ(answers.PushFill("SL0001", 2), 1);
+  EXPECT_EQ(answers->PushFill("SL0001", 3), 1);
+  EXPECT_EQ(answers->PushFill("SL0001", 2), 1);
   ASSERT_TRUE(WaitForSession([&] { return store.Trades().size() == 2; }));
   store.SendTradeRequest(200053, nullptr);
   ASSERT_TRUE(WaitForSession([&] { return store.GetHoldAmount("SL0001") == 5; }));
@@ -231,7 +216,7 @@ TEST_F(SlStoreE2e, AccountListsOfTheStartFollowTheSimulatedMarket) {
   }));
 
   // A notice pushed is among the titles asked for later.
-  EXPECT_EQ(answers.PushNotice(5, "系统公告", "<p>公告</p>"), 1);
+  EXPECT_EQ(answers->PushNotice(5, "系统公告", "<p>公告</p>"), 1);
   store.SendTradeRequest(200063, nullptr);
   ASSERT_TRUE(WaitForSession([&] {
     const auto notices = store.Notices();

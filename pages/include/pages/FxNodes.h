@@ -14,6 +14,15 @@
 #include "session/sl/SlListRecords.h"
 #include "session/sl/SlRecords.h"
 
+// Name, decimals and contract unit of a subscription or placement row: the
+// record's own, unless it came without a name and the store knows the goods.
+struct stuRowGoods {
+  std::string name;
+  int decimals;
+  double unit;
+};
+stuRowGoods RowGoods(CSlDataStore* store, const stuSlPurchase& p);
+
 class CFxNode1 : public CNodeBase {
  public:
   static CFxNode1* GetInstance();

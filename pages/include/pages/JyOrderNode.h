@@ -25,6 +25,13 @@ struct stuHoldTotal {
   double dbAvailable = 0;
   double dbProfit = 0;
   double dbMarketValue = 0;
+  void Add(double hold, double available, double funds, double profit, double marketValue) {
+    dbHold += hold;
+    dbAvailable += available;
+    dbFunds += funds;
+    dbProfit += profit;
+    dbMarketValue += marketValue;
+  }
 };
 
 class CJyOrderNode : public CNodeBase {

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "base/SameCode.h"
 #include "dui/ControlBase.h"
 
+class CDuiGridCtrl;
 class CDuiHandler;
 class CDlgBase;
 class CSlDataStore;
@@ -93,6 +95,14 @@ class CNodeBase : public CPubCtrlPack {
 // iUid and iOperatorId of an issue-market request made through the store's
 // session; both 0 without one.
 void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operatorId);
+
+// Inserts a row of the cells, first column first, at `row` under the grid's
+// row lock; the new row's index.
+int InsertGridRow(CDuiGridCtrl& grid, int row, std::span<const std::string> cells);
+
+// Takes the code a form refreshes for as the last one under its lock; true
+// when it is another goods than the last (codes compare as SameCode does).
+bool TakeNewCode(std::mutex& cs, std::string& last, const std::string& code);
 
 // A typed number: the whole text (blanks around it allowed) must be one
 // finite decimal number; false for anything else, the empty text included.

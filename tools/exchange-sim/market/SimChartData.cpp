@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "RequiredFields.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlQuoteBodies.h"
 #include "qx_quote.pb.h"
 
 namespace exsim {
@@ -37,25 +37,6 @@ class Walk {
   uint64_t m_state;
 };
 
-void PutLe16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void PutF64(std::string& out, double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  PutLe64(out, bits);
-}
-void PutCode(std::string& out, const std::string& code) {
-  char field[9] = {};
-  std::memcpy(field, code.data(), std::min<size_t>(code.size(), 9));
-  out.append(field, 9);
-}
-std::string CodeAt(const std::string& body, size_t offset) {
-  if (body.size() < offset + 9) return {};
-  const std::string field = body.substr(offset, 9);
-  return field.substr(0, field.find('\0'));
-}
 uint16_t U16At(const std::string& body, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(body[at]) | static_cast<uint8_t>(body[at + 1]) << 8);
 }
@@ -189,18 +170,8 @@ uint32_t SimChartData::TrendBase(const ChartGoods& g) const {
 std::string SimChartData::KData(const std::string& code, uint16_t period, int count) const {
   const auto g = Goods(code);
   if (!g) return {};
-  std::string body;
-  PutCode(body, g->code);
-  body.push_back(static_cast<char>(g->decimals));
-  PutLe16(body, period);
-  for (const SlBar& b : ChartBars(*g, period, count, SpotEnd())) {
-    PutLe32(body, b.open);
-    PutLe32(body, b.high);
-    PutLe32(body, b.low);
-    PutLe32(body, b.close);
-    PutLe32(body, static_cast<uint32_t>(b.time));
-  }
-  return MakePacket('g', body);
+  return MakePacket(
+      'g', SlKDataBody(g->code, g->decimals, period, ChartBars(*g, period, count, SpotEnd())));
 }
 
 std::string SimChartData::KLines(const std::string& code, uint16_t period, int count, bool compressed) const {
@@ -223,34 +194,12 @@ std::string SimChartData::KLines(const std::string& code, uint16_t period, int c
   return compressed ? MakePacket('L', CompressQuoteBody(body)) : MakePacket('l', body);
 }
 
-namespace {
-void FillPoints(qproto::SL_TDateRes& res, const std::vector<SlBar>& points, int64_t day) {
-  res.set_uitime(day);
-  for (const SlBar& p : points) {
-    auto* item = res.add_sltdate();
-    item->set_uitime(p.time);
-    item->set_uiopen(static_cast<int32_t>(p.open));
-    item->set_uiclose(static_cast<int32_t>(p.close));
-    item->set_uihigh(static_cast<int32_t>(p.high));
-    item->set_uilow(static_cast<int32_t>(p.low));
-    item->set_uiturnoverfunds(p.amount);
-    item->set_dbtrunoverqty(p.volume);
-  }
-}
-}  // namespace
-
 std::string SimChartData::Trend(const std::string& code, bool compressed) const {
   const auto g = Goods(code);
   if (!g) return {};
   const uint32_t base = TrendBase(*g);
-  std::string body;
-  PutCode(body, g->code);
-  PutLe64(body, static_cast<uint64_t>(IssueDay()));
-  PutLe32(body, base);
-  qproto::SL_TDateRes res;
-  FillPoints(res, ChartTrend(*g, IssueDay(), base, 0), IssueDay());
-  FillRequired(res);
-  body += res.SerializeAsString();
+  const std::string body =
+      SlTrendBody(g->code, IssueDay(), base, ChartTrend(*g, IssueDay(), base, 0));
   return compressed ? MakePacket('T', CompressQuoteBody(body)) : MakePacket('t', body);
 }
 
@@ -258,17 +207,13 @@ std::string SimChartData::MultiDayTrend(const std::string& code, int days) const
   const auto g = Goods(code);
   if (!g) return {};
   days = std::clamp(days, 1, 10);
-  std::string body;
-  PutCode(body, g->code);
-  body.append(8, '\0');
-  qproto::SL_MultTDateRes res;
   const uint32_t base = TrendBase(*g);
+  std::vector<SlTrendDay> trend;
   for (int day = days - 1; day >= 0; --day) {
     const int64_t start = LocalMidnight(IssueDay() - int64_t{day} * kDay + kDay / 2);
-    FillPoints(*res.add_slmulttdate(), ChartTrend(*g, start, base, day), start);
+    trend.push_back({start, ChartTrend(*g, start, base, day)});
   }
-  FillRequired(res);
-  return MakePacket('v', body + res.SerializeAsString());
+  return MakePacket('v', SlMultiDayTrendBody(g->code, trend));
 }
 
 std::string SimChartData::DayTicks(const std::string& code, bool compressed) const {

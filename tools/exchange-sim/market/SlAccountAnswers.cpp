@@ -4,8 +4,8 @@
 // the account's fund flows and the titles of the notices pushed.
 #include <map>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
@@ -18,11 +18,6 @@ namespace {
 constexpr char kListed = '5';
 constexpr char kSubscription = '2';
 constexpr int64_t kGroupId = 1;
-
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 
 // The goods of one status as the goods-list answer carries them.
 std::string GoodsOfStatus(const SlQuoteMarket& market, int64_t uid, char status) {
@@ -40,7 +35,7 @@ std::string GoodsOfStatus(const SlQuoteMarket& market, int64_t uid, char status)
     out->set_dbmaxpurchase(static_cast<double>(g.balance));
     out->set_dbsteppurchase(1);
   }
-  return Serialized(res);
+  return AnswerBody(res);
 }
 }  // namespace
 
@@ -67,7 +62,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
     group->set_ssgroupname(base::Utf8ToGbk("发售商品"));
     group->set_ssmeaunit(base::Utf8ToGbk("件"));
     group->set_ishoworder(1);
-    return Frame(200020, r, Serialized(res));
+    return Frame(200020, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200021, [this](const TradeFrame& r) {
     proto::SLOutWareHouseRes res;
@@ -76,7 +71,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       house->set_iwarehouseid(id);
       house->set_sswarehousename(base::Utf8ToGbk(name));
     }
-    return Frame(200022, r, Serialized(res));
+    return Frame(200022, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200023,
                         [this](const TradeFrame& r) { return Frame(200024, r, GoodsOfStatus(m_market, r.userId, kSubscription)); });
@@ -100,7 +95,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       trade->set_dbtradeamount(f.amount);
       trade->set_sztradetime("2026-12-17 10:00:00");
     }
-    return Frame(200052, r, Serialized(res));
+    return Frame(200052, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200053, [this](const TradeFrame& r) {
     proto::SLOutGetUserHoldDetailRes res;
@@ -140,7 +135,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       hold->set_dballowsellamount(h.amount);
       hold->set_iholdprice(h.bought > 0 ? static_cast<int64_t>(h.cost / h.bought + 0.5) : 0);
     }
-    return Frame(200054, r, Serialized(res));
+    return Frame(200054, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200046, [this](const TradeFrame& r) {
     proto::SLOutGetUserFundFlowRes res;
@@ -157,7 +152,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       flow->set_szremark(base::Utf8ToGbk(f.remark));
       flow->set_szchangetime("2026-12-17 09:00:00");
     }
-    return Frame(200047, r, Serialized(res));
+    return Frame(200047, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200063, [this](const TradeFrame& r) {
     proto::OutGetUserNoticeTitleRes res;
@@ -170,7 +165,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       notice->set_enoticetype(proto::E_Noticetype_Ordinary);
       notice->set_enoticestatus(static_cast<proto::E_NoticeStatus>('0'));
     }
-    return Frame(200064, r, Serialized(res));
+    return Frame(200064, r, AnswerBody(res));
   });
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -31,10 +31,6 @@ bool IsDateText(const std::string& s) {
          d >= 1 && d <= 31;
 }
 
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 }  // namespace
 
 SlDeliveryDesk::SlDeliveryDesk(ExchangeSim& sim, SlQuoteMarket market, std::vector<SlWareHouse> wareHouses,
@@ -47,7 +43,7 @@ SlDeliveryDesk::SlDeliveryDesk(ExchangeSim& sim, SlQuoteMarket market, std::vect
       row->set_iwarehouseid(w.id);
       row->set_sswarehousename(base::Utf8ToGbk(w.name));
     }
-    return std::vector<std::string>{MakeTradeFrame(200022, r.userId, 0, Serialized(res))};
+    return std::vector<std::string>{MakeTradeFrame(200022, r.userId, 0, AnswerBody(res))};
   });
   m_sim.SetTradeHandler(200077, [this](const TradeFrame& r) -> std::vector<std::string> {
     proto::SLOutNewDeliveryReq req;
@@ -164,7 +160,7 @@ std::vector<std::string> SlDeliveryDesk::Answer(int32_t replyId, int64_t uid, co
     fund->set_ibalance(balance);
     fund->set_inetworth(balance);
   }
-  return {MakeTradeFrame(replyId, uid, 0, Serialized(res))};
+  return {MakeTradeFrame(replyId, uid, 0, AnswerBody(res))};
 }
 
 }  // namespace exsim

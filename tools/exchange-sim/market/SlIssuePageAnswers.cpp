@@ -9,8 +9,8 @@
 
 #include <google/protobuf/message.h>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -20,11 +20,6 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 constexpr int kError = 1;
 constexpr const char* kDay = "2026-12-17";
-
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 
 struct Book {
   std::mutex mutex;  // guards everything below
@@ -94,9 +89,6 @@ void Seed(Book& book) {
   book.applies[kSimApprovedApply] = approved;
 }
 
-std::vector<std::string> Reply(int32_t id, const TradeFrame& r, google::protobuf::Message& body) {
-  return {MakeTradeFrame(id, r.userId, 0, Serialized(body))};
-}
 std::vector<std::string> Refuse(int32_t id, const TradeFrame& r) { return {MakeTradeFrame(id, r.userId, kError, "")}; }
 
 void InstallPurchases(ExchangeSim& sim, const std::shared_ptr<Book>& book) {

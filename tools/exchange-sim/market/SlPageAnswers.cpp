@@ -4,25 +4,12 @@
 
 #include <cstdio>
 
-#include "RequiredFields.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlTradeAnswers.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
-
-std::vector<std::string> Reply(int32_t id, const TradeFrame& r, google::protobuf::Message& msg) {
-  return {MakeTradeFrame(id, r.userId, 0, Serialized(msg))};
-}
-
-}  // namespace
 
 SlPageAnswers::Day SlPageAnswers::DayOf(const std::string& text) {
   int y = 0, m = 0, d = 0;
@@ -194,7 +181,7 @@ void SlTradeAnswers::InstallBatchHandler() {
     res.ParseFromString(OrderResult(r.userId, placed, false));
     for (const std::string& s : accepted) res.add_szsuccessserialnumbers(s);
     for (const std::string& s : refused) res.add_szfailserialnumbers(s);
-    return Frame(200076, r, Serialized(res));
+    return Frame(200076, r, AnswerBody(res));
   });
 }
 

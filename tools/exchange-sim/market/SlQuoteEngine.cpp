@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlQuoteBodies.h"
 #include "qx_quote.pb.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -19,37 +20,14 @@ constexpr size_t kSnapshotSize = 218;
 constexpr size_t kTickItemSize = 157;
 constexpr size_t kZipTickSize = 37;
 
-void PutLe16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void PutF64(std::string& out, double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, 8);
-  PutLe64(out, bits);
-}
-void PutCode(std::string& out, const std::string& code) {
-  char field[9] = {};
-  std::memcpy(field, code.data(), std::min<size_t>(code.size(), 9));
-  out.append(field, 9);
-}
 void PutDepth(std::string& out, const SlLevel* depth) {
   for (int i = 0; i < 10; ++i) {
     PutLe32(out, depth[i].price);
     PutF64(out, depth[i].volume);
   }
 }
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 std::string Packet(char type, const std::string& body, bool compressed) {
   return MakePacket(type, compressed ? CompressQuoteBody(body) : body);
-}
-std::string CodeAt(const std::string& body, size_t offset) {
-  if (body.size() < offset + 9) return {};
-  const std::string field = body.substr(offset, 9);
-  return field.substr(0, field.find('\0'));
 }
 
 }  // namespace
@@ -77,24 +55,6 @@ void FillSlGoods(proto::OutSLGoods& out, const SlGoods& g) {
     node->set_iendtime(end);
   }
 }
-
-namespace {
-
-void FillPoints(qproto::SL_TDateRes& res, const std::vector<SlBar>& points, int64_t day) {
-  res.set_uitime(day);
-  for (const SlBar& p : points) {
-    auto* item = res.add_sltdate();
-    item->set_uitime(p.time);
-    item->set_uiopen(static_cast<int32_t>(p.open));
-    item->set_uiclose(static_cast<int32_t>(p.close));
-    item->set_uihigh(static_cast<int32_t>(p.high));
-    item->set_uilow(static_cast<int32_t>(p.low));
-    item->set_uiturnoverfunds(p.amount);
-    item->set_dbtrunoverqty(p.volume);
-  }
-}
-
-}  // namespace
 
 SlQuoteEngine::SlQuoteEngine(ExchangeSim& sim, SlQuoteMarket market, std::vector<MarketGoods> spot)
     : m_sim(sim), m_market(std::move(market)), m_spot(std::move(spot)) {
@@ -136,14 +96,14 @@ std::string SlQuoteEngine::MarketSetup(bool compressed) const {
     for (const std::string& code : l.codes) label->add_ssrelationgoods(code);
   }
   for (const SlGoods& g : m_market.goods) FillSlGoods(*msg.add_outslgoods(), g);
-  return Packet(compressed ? 'z' : 'p', Serialized(msg), compressed);
+  return Packet(compressed ? 'z' : 'p', AnswerBody(msg), compressed);
 }
 
 std::string SlQuoteEngine::GoodsUpdate(const std::vector<std::string>& codes) const {
   proto::SLOutHisQuoteGoods msg;
   for (const std::string& code : codes)
     if (const SlGoods* g = m_market.Find(code)) FillSlGoods(*msg.add_outslgoods(), *g);
-  return MakePacket('q', Serialized(msg));
+  return MakePacket('q', AnswerBody(msg));
 }
 
 std::string SlQuoteEngine::ListPage(uint16_t first, uint16_t count, bool compressed) const {
@@ -205,7 +165,7 @@ std::string SlQuoteEngine::Deals(const std::string& code, bool compressed) const
     d->set_iqty(t.volume);
     d->set_sdirct(t.kind ? "S" : "B");
   }
-  return Packet(compressed ? 'S' : 's', TickHead(*g) + Serialized(res), compressed);
+  return Packet(compressed ? 'S' : 's', TickHead(*g) + AnswerBody(res), compressed);
 }
 
 std::string SlQuoteEngine::Ticks(const std::string& code, bool compressed) const {
@@ -262,18 +222,8 @@ std::string SlQuoteEngine::KData(const std::string& code, uint16_t period) const
       if (m.code == code) found = &(spot = FromSpot(m));
     if (found == nullptr) return {};
   }
-  std::string body;
-  PutCode(body, found->code);
-  body.push_back(static_cast<char>(found->decimals));
-  PutLe16(body, period);
-  for (const SlBar& b : m_market.Bars(*found, period)) {
-    PutLe32(body, b.open);
-    PutLe32(body, b.high);
-    PutLe32(body, b.low);
-    PutLe32(body, b.close);
-    PutLe32(body, static_cast<uint32_t>(b.time));
-  }
-  return MakePacket('g', body);
+  return MakePacket(
+      'g', SlKDataBody(found->code, found->decimals, period, m_market.Bars(*found, period)));
 }
 
 std::string SlQuoteEngine::StkData(const std::string& code) const {
@@ -296,26 +246,18 @@ std::string SlQuoteEngine::StkData(const std::string& code) const {
 std::string SlQuoteEngine::Trend(char type, const std::string& code) const {
   const SlGoods* g = m_market.Find(code);
   if (g == nullptr) return {};
-  std::string body;
-  PutCode(body, g->code);
-  PutLe64(body, static_cast<uint64_t>(m_market.dayStart));
-  PutLe32(body, m_market.Snapshot(*g).preClose);
-  qproto::SL_TDateRes res;
-  FillPoints(res, m_market.Trend(*g, 0), m_market.dayStart);
-  body += Serialized(res);
+  const std::string body = SlTrendBody(g->code, m_market.dayStart, m_market.Snapshot(*g).preClose,
+                                       m_market.Trend(*g, 0));
   return type == 'T' ? Packet('T', body, true) : MakePacket(type, body);
 }
 
 std::string SlQuoteEngine::MultiDayTrend(const std::string& code) const {
   const SlGoods* g = m_market.Find(code);
   if (g == nullptr) return {};
-  std::string body;
-  PutCode(body, g->code);
-  body.append(8, '\0');
-  qproto::SL_MultTDateRes res;
+  std::vector<SlTrendDay> trend;
   for (int day = m_market.trendDays - 1; day >= 0; --day)
-    FillPoints(*res.add_slmulttdate(), m_market.Trend(*g, day), m_market.dayStart - int64_t{day} * 86400);
-  return MakePacket('v', body + Serialized(res));
+    trend.push_back({m_market.dayStart - int64_t{day} * 86400, m_market.Trend(*g, day)});
+  return MakePacket('v', SlMultiDayTrendBody(g->code, trend));
 }
 
 std::string SlQuoteEngine::ServerTime(int64_t time) const {
@@ -373,7 +315,7 @@ std::string SlQuoteEngine::Fault(SlQuoteFault fault) const {
       for (int i = 11; i >= 0; --i) g.sessions.emplace_back(60 * i + 1, 60 * i + 30);
       proto::SLOutHisQuoteGoods msg;
       FillSlGoods(*msg.add_outslgoods(), g);
-      return MakePacket('q', Serialized(msg));
+      return MakePacket('q', AnswerBody(msg));
     }
   }
   return {};

@@ -2,8 +2,8 @@
 
 #include <google/protobuf/message.h>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlIssuePageAnswers.h"
 #include "exchange_sim/SlQuoteEngine.h"
@@ -12,10 +12,6 @@
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
   fund.set_iuid(uid);
   fund.set_ibalance(balance);
@@ -29,7 +25,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
     proto::OutGetLTGoodsRes res;
     res.set_iuid(r.userId);
     for (const SlGoods& g : m_market.goods) FillSlGoods(*res.add_outslgoods(), g);
-    return Frame(200018, r, Serialized(res));
+    return Frame(200018, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200070, [this](const TradeFrame& r) {
     proto::SLOutQuoteLabelRes res;
@@ -40,12 +36,12 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
       label->set_ishoworder(l.showOrder);
       for (const std::string& code : l.codes) label->add_ssrelationgoods(code);
     }
-    return Frame(200071, r, Serialized(res));
+    return Frame(200071, r, AnswerBody(res));
   });
   m_sim.SetTradeHandler(200044, [this](const TradeFrame& r) {
     proto::SLOutGetUserFundRes res;
     FillFund(*res.mutable_outuserfund(), r.userId, m_balance);
-    return Frame(200045, r, Serialized(res));
+    return Frame(200045, r, AnswerBody(res));
   });
   // Queries whose lists stay empty in the simulated market: an answer without a body.
   for (int32_t id : {200061, 200083})
@@ -84,7 +80,7 @@ int SlTradeAnswers::PushFill(const std::string& code, double quantity) {
     trade->set_dbtradeamount(quantity);
     RecordTrade(trade->itradesn(), order->iordersn(), g->code, 'b', g->last, quantity);
   }
-  return m_sim.Push(Role::Trade, MakeTradeFrame(200048, 0, 0, Serialized(res)));
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200048, 0, 0, AnswerBody(res)));
 }
 
 int SlTradeAnswers::PushTransfer(char type, char status, int64_t serial, int64_t amount) {
@@ -95,7 +91,7 @@ int SlTradeAnswers::PushTransfer(char type, char status, int64_t serial, int64_t
   row->set_iexchsn(serial);
   row->set_iamount(amount);
   FillFund(*res.mutable_outuserfund(), 0, m_balance + amount);
-  return m_sim.Push(Role::Trade, MakeTradeFrame(200037, 0, 0, Serialized(res)));
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200037, 0, 0, AnswerBody(res)));
 }
 
 int SlTradeAnswers::PushCustodyApplications(const std::string& code, const std::vector<int64_t>& ids) {
@@ -105,7 +101,7 @@ int SlTradeAnswers::PushCustodyApplications(const std::string& code, const std::
     apply->set_ientrutapplyid(id);
     apply->set_ssgoodscode(code);
   }
-  return m_sim.Push(Role::Trade, MakeTradeFrame(200010, 0, 0, Serialized(res)));
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200010, 0, 0, AnswerBody(res)));
 }
 
 int SlTradeAnswers::PushNotice(int64_t id, const std::string& title, const std::string& page) {
@@ -118,7 +114,7 @@ int SlTradeAnswers::PushNotice(int64_t id, const std::string& title, const std::
   notice.set_sstitle(base::Utf8ToGbk(title));
   notice.set_sscontent(page);
   notice.set_enoticestatus(static_cast<proto::E_NoticeStatus>('0'));
-  return m_sim.Push(Role::Trade, MakeTradeFrame(200067, 0, 0, Serialized(notice)));
+  return m_sim.Push(Role::Trade, MakeTradeFrame(200067, 0, 0, AnswerBody(notice)));
 }
 
 }  // namespace exsim
