@@ -112,13 +112,18 @@ int CDlgBase::DoModal() {
     std::lock_guard lk(m_mutex);
     outer = m_loopQueue;
     m_loopQueue = queue;
-    ++m_nModalDepth;
     m_bVisible = true;
     m_nZOrder = DuiInternal::NextZOrder();
   }
   queue->loopDepth.fetch_add(1);
   DuiInternal::NotifyShown(this, true);
   DuiInternal::InitHandlersOf(this);
+  {
+    // The window counts as in its loop once its handlers have filled it, so
+    // whoever waits for the loop finds the controls set up.
+    std::lock_guard lk(m_mutex);
+    ++m_nModalDepth;
+  }
 
   DuiQueuedMsg msg;
   while (queue->WaitNext(this, msg)) {

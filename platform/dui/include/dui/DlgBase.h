@@ -32,6 +32,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   void PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   // Ends the modal run (on any thread), as message 1029 does.
   void EndDialog(int nResult);
+  // True while the modal loop runs, from the moment its handlers' OnInit ended.
   bool IsInModalLoop() const;
   // A modeless window lives beside the program's windows: its events are
   // handled on the UI thread whichever thread created it, and Escape or the
