@@ -111,7 +111,7 @@ bool CDuiTradeChart::SetAttribute(const std::string& name, const std::string& va
 }
 
 void CDuiTradeChart::SetEventHandler(CEventHandlerY* sink) {
-  m_sink = sink;
+  m_sink.Set(sink);
   m_tick.SetEventHandler(sink);
   m_trend.SetEventHandler(sink);
   m_kline.SetEventHandler(sink);
@@ -120,9 +120,9 @@ void CDuiTradeChart::SetEventHandler(CEventHandlerY* sink) {
 }
 
 void CDuiTradeChart::CallOwner(std::vector<OwnerCall>& calls) {
-  CEventHandlerY* sink = m_sink.load();
-  if (sink)
+  m_sink.Call([&](CEventHandlerY* sink) {
     for (auto& c : calls) c(*sink);
+  });
   calls.clear();
 }
 
@@ -134,14 +134,13 @@ void CDuiTradeChart::SetChartType(int view) {
     m_view = view;
   }
   Invalidate();
-  if (CEventHandlerY* sink = m_sink.load()) sink->OnChartReady();
+  m_sink.Call([](CEventHandlerY* sink) { sink->OnChartReady(); });
 }
 
 bool CDuiTradeChart::FetchOwnerGoods(const std::string& code, stuQuoteRow& out) {
-  CEventHandlerY* sink = m_sink.load();
-  if (!sink || code.empty()) return false;
+  if (code.empty()) return false;
   stuQuoteRow row;
-  sink->GetGoodsField(row, code, 0);
+  if (!m_sink.Call([&](CEventHandlerY* sink) { sink->GetGoodsField(row, code, 0); })) return false;
   if (row.code.empty()) return false;
   out = row;
   return true;
@@ -302,9 +301,9 @@ void CDuiTradeChart::CollectShownCodes(std::map<std::string, std::vector<uint8_t
     }
   }
   // The conversion is the owner's; it is asked without the chart lock.
-  CEventHandlerY* sink = m_sink.load();
   for (const std::string& code : shown) {
-    std::string wire = sink ? sink->UnicodeToAnsi(code) : base::Utf8ToGbk(code);
+    std::string wire;
+    if (!m_sink.Call([&](CEventHandlerY* sink) { wire = sink->UnicodeToAnsi(code); })) wire = base::Utf8ToGbk(code);
     if (wire.size() > 9) wire.resize(9);
     std::vector<uint8_t> entry(12, 0);
     std::memcpy(entry.data(), wire.data(), wire.size());

@@ -166,7 +166,8 @@ void CDuiTradeChart::ShowGoods(const std::string& code) {
     }
   }
   if (!found) return;
-  if (CEventHandlerY* sink = m_sink.load()) sink->ShowAdjacentGoods(code, -1, m_view == 2 ? 1 : 0);
+  const int flag = m_view == 2 ? 1 : 0;
+  m_sink.Call([&](CEventHandlerY* sink) { sink->ShowAdjacentGoods(code, -1, flag); });
   Invalidate();
 }
 

@@ -156,7 +156,7 @@ void CDuiTradeChart::RenderFrame(bool full) {
   m_frames.fetch_add(1);
   // Other rows in view: the owner renews its quote subscription (after the lock).
   if (rowsInViewChanged)
-    if (CEventHandlerY* sink = m_sink.load()) sink->OnChartReady();
+    m_sink.Call([](CEventHandlerY* sink) { sink->OnChartReady(); });
 }
 
 std::shared_ptr<const gfx::Bitmap> CDuiTradeChart::LatestFrame() const {

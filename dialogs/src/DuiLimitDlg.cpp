@@ -127,6 +127,8 @@ void CDuiLimitDlg::ShowResultView(bool back, const std::string& text) {
                                       "止损价", "btn.up1", "btn.down1", "text_6", "止盈价", "btn.up2",
                                       "btn.down2", "okbtn", "symbol", "comboboxnum", "text_volprompt",
                                       "text_1", "text_2"};
+  // The button is usable again before it shows, so the form comes back whole.
+  if (back) Enable("okbtn", true);
   for (const char* name : kForm) {
     const bool stopKind = std::string(name) == "radio_button_3" || std::string(name) == "radio_button_4";
     Show(name, back && (!stopKind || m_bLimitStop));
@@ -134,7 +136,6 @@ void CDuiLimitDlg::ShowResultView(bool back, const std::string& text) {
   Show("结果", !back);
   Show("btn.ok", !back);
   if (!back) SetText("结果", text);
-  if (back) Enable("okbtn", true);
 }
 
 void CDuiLimitDlg::OnSubmit() {

@@ -291,13 +291,13 @@ TEST_F(UserRegistTest, FourStepsUploadTheFourPhotosAndSendTheApplication) {
   ASSERT_TRUE(driver.Click(dlg, "btnS3L1"));
 
   // The result page, with the sign-up number and the initial passwords.
-  ASSERT_TRUE(driver.WaitFor([&] { return Shown(dlg, "Step4"); }));
+  // The page is shown first, then its text and buttons are set.
+  ASSERT_TRUE(driver.WaitFor([&] { return Shown(dlg, "Step4") && Shown(dlg, "btn.Ok"); }));
   const std::string result = driver.GetControlTitle(dlg, "txtS4T1");
   EXPECT_NE(result.find("注册签约号:SN0001"), std::string::npos) << result;
   EXPECT_NE(result.find("登录密码:lp123456"), std::string::npos);
   EXPECT_FALSE(Shown(dlg, "btnS4L1"));
   EXPECT_FALSE(Shown(dlg, "btnS4R1"));
-  EXPECT_TRUE(Shown(dlg, "btn.Ok"));
   Render(dlg, "regist_step4");
 
   // The four photos arrived under name + time stamp + letter + extension.

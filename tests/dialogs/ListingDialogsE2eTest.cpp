@@ -9,6 +9,7 @@
 #include "dialogs/ListingForms.h"
 #include "dialogs/LtDialogOpeners.h"
 #include "dui/DuiComboBox.h"
+#include "dui/DuiGridCtrl.h"
 #include "qx_tradeserver_out_struct_lt.pb.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
@@ -402,22 +403,30 @@ TEST_F(LtDialogTest, HistoryQueryGoesOutUnderTheChosenTabsId) {
     EXPECT_EQ(q.szstarttradingday(), "2024-03-01");
     EXPECT_EQ(q.iuid(), 1201);
   }
-  // The answers land in their tabs while the dialog holds the history.
-  // The rows are written in order: the last row's time comes last but for its empty quality.
+  // The answers land in their tabs while the dialog holds the history. Every
+  // notice refills the three grids, each under its row lock: they are read
+  // under those locks so no refill is caught half-way.
+  auto grid = [&](const char* name) { return dynamic_cast<CDuiGridCtrl*>(driver.FindControl(dlg, name)); };
+  CDuiGridCtrl* orders = grid("HistoryOrder_GP");
+  CDuiGridCtrl* funds = grid("HistoryFunds_GP");
+  CDuiGridCtrl* inOut = grid("HistoryInOut_GP");
+  ASSERT_TRUE(orders && funds && inOut);
   ASSERT_TRUE(driver.WaitFor([&] {
-    return driver.GetRowCount(dlg, "HistoryOrder_GP") == 2 &&
-           driver.GetCellText(dlg, "HistoryOrder_GP", 1, 11) == "2026-12-16 10:15:00";
+    std::scoped_lock lock(orders->RowLock(), funds->RowLock(), inOut->RowLock());
+    return orders->GetRowCount() == 2 && funds->GetRowCount() == 1 && inOut->GetRowCount() == 1;
   }));
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 0), "61");
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 1), "金属");
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 4), "卖出");
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 5), "5120.00");
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 9), "512000.00");
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 1, 10), "76000.00");
-  EXPECT_EQ(driver.GetRowCount(dlg, "HistoryFunds_GP"), 1);
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryFunds_GP", 0, 3), "20000.00");
-  EXPECT_EQ(driver.GetRowCount(dlg, "HistoryInOut_GP"), 1);
-  EXPECT_EQ(driver.GetCellText(dlg, "HistoryInOut_GP", 0, 2), "1000.00");
+  {
+    std::scoped_lock lock(orders->RowLock(), funds->RowLock(), inOut->RowLock());
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 0), "61");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 1), "金属");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 4), "卖出");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 5), "5120.00");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 0, 9), "512000.00");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 1, 10), "76000.00");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryOrder_GP", 1, 11), "2026-12-16 10:15:00");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryFunds_GP", 0, 3), "20000.00");
+    EXPECT_EQ(driver.GetCellText(dlg, "HistoryInOut_GP", 0, 2), "1000.00");
+  }
   ASSERT_TRUE(driver.Click(dlg, "radio_button_4"));
   const std::string today = FormatDate(LocalDate(std::time(nullptr)));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "结束时间") == today; }));

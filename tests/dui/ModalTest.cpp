@@ -121,6 +121,34 @@ TEST_F(ModalTest, EndRequestedBeforeTheRunEndsItAfterOnInit) {
   EXPECT_EQ(again.get(), 1);
 }
 
+TEST_F(ModalTest, WaitingForAWindowReturnsOnceItsOnInitFilledItOrOpenedABox) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
+  CDlgBase* box = DuiSystem::CreateDialogByName("dlg_simple");
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> boxResult{-1};
+  auto* h = new RecordingHandler;
+  h->onInit = [&] {
+    released.wait();
+    dlg->SetTitle("filled");
+    // A box opened from OnInit: the window is as filled as it gets until it is answered.
+    boxResult = box->DoModal();
+  };
+  DuiSystem::AddHandler(dlg, h);
+  auto result = std::async(std::launch::async, [&] { return dlg->DoModal(); });
+  ASSERT_TRUE(driver.WaitFor([&] { return dlg->IsWindowVisible(); }));
+  EXPECT_FALSE(driver.WaitForModal(dlg, 100));
+  EXPECT_EQ(driver.WaitForDialog("dlg_simple", true, 100), nullptr);
+  release.set_value();
+  ASSERT_TRUE(driver.WaitForModal(dlg));
+  EXPECT_EQ(dlg->GetTitle(), "filled");
+  ASSERT_TRUE(driver.WaitForModal(box));
+  box->EndDialog(3);
+  dlg->PostMessage(WM_DUI_ENDDIALOG, 4, 0);
+  EXPECT_EQ(result.get(), 4);
+  EXPECT_EQ(boxResult.load(), 3);
+}
+
 TEST(ModalLifetimeTest, EventsForWindowsNoLoopRanDieWithTheToolkit) {
   new DuiSystem(nullptr, 0, TestSkinFolder(), 0, 0, "");
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");

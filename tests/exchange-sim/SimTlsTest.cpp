@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <future>
+
 #include "RawClient.h"
 #include "SimFixture.h"
 
@@ -47,6 +50,47 @@ TEST(SimTls, AnswersPerMessageIdFromScenarioOrHandler) {
   EXPECT_EQ(c.ReadPacket(), MakeTradeFrame(60004, 7, 0, ""));
   ASSERT_TRUE(c.Send(MakeTradeFrame(12345, 7, 0, "")));  // no answer, no echo
   EXPECT_FALSE(c.ReadPacket(300));
+}
+
+TEST(SimTls, RemovingAnOwnersHandlersWaitsForTheCallInFlightAndLeavesTheOthers) {
+  auto sim = StartSim("[trade]\necho = 0\nanswer.50001 = 50002 0 ca\n");
+  ASSERT_TRUE(sim);
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> returned{false};
+  const int owner = 0, other = 0;
+  {
+    HandlerOwnerScope scope(&owner);
+    sim->SetTradeHandler(50001, [&](const TradeFrame& req) {
+      entered.set_value();
+      released.wait();
+      return std::vector<std::string>{MakeTradeFrame(50002, req.userId, 0, "slow")};
+    });
+  }
+  {
+    HandlerOwnerScope scope(&other);
+    sim->SetTradeHandler(50003, [](const TradeFrame& req) {
+      return std::vector<std::string>{MakeTradeFrame(50004, req.userId, 0, "kept")};
+    });
+  }
+  RawClient c;
+  ASSERT_TRUE(c.ConnectTls(sim->Port(Role::Trade), GoodClient()));
+  ASSERT_TRUE(c.Send(MakeTradeFrame(50001, 7, 0, "")));
+  entered.get_future().wait();
+  auto removal = std::async(std::launch::async, [&] {
+    sim->RemoveHandlers(&owner);
+    returned = true;
+  });
+  EXPECT_EQ(removal.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  EXPECT_FALSE(returned);
+  release.set_value();
+  removal.get();
+  EXPECT_EQ(c.ReadPacket(), MakeTradeFrame(50002, 7, 0, "slow"));
+  // The removed handler leaves its request to the scenario; the other owner's stays.
+  ASSERT_TRUE(c.Send(MakeTradeFrame(50001, 7, 0, "")));
+  EXPECT_EQ(c.ReadPacket(), MakeTradeFrame(50002, 7, 0, "\xca"));
+  ASSERT_TRUE(c.Send(MakeTradeFrame(50003, 7, 0, "")));
+  EXPECT_EQ(c.ReadPacket(), MakeTradeFrame(50004, 7, 0, "kept"));
 }
 
 TEST(SimTls, ClientsWithoutAGoodCertificateAreRefused) {

@@ -121,10 +121,10 @@ TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
   // The goods-quote view swaps the panes; its 10 s refresh asks for goods quotes.
   ASSERT_TRUE(driver.Click(main, "BtnQuote3_Gp"));
   EXPECT_TRUE(driver.WaitFor([&] {
-    return Shown(main, "QuoteSymbol_GP") && !Shown(main, "QuoteList_GP") && TextColor(main, "BtnQuote1_Gp") == "FFFFFF";
+    return Shown(main, "QuoteSymbol_GP") && !Shown(main, "QuoteList_GP") && TextColor(main, "BtnQuote1_Gp") == "FFFFFF" &&
+           TextColor(main, "BtnQuote3_Gp") == "00FFFF";
   }));
-  EXPECT_EQ(TextColor(main, "BtnQuote3_Gp"), "00FFFF");
-  EXPECT_EQ(TextColor(main, "BtnQuote1_Gp"), "FFFFFF");
+  EXPECT_EQ(TextColor(main, "BtnQuote2_Gp"), "FFFFFF");
   const size_t quotes = TradeBodies(100035).size();
   EXPECT_TRUE(sim->WaitUntil([&] { return TradeBodies(100035).size() > quotes; }, std::chrono::seconds(25)));
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "GP_QuoteS") > 0; }, 15000));

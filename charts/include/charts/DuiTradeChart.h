@@ -20,6 +20,7 @@
 #include "charts/PanelGraphs.h"
 #include "charts/TrendGraphs.h"
 #include "dui/DuiPanel.h"
+#include "session/EventHandlerSlot.h"
 
 class CEventHandlerY;
 
@@ -112,7 +113,7 @@ class CDuiTradeChart : public CDuiPanel {
   CKLineGraph& KLine() { return m_kline; }
   CTimeTrendGraph& TimeShare() { return m_trend; }
   CMultTDateGraph& MultiDay() { return m_multi; }
-  CEventHandlerY* EventHandler() const { return m_sink.load(); }
+  CEventHandlerY* EventHandler() const { return m_sink.Get(); }
   CQuoteDealDetails& DealList() { return m_deals; }
   CQuoteLstGraph& QuoteList() { return m_quoteList; }
   CRightPartGraph& RightPanel() { return m_right; }
@@ -153,7 +154,9 @@ class CDuiTradeChart : public CDuiPanel {
   CRightPartGraph m_right;
   CQuoteLstGraph m_quoteList;
   CQuoteDealDetails m_deals;
-  std::atomic<CEventHandlerY*> m_sink{nullptr};
+  // Clearing the owner waits for its calls in flight on the render and loop
+  // threads, so the owner may go once it has cleared itself.
+  mutable CEventHandlerSlot m_sink;
   stuQuoteRow m_goodsCache;
 
   int m_defWith = 100, m_rateWith = 70, m_priceWith = 60, m_symbolWith = 150, m_volWith1 = 100;

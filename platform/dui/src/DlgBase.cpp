@@ -103,6 +103,23 @@ bool CDlgBase::IsInModalLoop() const {
   return m_nModalDepth > 0;
 }
 
+bool CDlgBase::IsInitPending() const {
+  std::lock_guard lk(m_mutex);
+  return m_bInitPending;
+}
+
+namespace {
+
+// The windows of this thread whose handlers' OnInit is running, innermost last.
+thread_local std::vector<CDlgBase*> t_initialising;
+
+}  // namespace
+
+void CDlgBase::EndInitPending() {
+  std::lock_guard lk(m_mutex);
+  m_bInitPending = false;
+}
+
 int CDlgBase::DoModal() {
   // Keeps the window alive for the whole run even if it is removed meanwhile.
   std::shared_ptr<CDlgBase> self = weak_from_this().lock();
@@ -113,12 +130,19 @@ int CDlgBase::DoModal() {
     outer = m_loopQueue;
     m_loopQueue = queue;
     ++m_nModalDepth;
+    m_bInitPending = true;
     m_bVisible = true;
     m_nZOrder = DuiInternal::NextZOrder();
   }
   queue->loopDepth.fetch_add(1);
+  // A window whose OnInit opens one of its own (a message box) is as filled as
+  // it gets until that one is answered.
+  for (CDlgBase* outerInit : t_initialising) outerInit->EndInitPending();
   DuiInternal::NotifyShown(this, true);
+  t_initialising.push_back(this);
   DuiInternal::InitHandlersOf(this);
+  t_initialising.pop_back();
+  EndInitPending();
 
   DuiQueuedMsg msg;
   while (queue->WaitNext(this, msg)) {

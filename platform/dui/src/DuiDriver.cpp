@@ -51,7 +51,7 @@ CDlgBase* CDuiDriver::WaitForDialog(const std::string& layoutName, bool bVisible
   WaitFor(
       [&] {
         for (const auto& d : DuiSystem::GetAllDialogs())
-          if (d->GetLayoutName() == layoutName && (!bVisible || d->IsWindowVisible())) {
+          if (d->GetLayoutName() == layoutName && (!bVisible || (d->IsWindowVisible() && !d->IsInitPending()))) {
             found = d.get();
             return true;
           }
@@ -69,7 +69,7 @@ bool CDuiDriver::WaitForModal(CDlgBase* pDlg, int timeoutMs) const {
   return WaitFor(
       [&] {
         auto d = DuiSystem::LockDialog(pDlg);
-        return d && d->IsInModalLoop();
+        return d && d->IsInModalLoop() && !d->IsInitPending();
       },
       timeoutMs);
 }

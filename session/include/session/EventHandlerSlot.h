@@ -1,5 +1,5 @@
-// The session's one event handler (the main window's CEventHandlerY), set and
-// cleared under a lock. A call runs only while a handler is set; clearing or
+// One event handler (the main window's CEventHandlerY, held by the session
+// and by the charts it owns), set and cleared under a lock. A call runs only while a handler is set; clearing or
 // replacing it waits for the calls in flight on other threads, so once Set
 // returns the old handler is never called again and its owner may go.
 #pragma once

@@ -248,6 +248,7 @@ bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
 }
 
 SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(sim), m_data(std::move(data)) {
+  HandlerOwnerScope owner(this);
   auto on = [this](int32_t id, auto fn) { m_sim.SetTradeHandler(id, [this, fn](const TradeFrame& r) { return fn(r); }); };
   on(100019, [this](const TradeFrame& r) {
     proto::LTOutGoodGroupRes a;
@@ -378,6 +379,8 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
   });
   InstallHistoryAnswers();
 }
+
+SimListingMarket::~SimListingMarket() { m_sim.RemoveHandlers(this); }
 
 SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};

@@ -36,6 +36,7 @@ bool IsDateText(const std::string& s) {
 SlDeliveryDesk::SlDeliveryDesk(ExchangeSim& sim, SlQuoteMarket market, std::vector<SlWareHouse> wareHouses,
                                std::function<int64_t()> balance)
     : m_sim(sim), m_market(std::move(market)), m_wareHouses(std::move(wareHouses)), m_balance(std::move(balance)) {
+  HandlerOwnerScope owner(this);
   m_sim.SetTradeHandler(200021, [this](const TradeFrame& r) {
     proto::SLOutWareHouseRes res;
     for (const SlWareHouse& w : m_wareHouses) {
@@ -88,6 +89,8 @@ SlDeliveryDesk::SlDeliveryDesk(ExchangeSim& sim, SlQuoteMarket market, std::vect
     return Answer(500018, r.userId, within, false);
   });
 }
+
+SlDeliveryDesk::~SlDeliveryDesk() { m_sim.RemoveHandlers(this); }
 
 void SlDeliveryDesk::AddBill(const SlBill& bill) {
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -58,8 +58,11 @@ void FillSlGoods(proto::OutSLGoods& out, const SlGoods& g) {
 
 SlQuoteEngine::SlQuoteEngine(ExchangeSim& sim, SlQuoteMarket market, std::vector<MarketGoods> spot)
     : m_sim(sim), m_market(std::move(market)), m_spot(std::move(spot)) {
+  HandlerOwnerScope owner(this);
   m_sim.SetQuoteHandler([this](const std::string& request) { return Answer(request); });
 }
+
+SlQuoteEngine::~SlQuoteEngine() { m_sim.RemoveHandlers(this); }
 
 std::string SlQuoteEngine::Body(const SlSnapshot& s) const {
   std::string out;

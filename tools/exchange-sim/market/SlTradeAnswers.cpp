@@ -21,6 +21,7 @@ void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
 
 SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t balance)
     : m_sim(sim), m_market(std::move(market)), m_balance(balance) {
+  HandlerOwnerScope owner(this);
   m_sim.SetTradeHandler(200017, [this](const TradeFrame& r) {
     proto::OutGetLTGoodsRes res;
     res.set_iuid(r.userId);
@@ -51,6 +52,8 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   InstallAccountAnswers();
   InstallBatchHandler();
 }
+
+SlTradeAnswers::~SlTradeAnswers() { m_sim.RemoveHandlers(this); }
 
 std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,
                                                const std::string& body) const {

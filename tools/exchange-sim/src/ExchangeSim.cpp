@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <deque>
 
@@ -12,6 +13,8 @@
 
 namespace exsim {
 namespace {
+
+thread_local const void* t_handlerOwner = nullptr;
 
 constexpr int kAcceptPollMs = 50;
 constexpr int kServePollMs = 10;
@@ -132,14 +135,39 @@ uint16_t ExchangeSim::Port(Role role, int listener) const {
   return 0;
 }
 
+HandlerOwnerScope::HandlerOwnerScope(const void* owner) : m_outer(t_handlerOwner) { t_handlerOwner = owner; }
+
+HandlerOwnerScope::~HandlerOwnerScope() { t_handlerOwner = m_outer; }
+
+struct ExchangeSim::HandlerCall {
+  ExchangeSim& sim;
+  ~HandlerCall() {
+    std::lock_guard<std::mutex> lock(sim.m_mutex);
+    auto& calls = sim.m_handlerCalls;
+    calls.erase(std::find(calls.begin(), calls.end(), std::this_thread::get_id()));
+    sim.m_handlersIdle.notify_all();
+  }
+};
+
 void ExchangeSim::SetTradeHandler(int32_t requestId, TradeHandler handler) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_tradeHandlers[requestId] = std::move(handler);
+  m_tradeHandlers[requestId] = {std::move(handler), t_handlerOwner};
 }
 
 void ExchangeSim::SetQuoteHandler(QuoteHandler handler) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_quoteHandler = std::move(handler);
+  m_quoteHandler = {std::move(handler), t_handlerOwner};
+}
+
+void ExchangeSim::RemoveHandlers(const void* owner) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  std::erase_if(m_tradeHandlers, [&](const auto& entry) { return entry.second.owner == owner; });
+  if (m_quoteHandler.owner == owner) m_quoteHandler = {};
+  // A handler that removes handlers from inside its own call cannot wait for that call.
+  const std::thread::id self = std::this_thread::get_id();
+  m_handlersIdle.wait(lock, [&] {
+    return std::all_of(m_handlerCalls.begin(), m_handlerCalls.end(), [&](auto id) { return id == self; });
+  });
 }
 
 int ExchangeSim::Push(Role role, const std::string& packet) {
@@ -378,9 +406,15 @@ std::vector<std::string> ExchangeSim::TradeAnswerFor(const std::string& packet) 
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_tradeHandlers.find(request.msgId);
-    if (it != m_tradeHandlers.end()) handler = it->second;
+    if (it != m_tradeHandlers.end() && it->second.fn) {
+      handler = it->second.fn;
+      m_handlerCalls.push_back(std::this_thread::get_id());
+    }
   }
-  if (handler) return handler(request);
+  if (handler) {
+    HandlerCall call{*this};
+    return handler(request);
+  }
   auto canned = m_scenario.tradeAnswers.find(request.msgId);
   if (canned != m_scenario.tradeAnswers.end())
     return {MakeTradeFrame(canned->second.replyId, request.userId, canned->second.errorCode,
@@ -413,10 +447,19 @@ std::vector<std::string> ExchangeSim::QuoteAnswerFor(const std::string& packet, 
   QuoteHandler handler;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    handler = m_quoteHandler;
+    if (m_quoteHandler.fn) {
+      handler = m_quoteHandler.fn;
+      m_handlerCalls.push_back(std::this_thread::get_id());
+    }
   }
-  if (handler)
-    if (auto answer = handler(packet)) return std::move(*answer);
+  if (handler) {
+    std::optional<std::vector<std::string>> answer;
+    {
+      HandlerCall call{*this};
+      answer = handler(packet);
+    }
+    if (answer) return std::move(*answer);
+  }
   auto canned = m_scenario.quoteAnswers.find(type);
   if (canned == m_scenario.quoteAnswers.end()) {
     if (m_scenario.quoteEcho) return {packet};

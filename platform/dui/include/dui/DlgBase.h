@@ -33,6 +33,9 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // Ends the modal run (on any thread), as message 1029 does.
   void EndDialog(int nResult);
   bool IsInModalLoop() const;
+  // True while a modal run has shown the window and its handlers' OnInit is
+  // still filling it (and has not opened another window of its own).
+  bool IsInitPending() const;
   // A modeless window lives beside the program's windows: its events are
   // handled on the UI thread whichever thread created it, and Escape or the
   // close box never end it by themselves.
@@ -96,6 +99,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   std::shared_ptr<CDuiMsgQueue> GetEventQueue() const;
 
  private:
+  void EndInitPending();
   bool IsEndPending() const;
 
   const std::string m_strLayout;
@@ -114,6 +118,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   int m_nCaptionHeight = 30;
   int m_nEndResult = 0;
   int m_nModalDepth = 0;
+  bool m_bInitPending = false;
   uint64_t m_nZOrder = 0;
   Color m_clrBack = Color::Rgb(0xF0, 0xF0, 0xF0);
   std::string m_strBackImage;

@@ -16,11 +16,13 @@ class CDuiDriver {
   // Polls the condition until it holds or the time-out passes.
   bool WaitFor(const std::function<bool()>& cond, int timeoutMs = -1) const;
 
-  // The newest open dialog of that layout name (visible when asked), or null after the time-out.
+  // The newest open dialog of that layout name (when asked, shown and past its
+  // handlers' OnInit), or null after the time-out.
   CDlgBase* WaitForDialog(const std::string& layoutName, bool bVisible = true, int timeoutMs = -1) const;
   CDlgBase* FindDialog(const std::string& layoutName) const;
   bool WaitForDialogGone(CDlgBase* pDlg, int timeoutMs = -1) const;
-  // True once the dialog runs its modal loop (events will be delivered).
+  // True once the dialog runs its modal loop (events will be delivered) and
+  // its handlers' OnInit has filled it.
   bool WaitForModal(CDlgBase* pDlg, int timeoutMs = -1) const;
   CControlBase* FindControl(CDlgBase* pDlg, const std::string& name) const;
 

@@ -48,6 +48,19 @@ using TradeHandler = std::function<std::vector<std::string>(const TradeFrame& re
 // leaves the request to the scenario's canned answers.
 using QuoteHandler = std::function<std::optional<std::vector<std::string>>(const std::string& request)>;
 
+// Names the owner of the handlers this thread installs while the scope lasts,
+// so that the owner can take them out again (ExchangeSim::RemoveHandlers).
+class HandlerOwnerScope {
+ public:
+  explicit HandlerOwnerScope(const void* owner);
+  ~HandlerOwnerScope();
+  HandlerOwnerScope(const HandlerOwnerScope&) = delete;
+  HandlerOwnerScope& operator=(const HandlerOwnerScope&) = delete;
+
+ private:
+  const void* m_outer;
+};
+
 class ExchangeSim {
  public:
   explicit ExchangeSim(Scenario scenario);
@@ -69,6 +82,10 @@ class ExchangeSim {
   void SetTradeHandler(int32_t requestId, TradeHandler handler);
   // Puts a handler in front of the canned quote answers. Callable while running.
   void SetQuoteHandler(QuoteHandler handler);
+  // Takes out the handlers installed for the owner that are still in place
+  // and waits for the handler calls in flight on other threads, so that the
+  // owner may go while the simulator keeps serving.
+  void RemoveHandlers(const void* owner);
 
   // Queues a packet to every open connection of a role (after its handshake).
   // The count of connections it was queued to.
@@ -104,6 +121,8 @@ class ExchangeSim {
   // After the first answer on the line: arms a flood or sends the garbage
   // burst. False when the line broke.
   bool StartStreamFault(Connection& conn, SimChannel& channel);
+  // Marks a handler call of this thread as in flight until the result goes.
+  struct HandlerCall;
   std::vector<std::string> TradeAnswerFor(const std::string& packet);
   std::vector<std::string> QuoteAnswerFor(const std::string& packet, bool* close);
   std::string FaultBytes(Role role, Fault fault) const;
@@ -126,8 +145,15 @@ class ExchangeSim {
   std::vector<std::thread> m_threads;
   std::vector<SimFrame> m_frames;
   SimCounters m_counters[kRoleCount];
-  std::map<int32_t, TradeHandler> m_tradeHandlers;
-  QuoteHandler m_quoteHandler;
+  template <class Handler>
+  struct Owned {
+    Handler fn;
+    const void* owner = nullptr;
+  };
+  std::map<int32_t, Owned<TradeHandler>> m_tradeHandlers;
+  Owned<QuoteHandler> m_quoteHandler;
+  std::vector<std::thread::id> m_handlerCalls;  // one entry per handler call in flight
+  std::condition_variable m_handlersIdle;
   std::optional<std::string> m_serverListBody;
 };
 

@@ -120,6 +120,8 @@ class SimListingMarket {
  public:
   // Installs the listing handlers on the simulator.
   SimListingMarket(ExchangeSim& sim, ListingData data);
+  // Takes its handlers out of the simulator, which may serve on.
+  ~SimListingMarket();
 
   // Pushes 100045 with the user's order of that number (any status given
   // replaces its own) to every trade connection; the count reached.

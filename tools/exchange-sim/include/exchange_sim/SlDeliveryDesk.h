@@ -42,6 +42,8 @@ class SlDeliveryDesk {
   // that carry them.
   SlDeliveryDesk(ExchangeSim& sim, SlQuoteMarket market, std::vector<SlWareHouse> wareHouses,
                  std::function<int64_t()> balance);
+  // Takes its handlers out of the simulator, which may serve on.
+  ~SlDeliveryDesk();
 
   // A bill the exchange already holds, in any status. New bills are numbered
   // from 60001, or on from a higher bill added here.

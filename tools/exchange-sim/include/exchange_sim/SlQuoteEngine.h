@@ -55,6 +55,8 @@ class SlQuoteEngine {
   // Installs the engine as the simulator's quote handler. Spot goods serve
   // the 'g' and 'a' requests of codes that are not issue-market goods.
   SlQuoteEngine(ExchangeSim& sim, SlQuoteMarket market, std::vector<MarketGoods> spot = {});
+  // Takes its handlers out of the simulator, which may serve on.
+  ~SlQuoteEngine();
 
   const SlQuoteMarket& Market() const { return m_market; }
 

@@ -20,6 +20,8 @@ class SlTradeAnswers {
  public:
   // Installs the trade handlers; the funds are in hundredths.
   SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t balance);
+  // Takes its handlers out of the simulator, which may serve on.
+  ~SlTradeAnswers();
 
   // Pushes a fill (200048) of one order of the goods to every trade
   // connection: the order and trade numbers count up from 7001 and 9001.
