@@ -61,12 +61,6 @@ class IssueAreaDialogs : public ShellFixture {
     driver.SetActiveWindow(main);
     return main;
   }
-  void Render(CDlgBase* dlg, const std::string& name) {
-    const std::string path = (fs::path(scratch) / (name + ".png")).string();
-    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
-    if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
-      fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-  }
 
   std::unique_ptr<exsim::SlQuoteEngine> engine;
   std::unique_ptr<exsim::SlTradeAnswers> answers;

@@ -2,7 +2,6 @@
 // the simulated exchange: the trees and their default pages, type-ahead on
 // the buy page, the shortcut and chart buttons, the lock page and its unlock,
 // and renders of the area.
-#include <filesystem>
 #include <fstream>
 
 #include "ChartPanelRow.h"
@@ -23,8 +22,6 @@
 #include "shell/SlChartView.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kIssueMarket =
     "[market]\n"
@@ -99,21 +96,6 @@ class IssueArea : public ShellFixture {
     for (const char* item : {"买入", "卖出", "双向委托", "撤单"})
       if (Shown(dlg, item)) shown += item;
     return shown;
-  }
-  std::string TextColor(CDlgBase* dlg, const std::string& control) {
-    auto* c = dynamic_cast<CControlBaseFont*>(driver.FindControl(dlg, control));
-    if (c == nullptr) return "(missing)";
-    const auto color = c->GetTextColor();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", color.r, color.g, color.b);
-    return text;
-  }
-  // Kept with KORVANE_KEEP_RENDERS for a person to look at.
-  void Render(CDlgBase* dlg, const std::string& name) {
-    const std::string path = (fs::path(scratch) / (name + ".png")).string();
-    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
-    if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
-      fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
   }
 
   std::unique_ptr<exsim::SlQuoteEngine> engine;

@@ -1,7 +1,6 @@
 // The issue market's quote packets through the program: after a log-in with
 // the issue-market right the main window starts the market, the list fills
 // its chart, and a pushed real-time quote moves the row of its goods alone.
-#include <filesystem>
 #include <memory>
 
 #include "ShellFixture.h"
@@ -11,8 +10,6 @@
 #include "shell/SlChartView.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kIssueUser = "user.sl = slpw 1003 3\n";
 const char* const kIssue =
@@ -60,10 +57,7 @@ TEST_F(MainIssueQuotes, PushedRealTimeQuoteMovesItsRowInTheMainWindow) {
   ASSERT_TRUE(Row(main, "SL0002", second));
   EXPECT_EQ(second.quote.uiLast, 1002u);
 
-  const std::string path = (fs::path(scratch) / "main-issue-quotes.png").string();
-  ASSERT_TRUE(driver.SaveWindowPng(main, path));
-  if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
-    fs::copy_file(path, fs::path(keep) / "main-issue-quotes.png", fs::copy_options::overwrite_existing);
+  Render(main, "main-issue-quotes");
   CloseMain(main);
 }
 

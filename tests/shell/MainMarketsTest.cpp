@@ -2,7 +2,6 @@
 // listing right with its quotes, searches, views, tab marker, history
 // pickers and cancels; the switch between the three areas; and renders of
 // each area and of the member window.
-#include <filesystem>
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
@@ -11,8 +10,6 @@
 #include "qx_tradeserver_out_struct_lt.pb.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kMarketsMarket =
     "[market]\n"
@@ -55,23 +52,6 @@ class MainMarkets : public ShellFixture {
   bool Shown(CDlgBase* dlg, const std::string& name) {
     CControlBase* c = driver.FindControl(dlg, name);
     return c != nullptr && c->GetVisible();
-  }
-  // The text colour as the skin writes it.
-  std::string TextColor(CDlgBase* dlg, const std::string& control) {
-    auto* c = dynamic_cast<CControlBaseFont*>(driver.FindControl(dlg, control));
-    if (c == nullptr) return "(missing)";
-    const auto color = c->GetTextColor();
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", color.r, color.g, color.b);
-    return text;
-  }
-  // Kept with KORVANE_KEEP_RENDERS for a person to look at.
-  void Render(CDlgBase* dlg, const std::string& name) {
-    const std::string path = (fs::path(scratch) / (name + ".png")).string();
-    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
-    EXPECT_GT(fs::file_size(path), 1000u);
-    if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
-      fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
   }
 
   std::unique_ptr<exsim::SimListingMarket> listing;

@@ -3,7 +3,6 @@
 // buttons and rows, the row commands that send without a dialog, the popup
 // menus and the member's quick order, each down to the request the exchange
 // records and the answer the window shows.
-#include <filesystem>
 #include <map>
 
 #include "ShellFixture.h"
@@ -15,7 +14,6 @@
 #include "shell/spot/SpotTexts.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -85,13 +83,6 @@ class MainSpotCommands : public ShellFixture {
       auto d = Newest(layout);
       return d != nullptr && d->IsWindowVisible();
     });
-  }
-  // Kept with KORVANE_KEEP_RENDERS for a person to look at.
-  void Render(CDlgBase* dlg, const std::string& name) {
-    const std::string path = (fs::path(scratch) / (name + ".png")).string();
-    ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
-    if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
-      fs::copy_file(path, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
   }
 };
 

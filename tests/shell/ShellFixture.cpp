@@ -9,6 +9,7 @@
 #include "SharedPki.h"
 #include "base/PrivateProfile.h"
 #include "base/Trace.h"
+#include "dui/ControlBase.h"
 #include "dui/DuiSystem.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SimPki.h"
@@ -192,4 +193,22 @@ std::vector<std::string> ShellFixture::TradeBodies(int32_t msgId) {
     if (exsim::ReadTradeFrame(f.bytes, &frame) && frame.msgId == msgId) bodies.push_back(frame.body);
   }
   return bodies;
+}
+
+void ShellFixture::Render(CDlgBase* dlg, const std::string& name) {
+  const std::string path = (std::filesystem::path(scratch) / (name + ".png")).string();
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string ShellFixture::TextColor(CDlgBase* dlg, const std::string& control) {
+  auto* c = dynamic_cast<CControlBaseFont*>(driver.FindControl(dlg, control));
+  if (c == nullptr) return "(missing)";
+  const auto color = c->GetTextColor();
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", color.r, color.g, color.b);
+  return text;
 }

@@ -53,6 +53,10 @@ class ShellFixture : public ::testing::Test {
   bool AnswerBox(int answer, std::string* text = nullptr, int timeoutMs = 30000);
   // Closes the main window the normal way (btn.close, then yes).
   void CloseMain(CDlgBase* main);
+  // Saves the window as a PNG; kept with KORVANE_KEEP_RENDERS for a person to look at.
+  void Render(CDlgBase* dlg, const std::string& name);
+  // A control's text colour as the skin writes it ("RRGGBB"), or "(missing)".
+  std::string TextColor(CDlgBase* dlg, const std::string& control);
 
   std::string ReadConfig(const std::string& section, const std::string& key);
   // The trade frames of one message id the simulator received, bodies only.
