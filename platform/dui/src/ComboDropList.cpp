@@ -64,7 +64,6 @@ CDuiComboBox::DropGeometry CDuiComboBox::ComputeDropGeometry() const {
 void CDuiComboBox::OpenDropList() {
   CDlgBase* dlg = GetOwnerDialog();
   if (!dlg) return;
-  if (auto other = dlg->GetDropDown(); other && other.get() != this) other->CloseDropList();
   {
     std::lock_guard lk(m_mutex);
     m_bDropOpen = true;

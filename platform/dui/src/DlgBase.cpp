@@ -370,8 +370,13 @@ DuiDropRef CDlgBase::GetDropDown() const {
 void CDlgBase::SetDropDown(CControlBase* pControl) {
   std::weak_ptr<CControlBase> drop;
   if (pControl) drop = pControl->weak_from_this();
-  std::lock_guard lk(m_mutex);
-  m_dropDown = drop;
+  DuiDropRef before = GetDropDown();
+  {
+    std::lock_guard lk(m_mutex);
+    m_dropDown = drop;
+  }
+  // One panel is open at a time; closed outside the lock, as it redraws.
+  if (before && before.get() != pControl) before->CloseDropList();
 }
 
 void CDlgBase::LayoutControls() {

@@ -176,7 +176,6 @@ int CDuiDateTime::GetShownMonth() const {
 void CDuiDateTime::OpenDropList() {
   CDlgBase* dlg = GetOwnerDialog();
   if (!dlg) return;
-  if (auto other = dlg->GetDropDown(); other && other.get() != this) other->CloseDropList();
   {
     std::lock_guard lk(m_mutex);
     m_bDropOpen = true;

@@ -84,7 +84,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // The control whose drop-down panel is open, drawn over the controls and
   // first to take clicks; empty when none is. Opening one closes the other.
   DuiDropRef GetDropDown() const;
-  // pControl is a CDuiDropDown.
+  // pControl is a CDuiDropDown; the panel open before it closes.
   void SetDropDown(CControlBase* pControl);
 
   // Lays out the control tree at the window's size and paints it.
