@@ -26,7 +26,7 @@ const Color kRule = Color::Rgb(0xDD, 0xDD, 0xDD);
 
 void CDuiDateTime::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   CDuiEdit::DrawControl(canvas, rc);
-  const float button = float(ButtonWidth(rc));
+  const float button = float(DropButtonWidth(rc));
   const float x = rc.right - button;
   const bool enabled = IsEnabledForInput();
   canvas.DrawLine(gfx::Pen{Color::Rgb(0xC8, 0xC8, 0xC8), 1}, {x + 0.5f, rc.top + 3.0f}, {x + 0.5f, rc.bottom - 3.0f});

@@ -127,12 +127,7 @@ void CDuiComboBox::OnPlatformClick(int x, int, std::vector<DuiEvent>& events) {
   // An editable box's field takes the caret; its button (or a drop list's
   // whole box) opens and closes the list.
   CRect rc = GetRect();
-  if (GetReadOnly() || x >= rc.right - ButtonWidth(rc)) {
-    if (IsDropListOpen())
-      CloseDropList();
-    else
-      OpenDropList();
-  }
+  if (GetReadOnly() || x >= rc.right - DropButtonWidth(rc)) ToggleDropList();
   events.push_back({MSG_BUTTON_UP, 0, 0});
 }
 

@@ -133,16 +133,9 @@ void CDuiDateTime::OnFocusLost() {
   CloseDropList();
 }
 
-int CDuiDateTime::ButtonWidth(const CRect& rc) { return std::min(rc.Height(), 20) + 4; }
-
 void CDuiDateTime::OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) {
   CRect rc = GetRect();
-  if (x >= rc.right - ButtonWidth(rc)) {
-    if (IsDropListOpen())
-      CloseDropList();
-    else
-      OpenDropList();
-  }
+  if (x >= rc.right - DropButtonWidth(rc)) ToggleDropList();
   CDuiEdit::OnPlatformClick(x, y, events);
 }
 

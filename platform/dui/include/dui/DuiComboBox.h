@@ -53,7 +53,7 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   bool ApplyTyping(const std::string& text, bool bReplace);
 
   // The open drop-down list, in window coordinates as last laid out.
-  void OpenDropList();
+  void OpenDropList() override;
   void CloseDropList() override;
   // Empty while the list is closed.
   CRect GetDropListRect() const override;
@@ -89,6 +89,4 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   };
   // Call with m_mutex held.
   DropGeometry ComputeDropGeometry() const;
-  // The part of the box whose click opens an editable box's list.
-  static int ButtonWidth(const CRect& rc) { return std::min(rc.Height(), 20) + 4; }
 };

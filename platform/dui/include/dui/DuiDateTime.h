@@ -48,7 +48,6 @@ class CDuiDateTime : public CDuiEdit, public CDuiDropDown {
   // The calendar: the month shown, a day's cell, the two month arrows and
   // the "today" line, in window coordinates; false while the calendar is
   // closed or when the day is not among the six weeks shown.
-  void OpenDropList();
   int GetShownYear() const;
   int GetShownMonth() const;
   bool GetDayRect(const DuiDate& date, CRect& out) const;
@@ -57,6 +56,7 @@ class CDuiDateTime : public CDuiEdit, public CDuiDropDown {
 
   // CDuiDropDown
   BOOL IsDropListOpen() const override;
+  void OpenDropList() override;
   void CloseDropList() override;
   CRect GetDropListRect() const override;
   void OnDropListClick(int x, int y, std::vector<DuiEvent>& events) override;
@@ -70,7 +70,6 @@ class CDuiDateTime : public CDuiEdit, public CDuiDropDown {
   // Takes the typed text as the date when it reads as one.
   void SyncFromText();
   void ShowMonth(int year, int month);
-  static int ButtonWidth(const CRect& rc);
 
   DuiDate m_date;
   bool m_bDropOpen = false;

@@ -3,6 +3,7 @@
 // the open panel last and gives it the clicks and the wheel first.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,17 @@ class CDuiDropDown {
  public:
   virtual ~CDuiDropDown() = default;
   virtual BOOL IsDropListOpen() const = 0;
+  virtual void OpenDropList() = 0;
   virtual void CloseDropList() = 0;
+  // What a click on the control's drop button does.
+  void ToggleDropList() {
+    if (IsDropListOpen())
+      CloseDropList();
+    else
+      OpenDropList();
+  }
+  // The part at the right of the control whose click opens the panel.
+  static int DropButtonWidth(const CRect& rc) { return std::min(rc.Height(), 20) + 4; }
   // Empty while the panel is closed; window coordinates as last laid out.
   virtual CRect GetDropListRect() const = 0;
   // A click inside the panel, with the events it raises on the control.
