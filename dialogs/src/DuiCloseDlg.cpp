@@ -6,7 +6,6 @@
 #include "dialogs/QuantitySeries.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiComboBox.h"
-#include "dui/DuiSystem.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
@@ -132,14 +131,7 @@ void CDuiCloseDlg::SendOrder() {
   request.set_etradetype(proto::E_TradeType_Close);
   request.set_iclientprice(ParsePriceTicks(priceText, decimals));
   request.set_iordersn(std::strtoll(m_strOrderNo.c_str(), nullptr, 10));
-  if (Control("checkbutton") != nullptr) {
-    const bool deviation = Checked("checkbutton");
-    if (!deviation)
-      request.set_idifferpt(-1);
-    else if (Control("偏离") != nullptr)
-      request.set_idifferpt(std::atoi(Text("偏离").c_str()));
-    m_pSession->SetDeviation(deviation ? 1 : 0);
-  }
+  TakeDeviation(request);
   request.set_dborderamount(std::strtod(quantityText.c_str(), nullptr));
   const double reverse = Control("Order_FSJC") != nullptr && Control("Order_FSJC")->GetVisible()
                              ? std::strtod(Text("Order_FSJC").c_str(), nullptr)
@@ -148,21 +140,14 @@ void CDuiCloseDlg::SendOrder() {
   request.set_eoperatortype(proto::E_OpType_Pc);
   request.set_ioperatorid(type == "1" && typeD == "0" ? memberId : userId);
 
-  if (Control("checkbutton1") != nullptr) {
-    if (Checked("checkbutton1")) {
-      const auto line = [this](const std::string& key, const std::string& value) {
-        return "\n\r" + Skin(key) + "：" + value;
-      };
-      const std::string text = Skin("[ClosePrompt]") +
-                               line("[GOODSNAME]", m_strCode) + line("[CLOSE]价格", priceText) +
-                               line("[CLOSE]数量", quantityText) +
-                               line("[Direction_BS]", closeBySell ? sellWord : Skin("[BUY]"));
-      if (DuiSystem::MessageBox(m_pDlg, text, "", MB_YESNO) != IDYES) return;
-      m_pSession->SetOrderConfirmation(1);
-    } else {
-      m_pSession->SetOrderConfirmation(0);
-    }
-  }
+  const bool confirmed = ConfirmSend([&] {
+    const auto line = [this](const std::string& key, const std::string& value) {
+      return "\n\r" + Skin(key) + "：" + value;
+    };
+    return Skin("[ClosePrompt]") + line("[GOODSNAME]", m_strCode) + line("[CLOSE]价格", priceText) +
+           line("[CLOSE]数量", quantityText) + line("[Direction_BS]", closeBySell ? sellWord : Skin("[BUY]"));
+  });
+  if (!confirmed) return;
   Enable("closebtn", false);
   MarkSent();
   SendRequest(type == "1" ? kNewOrderReq : kProxyNewOrderReq, request);

@@ -6,7 +6,6 @@
 
 #include "dialogs/OrderMath.h"
 #include "dui/DuiComboBox.h"
-#include "dui/DuiSystem.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
@@ -194,37 +193,24 @@ void CDuiOrderDlg::SendOrder(bool sell) {
   if (Control("止盈价") != nullptr) request.set_itpprice(RoundToTicks(d, std::strtod(Text("止盈价").c_str(), nullptr)));
   const double quantity = std::strtod(quantityText.c_str(), nullptr);
   if (Control("comboboxnum") != nullptr) request.set_dborderamount(quantity);
-  if (Control("checkbutton") != nullptr) {
-    const bool deviation = Checked("checkbutton");
-    if (!deviation)
-      request.set_idifferpt(-1);
-    else if (Control("偏离") != nullptr)
-      request.set_idifferpt(std::atoi(Text("偏离").c_str()));
-    m_pSession->SetDeviation(deviation ? 1 : 0);
-  }
+  TakeDeviation(request);
   request.set_efillpollcy(proto::E_FillPollcy_All_Or_Null);
   request.set_evalidtype(proto::E_ValidateType_Forever);
   request.set_eoperatortype(proto::E_OpType_Pc);
   request.set_ioperatorid(userId);
 
   // Asked with no lock held: the answer may take as long as the user likes.
-  if (Control("checkbutton1") != nullptr) {
-    if (Checked("checkbutton1")) {
-      const double margin = MarginOf(goods, quantity, std::strtod(priceText.c_str(), nullptr));
-      const auto line = [this](const std::string& key, const std::string& value) {
-        return "\r\n" + Skin(key) + "：" + value;
-      };
-      const std::string text = Skin("[OrderPrompt]") + line("[GOODSNAME]", name) +
-                               line("[Create_Order]价格", priceText) + line("[Create_Order]数量", quantityText) +
-                               line("[Direction_BS]", Skin(sell ? "[SELL]" : "[BUY]")) +
-                               line("[SLPRICE]", Text("止损价")) + line("[TPPRICE]", Text("止盈价")) +
-                               line("[BAIL]参考", Printf("%.2f", margin)) + "\r\n";
-      if (DuiSystem::MessageBox(m_pDlg, text, "", MB_YESNO) != IDYES) return;
-      m_pSession->SetOrderConfirmation(1);
-    } else {
-      m_pSession->SetOrderConfirmation(0);
-    }
-  }
+  const bool confirmed = ConfirmSend([&] {
+    const double margin = MarginOf(goods, quantity, std::strtod(priceText.c_str(), nullptr));
+    const auto line = [this](const std::string& key, const std::string& value) {
+      return "\r\n" + Skin(key) + "：" + value;
+    };
+    return Skin("[OrderPrompt]") + line("[GOODSNAME]", name) + line("[Create_Order]价格", priceText) +
+           line("[Create_Order]数量", quantityText) + line("[Direction_BS]", Skin(sell ? "[SELL]" : "[BUY]")) +
+           line("[SLPRICE]", Text("止损价")) + line("[TPPRICE]", Text("止盈价")) +
+           line("[BAIL]参考", Printf("%.2f", margin)) + "\r\n";
+  });
+  if (!confirmed) return;
   Enable("btn.ask", false);
   Enable("btn.bid", false);
   MarkSent();

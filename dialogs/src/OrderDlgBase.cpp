@@ -17,6 +17,7 @@
 #include "dialogs/QuantitySeries.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
+#include "dui/DuiSystem.h"
 #include "link/LinkEvent.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/ClientComm.h"
@@ -170,6 +171,27 @@ void COrderDlgBase::SendRequest(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::Out
   const std::vector<uint8_t> frame = BuildTradeFrame(msgId, static_cast<int32_t>(UserId()), &request, m_iSerial);
   if (m_pSession->m_pComm != nullptr && !frame.empty()) m_pSession->m_pComm->SendData(E_LinkId_Trade, frame);
   m_pSession->StampTradeTick();
+}
+
+void COrderDlgBase::TakeDeviation(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) const {
+  if (Control("checkbutton") == nullptr) return;
+  const bool deviation = Checked("checkbutton");
+  if (!deviation)
+    request.set_idifferpt(-1);
+  else if (Control("偏离") != nullptr)
+    request.set_idifferpt(std::atoi(Text("偏离").c_str()));
+  m_pSession->SetDeviation(deviation ? 1 : 0);
+}
+
+bool COrderDlgBase::ConfirmSend(const std::function<std::string()>& text) const {
+  if (Control("checkbutton1") == nullptr) return true;
+  if (!Checked("checkbutton1")) {
+    m_pSession->SetOrderConfirmation(0);
+    return true;
+  }
+  if (DuiSystem::MessageBox(m_pDlg, text(), "", MB_YESNO) != IDYES) return false;
+  m_pSession->SetOrderConfirmation(1);
+  return true;
 }
 
 void COrderDlgBase::OnOk() {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -91,6 +92,12 @@ class COrderDlgBase : public CDuiHandler {
   void MarkSent();
   // The frame of a request with this dialog's serial on the trade link; stamps the request tick.
   void SendRequest(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request);
+  // The deviation choice ("checkbutton", points in "偏离") into the request,
+  // and kept as the session's setting; nothing when the form has no such box.
+  void TakeDeviation(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) const;
+  // With "checkbutton1" ticked, asks the user with the text (built only then);
+  // false when they decline. The choice is kept as the session's setting.
+  bool ConfirmSend(const std::function<std::string()>& text) const;
   // "btn.ok": back to the form after an input error, else the dialog ends.
   void OnOk();
   // "btn.close": the dialog ends within one poll pass; no answer is awaited.
