@@ -21,6 +21,11 @@ const char* AnswerButton(int answer) {
   }
 }
 
+// A person's click lands in the middle of what they aim at.
+bool ClickCentre(CDlgBase* pDlg, const CRect& r) {
+  return DuiInputs::ClickAt(pDlg, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 }  // namespace
 
 bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const {
@@ -117,7 +122,7 @@ bool CDuiDriver::ClickComboItem(CDlgBase* pDlg, const std::string& comboName, in
   auto* cb = dynamic_cast<CDuiComboBox*>(FindControl(pDlg, comboName));
   CRect row;
   if (!cb || !cb->GetDropItemRect(nIndex, row)) return false;
-  return DuiInputs::ClickAt(pDlg, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+  return ClickCentre(pDlg, row);
 }
 
 bool CDuiDriver::SetDate(CDlgBase* pDlg, const std::string& pickerName, const std::string& date) const {
@@ -133,7 +138,6 @@ bool CDuiDriver::PickDate(CDlgBase* pDlg, const std::string& pickerName, const s
   auto* picker = dynamic_cast<CDuiDateTime*>(FindControl(pDlg, pickerName));
   DuiDate want;
   if (picker == nullptr || !CDuiDateTime::ParseDate(date, want)) return false;
-  auto clickAt = [&](const CRect& r) { return DuiInputs::ClickAt(pDlg, (r.left + r.right) / 2, (r.top + r.bottom) / 2); };
   if (auto dlg = DuiSystem::LockDialog(pDlg)) dlg->LayoutControls();
   if (!picker->IsDropListOpen()) {
     const CRect field = picker->GetRect();
@@ -146,10 +150,10 @@ bool CDuiDriver::PickDate(CDlgBase* pDlg, const std::string& pickerName, const s
     const int target = want.year * 12 + want.month;
     if (shown == target) break;
     CRect arrow;
-    if (!picker->GetMonthArrowRect(target > shown, arrow) || !clickAt(arrow)) return false;
+    if (!picker->GetMonthArrowRect(target > shown, arrow) || !ClickCentre(pDlg, arrow)) return false;
   }
   CRect day;
-  return picker->GetDayRect(want, day) && clickAt(day) && picker->GetTime() == want;
+  return picker->GetDayRect(want, day) && ClickCentre(pDlg, day) && picker->GetTime() == want;
 }
 
 std::string CDuiDriver::GetDate(CDlgBase* pDlg, const std::string& pickerName) const {
