@@ -1,5 +1,6 @@
 #include "DialogHost.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -40,6 +41,12 @@ std::string ToGbk(const std::string& utf8) {
 size_t GbkLength(const std::string& utf8) { return ToGbk(utf8).size(); }
 
 std::string FieldUtf8(const char* field, size_t size) { return ToUtf8(std::string(field, strnlen(field, size))); }
+
+std::string Fixed3(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", double(v));
+  return buf;
+}
 
 std::string Lang(int id) { return ToUtf8(GetLangText(id)); }
 

@@ -25,6 +25,8 @@ std::string ToGbk(const std::string& utf8);
 size_t GbkLength(const std::string& utf8);
 // A fixed GBK field as UTF-8.
 std::string FieldUtf8(const char* field, size_t size);
+// A parameter figure as declarations store it and the rows show it: three decimals.
+std::string Fixed3(float v);
 // Case mapping of ASCII letters only; every other byte stays as it is.
 std::string AsciiUpper(std::string text);
 std::string AsciiLower(std::string text);

@@ -52,12 +52,6 @@ size_t PrefixBytes(const std::string& s, size_t chars) {
   return s.size();
 }
 
-std::string Fixed3(float v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", double(v));
-  return buf;
-}
-
 std::string GroupName(const stuFormulaGroup& g) { return std::string(g.name, strnlen(g.name, sizeof g.name)); }
 
 void LogToEditor(const char* line, void* context) { static_cast<CFormularDlg*>(context)->AppendLog(ToUtf8(line)); }

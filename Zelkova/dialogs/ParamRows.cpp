@@ -50,12 +50,6 @@ void Place(CControlBase* c, int left, int top, int right, int bottom) {
   c->SetVisible(TRUE);
 }
 
-std::string Fixed3(float v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", double(v));
-  return buf;
-}
-
 // The declarations of a parameter text, one statement each, without their ';'.
 std::vector<std::string> Statements(const std::string& text) {
   std::vector<std::string> out;
@@ -182,13 +176,18 @@ ParamRowsView::Result ParamRowsView::Apply(const std::string& name, bool checkAt
       continue;
     }
     const ParamRow& p = rows[i];
-    text += p.name + ":^P(" + Fixed3(p.minimum) + "," + Fixed3(p.maximum) + "," + value + "," + Fixed3(p.step) + ");\r\n";
+    text += ParamDeclaration(p.name, p, value);
   }
   for (size_t i = size_t(kParamRows); i < rows.size() && keepLines; ++i) text += statements[i] + ";\r\n";
   if (!changed) return Result::Unchanged;
   if (!WriteParamText(m_dlg, name, AsciiLower(text), nullptr)) return Result::Refused;
   for (size_t i = 0; i < m_shown.size(); ++i) m_shown[i] = ControlText(m_dlg, BoxName(int(i)));
   return Result::Written;
+}
+
+std::string ParamDeclaration(const std::string& name, const ParamRow& range, const std::string& value) {
+  return name + ":^P(" + Fixed3(range.minimum) + "," + Fixed3(range.maximum) + "," + value + "," + Fixed3(range.step) +
+         ");\r\n";
 }
 
 bool WriteParamText(CDlgBase* parent, const std::string& name, const std::string& paramText, const std::string* body) {

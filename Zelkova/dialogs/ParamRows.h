@@ -23,6 +23,10 @@ struct ParamRow {
 // formula is missing or does not check.
 bool IndicatorParams(const std::string& name, std::vector<ParamRow>& rows);
 
+// One declaration line of a parameter text: `name` with the range and step
+// of `range` and the value text, all GBK.
+std::string ParamDeclaration(const std::string& name, const ParamRow& range, const std::string& value);
+
 // The row controls of a parameter dialog.
 class ParamRowsView {
  public:

@@ -12,15 +12,6 @@
 #include "dui/DuiGridCtrl.h"
 
 namespace zelkova::dialogs {
-namespace {
-
-std::string Fixed3(float v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", double(v));
-  return buf;
-}
-
-}  // namespace
 
 int CTechSetDlg::DoModal() {
   m_dlg = CreateLibraryDialog("zk_techset", m_parent);
@@ -119,8 +110,7 @@ void CSingleTechSetDlg::MaLines(const ParamRow& first, const std::vector<std::st
     std::string d = size_t(i) < values.size() ? values[size_t(i)] : std::string();
     if (d.empty() || d == "0") d = std::to_string(i == 0 ? 10 : previous + 5);
     previous = std::atol(d.c_str());
-    params += "M" + std::to_string(i + 1) + ":^P(" + Fixed3(first.minimum) + "," + Fixed3(first.maximum) + "," + d +
-              "," + Fixed3(first.step) + ");\r\n";
+    params += ParamDeclaration("M" + std::to_string(i + 1), first, d);
   }
   params = AsciiLower(params);
   body = "{\r\n";
