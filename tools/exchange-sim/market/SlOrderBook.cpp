@@ -4,7 +4,7 @@
 // the book; a fill is pushed on command.
 #include <cmath>
 
-#include "RequiredFields.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlTradeAnswers.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
@@ -16,10 +16,6 @@ namespace {
 constexpr int kCancelled = '3';
 constexpr int kFilled = '2';
 
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 }  // namespace
 
 void SlTradeAnswers::SetOrderRefusal(int32_t errorCode) {
@@ -62,7 +58,7 @@ std::string SlTradeAnswers::OrderResult(int64_t uid, const std::vector<int64_t>&
       RecordTrade(trade->itradesn(), sn, o.code, o.direction, o.price, o.amount);
     }
   }
-  return Serialized(res);
+  return AnswerBody(res);
 }
 
 int64_t SlTradeAnswers::PlaceOrder(const std::string& code, int direction, int64_t price, double amount) {
@@ -122,7 +118,7 @@ void SlTradeAnswers::InstallOrderHandlers() {
     for (const auto& [sn, o] : m_book) open.push_back(sn);
     all.ParseFromString(OrderResult(r.userId, open, false));
     for (const auto& order : all.sloutorders()) *res.add_sloutorders() = order;
-    return Frame(200050, r, Serialized(res));
+    return Frame(200050, r, AnswerBody(res));
   });
 }
 
