@@ -51,6 +51,9 @@ inline constexpr char kSmsChannel = 'Y';
 
 // --- The session ---
 int MarketRights(CDataProcess& session);
+// Shows the user's name in "账号名称" and the log-in account in "登录账号";
+// returns the market rights, all three read under one hold of the data lock.
+int ShowAccountNames(const CDuiHandler& h, CDataProcess& session);
 // The user id of every request of these dialogs (head and body), 64 bits.
 int64_t RequestUserId(CDataProcess& session);
 // SHA-1 of the password in the wire's code page, 40 lower-case hex digits.
