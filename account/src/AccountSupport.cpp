@@ -111,6 +111,11 @@ int MarketRights(CDataProcess& session) {
   return session.m_iMarketRight;
 }
 
+CSessionShell* SessionShell(CDataProcess& session) {
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  return session.m_pShell;
+}
+
 int ShowAccountNames(const CDuiHandler& h, CDataProcess& session) {
   std::string userName, account;
   int rights;
