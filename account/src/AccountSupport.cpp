@@ -111,6 +111,25 @@ int MarketRights(CDataProcess& session) {
   return session.m_iMarketRight;
 }
 
+CSessionShell* SessionShell(CDataProcess& session) {
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  return session.m_pShell;
+}
+
+int ShowAccountNames(const CDuiHandler& h, CDataProcess& session) {
+  std::string userName, account;
+  int rights;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    userName = session.m_strUserName;
+    account = session.m_strAccount;
+    rights = session.m_iMarketRight;
+  }
+  SetControlText(h, "账号名称", userName);
+  SetControlText(h, "登录账号", account);
+  return rights;
+}
+
 int64_t RequestUserId(CDataProcess& session) {
   std::lock_guard<base::CriticalSection> lock(session.m_csData);
   return ParseTradeUserId(session.m_strUserId);

@@ -302,12 +302,7 @@ void CDuiHistoryDlg::FillOrderGrid(const std::vector<stuOrder>& orders) {
 void CDuiHistoryDlg::FillFundFlowGrid(const std::vector<stuUserFundFlow>& flows) {
   CDuiGridCtrl* grid = Grid(1);
   if (grid == nullptr) return;
-  CSessionShell* shell;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    shell = session.m_pShell;
-  }
+  CSessionShell* const shell = SessionShell(m_pStore->Session());
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int64_t sum = 0;
@@ -329,12 +324,7 @@ void CDuiHistoryDlg::FillFundFlowGrid(const std::vector<stuUserFundFlow>& flows)
 void CDuiHistoryDlg::FillInOutGrid(const std::vector<stuUserInOutFund>& records) {
   CDuiGridCtrl* grid = Grid(2);
   if (grid == nullptr) return;
-  CSessionShell* shell;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    shell = session.m_pShell;
-  }
+  CSessionShell* const shell = SessionShell(m_pStore->Session());
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int64_t net = 0;

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "TradeFrame.h"
+#include "account/AccountSupport.h"
 #include "account/DuiHistoryDlg.h"
 #include "account/DuiReportControls.h"
 #include "account/ExcelExport.h"
@@ -124,12 +125,7 @@ void CDuiReportShowDlg::ShowReport(const stuHisReport& report) {
 
 void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
   if (report.iShowTerm != m_iShowTerm.load()) return;  // an answer to an earlier query
-  CSessionShell* shell;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    shell = session.m_pShell;
-  }
+  CSessionShell* const shell = SessionShell(m_pStore->Session());
   std::vector<std::pair<std::string, std::string>> pairs;
   if (report.fund.iUid > 0) pairs = BuildFundPairs(report.fund);
   std::vector<stuReportSection> sections = BuildReportSections(report, shell);

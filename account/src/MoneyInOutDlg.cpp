@@ -45,16 +45,7 @@ void CDuiMoneyInOutDlg::OnInit() {
     ShowControl(*this, "text_allowoutfunds", false);
     MoveControl(*this, "金额", kWideAmount);
   }
-  std::string userName, account;
-  int rights;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    userName = m_pSession->m_strUserName;
-    account = m_pSession->m_strAccount;
-    rights = m_pSession->m_iMarketRight;
-  }
-  SetControlText(*this, "账号名称", userName);
-  SetControlText(*this, "登录账号", account);
+  const int rights = ShowAccountNames(*this, *m_pSession);
   FillMarketCombo(*this, "Combox_Market", rights);
   if (auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this)); channels && FillBankCombo(*this, *channels)) {
     const stuUserChannel& first = channels->front();

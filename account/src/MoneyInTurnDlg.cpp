@@ -15,17 +15,12 @@ CDuiMoneyInTurnDlg::CDuiMoneyInTurnDlg(CDataProcess* session)
 CDuiMoneyInTurnDlg::~CDuiMoneyInTurnDlg() { m_poll.Stop(); }
 
 void CDuiMoneyInTurnDlg::OnInit() {
-  std::string userName, account;
-  int rights, factor;
+  const int rights = ShowAccountNames(*this, *m_pSession);
+  int factor;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    userName = m_pSession->m_strUserName;
-    account = m_pSession->m_strAccount;
-    rights = m_pSession->m_iMarketRight;
     factor = m_pSession->m_iPollSlices;
   }
-  SetControlText(*this, "账号名称", userName);
-  SetControlText(*this, "登录账号", account);
   if (HasControl(*this, "Combox_MarketOut") && HasControl(*this, "Combox_MarketIn")) {
     // Each list shows its own market only: out of listing, into spot.
     FillMarketCombo(*this, "Combox_MarketOut", rights, false);

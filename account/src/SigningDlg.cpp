@@ -3,7 +3,6 @@
 #include "TradeMsgId.h"
 #include "account/AccountSupport.h"
 #include "account/SkinWndMessage.h"
-#include "base/CriticalSection.h"
 #include "base/Gbk.h"
 #include "dui/DlgBase.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -16,16 +15,7 @@ CDuiSigningDlg::CDuiSigningDlg(CDataProcess* session)
 
 void CDuiSigningDlg::OnInit() {
   SetControlText(*this, "title", m_iMode == SIGNING_MODE_SIGN ? "签约" : "解约");
-  std::string userName, account;
-  int rights;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    userName = m_pSession->m_strUserName;
-    account = m_pSession->m_strAccount;
-    rights = m_pSession->m_iMarketRight;
-  }
-  SetControlText(*this, "账号名称", userName);
-  SetControlText(*this, "登录账号", account);
+  const int rights = ShowAccountNames(*this, *m_pSession);
   SetComboValueOf(*this, "证件类型", "1");
   SetComboValueOf(*this, "卡号类型", "1");
   FillMarketCombo(*this, "Combox_Market", rights);

@@ -11,6 +11,7 @@
 #include "session/FundRecords.h"
 
 class CDataProcess;
+class CSessionShell;
 class CDuiHandler;
 class CDlgBase;
 
@@ -51,6 +52,11 @@ inline constexpr char kSmsChannel = 'Y';
 
 // --- The session ---
 int MarketRights(CDataProcess& session);
+// The session's shell (its texts' tables), read under the data lock; may be null.
+CSessionShell* SessionShell(CDataProcess& session);
+// Shows the user's name in "账号名称" and the log-in account in "登录账号";
+// returns the market rights, all three read under one hold of the data lock.
+int ShowAccountNames(const CDuiHandler& h, CDataProcess& session);
 // The user id of every request of these dialogs (head and body), 64 bits.
 int64_t RequestUserId(CDataProcess& session);
 // SHA-1 of the password in the wire's code page, 40 lower-case hex digits.

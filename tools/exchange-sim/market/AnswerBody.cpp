@@ -13,7 +13,11 @@ std::string AnswerBody(google::protobuf::Message& msg) {
 
 std::vector<std::string> Reply(int32_t id, const TradeFrame& request,
                                google::protobuf::Message& msg) {
-  return {MakeTradeFrame(id, request.userId, 0, AnswerBody(msg))};
+  return Reply(id, request, AnswerBody(msg));
+}
+
+std::vector<std::string> Reply(int32_t id, const TradeFrame& request, const std::string& body) {
+  return {MakeTradeFrame(id, request.userId, 0, body)};
 }
 
 }  // namespace exsim

@@ -1,12 +1,10 @@
 #include "exchange_sim/SimBank.h"
 
-#include <google/protobuf/message.h>
-
 #include <charconv>
 #include <sstream>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -14,13 +12,6 @@
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
-
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  std::string body;
-  msg.SerializeToString(&body);
-  return body;
-}
 
 bool ParseNumber(const std::string& text, int64_t& out) {
   const char* last = text.data() + text.size();
@@ -66,7 +57,7 @@ void InstallBankHandlers(ExchangeSim& sim, const BankData& bank) {
     answer(req, res, [allow](const TradeFrame&) {
       proto::OutAllowFundsRes a;
       a.set_iallowoutfunds(allow);
-      return Serialized(a);
+      return AnswerBody(a);
     });
   for (auto [req, res] : {std::pair{80084, 80085}, {200073, 200074}})
     answer(req, res, [funds](const TradeFrame& r) {
@@ -75,7 +66,7 @@ void InstallBankHandlers(ExchangeSim& sim, const BankData& bank) {
       proto::OutQueryZXBankFundsRes a;
       a.set_ifunds(funds);
       a.set_echannel(q.echannel());
-      return Serialized(a);
+      return AnswerBody(a);
     });
   for (auto [req, res] : {std::pair{80100, 80101}, {200093, 200094}})
     answer(req, res, [](const TradeFrame& r) {
@@ -84,7 +75,7 @@ void InstallBankHandlers(ExchangeSim& sim, const BankData& bank) {
       proto::OutShortMessageRes a;
       a.set_echannel(q.echannel());
       a.set_iamount(q.iamount());
-      return Serialized(a);
+      return AnswerBody(a);
     });
   for (auto [req, res] : {std::pair{80011, 80012}, {100052, 100053}, {200038, 200039}})
     answer(req, res, [](const TradeFrame& r) {
@@ -97,7 +88,7 @@ void InstallBankHandlers(ExchangeSim& sim, const BankData& bank) {
       row->set_iamount(q.iamount());
       row->set_einouttype(q.einoutfundstype());
       row->set_echannelid(q.echannel());
-      return Serialized(a);
+      return AnswerBody(a);
     });
   answer(80060, 80061, [](const TradeFrame& r) {
     proto::OutPCUserRegisterReq q;
@@ -105,7 +96,7 @@ void InstallBankHandlers(ExchangeSim& sim, const BankData& bank) {
     proto::OutPCUserRegisterRes a;
     a.set_szuseraccount(q.szuseraccount());
     a.set_iuid(90001);
-    return Serialized(a);
+    return AnswerBody(a);
   });
   answer(80062, 80063, [](const TradeFrame&) { return std::string(); });
 }

@@ -1,13 +1,11 @@
 #include "exchange_sim/SimListingMarket.h"
 
-#include <google/protobuf/message.h>
-
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "qx_tradeserver_out_struct_lt.pb.h"
@@ -146,13 +144,6 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
   return false;
 }
 
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  std::string body;
-  msg.SerializeToString(&body);
-  return body;
-}
-
 void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
   fund.set_iuid(uid);
   fund.set_ibalance(balance);
@@ -261,7 +252,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
       o->set_szgroupname(base::Utf8ToGbk(g.name));
       o->set_szmeaunit(base::Utf8ToGbk("吨"));
     }
-    return Reply(r, 100020, Serialized(a));
+    return Reply(r, 100020, AnswerBody(a));
   });
   on(100021, [this](const TradeFrame& r) {
     proto::LTGoodsAttributeRes a;
@@ -273,7 +264,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
       o->set_etype(static_cast<proto::E_Attribute_Type>(x.type));
       o->set_szvaluerange(base::Utf8ToGbk(x.range));
     }
-    return Reply(r, 100022, Serialized(a));
+    return Reply(r, 100022, AnswerBody(a));
   });
   on(100017, [this](const TradeFrame& r) {
     proto::LTOutGetGoodsRes a;
@@ -293,7 +284,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
       o->set_szstarttime("2026-01-05");
       o->set_szidattribute(base::Utf8ToGbk(g.attributes));
     }
-    return Reply(r, 100018, Serialized(a));
+    return Reply(r, 100018, AnswerBody(a));
   });
   on(100023, [this](const TradeFrame& r) { return OnAddress(r, 100024); });
   on(100025, [this](const TradeFrame& r) { return OnAddress(r, 100026); });
@@ -312,7 +303,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
       o->set_ibalance(f.balance);
       o->set_szchangetime("2026-12-17 08:00:00");
     }
-    return Reply(r, 100032, Serialized(a));
+    return Reply(r, 100032, AnswerBody(a));
   });
   on(100033, [this](const TradeFrame& r) { return OnListings(r); });
   on(100035, [this](const TradeFrame& r) { return OnQuotes(r); });
@@ -320,7 +311,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     proto::OutGetUserFundRes a;
     std::lock_guard<std::mutex> lock(m_mutex);
     FillFund(*a.mutable_outuserfund(), r.userId, m_data.balance);
-    return Reply(r, 100040, Serialized(a));
+    return Reply(r, 100040, AnswerBody(a));
   });
   auto orderList = [this](int32_t reply, std::vector<ListingOrder> ListingData::* list, int kind) {
     return [this, reply, list, kind](const TradeFrame& r) {
@@ -328,16 +319,16 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
       if (kind == 1) {
         proto::LTOutLtTradeOrderQueryRes a;
         for (const auto& o : m_data.*list) FillOrder(*a.add_ltouttrades(), r.userId, o, Goods(o.code));
-        return Reply(r, reply, Serialized(a));
+        return Reply(r, reply, AnswerBody(a));
       }
       if (kind == 2) {
         proto::LTOutHolderDetails a;
         for (const auto& o : m_data.*list) FillOrder(*a.add_ltholderdetails(), r.userId, o, Goods(o.code));
-        return Reply(r, reply, Serialized(a));
+        return Reply(r, reply, AnswerBody(a));
       }
       proto::LTOutLtOrderQueryRes a;
       for (const auto& o : m_data.*list) FillOrder(*a.add_ltoutorders(), r.userId, o, Goods(o.code));
-      return Reply(r, reply, Serialized(a));
+      return Reply(r, reply, AnswerBody(a));
     };
   };
   on(100011, orderList(100012, &ListingData::orders, 0));
@@ -348,7 +339,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     proto::LTOutDeliveryOrders a;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& v : m_data.deliveries) FillDelivery(*a.add_ltdeliveryorders(), v);
-    return Reply(r, 100051, Serialized(a));
+    return Reply(r, 100051, AnswerBody(a));
   });
   on(100007, [this](const TradeFrame& r) { return OnDicker(r); });
   on(100001, [this](const TradeFrame& r) { return OnNewOrder(r, 100002); });
@@ -363,7 +354,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
       a.set_szgoodsname(q.szgoodsname());
       a.set_szgroupcode(q.szgroupcode());
     }
-    return Reply(r, 100042, Serialized(a));
+    return Reply(r, 100042, AnswerBody(a));
   });
   on(100052, [this](const TradeFrame& r) { return OnBankApply(r); });
   // Queries whose answers the client reads nothing of are still answered, as
@@ -375,7 +366,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     std::lock_guard<std::mutex> lock(m_mutex);
     a.set_iallowoutfunds(m_data.allowOut);
     a.set_ibalance(m_data.balance);
-    return Reply(r, 100056, Serialized(a));
+    return Reply(r, 100056, AnswerBody(a));
   });
   InstallHistoryAnswers();
 }
@@ -425,7 +416,7 @@ SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request)
       o->set_szidattribute(base::Utf8ToGbk(g->attributes));
     }
   }
-  return Reply(request, 100034, Serialized(a));
+  return Reply(request, 100034, AnswerBody(a));
 }
 
 SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
@@ -453,7 +444,7 @@ SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
       o->set_imindecimal(g->decimals);
     }
   }
-  return Reply(request, 100036, Serialized(a));
+  return Reply(request, 100036, AnswerBody(a));
 }
 
 SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
@@ -466,7 +457,7 @@ SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
   auto it = m_data.offers.find(q.iordersn());
   if (it != m_data.offers.end())
     for (const auto& o : it->second) FillOrder(*a.add_ltouttrades(), request.userId, o, Goods(o.code));
-  return Reply(request, 100008, Serialized(a));
+  return Reply(request, 100008, AnswerBody(a));
 }
 
 std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
@@ -476,7 +467,7 @@ std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<Lis
   FillFund(*a.mutable_outuserfund(), uid, m_data.balance);
   for (const auto& o : orders) FillOrder(*a.add_ltoutorders(), uid, o, Goods(o.code));
   for (const auto& v : deliveries) FillDelivery(*a.add_ltoutdeliverys(), v);
-  return Serialized(a);
+  return AnswerBody(a);
 }
 
 SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
@@ -534,7 +525,7 @@ SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, 
   if (replyId == 100024) {
     proto::LTOutQueryAddressRes a;
     for (const auto& x : m_data.addresses) fill(*a.add_ltaddress(), x);
-    return Reply(request, replyId, Serialized(a));
+    return Reply(request, replyId, AnswerBody(a));
   }
   proto::LTOutNewAddressReq q;
   if (!q.ParsePartialFromString(request.body)) return {};
@@ -545,7 +536,7 @@ SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, 
   if (replyId != 100030) m_data.addresses.push_back(x);
   proto::LTOutNewAddressRes a;
   fill(*a.mutable_ltaddress(), x);
-  return Reply(request, replyId, Serialized(a));
+  return Reply(request, replyId, AnswerBody(a));
 }
 
 SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request) {
@@ -562,7 +553,7 @@ SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request
   m_data.banks.push_back(b);
   FillBank(*a.mutable_outinoutfunds(), request.userId, b);
   FillFund(*a.mutable_outuserfund(), request.userId, m_data.balance);
-  return Reply(request, 100053, Serialized(a));
+  return Reply(request, 100053, AnswerBody(a));
 }
 
 int SimListingMarket::PushOrderChanged(int64_t number, std::optional<char> status) {
@@ -595,7 +586,7 @@ int SimListingMarket::PushBankResult(int64_t serial, char status) {
     a.set_iuid(m_uid);
     FillBank(*a.mutable_outinoutfunds(), m_uid, pushed);
     FillFund(*a.mutable_outuserfund(), m_uid, m_data.balance);
-    frame = MakeTradeFrame(100054, m_uid, 0, Serialized(a));
+    frame = MakeTradeFrame(100054, m_uid, 0, AnswerBody(a));
   }
   return m_sim.Push(Role::Trade, frame);
 }

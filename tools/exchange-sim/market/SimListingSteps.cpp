@@ -1,8 +1,8 @@
 // The listing market's trades after the listing: delivery orders as both
 // sides see them, counter-offers that trade when the owner accepts them, and
 // the history of trades, fund flow and bank records.
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimListingMarket.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -45,15 +45,6 @@ void SimListingMarket::TradeCounterOffer(int64_t listing, int64_t offer) {
     if (o.number == offer) o.status = '2';
 }
 
-namespace {
-std::string Body(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  std::string body;
-  msg.SerializeToString(&body);
-  return body;
-}
-}  // namespace
-
 void SimListingMarket::InstallHistoryAnswers() {
   m_sim.SetTradeHandler(50001, [this](const TradeFrame& r) {
     proto::OutGetHisUserOrderRes a;
@@ -75,7 +66,7 @@ void SimListingMarket::InstallHistoryAnswers() {
       o->set_iopencharge(500);
       o->set_szopentime("2026-12-16 10:15:00");
     }
-    return Answer{MakeTradeFrame(50002, r.userId, 0, Body(a), r.serial)};
+    return Answer{MakeTradeFrame(50002, r.userId, 0, AnswerBody(a), r.serial)};
   });
   m_sim.SetTradeHandler(50003, [this](const TradeFrame& r) {
     proto::OutGetHisUserFundFlowRes a;
@@ -90,7 +81,7 @@ void SimListingMarket::InstallHistoryAnswers() {
       o->set_ibalance(f.balance);
       o->set_szchangetime("2026-12-16 15:00:00");
     }
-    return Answer{MakeTradeFrame(50004, r.userId, 0, Body(a), r.serial)};
+    return Answer{MakeTradeFrame(50004, r.userId, 0, AnswerBody(a), r.serial)};
   });
   m_sim.SetTradeHandler(50005, [this](const TradeFrame& r) {
     proto::OutGetHisUserInOutFundsRes a;
@@ -105,7 +96,7 @@ void SimListingMarket::InstallHistoryAnswers() {
       o->set_iexchsn(b.serial);
       o->set_ssapplytime("2026-12-16 09:00:00");
     }
-    return Answer{MakeTradeFrame(50006, r.userId, 0, Body(a), r.serial)};
+    return Answer{MakeTradeFrame(50006, r.userId, 0, AnswerBody(a), r.serial)};
   });
 }
 

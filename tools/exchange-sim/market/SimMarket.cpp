@@ -1,25 +1,15 @@
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
-
 #include <algorithm>
 #include <ctime>
 
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimMarket.h"
 #include "exchange_sim/SimPackets.h"
-#include "RequiredFields.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
-
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  std::string body;
-  msg.SerializeToString(&body);
-  return body;
-}
 
 void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
   fund.set_iuid(uid);
@@ -133,7 +123,7 @@ std::vector<std::string> SimMarket::OnLogin(const TradeFrame& request) {
     m_uid = user->uid;
     m_account = user->account;
   }
-  return {MakeTradeFrame(60002, 0, 0, Serialized(answer))};
+  return {MakeTradeFrame(60002, 0, 0, AnswerBody(answer))};
 }
 
 std::vector<std::string> SimMarket::OnModifyPwd(const TradeFrame& request) {
@@ -175,7 +165,7 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_ishoworder(id);
     if (auto it = m_data.rules.find(g.code); it != m_data.rules.end()) ApplySpotGoodsRules(*goods, it->second);
   }
-  return {MakeTradeFrame(80020, request.userId, 0, Serialized(answer))};
+  return {MakeTradeFrame(80020, request.userId, 0, AnswerBody(answer))};
 }
 
 std::vector<std::string> SimMarket::OnFund(const TradeFrame& request, int32_t replyId) {
@@ -190,18 +180,18 @@ std::vector<std::string> SimMarket::OnFund(const TradeFrame& request, int32_t re
       channel->set_sschannelname(base::Utf8ToGbk(c.name));
       channel->set_szbankchildaccount(c.subAccount);
     }
-    return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
+    return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer))};
   }
   proto::OutMontorMemberPositionRes answer;
   FillFund(*answer.add_outuserfunds(), request.userId, m_data.balance);
-  return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
+  return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer))};
 }
 
 std::vector<std::string> SimMarket::OnOrders(const TradeFrame& request, int32_t replyId) {
   proto::OutGetUserOrderRes answer;
   answer.set_iuid(request.userId);
   for (const MarketOrder& order : m_data.orders) FillOrder(*answer.add_outorders(), request.userId, order);
-  return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer))};
+  return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer))};
 }
 
 std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
@@ -255,7 +245,7 @@ std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request, int32_
   answer.set_iuid(request.userId);
   FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
   for (const MarketOrder& o : filled) FillOrder(*answer.add_outorders(), request.userId, o);
-  return {MakeTradeFrame(replyId, request.userId, 0, Serialized(answer), request.serial)};
+  return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer), request.serial)};
 }
 
 std::vector<std::string> SimMarket::OnChangeOrder(const TradeFrame& request) {
@@ -283,7 +273,7 @@ std::vector<std::string> SimMarket::OnChangeOrder(const TradeFrame& request) {
   answer.set_iuid(request.userId);
   FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
   FillOrder(*answer.add_outorders(), request.userId, changed);
-  return {MakeTradeFrame(80008, request.userId, 0, Serialized(answer), request.serial)};
+  return {MakeTradeFrame(80008, request.userId, 0, AnswerBody(answer), request.serial)};
 }
 
 int SimMarket::PushTrade(int32_t msgId) {

@@ -1,7 +1,7 @@
 #include "exchange_sim/SimReportAnswer.h"
 
-#include "RequiredFields.h"
 #include "base/Gbk.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -77,10 +77,7 @@ void InstallReportAnswer(ExchangeSim& sim) {
         ff->set_ichangesn(700 + i);
         ff->set_szremark(base::Utf8ToGbk("入金"));
       }
-    FillRequired(a);
-    std::string body;
-    a.SerializeToString(&body);
-    return std::vector<std::string>{MakeTradeFrame(50014, r.userId, 0, body, r.serial)};
+    return std::vector<std::string>{MakeTradeFrame(50014, r.userId, 0, AnswerBody(a), r.serial)};
   });
 }
 

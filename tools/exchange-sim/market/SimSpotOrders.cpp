@@ -1,6 +1,6 @@
 #include "exchange_sim/SimSpotOrders.h"
 
-#include "RequiredFields.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
@@ -8,12 +8,6 @@ namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 
-std::string Body(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  std::string body;
-  msg.SerializeToString(&body);
-  return body;
-}
 
 // One full order record: trade type '1' open, '2' closed; status '1' pending, '2' dealt, '3' cancelled.
 void Fill(proto::OutOrder& out, int64_t uid, const SpotOrder& o, char tradeType, char status) {
@@ -94,7 +88,7 @@ std::vector<std::string> SimSpotOrders::OnClose(const TradeFrame& request) {
     out.set_szclosetime("2026-12-17 10:00:00");
     it = m_positions.erase(it);
   }
-  return {MakeTradeFrame(80006, request.userId, 0, Body(answer), request.serial)};
+  return {MakeTradeFrame(80006, request.userId, 0, AnswerBody(answer), request.serial)};
 }
 
 std::vector<std::string> SimSpotOrders::OnDelete(const TradeFrame& request) {
@@ -110,7 +104,7 @@ std::vector<std::string> SimSpotOrders::OnDelete(const TradeFrame& request) {
   answer.set_iuid(m_uid);
   Fill(*answer.add_outorders(), m_uid, it->second, '1', '3');
   m_pending.erase(it);
-  return {MakeTradeFrame(80010, request.userId, 0, Body(answer), request.serial)};
+  return {MakeTradeFrame(80010, request.userId, 0, AnswerBody(answer), request.serial)};
 }
 
 std::vector<std::string> SimSpotOrders::OnMemberOrder(const TradeFrame& request) {
@@ -131,7 +125,7 @@ std::vector<std::string> SimSpotOrders::OnMemberOrder(const TradeFrame& request)
   proto::OutNewOrderRes answer;
   answer.set_iuid(m_uid);
   Fill(*answer.add_outorders(), m_uid, filled, '1', '2');
-  return {MakeTradeFrame(80039, request.userId, 0, Body(answer), request.serial)};
+  return {MakeTradeFrame(80039, request.userId, 0, AnswerBody(answer), request.serial)};
 }
 
 int SimSpotOrders::PushLimitFilled(int64_t opensn, int64_t price) {
@@ -147,7 +141,7 @@ int SimSpotOrders::PushLimitFilled(int64_t opensn, int64_t price) {
     proto::OutNewOrderRes answer;
     answer.set_iuid(m_uid);
     Fill(*answer.add_outorders(), m_uid, filled, '1', '2');
-    frame = MakeTradeFrame(80034, m_uid, 0, Body(answer));
+    frame = MakeTradeFrame(80034, m_uid, 0, AnswerBody(answer));
   }
   return m_sim.Push(Role::Trade, frame);
 }

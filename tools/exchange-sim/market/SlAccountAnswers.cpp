@@ -62,7 +62,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
     group->set_ssgroupname(base::Utf8ToGbk("发售商品"));
     group->set_ssmeaunit(base::Utf8ToGbk("件"));
     group->set_ishoworder(1);
-    return Frame(200020, r, AnswerBody(res));
+    return Reply(200020, r, res);
   });
   m_sim.SetTradeHandler(200021, [this](const TradeFrame& r) {
     proto::SLOutWareHouseRes res;
@@ -71,12 +71,12 @@ void SlTradeAnswers::InstallAccountAnswers() {
       house->set_iwarehouseid(id);
       house->set_sswarehousename(base::Utf8ToGbk(name));
     }
-    return Frame(200022, r, AnswerBody(res));
+    return Reply(200022, r, res);
   });
   m_sim.SetTradeHandler(200023,
-                        [this](const TradeFrame& r) { return Frame(200024, r, GoodsOfStatus(m_market, r.userId, kSubscription)); });
+                        [this](const TradeFrame& r) { return Reply(200024, r, GoodsOfStatus(m_market, r.userId, kSubscription)); });
   m_sim.SetTradeHandler(200031,
-                        [this](const TradeFrame& r) { return Frame(200032, r, GoodsOfStatus(m_market, r.userId, kListed)); });
+                        [this](const TradeFrame& r) { return Reply(200032, r, GoodsOfStatus(m_market, r.userId, kListed)); });
   m_sim.SetTradeHandler(200051, [this](const TradeFrame& r) {
     proto::SLOutGetUserTradesRes res;
     res.set_iuid(r.userId);
@@ -95,7 +95,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       trade->set_dbtradeamount(f.amount);
       trade->set_sztradetime("2026-12-17 10:00:00");
     }
-    return Frame(200052, r, AnswerBody(res));
+    return Reply(200052, r, res);
   });
   m_sim.SetTradeHandler(200053, [this](const TradeFrame& r) {
     proto::SLOutGetUserHoldDetailRes res;
@@ -135,7 +135,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       hold->set_dballowsellamount(h.amount);
       hold->set_iholdprice(h.bought > 0 ? static_cast<int64_t>(h.cost / h.bought + 0.5) : 0);
     }
-    return Frame(200054, r, AnswerBody(res));
+    return Reply(200054, r, res);
   });
   m_sim.SetTradeHandler(200046, [this](const TradeFrame& r) {
     proto::SLOutGetUserFundFlowRes res;
@@ -152,7 +152,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       flow->set_szremark(base::Utf8ToGbk(f.remark));
       flow->set_szchangetime("2026-12-17 09:00:00");
     }
-    return Frame(200047, r, AnswerBody(res));
+    return Reply(200047, r, res);
   });
   m_sim.SetTradeHandler(200063, [this](const TradeFrame& r) {
     proto::OutGetUserNoticeTitleRes res;
@@ -165,7 +165,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       notice->set_enoticetype(proto::E_Noticetype_Ordinary);
       notice->set_enoticestatus(static_cast<proto::E_NoticeStatus>('0'));
     }
-    return Frame(200064, r, AnswerBody(res));
+    return Reply(200064, r, res);
   });
 }
 

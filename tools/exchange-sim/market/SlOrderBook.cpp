@@ -4,7 +4,7 @@
 // the book; a fill is pushed on command.
 #include <cmath>
 
-#include "RequiredFields.h"
+#include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlTradeAnswers.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
@@ -16,10 +16,6 @@ namespace {
 constexpr int kCancelled = '3';
 constexpr int kFilled = '2';
 
-std::string Serialized(google::protobuf::Message& msg) {
-  FillRequired(msg);
-  return msg.SerializeAsString();
-}
 }  // namespace
 
 void SlTradeAnswers::SetOrderRefusal(int32_t errorCode) {
@@ -62,7 +58,7 @@ std::string SlTradeAnswers::OrderResult(int64_t uid, const std::vector<int64_t>&
       RecordTrade(trade->itradesn(), sn, o.code, o.direction, o.price, o.amount);
     }
   }
-  return Serialized(res);
+  return AnswerBody(res);
 }
 
 int64_t SlTradeAnswers::PlaceOrder(const std::string& code, int direction, int64_t price, double amount) {
@@ -92,7 +88,7 @@ void SlTradeAnswers::InstallOrderHandlers() {
     if (m_refusal != 0) return {MakeTradeFrame(200036, r.userId, m_refusal, "")};
     const int64_t sn = PlaceOrder(req.szgoodscode(), req.edirection(), req.iorderprice(), req.dborderamount());
     if (sn == 0) return {MakeTradeFrame(200036, r.userId, 1, "")};
-    return Frame(200036, r, OrderResult(r.userId, {sn}, false));
+    return Reply(200036, r, OrderResult(r.userId, {sn}, false));
   });
   m_sim.SetTradeHandler(200042, [this](const TradeFrame& r) -> std::vector<std::string> {
     proto::SLOutNewOrderReq req;
@@ -102,7 +98,7 @@ void SlTradeAnswers::InstallOrderHandlers() {
     if (it == m_book.end() || it->second.status != '1') return {MakeTradeFrame(200043, r.userId, 1, "")};
     it->second.status = kCancelled;
     m_balance += it->second.frozen;
-    return Frame(200043, r, OrderResult(r.userId, {it->first}, false));
+    return Reply(200043, r, OrderResult(r.userId, {it->first}, false));
   });
   m_sim.SetTradeHandler(200068, [this](const TradeFrame& r) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -111,7 +107,7 @@ void SlTradeAnswers::InstallOrderHandlers() {
         o.status = kCancelled;
         m_balance += o.frozen;
       }
-    return Frame(200069, r, {});
+    return Reply(200069, r, std::string());
   });
   m_sim.SetTradeHandler(200049, [this](const TradeFrame& r) {
     proto::SLOutGetUserOrderRes res;
@@ -122,7 +118,7 @@ void SlTradeAnswers::InstallOrderHandlers() {
     for (const auto& [sn, o] : m_book) open.push_back(sn);
     all.ParseFromString(OrderResult(r.userId, open, false));
     for (const auto& order : all.sloutorders()) *res.add_sloutorders() = order;
-    return Frame(200050, r, Serialized(res));
+    return Reply(200050, r, res);
   });
 }
 

@@ -181,7 +181,7 @@ void SlTradeAnswers::InstallBatchHandler() {
     res.ParseFromString(OrderResult(r.userId, placed, false));
     for (const std::string& s : accepted) res.add_szsuccessserialnumbers(s);
     for (const std::string& s : refused) res.add_szfailserialnumbers(s);
-    return Frame(200076, r, AnswerBody(res));
+    return Reply(200076, r, res);
   });
 }
 

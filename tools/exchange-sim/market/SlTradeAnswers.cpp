@@ -26,7 +26,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
     proto::OutGetLTGoodsRes res;
     res.set_iuid(r.userId);
     for (const SlGoods& g : m_market.goods) FillSlGoods(*res.add_outslgoods(), g);
-    return Frame(200018, r, AnswerBody(res));
+    return Reply(200018, r, res);
   });
   m_sim.SetTradeHandler(200070, [this](const TradeFrame& r) {
     proto::SLOutQuoteLabelRes res;
@@ -37,16 +37,16 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
       label->set_ishoworder(l.showOrder);
       for (const std::string& code : l.codes) label->add_ssrelationgoods(code);
     }
-    return Frame(200071, r, AnswerBody(res));
+    return Reply(200071, r, res);
   });
   m_sim.SetTradeHandler(200044, [this](const TradeFrame& r) {
     proto::SLOutGetUserFundRes res;
     FillFund(*res.mutable_outuserfund(), r.userId, m_balance);
-    return Frame(200045, r, AnswerBody(res));
+    return Reply(200045, r, res);
   });
   // Queries whose lists stay empty in the simulated market: an answer without a body.
   for (int32_t id : {200061, 200083})
-    m_sim.SetTradeHandler(id, [this, id](const TradeFrame& r) { return Frame(id + 1, r, {}); });
+    m_sim.SetTradeHandler(id, [id](const TradeFrame& r) { return Reply(id + 1, r, std::string()); });
   InstallOrderHandlers();
   InstallSlIssuePageAnswers(m_sim, m_market);
   InstallAccountAnswers();
@@ -54,11 +54,6 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
 }
 
 SlTradeAnswers::~SlTradeAnswers() { m_sim.RemoveHandlers(this); }
-
-std::vector<std::string> SlTradeAnswers::Frame(int32_t replyId, const TradeFrame& request,
-                                               const std::string& body) const {
-  return {MakeTradeFrame(replyId, request.userId, 0, body)};
-}
 
 int SlTradeAnswers::PushFill(const std::string& code, double quantity) {
   const SlGoods* g = m_market.Find(code);

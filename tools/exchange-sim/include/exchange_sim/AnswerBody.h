@@ -18,5 +18,7 @@ namespace exsim {
 std::string AnswerBody(google::protobuf::Message& msg);
 std::vector<std::string> Reply(int32_t id, const TradeFrame& request,
                                google::protobuf::Message& msg);
+// The same for a body already made (empty for a head-only answer).
+std::vector<std::string> Reply(int32_t id, const TradeFrame& request, const std::string& body);
 
 }  // namespace exsim

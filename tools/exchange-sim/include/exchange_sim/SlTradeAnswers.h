@@ -41,7 +41,6 @@ class SlTradeAnswers {
   int64_t Balance() const { return m_balance.load(); }
 
  private:
-  std::vector<std::string> Frame(int32_t replyId, const TradeFrame& request, const std::string& body) const;
   // The order book: new orders freeze their funds, cancels release them.
   void InstallOrderHandlers();
   // Goods lists, groups, warehouses, trades, positions, fund flows and
