@@ -184,7 +184,10 @@ class CDuiHandlerMain : public CDuiHandler {
     int64_t order = 0;         // the position or pending order of the row commands
     std::string goods;         // the order dialogs' goods; empty: the first goods
     std::string mode = "0";    // "1" sell only, "2" buy only, else both
-    int warnRow = -1;          // the alert row of the alert commands
+    // The alert row of the last right-click on "gridctrl_Warn" and the alert
+    // number it showed then (-1 for none), taken together.
+    int warnRow = -1;
+    int warnNumber = -1;
     bool deleteDue = false;    // a pending order waits for its delete confirmation
     int64_t deleteOrder = 0;
   };
@@ -447,8 +450,4 @@ class CDuiHandlerMain : public CDuiHandler {
   int m_iDefaultX = 0, m_iDefaultY = 0;
   bool m_bQuoteListHidden = false;
   std::string m_strFundsPos;  // the funds bar's place while the quote list is hidden
-  // The alert row of the last right-click on "gridctrl_Warn" and the alert
-  // number it showed then (-1 for none); set on the UI thread, read by the worker.
-  std::atomic<int> m_iSelWarnRow{-1};
-  std::atomic<int> m_iSelWarnNumber{-1};
 };
