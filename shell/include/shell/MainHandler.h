@@ -106,8 +106,6 @@ class CDuiHandlerMain : public CDuiHandler {
   // Lays the area out: toggle non-zero flips the maximised quote part, else
   // show 0 maximises it; lock 1 shows the lock page instead of the trading page.
   void SwitchSLPage(int toggle, int show, int lock);
-  bool SlLocked() const { return m_iSlLocked.load() != 0; }
-  bool SlQuoteMaximised() const;
   // The chart's context menu of a view, hit area and pointer value; true when one opened.
   bool ShowChartMenu(int view, int hitArea, int64_t pointer);
   // The trading pages bound into "RightDisplay"; null before the binding.
@@ -125,8 +123,6 @@ class CDuiHandlerMain : public CDuiHandler {
   void ShowListingQuotes(int view);
   // The listing or goods-quote request of the search bar for the view shown.
   void SearchListingQuotes();
-  int CurrentMarket() const { return m_iCurMarket; }
-  int ListingView() const { return m_iListingView.load(); }
   // The listing store's controls on this window (kind 1) with the spot and
   // listing rights, then the four head requests of the listing market.
   void RegisterListingPanels(int rights);
