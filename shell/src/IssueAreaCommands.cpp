@@ -48,8 +48,6 @@ std::string FormulaName(std::string name) {
 
 }  // namespace
 
-bool CDuiHandlerMain::SlQuoteMaximised() const { return g_slQuoteMaximised.load() != 0; }
-
 void CDuiHandlerMain::SwitchSLPage(int toggle, int show, int lock) {
   std::lock_guard<std::recursive_mutex> guard(m_slSwitchMutex);
   const int maximised = toggle != 0 ? (g_slQuoteMaximised.load() == 0 ? 1 : 0) : (show == 0 ? 1 : 0);

@@ -9,6 +9,7 @@
 #include "zelkova/FormulaFace.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "ModalHandlerDlg.h"
 
 LRESULT CDuiHandlerMain::PostMenuAction(int code) {
   if (CheckMenuWindow()) PostAction(code);
@@ -32,16 +33,10 @@ LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent&) { return PostMenuA
 // The password change in free mode: the user chooses which password.
 void CDuiHandlerMain::OpenPasswordDlg() {
   if (ProxyRefused()) return;
-  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_password", nullptr, "", TRUE, 0, TRUE);
-  if (dlg == nullptr) return;
   auto* handler = new CDuiPassWordDlg();
-  handler->SetDialog(dlg);
   handler->SetForced(0);
   handler->SetMode(PWD_MODE_NONE);
-  DuiSystem::AddHandler(dlg, handler, "", FALSE);
-  dlg->DoModal();
-  DuiSystem::RemoveHandler(handler);
-  DuiSystem::RemoveDialog(dlg);
+  RunModalHandler("dlg_password", nullptr, handler);
 }
 
 bool CDuiHandlerMain::RunDialogAction(int code) {

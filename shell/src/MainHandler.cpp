@@ -21,6 +21,7 @@
 #include "shell/SlChartView.h"
 #include "shell/spot/TradeChartPort.h"
 #include "MainEventSink.h"
+#include "ModalHandlerDlg.h"
 #include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
 #include "shell/MainActions.h"
@@ -569,20 +570,15 @@ void CDuiHandlerMain::OpenLoginDlg(int kind) {
     typeD = m_pSession->m_strTypeD;
     stores = m_pSession->m_pStores;
   }
-  CDlgBase* dlg = DuiSystem::CreateDialogByName(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, "", TRUE, 0,
-                                                TRUE);
-  if (dlg == nullptr) return;
   auto* login = new CDuiLoginDlg();
-  login->SetDialog(dlg);
   login->SetClientType(m_strClientType);
   login->SetQuoteOnlyLocked(kind);
   login->SetStores(stores);
-  DuiSystem::AddHandler(dlg, login, "", FALSE);
-  dlg->DoModal();
-  login->StopProgressThread();
-  const int result = login->GetLoginResult();
-  DuiSystem::RemoveHandler(login);
-  DuiSystem::RemoveDialog(dlg);
+  int result = LOGIN_RESULT_CLOSED;
+  RunModalHandler(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, login, [&result](CDuiLoginDlg& dlg) {
+    dlg.StopProgressThread();
+    result = dlg.GetLoginResult();
+  });
   if (result != LOGIN_RESULT_OK && result != LOGIN_RESULT_CLOSED)
     DuiSystem::MessageBox(nullptr, "重新登录失败！", "", MB_ICONINFORMATION);
 }

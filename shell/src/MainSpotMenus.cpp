@@ -62,7 +62,6 @@ LRESULT CDuiHandlerMain::OnSpotContextMenu(const stuRouteEvent& ev) {
     std::lock_guard lock(m_selMutex);
     if (menu->selectedOrder) m_sel.order = *menu->selectedOrder;
     if (menu->goodsPreset) m_sel.goods = *menu->goodsPreset;
-    if (menu->warnRow) m_sel.warnRow = *menu->warnRow;
   }
   CControlBase* owner = GetControl(menu->owner);
   if (owner == nullptr) return 1;

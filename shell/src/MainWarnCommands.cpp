@@ -6,7 +6,6 @@
 
 #include "dui/DlgBase.h"
 #include "dui/DuiGridCtrl.h"
-#include "dui/DuiMenu.h"
 #include "dui/DuiSystem.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
@@ -26,14 +25,15 @@ LRESULT CDuiHandlerMain::OnWarnGridMenu(const stuRouteEvent& ev) {
   }
   const auto menu = ContextMenuFor("gridctrl_Warn", m_strClientType == "1", row, std::nullopt);
   if (!menu) return 1;
-  m_iSelWarnRow = menu->warnRow.value_or(-1);
-  m_iSelWarnNumber = number;
-  CDuiMenu popup;
-  popup.SetParent(grid);
+  {
+    std::lock_guard lock(m_selMutex);
+    m_sel.warnRow = menu->warnRow.value_or(-1);
+    m_sel.warnNumber = number;
+  }
   const CRect window = m_pDlg->GetWindowRect();
-  const CPoint at{window.left + static_cast<int16_t>(ev.lParam & 0xffff),
-                  window.top + static_cast<int16_t>((ev.lParam >> 16) & 0xffff)};
-  if (popup.LoadXmlFile(menu->layout, m_pDlg, at)) popup.ShowWindow(SW_SHOW);
+  ShowPopupMenu(menu->layout, grid,
+                {window.left + static_cast<int16_t>(ev.lParam & 0xffff),
+                 window.top + static_cast<int16_t>((ev.lParam >> 16) & 0xffff)});
   return 1;
 }
 
@@ -42,8 +42,8 @@ LRESULT CDuiHandlerMain::OnMenuModifyWarn(const stuRouteEvent&) { return PostMen
 LRESULT CDuiHandlerMain::OnMenuDeleteWarn(const stuRouteEvent&) { return PostMenuAction(kActionDeleteWarn); }
 
 LRESULT CDuiHandlerMain::OnMenuToggleWarn(const stuRouteEvent&) {
-  const int number = m_iSelWarnNumber;
-  if (m_spot && number >= 0) m_spot->Warns().ToggleWarnOpen(number, m_iSelWarnRow);
+  const stuSpotSelection sel = Selection();
+  if (m_spot && sel.warnNumber >= 0) m_spot->Warns().ToggleWarnOpen(sel.warnNumber, sel.warnRow);
   return 1;
 }
 
@@ -52,13 +52,13 @@ void CDuiHandlerMain::OpenNewWarnDlg() {
 }
 
 void CDuiHandlerMain::OpenModifyWarnDlg() {
-  const int number = m_iSelWarnNumber;
-  if (m_spot && number >= 0) ShowWarnSetDlg(m_spot->Warns(), *m_pSession, m_iSelWarnRow, number);
+  const stuSpotSelection sel = Selection();
+  if (m_spot && sel.warnNumber >= 0) ShowWarnSetDlg(m_spot->Warns(), *m_pSession, sel.warnRow, sel.warnNumber);
 }
 
 void CDuiHandlerMain::DeleteSelectedWarn() {
-  const int number = m_iSelWarnNumber;
-  if (!m_spot || number < 0) return;
+  const stuSpotSelection sel = Selection();
+  if (!m_spot || sel.warnNumber < 0) return;
   if (DuiSystem::MessageBox(m_pDlg, "确认要删除选中的预警吗？", "删除预警", MB_YESNO, 370, 200) == IDYES)
-    m_spot->Warns().DeleteWarn(number, m_iSelWarnRow);
+    m_spot->Warns().DeleteWarn(sel.warnNumber, sel.warnRow);
 }

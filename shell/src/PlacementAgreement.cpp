@@ -1,19 +1,13 @@
 #include "shell/PlacementAgreement.h"
 
-#include "dui/DlgBase.h"
-#include "dui/DuiSystem.h"
+#include "ModalHandlerDlg.h"
 #include "shell/RiskPrompt.h"
 
 bool ReadPlacementAgreement(CDlgBase* parent) {
-  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_riskprompt", parent, "", TRUE, 0, TRUE);
-  if (dlg == nullptr) return false;
   auto* prompt = new CDuiRiskPrompt();
   prompt->SetTextMode(1);
-  prompt->SetDialog(dlg);
-  DuiSystem::AddHandler(dlg, prompt, "", FALSE);
-  dlg->DoModal();
-  const bool agreed = prompt->GetResult() == 1;
-  DuiSystem::RemoveHandler(prompt);
-  DuiSystem::RemoveDialog(dlg);
+  bool agreed = false;
+  RunModalHandler("dlg_riskprompt", parent, prompt,
+                  [&agreed](CDuiRiskPrompt& dlg) { agreed = dlg.GetResult() == 1; });
   return agreed;
 }

@@ -5,11 +5,9 @@
 // agreement of the placement confirmation page.
 #include <filesystem>
 
-#include "ShellFixture.h"
+#include "IssueShellFixture.h"
 #include "dui/DuiButton.h"
 #include "exchange_sim/SlDeliveryDesk.h"
-#include "exchange_sim/SlQuoteEngine.h"
-#include "exchange_sim/SlTradeAnswers.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
 namespace {
@@ -31,16 +29,11 @@ const char* const kIssue =
     "generate = 5 SL\n"
     "delivery.SL0001 = 1000 件\n";
 
-class IssueAreaDialogs : public ShellFixture {
+class IssueAreaDialogs : public IssueShellFixture {
  protected:
   CDlgBase* StartAndLogIn() {
-    StartExchange("", kMemberMarket);
-    std::string error;
-    auto issue = exsim::ParseSlQuoteMarket(kIssue, &error);
-    EXPECT_TRUE(issue) << error;
+    const auto issue = StartIssueExchange(kMemberMarket, kIssue);
     if (!issue) return nullptr;
-    engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue);
-    answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
     desk = std::make_unique<exsim::SlDeliveryDesk>(*sim, *issue, std::vector<exsim::SlWareHouse>{{31, "上海一号库"}},
                                                    [this] { return answers->Balance(); });
     exsim::SlBill bill;
@@ -55,15 +48,9 @@ class IssueAreaDialogs : public ShellFixture {
     desk->AddBill(bill);
     WriteConfig();
     StartApp();
-    CDlgBase* main = LogInTo("dlg_main", "mem", "pw");
-    if (main == nullptr) return nullptr;
-    driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); });
-    driver.SetActiveWindow(main);
-    return main;
+    return LogInToMain("mem");
   }
 
-  std::unique_ptr<exsim::SlQuoteEngine> engine;
-  std::unique_ptr<exsim::SlTradeAnswers> answers;
   std::unique_ptr<exsim::SlDeliveryDesk> desk;
 };
 

@@ -5,15 +5,13 @@
 #include <fstream>
 
 #include "ChartPanelRow.h"
-#include "ShellFixture.h"
+#include "IssueShellFixture.h"
 #include "dui/ControlBase.h"
 #include "dui/DuiInputs.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTreeCtrl.h"
 #include "exchange_sim/SimPackets.h"
-#include "exchange_sim/SlQuoteEngine.h"
-#include "exchange_sim/SlTradeAnswers.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 #include "session/ShellServices.h"
@@ -58,37 +56,18 @@ class ChartRequests : public CPassingEventHandler {
   std::vector<Call> m_calls;
 };
 
-class IssueArea : public ShellFixture {
+class IssueArea : public IssueShellFixture {
  protected:
   void TearDown() override {
     CDataProcess::GetInstance()->m_eventHandler.Set(nullptr);
     ShellFixture::TearDown();
   }
   CDlgBase* StartAndLogIn(const std::string& setLines = "", const std::string& account = "issuer") {
-    StartExchange("", kIssueMarket);
-    std::string error;
-    auto issue = exsim::ParseSlQuoteMarket(kIssue, &error);
-    EXPECT_TRUE(issue) << error;
-    if (!issue) return nullptr;
-    engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue);
-    answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
+    if (!StartIssueExchange(kIssueMarket, kIssue)) return nullptr;
     WriteConfig();
     if (!setLines.empty()) std::ofstream(home + "/config.ini", std::ios::app) << "[Set]\n" << setLines << "\n";
     StartApp();
-    CDlgBase* main = LogInTo("dlg_main", account, "pw");
-    if (main == nullptr) return nullptr;
-    driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); });
-    // The type-ahead follows typing only in the window the person works in.
-    driver.SetActiveWindow(main);
-    return main;
-  }
-  bool Shown(CDlgBase* dlg, const std::string& name) {
-    CControlBase* c = driver.FindControl(dlg, name);
-    return c != nullptr && c->GetVisible();
-  }
-  std::string Pos(CDlgBase* dlg, const std::string& name) {
-    CControlBase* c = driver.FindControl(dlg, name);
-    return c != nullptr ? c->GetPositionText() : "(missing)";
+    return LogInToMain(account);
   }
   // The one page panel of "RightDisplay" on screen, or "" with none.
   std::string ShownPage(CDlgBase* dlg) {
@@ -97,9 +76,6 @@ class IssueArea : public ShellFixture {
       if (Shown(dlg, item)) shown += item;
     return shown;
   }
-
-  std::unique_ptr<exsim::SlQuoteEngine> engine;
-  std::unique_ptr<exsim::SlTradeAnswers> answers;
 };
 
 }  // namespace

@@ -45,14 +45,6 @@ class MainMarkets : public ShellFixture {
     WriteConfig();
     StartApp();
   }
-  std::string Pos(CDlgBase* dlg, const std::string& name) {
-    CControlBase* c = driver.FindControl(dlg, name);
-    return c != nullptr ? c->GetPositionText() : "(missing)";
-  }
-  bool Shown(CDlgBase* dlg, const std::string& name) {
-    CControlBase* c = driver.FindControl(dlg, name);
-    return c != nullptr && c->GetVisible();
-  }
 
   std::unique_ptr<exsim::SimListingMarket> listing;
 };

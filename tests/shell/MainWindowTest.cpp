@@ -18,16 +18,6 @@ const char* const kRightsMarket =
     "goods.AG = 2 500000 510000 490000 505000 白银\n"
     "fund = 12345600\n";
 
-std::string Pos(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
-  CControlBase* c = driver.FindControl(dlg, name);
-  return c != nullptr ? c->GetPositionText() : "(missing)";
-}
-
-bool Shown(const CDuiDriver& driver, CDlgBase* dlg, const std::string& name) {
-  CControlBase* c = driver.FindControl(dlg, name);
-  return c != nullptr && c->GetVisible();
-}
-
 }  // namespace
 
 TEST_F(ShellFixture, MainWindowPlacesTheSpotAreaForTheScreenAndTogglesItsPanes) {
@@ -41,12 +31,12 @@ TEST_F(ShellFixture, MainWindowPlacesTheSpotAreaForTheScreenAndTogglesItsPanes) 
   const CRect screen = DuiSystem::GetScreenRect();
   stuAreaLayout expected{screen.Width(), screen.Height()};
   ResolveSplits(expected);
-  for (const auto& [name, pos] : LayoutAreas(expected)) EXPECT_EQ(Pos(driver, main, name), pos) << name;
+  for (const auto& [name, pos] : LayoutAreas(expected)) EXPECT_EQ(Pos(main, name), pos) << name;
 
   ASSERT_TRUE(driver.Click(main, "textbtn.poschangebottom"));
-  EXPECT_TRUE(driver.WaitFor([&] { return Pos(driver, main, "listview") == "0,-26,-0,-26"; }));
+  EXPECT_TRUE(driver.WaitFor([&] { return Pos(main, "listview") == "0,-26,-0,-26"; }));
   ASSERT_TRUE(driver.Click(main, "textbtn.poschangebottom"));
-  EXPECT_TRUE(driver.WaitFor([&] { return Pos(driver, main, "listview") != "0,-26,-0,-26"; }));
+  EXPECT_TRUE(driver.WaitFor([&] { return Pos(main, "listview") != "0,-26,-0,-26"; }));
 
   CloseMain(main);
 }
@@ -70,13 +60,13 @@ TEST_F(ShellFixture, MarketRightsDecideTheSwitchAndThePanes) {
     CDlgBase* main = LogInTo("dlg_main", c.account, "pw");
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
-    EXPECT_EQ(Shown(driver, main, "Market_Change"), c.switchShown);
+    EXPECT_EQ(Shown(main, "Market_Change"), c.switchShown);
     if (c.switchShown) {
-      EXPECT_EQ(Shown(driver, main, "Change_OTC"), c.otc);
-      EXPECT_EQ(Shown(driver, main, "Change_Gp"), c.gp);
-      EXPECT_EQ(Shown(driver, main, "Change_SL"), c.sl);
+      EXPECT_EQ(Shown(main, "Change_OTC"), c.otc);
+      EXPECT_EQ(Shown(main, "Change_Gp"), c.gp);
+      EXPECT_EQ(Shown(main, "Change_SL"), c.sl);
     }
-    EXPECT_EQ(Pos(driver, main, "M_OTC"), c.otcPos);
+    EXPECT_EQ(Pos(main, "M_OTC"), c.otcPos);
     CloseMain(main);
     ASSERT_TRUE(WaitForAppEnd());
     appThread.join();

@@ -212,3 +212,13 @@ std::string ShellFixture::TextColor(CDlgBase* dlg, const std::string& control) {
   std::snprintf(text, sizeof text, "%02X%02X%02X", color.r, color.g, color.b);
   return text;
 }
+
+std::string ShellFixture::Pos(CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr ? c->GetPositionText() : "(missing)";
+}
+
+bool ShellFixture::Shown(CDlgBase* dlg, const std::string& name) {
+  CControlBase* c = driver.FindControl(dlg, name);
+  return c != nullptr && c->GetVisible();
+}

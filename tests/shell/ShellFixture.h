@@ -57,6 +57,10 @@ class ShellFixture : public ::testing::Test {
   void Render(CDlgBase* dlg, const std::string& name);
   // A control's text colour as the skin writes it ("RRGGBB"), or "(missing)".
   std::string TextColor(CDlgBase* dlg, const std::string& control);
+  // A control's place as its skin writes it, or "(missing)".
+  std::string Pos(CDlgBase* dlg, const std::string& name);
+  // True for a control that exists and is visible.
+  bool Shown(CDlgBase* dlg, const std::string& name);
 
   std::string ReadConfig(const std::string& section, const std::string& key);
   // The trade frames of one message id the simulator received, bodies only.

@@ -106,8 +106,6 @@ class CDuiHandlerMain : public CDuiHandler {
   // Lays the area out: toggle non-zero flips the maximised quote part, else
   // show 0 maximises it; lock 1 shows the lock page instead of the trading page.
   void SwitchSLPage(int toggle, int show, int lock);
-  bool SlLocked() const { return m_iSlLocked.load() != 0; }
-  bool SlQuoteMaximised() const;
   // The chart's context menu of a view, hit area and pointer value; true when one opened.
   bool ShowChartMenu(int view, int hitArea, int64_t pointer);
   // The trading pages bound into "RightDisplay"; null before the binding.
@@ -125,8 +123,6 @@ class CDuiHandlerMain : public CDuiHandler {
   void ShowListingQuotes(int view);
   // The listing or goods-quote request of the search bar for the view shown.
   void SearchListingQuotes();
-  int CurrentMarket() const { return m_iCurMarket; }
-  int ListingView() const { return m_iListingView.load(); }
   // The listing store's controls on this window (kind 1) with the spot and
   // listing rights, then the four head requests of the listing market.
   void RegisterListingPanels(int rights);
@@ -184,7 +180,10 @@ class CDuiHandlerMain : public CDuiHandler {
     int64_t order = 0;         // the position or pending order of the row commands
     std::string goods;         // the order dialogs' goods; empty: the first goods
     std::string mode = "0";    // "1" sell only, "2" buy only, else both
-    int warnRow = -1;          // the alert row of the alert commands
+    // The alert row of the last right-click on "gridctrl_Warn" and the alert
+    // number it showed then (-1 for none), taken together.
+    int warnRow = -1;
+    int warnNumber = -1;
     bool deleteDue = false;    // a pending order waits for its delete confirmation
     int64_t deleteOrder = 0;
   };
@@ -447,8 +446,4 @@ class CDuiHandlerMain : public CDuiHandler {
   int m_iDefaultX = 0, m_iDefaultY = 0;
   bool m_bQuoteListHidden = false;
   std::string m_strFundsPos;  // the funds bar's place while the quote list is hidden
-  // The alert row of the last right-click on "gridctrl_Warn" and the alert
-  // number it showed then (-1 for none); set on the UI thread, read by the worker.
-  std::atomic<int> m_iSelWarnRow{-1};
-  std::atomic<int> m_iSelWarnNumber{-1};
 };

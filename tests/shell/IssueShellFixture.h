@@ -1,0 +1,39 @@
+// The program against a simulator that also serves the issue market: its
+// quotes and its trade answers, then a log-in up to the main window.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ShellFixture.h"
+#include "exchange_sim/SlQuoteEngine.h"
+#include "exchange_sim/SlTradeAnswers.h"
+
+class IssueShellFixture : public ShellFixture {
+ protected:
+  // Starts the simulator with the spot market text and the issue market's
+  // quotes and answers; the parsed issue market, or none after a failure.
+  std::optional<exsim::SlQuoteMarket> StartIssueExchange(const std::string& marketText, const char* issueText) {
+    StartExchange("", marketText);
+    std::string error;
+    auto issue = exsim::ParseSlQuoteMarket(issueText, &error);
+    EXPECT_TRUE(issue) << error;
+    if (!issue) return std::nullopt;
+    engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue);
+    answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
+    return issue;
+  }
+  // Logs in to "dlg_main" and waits for its clock. The type-ahead follows
+  // typing only in the window the person works in, so it is made the active one.
+  CDlgBase* LogInToMain(const std::string& account) {
+    CDlgBase* main = LogInTo("dlg_main", account, "pw");
+    if (main == nullptr) return nullptr;
+    driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); });
+    driver.SetActiveWindow(main);
+    return main;
+  }
+
+  std::unique_ptr<exsim::SlQuoteEngine> engine;
+  std::unique_ptr<exsim::SlTradeAnswers> answers;
+};
