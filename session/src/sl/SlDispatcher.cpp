@@ -96,9 +96,9 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       if (ParseBody(res, body, size)) {
         SetFundFrom(res.outuserfund());
         if (m_pComm != nullptr && m_pComm->Session() != nullptr) {
-          CDataProcess& session = *m_pComm->Session();
-          session.ClearBankChannels(2);
-          for (const auto& channel : res.outuserchannels()) session.AddBankChannel(2, channel);
+          std::vector<stuUserChannel> channels;
+          for (const auto& channel : res.outuserchannels()) channels.push_back(ConvertUserChannel(channel));
+          m_pComm->Session()->ReplaceBankChannels(2, std::move(channels));
         }
       }
       RefreshFundViews();
