@@ -8,19 +8,12 @@
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
 #include "session/WireRecords.h"
+#include "SlStoreMaps.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
-namespace {
-template <class Map, class Rec, class Key>
-std::vector<Rec> Values(std::mutex& mutex, const Map& map) {
-  std::lock_guard<std::mutex> lock(mutex);
-  std::vector<Rec> out;
-  out.reserve(map.size());
-  for (const auto& [key, rec] : map) out.push_back(rec);
-  return out;
-}
-}  // namespace
+using sl_store::Copy;
+using sl_store::Refill;
 
 void CSlDataStore::SetPages(std::shared_ptr<CSlPages> pages) {
   std::lock_guard<std::mutex> lock(m_cs);
@@ -37,15 +30,9 @@ stuSlUserFund CSlDataStore::Fund() {
   return m_fund;
 }
 
-std::vector<stuSlOrder> CSlDataStore::Orders() {
-  return Values<decltype(m_mapOrder), stuSlOrder, int64_t>(m_csOrder, m_mapOrder);
-}
-std::vector<stuSlTrade> CSlDataStore::Trades() {
-  return Values<decltype(m_mapTrade), stuSlTrade, int64_t>(m_csTrade, m_mapTrade);
-}
-std::vector<stuSlHoldDetail> CSlDataStore::HoldDetails() {
-  return Values<decltype(m_mapHoldDetail), stuSlHoldDetail, std::string>(m_csHoldDetail, m_mapHoldDetail);
-}
+std::vector<stuSlOrder> CSlDataStore::Orders() { return Copy(m_csOrder, m_mapOrder); }
+std::vector<stuSlTrade> CSlDataStore::Trades() { return Copy(m_csTrade, m_mapTrade); }
+std::vector<stuSlHoldDetail> CSlDataStore::HoldDetails() { return Copy(m_csHoldDetail, m_mapHoldDetail); }
 
 void CSlDataStore::OnGoodsList(const uint8_t* body, size_t size) {
   {
@@ -109,9 +96,9 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       if (ParseBody(res, body, size)) {
         SetFundFrom(res.outuserfund());
         if (m_pComm != nullptr && m_pComm->Session() != nullptr) {
-          CDataProcess& session = *m_pComm->Session();
-          session.ClearBankChannels(2);
-          for (const auto& channel : res.outuserchannels()) session.AddBankChannel(2, channel);
+          std::vector<stuUserChannel> channels;
+          for (const auto& channel : res.outuserchannels()) channels.push_back(ConvertUserChannel(channel));
+          m_pComm->Session()->ReplaceBankChannels(2, std::move(channels));
         }
       }
       RefreshFundViews();
@@ -119,40 +106,22 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
     }
     case 200050: case 500012: {
       proto::SLOutGetUserOrderRes res;
-      std::lock_guard<std::mutex> lock(m_csOrder);
-      m_mapOrder.clear();
-      if (ParseBody(res, body, size))
-        for (const auto& msg : res.sloutorders()) {
-          stuSlOrder order;
-          ConvertSlOrder(msg, order);
-          m_mapOrder[order.iOrdersn] = std::move(order);
-        }
+      Refill(m_csOrder, m_mapOrder, ParseBody(res, body, size), res.sloutorders(), ConvertSlOrder,
+             [](const stuSlOrder& r) { return r.iOrdersn; });
       m_bOrderDirty = true;
       break;
     }
     case 200052: case 500014: {
       proto::SLOutGetUserTradesRes res;
-      std::lock_guard<std::mutex> lock(m_csTrade);
-      m_mapTrade.clear();
-      if (ParseBody(res, body, size))
-        for (const auto& msg : res.slouttraders()) {
-          stuSlTrade trade;
-          ConvertSlTrade(msg, trade);
-          m_mapTrade[trade.iTradesn] = std::move(trade);
-        }
+      Refill(m_csTrade, m_mapTrade, ParseBody(res, body, size), res.slouttraders(), ConvertSlTrade,
+             [](const stuSlTrade& r) { return r.iTradesn; });
       m_bTradeDirty = true;
       break;
     }
     case 200054: {
       proto::SLOutGetUserHoldDetailRes res;
-      std::lock_guard<std::mutex> lock(m_csHoldDetail);
-      m_mapHoldDetail.clear();
-      if (ParseBody(res, body, size))
-        for (const auto& msg : res.sloutholddetails()) {
-          stuSlHoldDetail hold;
-          ConvertHoldDetail(msg, hold);
-          m_mapHoldDetail[hold.szGoodsCode] = std::move(hold);
-        }
+      Refill(m_csHoldDetail, m_mapHoldDetail, ParseBody(res, body, size), res.sloutholddetails(), ConvertHoldDetail,
+             [](const stuSlHoldDetail& r) { return r.szGoodsCode; });
       m_bHoldDetailDirty = true;
       break;
     }
@@ -161,49 +130,23 @@ void CSlDataStore::OnTradeMessage(const uint8_t* packet, size_t length) {
       break;
     case 200047: case 500008: {
       proto::SLOutGetUserFundFlowRes res;
-      {
-        std::lock_guard<std::mutex> lock(m_cs);
-        m_mapFundFlow.clear();
-      }
-      if (ParseBody(res, body, size))
-        for (const auto& msg : res.outuserfundflows()) {
-          stuFundFlow flow;
-          ConvertFundFlow(msg, flow);
-          std::lock_guard<std::mutex> lock(m_cs);
-          m_mapFundFlow[flow.iId] = std::move(flow);
-        }
+      Refill(m_cs, m_mapFundFlow, ParseBody(res, body, size), res.outuserfundflows(), ConvertFundFlow,
+             [](const stuFundFlow& r) { return r.iId; });
       if (pages) pages->FillFundFlowList(FundFlows());
       break;
     }
     case 200062: case 500010: {
       proto::OutGetUserInOutFundsRes res;
-      {
-        std::lock_guard<std::mutex> lock(m_cs);
-        m_mapInOutFund.clear();
-      }
-      if (ParseBody(res, body, size))
-        for (const auto& msg : res.outinoutfunds()) {
-          stuInOutFund row;
-          ConvertInOutFund(msg, row);
-          std::lock_guard<std::mutex> lock(m_cs);
-          m_mapInOutFund[row.iExchSn] = std::move(row);
-        }
+      Refill(m_cs, m_mapInOutFund, ParseBody(res, body, size), res.outinoutfunds(),
+             [](const proto::OutInOutFund& m, stuInOutFund& r) { ConvertInOutFund(m, r); },
+             [](const stuInOutFund& r) { return r.iExchSn; });
       if (pages) pages->FillInOutFundList(InOutFunds());
       break;
     }
     case 200064: {
       proto::OutGetUserNoticeTitleRes res;
-      {
-        std::lock_guard<std::mutex> lock(m_cs);
-        m_mapNotice.clear();
-      }
-      if (ParseBody(res, body, size))
-        for (const auto& msg : res.outusernotices()) {
-          stuNoticeTitle notice;
-          ConvertNoticeTitle(msg, notice);
-          std::lock_guard<std::mutex> lock(m_cs);
-          m_mapNotice[notice.iNoticeId] = std::move(notice);
-        }
+      Refill(m_cs, m_mapNotice, ParseBody(res, body, size), res.outusernotices(), ConvertNoticeTitle,
+             [](const stuNoticeTitle& r) { return r.iNoticeId; });
       if (pages) pages->FillNoticeList(Notices());
       break;
     }

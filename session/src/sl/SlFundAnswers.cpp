@@ -10,6 +10,7 @@
 #include "session/Notices.h"
 #include "session/SlDataStore.h"
 #include "session/WireRecords.h"
+#include "SlStoreMaps.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -24,26 +25,9 @@ std::string StatusWord(int status) {
 }
 }  // namespace
 
-std::vector<stuFundFlow> CSlDataStore::FundFlows() {
-  std::lock_guard<std::mutex> lock(m_cs);
-  std::vector<stuFundFlow> out;
-  for (const auto& [id, flow] : m_mapFundFlow) out.push_back(flow);
-  return out;
-}
-
-std::vector<stuInOutFund> CSlDataStore::InOutFunds() {
-  std::lock_guard<std::mutex> lock(m_cs);
-  std::vector<stuInOutFund> out;
-  for (const auto& [sn, row] : m_mapInOutFund) out.push_back(row);
-  return out;
-}
-
-std::vector<stuNoticeTitle> CSlDataStore::Notices() {
-  std::lock_guard<std::mutex> lock(m_cs);
-  std::vector<stuNoticeTitle> out;
-  for (const auto& [id, notice] : m_mapNotice) out.push_back(notice);
-  return out;
-}
+std::vector<stuFundFlow> CSlDataStore::FundFlows() { return sl_store::Copy(m_cs, m_mapFundFlow); }
+std::vector<stuInOutFund> CSlDataStore::InOutFunds() { return sl_store::Copy(m_cs, m_mapInOutFund); }
+std::vector<stuNoticeTitle> CSlDataStore::Notices() { return sl_store::Copy(m_cs, m_mapNotice); }
 
 int CSlDataStore::AllNoticesRead() {
   std::lock_guard<std::mutex> lock(m_cs);

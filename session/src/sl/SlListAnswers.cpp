@@ -8,32 +8,12 @@
 #include "session/SlDataStore.h"
 #include "session/WireText.h"
 #include "session/sl/SlCodeTexts.h"
+#include "SlStoreMaps.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
-namespace {
-template <class Map>
-auto Copy(std::mutex& mutex, const Map& map) {
-  std::vector<typename Map::mapped_type> out;
-  std::lock_guard<std::mutex> lock(mutex);
-  out.reserve(map.size());
-  for (const auto& [key, rec] : map) out.push_back(rec);
-  return out;
-}
-
-// Empties the list, then files every element that parsed under its key.
-template <class Map, class Elems, class Convert, class Key>
-void Refill(std::mutex& mutex, Map& map, bool parsed, const Elems& elems, Convert convert, Key key) {
-  std::lock_guard<std::mutex> lock(mutex);
-  map.clear();
-  if (!parsed) return;
-  for (const auto& msg : elems) {
-    typename Map::mapped_type rec;
-    convert(msg, rec);
-    map[key(rec)] = std::move(rec);
-  }
-}
-}  // namespace
+using sl_store::Copy;
+using sl_store::Refill;
 
 std::vector<stuSlPurchase> CSlDataStore::PlaceConfirms() { return Copy(m_cs, m_mapPlaceConfirm); }
 std::vector<stuSlDelivery> CSlDataStore::Deliveries() { return Copy(m_cs, m_mapDelivery); }

@@ -1,14 +1,11 @@
 #include "session/sl/SlListRecords.h"
 
-#include <cmath>
-
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/WireText.h"
+#include "SlWireNumbers.h"
 
-namespace {
-double Price(int64_t ticks, int decimals) { return static_cast<double>(ticks) / std::pow(10.0, decimals); }
-double Money(int64_t hundredths) { return static_cast<double>(hundredths) * 0.01; }
-}  // namespace
+using sl_wire::Money;
+using sl_wire::Price;
 
 void ConvertEntrustPlan(const QX::TRADE::OUTSTRUCT_PROTO::SLEntrutPlan& m, stuEntrustPlan& r) {
   const int d = static_cast<int>(m.ipricefloatnum());

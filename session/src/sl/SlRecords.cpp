@@ -1,16 +1,17 @@
 #include "session/sl/SlRecords.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <map>
 
 #include "qx_quote.pb.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/WireText.h"
+#include "SlWireNumbers.h"
+
+using sl_wire::Price;
 
 namespace {
-double Price(int64_t ticks, int decimals) { return static_cast<double>(ticks) / std::pow(10.0, decimals); }
 double Hundredths(double v) { return v * 0.01; }
 }  // namespace
 
