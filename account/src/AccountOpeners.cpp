@@ -15,26 +15,16 @@
 #include "base/CriticalSection.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "dui/ModalHandler.h"
 #include "session/DataProcess.h"
 
 namespace {
 
+// The handler is removed before the dialog: its destructor joins its poll
+// thread, which writes the dialog's controls.
 template <class Handler, class Setup>
 int RunAccountDialog(const std::string& layout, Handler* handler, Setup setup) {
-  CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
-  if (dlg == nullptr) {
-    delete handler;
-    return 0;
-  }
-  handler->SetDialog(dlg);
-  setup(*handler);
-  DuiSystem::AddHandler(dlg, handler, "", FALSE);
-  dlg->DoModal();
-  // The handler goes first: its destructor joins its poll thread, which
-  // writes the dialog's controls.
-  DuiSystem::RemoveHandler(handler);
-  DuiSystem::RemoveDialog(dlg);
-  return 1;
+  return RunModalHandler(layout, nullptr, handler, setup, [](Handler&) {}) ? 1 : 0;
 }
 
 CDataProcess& SessionOf(CDataProcess* session) { return session != nullptr ? *session : *CDataProcess::GetInstance(); }

@@ -3,6 +3,7 @@
 #include "account/AccountDlgControls.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "dui/ModalHandler.h"
 
 std::string FillTextTemplate(const std::string& templ, const std::vector<std::string>& values) {
   std::string out;
@@ -44,16 +45,7 @@ bool QualityValueRefused(const std::string& value) { return value.find_first_of(
 // result is read by `after` while the handler still lives.
 bool RunViewerDialog(const std::string& layout, CViewerDialog* handler,
                      const std::function<void(CViewerDialog&)>& after) {
-  CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
-  if (dlg == nullptr) {
-    delete handler;
-    return false;
-  }
-  handler->SetDialog(dlg);
-  DuiSystem::AddHandler(dlg, handler, "", FALSE);
-  dlg->DoModal();
-  if (after) after(*handler);
-  DuiSystem::RemoveHandler(handler);
-  DuiSystem::RemoveDialog(dlg);
-  return true;
+  return RunModalHandler(layout, nullptr, handler, [&](CViewerDialog& h) {
+    if (after) after(h);
+  });
 }

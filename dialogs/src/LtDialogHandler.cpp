@@ -7,6 +7,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiEdit.h"
 #include "dui/DuiSystem.h"
+#include "dui/ModalHandler.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
 #include "storeviews/DuiLtViews.h"
@@ -108,20 +109,15 @@ std::string CLtDialogHandler::AddressInfo() const {
 }
 
 bool RunLtDialog(const std::string& layout, CLtDialogHandler* handler, bool registered) {
-  CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
-  if (dlg == nullptr) {
-    delete handler;
-    return false;
-  }
-  handler->SetDialog(dlg);
-  DuiSystem::AddHandler(dlg, handler, "", FALSE);
   CLtDataStore* store = CLtDataStore::GetInstance();
-  if (registered) store->RegisterDialog(layout, handler);
-  dlg->DoModal();
-  // The store may be calling the handler on the trade hand-off thread: the
-  // registry waits for that call before the handler goes.
-  if (registered) store->UnregisterDialog(layout);
-  DuiSystem::RemoveHandler(handler);
-  DuiSystem::RemoveDialog(dlg);
-  return true;
+  return RunModalHandler(
+      layout, nullptr, handler,
+      [&](CLtDialogHandler& h) {
+        if (registered) store->RegisterDialog(layout, &h);
+      },
+      // The store may be calling the handler on the trade hand-off thread: the
+      // registry waits for that call before the handler goes.
+      [&](CLtDialogHandler&) {
+        if (registered) store->UnregisterDialog(layout);
+      });
 }

@@ -5,11 +5,11 @@
 #include "account/ViewerDialogs.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "dui/ModalHandler.h"
 #include "shell/PassWordDlg.h"
 #include "zelkova/FormulaFace.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
-#include "ModalHandlerDlg.h"
 
 LRESULT CDuiHandlerMain::PostMenuAction(int code) {
   if (CheckMenuWindow()) PostAction(code);

@@ -1,6 +1,6 @@
 #include "shell/PlacementAgreement.h"
 
-#include "ModalHandlerDlg.h"
+#include "dui/ModalHandler.h"
 #include "shell/RiskPrompt.h"
 
 bool ReadPlacementAgreement(CDlgBase* parent) {
