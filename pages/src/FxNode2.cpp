@@ -69,12 +69,10 @@ int CFxNode2::FillList(const stuSlPurchase& p, int row) {
 }
 
 void CFxNode2::FillPlacements(const std::vector<stuSlPurchase>& placements) {
-  if (auto* grid = Ctrl<CDuiGridCtrl>(kGrid)) {
-    std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-    grid->ClearItems();
+  RefillGrid(kGrid, [&] {
     int row = 0;
     for (const stuSlPurchase& p : placements) row += FillList(p, row);
-  }
+  });
   ClearForm();
 }
 

@@ -146,9 +146,7 @@ int CJsNode1::FillList(const stuSlDelivery& bill) {
 }
 
 void CJsNode1::FillBills(const std::vector<stuSlDelivery>& bills) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (const stuSlDelivery& bill : bills) FillList(bill);
+  RefillGrid(kGrid, [&] {
+    for (const stuSlDelivery& bill : bills) FillList(bill);
+  });
 }

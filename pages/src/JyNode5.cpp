@@ -187,13 +187,11 @@ void CJyNode5::RemovePreOrders(const std::vector<int64_t>& ids) {
 }
 
 void CJyNode5::RefreshList() {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
   std::lock_guard<std::recursive_mutex> book(m_book.Lock());
-  std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const SPreOrder& order : m_book.List()) row += FillList(row, order);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const SPreOrder& order : m_book.List()) row += FillList(row, order);
+  });
 }
 
 int CJyNode5::FillList(int row, const SPreOrder& order) {

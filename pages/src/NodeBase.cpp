@@ -47,6 +47,14 @@ void CNodeBase::ClearList(const std::string& name) {
   if (auto* grid = Ctrl<CDuiGridCtrl>(name)) grid->ClearItems();
 }
 
+void CNodeBase::RefillGrid(const std::string& name, const std::function<void()>& fill) const {
+  auto* grid = Ctrl<CDuiGridCtrl>(name);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  fill();
+}
+
 std::string CNodeBase::GetText(const std::string& name) const {
   CControlBase* control = Ctrl<CControlBase>(name);
   if (control == nullptr) return "";

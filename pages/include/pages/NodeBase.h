@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <span>
@@ -32,6 +33,9 @@ class CNodeBase : public CPubCtrlPack {
   virtual void InitCtrls() {}
   // Deletes every row of the named grid, when the page has it.
   virtual void ClearList(const std::string& name);
+  // Empties the named grid and lets `fill` add the rows, all under the grid's
+  // row lock so no reader sees half a list; nothing when the grid is missing.
+  void RefillGrid(const std::string& name, const std::function<void()>& fill) const;
 
   // Owner, parent window and store are set once by the page binding.
   void Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store);
