@@ -25,7 +25,6 @@ CFxNode2::AgreementReader& Reader() {
   return reader;
 }
 
-void Tell(CDlgBase* parent, const std::string& text) { DuiSystem::MessageBox(parent, text, "提示", MB_OK, 370, 200); }
 }  // namespace
 
 CFxNode2* CFxNode2::GetInstance() {
@@ -124,13 +123,13 @@ bool CFxNode2::CheckInput(double preQuantity) const {
     double quantity = 0;
     // A text that is not one finite number is as wrong as a quantity out of range.
     if (!ParseTypedNumber(GetText(kQuantity), quantity) || quantity > preQuantity || quantity <= 0) {
-      Tell(m_pParentWnd, "配售数量错误.");
+      Tell("配售数量错误.");
       return false;
     }
   }
   auto* agreed = Ctrl<CDuiCheckButton>(kAgreed);
   if (agreed != nullptr && !agreed->GetCheck()) {
-    Tell(m_pParentWnd, "请阅读并同意《协议配售确认书》.");
+    Tell("请阅读并同意《协议配售确认书》.");
     return false;
   }
   return true;

@@ -152,12 +152,12 @@ int CJyNode5::AddPreOrder() {
   order.code = GetText(kCodeBox);
   if (HasCtrl(kPriceEdit) && !ParseTypedNumber(GetText(kPriceEdit), order.price)) order.price = 0;
   if (std::fabs(order.price) < 0.0001) {
-    DuiSystem::MessageBox(m_pParentWnd, "请输入正确的价格.", "提示", MB_OK, 370, 200);
+    Tell("请输入正确的价格.");
     return 0;
   }
   if (HasCtrl(kQtyEdit) && !ParseTypedNumber(GetText(kQtyEdit), order.quantity)) order.quantity = 0;
   if (std::fabs(order.quantity) < 0.0001) {
-    DuiSystem::MessageBox(m_pParentWnd, "请输入正确的数量.", "提示", MB_OK, 370, 200);
+    Tell("请输入正确的数量.");
     return 0;
   }
   auto* buy = Ctrl<CDuiRadioButton>(kBuyRadio);

@@ -81,6 +81,10 @@ bool CNodeBase::Confirm(const std::string& text) const {
   return DuiSystem::MessageBox(m_pParentWnd, text, "", MB_YESNO) == IDYES;
 }
 
+void CNodeBase::Tell(const std::string& text) const {
+  DuiSystem::MessageBox(m_pParentWnd, text, "提示", MB_OK, 370, 200);
+}
+
 void CNodeBase::InitDatePicker(const std::string& name, bool enabled) const {
   auto* picker = Ctrl<CDuiDateTime>(name);
   if (picker == nullptr) return;
@@ -114,7 +118,7 @@ bool CNodeBase::ReadDateRange(const std::string& startPicker, const std::string&
   const DuiDate earliest{0, 0, 0};
   const DuiDate from = start ? start->GetTime() : earliest, to = finish ? finish->GetTime() : earliest;
   if (from <= to) return true;
-  DuiSystem::MessageBox(m_pParentWnd, "开始日期必须小于等于结束日期.", "提示", MB_OK, 370, 200);
+  Tell("开始日期必须小于等于结束日期.");
   return false;
 }
 

@@ -60,6 +60,8 @@ class CNodeBase : public CPubCtrlPack {
   CDlgBase* ParentWnd() const { return m_pParentWnd; }
   // A yes/no question to the user over the main window: true on yes.
   bool Confirm(const std::string& text) const;
+  // A notice to the user over the main window, titled 提示.
+  void Tell(const std::string& text) const;
   // Rebuilds the drop-down list of a goods-code box with every goods whose
   // code, name or initials begin with the text, goods of kind '2' left out.
   void RebuildCodeList(const std::string& box, const std::string& text) const;
