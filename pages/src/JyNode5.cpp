@@ -160,8 +160,7 @@ int CJyNode5::AddPreOrder() {
     Tell("请输入正确的数量.");
     return 0;
   }
-  auto* buy = Ctrl<CDuiRadioButton>(kBuyRadio);
-  order.direction = buy != nullptr && buy->GetCheck() ? 'b' : 's';
+  order.direction = IsRadioChecked(kBuyRadio) ? 'b' : 's';
   order.time = Now();
   m_book.Add(order);
   RefreshList();

@@ -169,8 +169,7 @@ void CJyOrderNode::SetQtyPart(double maximum) {
   if (maximum < 0.0001 && !ParseTypedNumber(GetText(MaxEdit()), maximum)) maximum = 0;
   double part = 1;
   for (int i = 0; i < 4; ++i) {
-    auto* radio = Ctrl<CDuiRadioButton>(Name(("d1_rbtn" + std::to_string(i + 3)).c_str()));
-    if (radio && radio->GetCheck()) {
+    if (IsRadioChecked(Name(("d1_rbtn" + std::to_string(i + 3)).c_str()))) {
       part = kQtyParts[i];
       break;
     }
