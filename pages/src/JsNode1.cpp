@@ -61,14 +61,7 @@ std::string CJsNode1::GetLastCode() const {
 }
 
 void CJsNode1::OnTimerCode(bool windowActive) {
-  if (auto* box = Ctrl<CDuiComboBox>(kCodeBox)) {
-    if (!windowActive) {
-      box->EndEditIfClosed();
-    } else {
-      const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetLastCode())) RebuildCodeList(kCodeBox, typed);
-    }
-  }
+  TypeAhead(kCodeBox, GetLastCode(), windowActive);
   RefreshForm("");
 }
 

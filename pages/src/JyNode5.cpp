@@ -56,14 +56,7 @@ std::string CJyNode5::GetCurCode() const {
 }
 
 void CJyNode5::OnTimerCode(bool windowActive) {
-  if (auto* box = Ctrl<CDuiComboBox>(kCodeBox)) {
-    if (!windowActive) {
-      box->EndEditIfClosed();
-    } else {
-      const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetCurCode())) RebuildCodeList(kCodeBox, typed);
-    }
-  }
+  TypeAhead(kCodeBox, GetCurCode(), windowActive);
   RefreshForm("");
 }
 

@@ -49,14 +49,7 @@ int CJyOrderNode::GetPriceMode() const {
 }
 
 void CJyOrderNode::OnTimerCode(bool windowActive) {
-  if (auto* box = Ctrl<CDuiComboBox>(CodeBox())) {
-    if (!windowActive) {
-      box->EndEditIfClosed();
-    } else {
-      const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetCurCode())) RebuildCodeList(CodeBox(), typed);
-    }
-  }
+  TypeAhead(CodeBox(), GetCurCode(), windowActive);
   RefreshForm("");
 }
 

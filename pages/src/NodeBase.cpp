@@ -155,6 +155,17 @@ void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operato
   uid = userType == 'C' ? memberId : operatorId;
 }
 
+void CNodeBase::TypeAhead(const std::string& name, const std::string& lastCode, bool windowActive) const {
+  auto* box = Ctrl<CDuiComboBox>(name);
+  if (box == nullptr) return;
+  if (!windowActive) {
+    box->EndEditIfClosed();
+    return;
+  }
+  const std::string typed = box->GetEditText();
+  if (!SameCode(typed, lastCode)) RebuildCodeList(name, typed);
+}
+
 void CNodeBase::RebuildCodeList(const std::string& boxName, const std::string& text) const {
   auto* box = Ctrl<CDuiComboBox>(boxName);
   if (box == nullptr || m_pStore == nullptr) return;

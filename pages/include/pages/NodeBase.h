@@ -65,6 +65,10 @@ class CNodeBase : public CPubCtrlPack {
   // Rebuilds the drop-down list of a goods-code box with every goods whose
   // code, name or initials begin with the text, goods of kind '2' left out.
   void RebuildCodeList(const std::string& box, const std::string& text) const;
+  // The page step of a goods-code box: while the window is active, a typed
+  // text other than the form's last code rebuilds the drop-down list; while
+  // it is not, an edit left open with its list closed is ended.
+  void TypeAhead(const std::string& box, const std::string& lastCode, bool windowActive) const;
   // Sends a new order (200035) from a code box, a price and a quantity edit
   // after the optional question; -1 when the goods code is unknown, else 0,
   // with `sent` telling whether it went out.
