@@ -94,16 +94,8 @@ void CTimeImmedGraph::DrawFrame(gfx::Canvas& g) {
 }
 
 void CTimeImmedGraph::Draw(gfx::Canvas& g) {
-  CTimeTrendData* d = Data();
-  if (!CanDraw(&g) || !d) return;
-  d->ComputeRange();
-  DrawBackground(g);
-  DrawFrame(g);
-  gfx::Font f = MakeFont(14);
-  Text(g, ChartFormat::GoodsTitle(d->goods), f, {float(m_paneRect[1].left + 4), float(m_paneRect[1].top), 400, 24},
-       gfx::HAlign::Left, ChartColors::kLevel);
-  Text(g, Title(), f, {float(m_paneRect[1].left), float(m_paneRect[1].top), float(m_paneRect[1].Width() - 4), 24},
-       gfx::HAlign::Right, ChartColors::kRise);
+  CTimeTrendData* d = DrawHeading(g);
+  if (!d) return;
   if (d->points.empty()) return;
   const ChartRect& D = m_drawRect;
   float span = d->maxPrice - d->minPrice;

@@ -174,9 +174,9 @@ void CTimeTrendGraph::DrawFrame(gfx::Canvas& g) {
        {float(A.right - 120), float(m_drawRect.bottom), 120, 20}, gfx::HAlign::Right, ChartColors::kRise);
 }
 
-void CTimeTrendGraph::Draw(gfx::Canvas& g) {
+CTimeTrendData* CTimeTrendGraph::DrawHeading(gfx::Canvas& g) {
   CTimeTrendData* d = Data();
-  if (!CanDraw(&g) || !d) return;
+  if (!CanDraw(&g) || !d) return nullptr;
   d->ComputeRange();
   DrawBackground(g);
   DrawFrame(g);
@@ -185,6 +185,12 @@ void CTimeTrendGraph::Draw(gfx::Canvas& g) {
        gfx::HAlign::Left, ChartColors::kLevel);
   Text(g, Title(), f, {float(m_paneRect[1].left), float(m_paneRect[1].top), float(m_paneRect[1].Width() - 4), 24},
        gfx::HAlign::Right, ChartColors::kRise);
+  return d;
+}
+
+void CTimeTrendGraph::Draw(gfx::Canvas& g) {
+  CTimeTrendData* d = DrawHeading(g);
+  if (!d) return;
   int total = d->hours.TotalMinutes();
   if (d->points.empty() || total < 1 || d->hours.SessionCount() < 1) return;
   const ChartRect& A = d->area;

@@ -63,13 +63,11 @@ int CFxNode1::FillList(const stuSlGoods& goods, int row) {
 }
 
 void CFxNode1::FillRows(const std::vector<stuSlGoods>& goods, const std::string& code) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuSlGoods& g : goods)
-    if (code.empty() || SameCode(code, g.ssGoodsCode)) row += FillList(g, row);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const stuSlGoods& g : goods)
+      if (code.empty() || SameCode(code, g.ssGoodsCode)) row += FillList(g, row);
+  });
 }
 
 void CFxNode1::FillGoods(const std::vector<stuSlGoods>& goods) {

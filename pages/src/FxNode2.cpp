@@ -25,7 +25,6 @@ CFxNode2::AgreementReader& Reader() {
   return reader;
 }
 
-void Tell(CDlgBase* parent, const std::string& text) { DuiSystem::MessageBox(parent, text, "提示", MB_OK, 370, 200); }
 }  // namespace
 
 CFxNode2* CFxNode2::GetInstance() {
@@ -69,12 +68,10 @@ int CFxNode2::FillList(const stuSlPurchase& p, int row) {
 }
 
 void CFxNode2::FillPlacements(const std::vector<stuSlPurchase>& placements) {
-  if (auto* grid = Ctrl<CDuiGridCtrl>(kGrid)) {
-    std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-    grid->ClearItems();
+  RefillGrid(kGrid, [&] {
     int row = 0;
     for (const stuSlPurchase& p : placements) row += FillList(p, row);
-  }
+  });
   ClearForm();
 }
 
@@ -126,13 +123,13 @@ bool CFxNode2::CheckInput(double preQuantity) const {
     double quantity = 0;
     // A text that is not one finite number is as wrong as a quantity out of range.
     if (!ParseTypedNumber(GetText(kQuantity), quantity) || quantity > preQuantity || quantity <= 0) {
-      Tell(m_pParentWnd, "配售数量错误.");
+      Tell("配售数量错误.");
       return false;
     }
   }
   auto* agreed = Ctrl<CDuiCheckButton>(kAgreed);
   if (agreed != nullptr && !agreed->GetCheck()) {
-    Tell(m_pParentWnd, "请阅读并同意《协议配售确认书》.");
+    Tell("请阅读并同意《协议配售确认书》.");
     return false;
   }
   return true;

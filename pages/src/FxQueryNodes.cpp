@@ -25,12 +25,10 @@ int InsertCells(CDuiGridCtrl* grid, int row, std::span<const std::string> cells)
 
 template <class Page>
 void Refill(Page& page, const std::vector<stuSlPurchase>& rows) {
-  auto* grid = page.template Ctrl<CDuiGridCtrl>(Page::kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuSlPurchase& p : rows) row += page.FillList(p, row);
+  page.RefillGrid(Page::kGrid, [&] {
+    int row = 0;
+    for (const stuSlPurchase& p : rows) row += page.FillList(p, row);
+  });
 }
 
 // The current request carries nothing; the history one the two dates of

@@ -42,11 +42,9 @@ int CJsBillNode::FillList(const stuSlDelivery& bill) {
 }
 
 void CJsBillNode::FillBills(const std::vector<stuSlDelivery>& bills) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (const stuSlDelivery& bill : bills) FillList(bill);
+  RefillGrid(Grid(), [&] {
+    for (const stuSlDelivery& bill : bills) FillList(bill);
+  });
 }
 
 template <class Request>
@@ -135,9 +133,7 @@ int CJsNode4::FillList(const stuSlDelivery& bill) {
 }
 
 void CJsNode4::FillBills(const std::vector<stuSlDelivery>& bills) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (const stuSlDelivery& bill : bills) FillList(bill);
+  RefillGrid(kGrid, [&] {
+    for (const stuSlDelivery& bill : bills) FillList(bill);
+  });
 }

@@ -61,14 +61,7 @@ std::string CJsNode1::GetLastCode() const {
 }
 
 void CJsNode1::OnTimerCode(bool windowActive) {
-  if (auto* box = Ctrl<CDuiComboBox>(kCodeBox)) {
-    if (!windowActive) {
-      box->EndEditIfClosed();
-    } else {
-      const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetLastCode())) RebuildCodeList(kCodeBox, typed);
-    }
-  }
+  TypeAhead(kCodeBox, GetLastCode(), windowActive);
   RefreshForm("");
 }
 
@@ -146,9 +139,7 @@ int CJsNode1::FillList(const stuSlDelivery& bill) {
 }
 
 void CJsNode1::FillBills(const std::vector<stuSlDelivery>& bills) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (const stuSlDelivery& bill : bills) FillList(bill);
+  RefillGrid(kGrid, [&] {
+    for (const stuSlDelivery& bill : bills) FillList(bill);
+  });
 }

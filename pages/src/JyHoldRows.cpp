@@ -58,13 +58,10 @@ int CJyOrderNode::FillTotalRow(int row, const stuHoldTotal& totals) {
 }
 
 void CJyOrderNode::FillHolds(const std::vector<stuSlHoldDetail>& holds) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr) return;
-  // One refill under the row lock: no reader sees half a list.
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  stuHoldTotal totals;
-  int row = 0;
-  for (const stuSlHoldDetail& hold : holds) row += FillList(hold, row, &totals);
-  FillTotalRow(row, totals);
+  RefillGrid(Grid(), [&] {
+    stuHoldTotal totals;
+    int row = 0;
+    for (const stuSlHoldDetail& hold : holds) row += FillList(hold, row, &totals);
+    FillTotalRow(row, totals);
+  });
 }

@@ -24,11 +24,9 @@ void CJyNode10::FillList(int row, const stuNoticeTitle& notice) {
 }
 
 void CJyNode10::FillNotices(const std::vector<stuNoticeTitle>& notices) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (size_t i = 0; i < notices.size(); ++i) FillList(static_cast<int>(i), notices[i]);
+  RefillGrid(kGrid, [&] {
+    for (size_t i = 0; i < notices.size(); ++i) FillList(static_cast<int>(i), notices[i]);
+  });
 }
 
 int CJyNode10::OnListClick(int row) {

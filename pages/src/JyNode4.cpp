@@ -51,12 +51,10 @@ int CJyNode4::FillList(const stuSlOrder& order, int row) {
 }
 
 void CJyNode4::FillOrders(const std::vector<stuSlOrder>& orders) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuSlOrder& order : orders) row += FillList(order, row);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const stuSlOrder& order : orders) row += FillList(order, row);
+  });
 }
 
 void CJyNode4::CancelOrder(int64_t orderSn) {

@@ -56,14 +56,7 @@ std::string CJyNode5::GetCurCode() const {
 }
 
 void CJyNode5::OnTimerCode(bool windowActive) {
-  if (auto* box = Ctrl<CDuiComboBox>(kCodeBox)) {
-    if (!windowActive) {
-      box->EndEditIfClosed();
-    } else {
-      const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetCurCode())) RebuildCodeList(kCodeBox, typed);
-    }
-  }
+  TypeAhead(kCodeBox, GetCurCode(), windowActive);
   RefreshForm("");
 }
 
@@ -152,16 +145,15 @@ int CJyNode5::AddPreOrder() {
   order.code = GetText(kCodeBox);
   if (HasCtrl(kPriceEdit) && !ParseTypedNumber(GetText(kPriceEdit), order.price)) order.price = 0;
   if (std::fabs(order.price) < 0.0001) {
-    DuiSystem::MessageBox(m_pParentWnd, "请输入正确的价格.", "提示", MB_OK, 370, 200);
+    Tell("请输入正确的价格.");
     return 0;
   }
   if (HasCtrl(kQtyEdit) && !ParseTypedNumber(GetText(kQtyEdit), order.quantity)) order.quantity = 0;
   if (std::fabs(order.quantity) < 0.0001) {
-    DuiSystem::MessageBox(m_pParentWnd, "请输入正确的数量.", "提示", MB_OK, 370, 200);
+    Tell("请输入正确的数量.");
     return 0;
   }
-  auto* buy = Ctrl<CDuiRadioButton>(kBuyRadio);
-  order.direction = buy != nullptr && buy->GetCheck() ? 'b' : 's';
+  order.direction = IsRadioChecked(kBuyRadio) ? 'b' : 's';
   order.time = Now();
   m_book.Add(order);
   RefreshList();
@@ -187,13 +179,11 @@ void CJyNode5::RemovePreOrders(const std::vector<int64_t>& ids) {
 }
 
 void CJyNode5::RefreshList() {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
   std::lock_guard<std::recursive_mutex> book(m_book.Lock());
-  std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const SPreOrder& order : m_book.List()) row += FillList(row, order);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const SPreOrder& order : m_book.List()) row += FillList(row, order);
+  });
 }
 
 int CJyNode5::FillList(int row, const SPreOrder& order) {

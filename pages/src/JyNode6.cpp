@@ -130,19 +130,15 @@ void CJyNode6::FillInOutList(int row, const stuInOutFund& r) {
 }
 
 void CJyNode6::FillFundFlows(const std::vector<stuFundFlow>& flows) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kFlowGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (size_t i = 0; i < flows.size(); ++i) FillFundFlowList(flows[i], static_cast<int>(i));
+  RefillGrid(kFlowGrid, [&] {
+    for (size_t i = 0; i < flows.size(); ++i) FillFundFlowList(flows[i], static_cast<int>(i));
+  });
 }
 
 void CJyNode6::FillInOuts(const std::vector<stuInOutFund>& rows) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kInOutGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  for (size_t i = 0; i < rows.size(); ++i) FillInOutList(static_cast<int>(i), rows[i]);
+  RefillGrid(kInOutGrid, [&] {
+    for (size_t i = 0; i < rows.size(); ++i) FillInOutList(static_cast<int>(i), rows[i]);
+  });
 }
 
 int CJyNode6::SendHistory(const std::string& tab, int msgId) {

@@ -49,14 +49,7 @@ int CJyOrderNode::GetPriceMode() const {
 }
 
 void CJyOrderNode::OnTimerCode(bool windowActive) {
-  if (auto* box = Ctrl<CDuiComboBox>(CodeBox())) {
-    if (!windowActive) {
-      box->EndEditIfClosed();
-    } else {
-      const std::string typed = box->GetEditText();
-      if (!SameCode(typed, GetCurCode())) RebuildCodeList(CodeBox(), typed);
-    }
-  }
+  TypeAhead(CodeBox(), GetCurCode(), windowActive);
   RefreshForm("");
 }
 
@@ -169,8 +162,7 @@ void CJyOrderNode::SetQtyPart(double maximum) {
   if (maximum < 0.0001 && !ParseTypedNumber(GetText(MaxEdit()), maximum)) maximum = 0;
   double part = 1;
   for (int i = 0; i < 4; ++i) {
-    auto* radio = Ctrl<CDuiRadioButton>(Name(("d1_rbtn" + std::to_string(i + 3)).c_str()));
-    if (radio && radio->GetCheck()) {
+    if (IsRadioChecked(Name(("d1_rbtn" + std::to_string(i + 3)).c_str()))) {
       part = kQtyParts[i];
       break;
     }

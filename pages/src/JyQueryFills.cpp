@@ -45,12 +45,10 @@ int CJyNode7::FillList(const stuSlOrder& order, int row) {
 }
 
 void CJyNode7::FillOrders(const std::vector<stuSlOrder>& orders) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuSlOrder& order : orders) row += FillList(order, row);
+  RefillGrid(Grid(), [&] {
+    int row = 0;
+    for (const stuSlOrder& order : orders) row += FillList(order, row);
+  });
 }
 
 int CJyNode8::FillList(int row, stuTradeTotal* totals, const stuSlTrade& trade) {
@@ -95,14 +93,12 @@ int CJyNode8::FillTotalRow(int row, const stuTradeTotal& totals) {
 }
 
 void CJyNode8::FillTrades(const std::vector<stuSlTrade>& trades) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  stuTradeTotal totals;
-  int row = 0;
-  for (const stuSlTrade& trade : trades) row += FillList(row, &totals, trade);
-  FillTotalRow(row, totals);
+  RefillGrid(Grid(), [&] {
+    stuTradeTotal totals;
+    int row = 0;
+    for (const stuSlTrade& trade : trades) row += FillList(row, &totals, trade);
+    FillTotalRow(row, totals);
+  });
 }
 
 int CJyNode9::FillList(const stuSlHoldDetail& hold, int row, stuHoldTotal* totals) {
@@ -123,14 +119,13 @@ int CJyNode9::FillTotalRow(int row, const stuHoldTotal& totals) {
 }
 
 void CJyNode9::FillHolds(const std::vector<stuSlHoldDetail>& holds, bool history) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr || (!history && IsHistory())) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  stuHoldTotal totals;
-  int row = 0;
-  for (const stuSlHoldDetail& hold : holds) row += FillList(hold, row, &totals);
-  FillTotalRow(row, totals);
+  if (!history && IsHistory()) return;
+  RefillGrid(Grid(), [&] {
+    stuHoldTotal totals;
+    int row = 0;
+    for (const stuSlHoldDetail& hold : holds) row += FillList(hold, row, &totals);
+    FillTotalRow(row, totals);
+  });
 }
 
 int CJyNode11::FillList(const stuSlHold& hold, int row, stuHoldTotal* totals) {
@@ -177,10 +172,9 @@ int CJyNode11::FillList(const stuSlHold& hold, int row, stuHoldTotal* totals) {
 }
 
 void CJyNode11::FillHolds(const std::vector<stuSlHold>& holds, bool history) {
-  auto* grid = Ctrl<CDuiGridCtrl>(Grid());
-  if (grid == nullptr || history != (IsHistory() != 0)) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuSlHold& hold : holds) row += FillList(hold, row, nullptr);
+  if (history != (IsHistory() != 0)) return;
+  RefillGrid(Grid(), [&] {
+    int row = 0;
+    for (const stuSlHold& hold : holds) row += FillList(hold, row, nullptr);
+  });
 }

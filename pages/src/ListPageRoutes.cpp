@@ -17,12 +17,10 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 CJyQueryNode* QueryPage(const std::string& name) {
   for (CJyQueryNode* page : std::initializer_list<CJyQueryNode*>{CJyNode7::GetInstance(), CJyNode8::GetInstance(),
                                                                  CJyNode9::GetInstance(), CJyNode11::GetInstance()})
-    if (StartsWith(name, page->Name("d1", ""))) return page;
+    if (name.starts_with(page->Name("d1", ""))) return page;
   return nullptr;
 }
 
@@ -42,11 +40,11 @@ void CSlPanelPages::PopMenu(const std::string& gridName, int row, const char* me
 
 LRESULT CSlPanelPages::RouteListPageMessage(const std::string& name, UINT msg, WPARAM wParam) {
   const int row = static_cast<int>(wParam);
-  if (StartsWith(name, "Jy_n5_")) {
+  if (name.starts_with("Jy_n5_")) {
     CJyNode5* page = CJyNode5::GetInstance();
     if (msg == MSG_BUTTON_UP && name == CJyNode5::kSubmit) return page->AddPreOrder(), 1;
-    if (msg == MSG_BUTTON_UP && StartsWith(name, "Jy_n5_d2_t")) return page->OnQuoteClick(name), 1;
-    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && StartsWith(name, "Jy_n5_d1_rbtn"))
+    if (msg == MSG_BUTTON_UP && name.starts_with("Jy_n5_d2_t")) return page->OnQuoteClick(name), 1;
+    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && name.starts_with("Jy_n5_d1_rbtn"))
       return page->OnRadio(name);
     if (name == CJyNode5::kGrid && msg == MSG_BUTTON_DBLCLK) return page->OnListClick(row), 1;
     if (name == CJyNode5::kGrid && msg == MSG_MOUSE_RUP) {
@@ -59,7 +57,7 @@ LRESULT CSlPanelPages::RouteListPageMessage(const std::string& name, UINT msg, W
     return 0;
   }
   if (msg == MSG_BUTTON_UP && strncasecmp(name.c_str(), "item_PreOrder", 13) == 0) return PreOrderMenu(name), 1;
-  if (StartsWith(name, "Jy_d2_n6_tab")) {
+  if (name.starts_with("Jy_d2_n6_tab")) {
     CJyNode6* page = CJyNode6::GetInstance();
     if (msg == MSG_BUTTON_UP && name == "Jy_d2_n6_tab2_btn1") return page->QueryFundFlow(), 1;
     if (msg == MSG_BUTTON_UP && name == "Jy_d2_n6_tab3_btn1") return page->QueryInOut(), 1;
@@ -68,7 +66,7 @@ LRESULT CSlPanelPages::RouteListPageMessage(const std::string& name, UINT msg, W
   }
   if (CJyQueryNode* page = QueryPage(name)) {
     if (msg == MSG_BUTTON_UP && name == page->QueryButton()) return page->DoQuery(), 1;
-    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && StartsWith(name, page->Name("d1", "rbtn")))
+    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && name.starts_with(page->Name("d1", "rbtn")))
       return page->OnRadioChange(name);
     return 0;
   }

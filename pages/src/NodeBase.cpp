@@ -47,6 +47,14 @@ void CNodeBase::ClearList(const std::string& name) {
   if (auto* grid = Ctrl<CDuiGridCtrl>(name)) grid->ClearItems();
 }
 
+void CNodeBase::RefillGrid(const std::string& name, const std::function<void()>& fill) const {
+  auto* grid = Ctrl<CDuiGridCtrl>(name);
+  if (grid == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
+  grid->ClearItems();
+  fill();
+}
+
 std::string CNodeBase::GetText(const std::string& name) const {
   CControlBase* control = Ctrl<CControlBase>(name);
   if (control == nullptr) return "";
@@ -71,6 +79,10 @@ void CNodeBase::SetDisabled(const std::string& name, bool disabled) const {
 
 bool CNodeBase::Confirm(const std::string& text) const {
   return DuiSystem::MessageBox(m_pParentWnd, text, "", MB_YESNO) == IDYES;
+}
+
+void CNodeBase::Tell(const std::string& text) const {
+  DuiSystem::MessageBox(m_pParentWnd, text, "提示", MB_OK, 370, 200);
 }
 
 void CNodeBase::InitDatePicker(const std::string& name, bool enabled) const {
@@ -106,7 +118,7 @@ bool CNodeBase::ReadDateRange(const std::string& startPicker, const std::string&
   const DuiDate earliest{0, 0, 0};
   const DuiDate from = start ? start->GetTime() : earliest, to = finish ? finish->GetTime() : earliest;
   if (from <= to) return true;
-  DuiSystem::MessageBox(m_pParentWnd, "开始日期必须小于等于结束日期.", "提示", MB_OK, 370, 200);
+  Tell("开始日期必须小于等于结束日期.");
   return false;
 }
 
@@ -141,6 +153,17 @@ void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operato
   }
   operatorId = ParseTradeUserId(userId);
   uid = userType == 'C' ? memberId : operatorId;
+}
+
+void CNodeBase::TypeAhead(const std::string& name, const std::string& lastCode, bool windowActive) const {
+  auto* box = Ctrl<CDuiComboBox>(name);
+  if (box == nullptr) return;
+  if (!windowActive) {
+    box->EndEditIfClosed();
+    return;
+  }
+  const std::string typed = box->GetEditText();
+  if (!SameCode(typed, lastCode)) RebuildCodeList(name, typed);
 }
 
 void CNodeBase::RebuildCodeList(const std::string& boxName, const std::string& text) const {

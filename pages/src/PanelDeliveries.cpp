@@ -9,8 +9,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 // The bill number after a row button's prefix; 0 when the rest is no number.
 int64_t BillOf(const std::string& name, const std::string& prefix) {
   int64_t id = 0;
@@ -47,7 +45,7 @@ LRESULT CSlPanelPages::RouteDeliveryMessage(const std::string& name, UINT msg) {
     return 1;
   }
   for (const char* prefix : {"JsPrint", "Jsn3LC"}) {
-    if (!StartsWith(name, prefix)) continue;
+    if (!name.starts_with(prefix)) continue;
     const std::string number = name.substr(std::string(prefix).size());
     if (number.empty()) return 1;
     const int64_t bill = BillOf(name, prefix);
@@ -68,6 +66,6 @@ LRESULT CSlPanelPages::RouteDeliveryMessage(const std::string& name, UINT msg) {
   }
   CJsNode4* query = CJsNode4::GetInstance();
   if (name == CJsNode4::kQuery) return query->DoQuery();
-  if (StartsWith(name, "Js_n4_d1_r")) return query->OnRadioChange(name);
+  if (name.starts_with("Js_n4_d1_r")) return query->OnRadioChange(name);
   return 0;
 }

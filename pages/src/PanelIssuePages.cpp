@@ -16,7 +16,6 @@
 namespace {
 constexpr int kPlaceConfirms = 200091;
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 }  // namespace
 
 void CSlPanelPages::OnIssuePageShown(const std::string& item) {
@@ -27,7 +26,7 @@ void CSlPanelPages::OnIssuePageShown(const std::string& item) {
 }
 
 LRESULT CSlPanelPages::RouteIssuePage(const std::string& name, UINT msg, WPARAM wParam) {
-  if (!StartsWith(name, "Fx_") && !StartsWith(name, "Tg_") && !StartsWith(name, "item_")) return 0;
+  if (!name.starts_with("Fx_") && !name.starts_with("Tg_") && !name.starts_with("item_")) return 0;
   const int row = static_cast<int>(wParam);
   if (msg == MSG_BUTTON_UP) {
     if (name == "Tg_Node1_btn1") return CTgNode1::GetInstance()->DoSubmit(), 1;
@@ -40,13 +39,13 @@ LRESULT CSlPanelPages::RouteIssuePage(const std::string& name, UINT msg, WPARAM 
     if (name == "Fx_Node3_btn1") return CFxNode3::GetInstance()->DoQuery(), 1;
     if (name == "Fx_Node4_btn1") return CFxNode4::GetInstance()->DoQuery(), 1;
     if (name == "Fx_Node5_btn1") return CFxNode5::GetInstance()->DoQuery(), 1;
-    if (StartsWith(name, "Fx_Node2_btn")) return CFxNode2::GetInstance()->OnButton(name);
+    if (name.starts_with("Fx_Node2_btn")) return CFxNode2::GetInstance()->OnButton(name);
     if (SameCode(name, "item_Fxchd")) return CancelSelectedPurchase(), 1;
     if (SameCode(name, "item_Tgchd")) return CancelSelectedCustody(), 1;
   }
   if (msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) {
-    if (StartsWith(name, "Fx_Node3_rbtn")) return CFxNode3::GetInstance()->OnRadioChange(name);
-    if (StartsWith(name, "Fx_Node5_rbtn")) return CFxNode5::GetInstance()->OnRadioChange(name);
+    if (name.starts_with("Fx_Node3_rbtn")) return CFxNode3::GetInstance()->OnRadioChange(name);
+    if (name.starts_with("Fx_Node5_rbtn")) return CFxNode5::GetInstance()->OnRadioChange(name);
   }
   if (msg == MSG_BUTTON_DBLCLK) {
     if (name == CTgNode1::kGrid) return CTgNode1::GetInstance()->OnListClick(row);

@@ -35,8 +35,6 @@ CJyOrderNode* OrderPage(int code) {
   return nullptr;
 }
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
 }  // namespace
 
 const std::vector<stuPanelPage>& PanelPageTable() {
@@ -164,27 +162,27 @@ void CSlPanelPages::OnQuote(const stuSlQuoteRow& row) {
 }
 
 LRESULT CSlPanelPages::RoutePageMessage(const std::string& name, UINT msg, WPARAM wParam, LPARAM) {
-  if (StartsWith(name, "Js")) return RouteDeliveryMessage(name, msg);
+  if (name.starts_with("Js")) return RouteDeliveryMessage(name, msg);
   if (LRESULT handled = RouteIssuePage(name, msg, wParam)) return handled;
   for (int code : {1, 2}) {
     CJyOrderNode* page = OrderPage(code);
     const std::string prefix = "Jy_n" + std::to_string(code) + "_";
-    if (!StartsWith(name, prefix)) continue;
+    if (!name.starts_with(prefix)) continue;
     if (msg == MSG_BUTTON_UP && name == page->SubmitButton()) {
       page->DoSubmit();
       return 1;
     }
-    if (msg == MSG_BUTTON_UP && StartsWith(name, prefix + "d2_t")) return page->OnQuoteClick(name), 1;
-    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && StartsWith(name, prefix + "d1_rbtn"))
+    if (msg == MSG_BUTTON_UP && name.starts_with(prefix + "d2_t")) return page->OnQuoteClick(name), 1;
+    if ((msg == MSG_BUTTON_UP || msg == MSG_BUTTON_SELECT) && name.starts_with(prefix + "d1_rbtn"))
       return page->OnRadio(name);
     if (msg == MSG_BUTTON_SELECT && name == page->Grid()) return page->OnListClick(static_cast<int>(wParam)), 1;
     return 0;
   }
-  if (StartsWith(name, "Jy_n3_") && msg == MSG_BUTTON_UP) {
+  if (name.starts_with("Jy_n3_") && msg == MSG_BUTTON_UP) {
     CJyNode3* page = CJyNode3::GetInstance();
     if (name == "Jy_n3_d1_btn1") return page->SubmitBuy(), 1;
     if (name == "Jy_n3_d3_btn2") return page->SubmitSell(), 1;
-    if (StartsWith(name, "Jy_n3_d2_t")) return page->OnQuoteClick(name), 1;
+    if (name.starts_with("Jy_n3_d2_t")) return page->OnQuoteClick(name), 1;
     return 0;
   }
   if (name == CJyNode4::kGrid && msg == MSG_MOUSE_RUP) {

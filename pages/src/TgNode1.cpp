@@ -39,12 +39,10 @@ int CTgNode1::FillList(const stuEntrustPlan& plan, int row) {
 }
 
 void CTgNode1::FillPlans(const std::vector<stuEntrustPlan>& plans) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuEntrustPlan& plan : plans) row += FillList(plan, row);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const stuEntrustPlan& plan : plans) row += FillList(plan, row);
+  });
 }
 
 void CTgNode1::ResetGoodsComb() {

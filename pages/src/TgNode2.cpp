@@ -112,12 +112,10 @@ int CTgNode2::FillList(const stuEntrustApply& a, int row) {
 }
 
 void CTgNode2::FillApplies(const std::vector<stuEntrustApply>& applies) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuEntrustApply& a : applies) row += FillList(a, row);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const stuEntrustApply& a : applies) row += FillList(a, row);
+  });
 }
 
 void CTgNode2::ResetGoodsComb() {

@@ -64,12 +64,10 @@ int CTgNode3::FillList(const stuEntrustApply& a, int row) {
 }
 
 void CTgNode3::FillOrders(const std::vector<stuEntrustApply>& orders) {
-  auto* grid = Ctrl<CDuiGridCtrl>(kGrid);
-  if (grid == nullptr) return;
-  std::lock_guard<std::recursive_mutex> lock(grid->RowLock());
-  grid->ClearItems();
-  int row = 0;
-  for (const stuEntrustApply& a : orders) row += FillList(a, row);
+  RefillGrid(kGrid, [&] {
+    int row = 0;
+    for (const stuEntrustApply& a : orders) row += FillList(a, row);
+  });
 }
 
 void CTgNode3::ResetGoodsComb() {

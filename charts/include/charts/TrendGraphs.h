@@ -32,6 +32,9 @@ class CTimeTrendGraph : public CBaseGTT, public CBaseDTT {
 
  protected:
   virtual const char* Title() const { return "分时走势图"; }
+  // Ranges the data, draws the background, the frame, the goods and the
+  // graph's title; the data, or null when nothing is to be drawn.
+  CTimeTrendData* DrawHeading(gfx::Canvas& g);
   int m_cursorX = -1, m_cursorY = -1;
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <span>
@@ -32,6 +33,9 @@ class CNodeBase : public CPubCtrlPack {
   virtual void InitCtrls() {}
   // Deletes every row of the named grid, when the page has it.
   virtual void ClearList(const std::string& name);
+  // Empties the named grid and lets `fill` add the rows, all under the grid's
+  // row lock so no reader sees half a list; nothing when the grid is missing.
+  void RefillGrid(const std::string& name, const std::function<void()>& fill) const;
 
   // Owner, parent window and store are set once by the page binding.
   void Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store);
@@ -56,9 +60,15 @@ class CNodeBase : public CPubCtrlPack {
   CDlgBase* ParentWnd() const { return m_pParentWnd; }
   // A yes/no question to the user over the main window: true on yes.
   bool Confirm(const std::string& text) const;
+  // A notice to the user over the main window, titled 提示.
+  void Tell(const std::string& text) const;
   // Rebuilds the drop-down list of a goods-code box with every goods whose
   // code, name or initials begin with the text, goods of kind '2' left out.
   void RebuildCodeList(const std::string& box, const std::string& text) const;
+  // The page step of a goods-code box: while the window is active, a typed
+  // text other than the form's last code rebuilds the drop-down list; while
+  // it is not, an edit left open with its list closed is ended.
+  void TypeAhead(const std::string& box, const std::string& lastCode, bool windowActive) const;
   // Sends a new order (200035) from a code box, a price and a quantity edit
   // after the optional question; -1 when the goods code is unknown, else 0,
   // with `sent` telling whether it went out.
