@@ -120,14 +120,15 @@ LRESULT CDuiHandlerMain::OnQuickAsk(const stuRouteEvent&) {
 }
 
 LRESULT CDuiHandlerMain::OnQuickOrderOk(const stuRouteEvent&) {
+  m_pSession->SetOrderResult(ORDER_RESULT_NONE, "");
+  m_dwQuickOrderTick = 0;
+  // Enabled before they show, so the form never appears with dead buttons.
+  for (const char* name : {"btn.ask", "btn.bid"})
+    if (auto* c = GetControl(name)) c->SetDisable(FALSE);
   for (const char* name : kFormControls)
     if (auto* c = GetControl(name)) c->SetVisible(TRUE);
   for (const char* name : {"结果", "btn.ok"})
     if (auto* c = GetControl(name)) c->SetVisible(FALSE);
-  m_pSession->SetOrderResult(ORDER_RESULT_NONE, "");
-  m_dwQuickOrderTick = 0;
-  for (const char* name : {"btn.ask", "btn.bid"})
-    if (auto* c = GetControl(name)) c->SetDisable(FALSE);
   return 1;
 }
 
