@@ -1,0 +1,79 @@
+// The table of control kinds headless: the same cases as on the real
+// display, every action the driver's input through the window's input entry.
+#include "../display/ControlTable.h"
+
+#include <future>
+
+#include "DuiFixture.h"
+
+namespace {
+
+class DriverHands : public Hands {
+ public:
+  explicit DriverHands(CDuiDriver& d) : m_driver(d) {}
+  bool Click(CDlgBase* dlg, int x, int y) override { return m_driver.ClickAt(dlg, x, y); }
+  bool DoubleClick(CDlgBase* dlg, int x, int y) override { return m_driver.DoubleClickAt(dlg, x, y); }
+  bool RightClick(CDlgBase* dlg, int x, int y) override { return m_driver.RightClickAt(dlg, x, y); }
+  bool Wheel(CDlgBase* dlg, int x, int y, int notches) override { return m_driver.Wheel(dlg, x, y, notches); }
+  bool Drag(CDlgBase* dlg, int fromX, int fromY, int toX, int toY) override {
+    return m_driver.Drag(dlg, fromX, fromY, toX, toY);
+  }
+  bool Move(CDlgBase* dlg, int x, int y) override { return m_driver.MouseMove(dlg, x, y); }
+  bool Key(CDlgBase* dlg, const Stroke& key) override {
+    m_driver.PressKey(dlg, key.code, key.mods);
+    return true;
+  }
+  bool Type(CDlgBase* dlg, const std::string& ascii) override { return m_driver.Type(dlg, ascii); }
+  bool Compose(CDlgBase* dlg, const std::string& utf8) override { return m_driver.Compose(dlg, utf8); }
+  bool Commit(CDlgBase* dlg, const std::string& utf8) override { return m_driver.Type(dlg, utf8); }
+
+ private:
+  CDuiDriver& m_driver;
+};
+
+std::string DisplaySkin() {
+  const char* root = std::getenv("KORVANE_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/tests/display/skin";
+}
+
+class ControlInputTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override {
+    new DuiSystem(nullptr, 0, DisplaySkin(), 0, 0, "");
+    DuiSystem::RegisterControlClass(&ProbeControl::GetTag, &ProbeControl::CreateByTag);
+  }
+  void TearDown() override { DuiSystem::Release(); }
+  CDuiDriver driver{20000};
+};
+
+}  // namespace
+
+TEST_P(ControlInputTest, WorksByMouseAndKeyboard) {
+  const ControlCase& c = ControlCases()[GetParam()];
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_controls");
+  ASSERT_NE(dlg, nullptr);
+  auto* log = new EventLog(dlg);
+  DuiSystem::AddHandler(dlg, log);
+  PrepareControls(dlg, *log);
+  ModalRun run(dlg, driver);
+  DriverHands hands(driver);
+  int ended = -1;
+  ControlScene scene{dlg, hands, driver, *log, [&] {
+                       if (ended < 0 && run.result.valid() &&
+                           run.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                         ended = run.result.get();
+                       return ended;
+                     }};
+  c.run(scene);
+  // The window as the case left it, to look at.
+  if (const char* dir = std::getenv("KORVANE_CONTROLS_PNG_DIR"))
+    EXPECT_TRUE(driver.SaveWindowPng(dlg, std::string(dir) + "/controls-" + std::to_string(GetParam()) + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ControlInputTest, ::testing::Range<size_t>(0, ControlCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string name;
+                           for (char ch : std::string(ControlCases()[info.param].kind))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return std::to_string(info.param) + "_" + name;
+                         });
