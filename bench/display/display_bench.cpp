@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -122,7 +123,8 @@ class StampHandler : public CDuiHandler {
   std::atomic<int> count{0};
 };
 
-void BM_NativeClickToHandler(benchmark::State& state) {
+// From a click on "btn.ok" (made by click) to the handler that hears it.
+void ClickToHandler(benchmark::State& state, const std::function<bool(OpenWindow&)>& click) {
   OpenWindow w;
   if (!w.ok) {
     state.SkipWithError("no display window");
@@ -130,13 +132,11 @@ void BM_NativeClickToHandler(benchmark::State& state) {
   }
   auto* handler = new StampHandler;
   DuiSystem::AddHandler(w.dlg, handler);
-  CRect ok = w.dlg->GetControl("btn.ok")->GetRect();
   for (auto _ : state) {
     Settle(w.backend.get());
     int before = handler->count.load();
     auto t0 = Clock::now();
-    w.backend->InjectClick(w.dlg, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-    if (!SpinUntil([&] { return handler->count.load() > before; })) {
+    if (!click(w) || !SpinUntil([&] { return handler->count.load() > before; })) {
       state.SkipWithError("the click never arrived");
       break;
     }
@@ -144,28 +144,21 @@ void BM_NativeClickToHandler(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(heard - t0).count());
   }
 }
+
+// Native button events, as the X server gives them.
+void BM_NativeClickToHandler(benchmark::State& state) {
+  ClickToHandler(state, [](OpenWindow& w) {
+    CRect ok = w.dlg->GetControl("btn.ok")->GetRect();
+    w.backend->InjectClick(w.dlg, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    return true;
+  });
+}
 BENCHMARK(BM_NativeClickToHandler)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The driver's click, through the window's input entry on the platform thread.
 void BM_EntryClickToHandler(benchmark::State& state) {
-  OpenWindow w;
-  if (!w.ok) {
-    state.SkipWithError("no display window");
-    return;
-  }
-  auto* handler = new StampHandler;
-  DuiSystem::AddHandler(w.dlg, handler);
   CDuiDriver driver;
-  for (auto _ : state) {
-    Settle(w.backend.get());
-    int before = handler->count.load();
-    auto t0 = Clock::now();
-    if (!driver.Click(w.dlg, "btn.ok") || !SpinUntil([&] { return handler->count.load() > before; })) {
-      state.SkipWithError("the click never arrived");
-      break;
-    }
-    Clock::time_point heard{Clock::duration(handler->at.load())};
-    state.SetIterationTime(std::chrono::duration<double>(heard - t0).count());
-  }
+  ClickToHandler(state, [&](OpenWindow& w) { return driver.Click(w.dlg, "btn.ok"); });
 }
 BENCHMARK(BM_EntryClickToHandler)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

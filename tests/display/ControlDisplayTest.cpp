@@ -68,9 +68,4 @@ TEST_P(ControlDisplayTest, WorksByMouseAndKeyboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ControlDisplayTest, ::testing::Range<size_t>(0, ControlCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name;
-                           for (char ch : std::string(ControlCases()[info.param].kind))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return std::to_string(info.param) + "_" + name;
-                         });
+                         [](const ::testing::TestParamInfo<size_t>& info) { return ControlCaseName(info.param); });

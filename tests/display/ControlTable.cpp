@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
@@ -230,7 +232,7 @@ void Tabs(ControlScene& s) {
   ASSERT_TRUE(tabs->GetItemRect(1, second));
   ASSERT_TRUE(s.Click(Mid(second)));
   ASSERT_TRUE(s.Wait([&] { return tabs->GetSelectItem() == 1; }));
-  EXPECT_TRUE(s.log.Has("tab.a", MSG_BUTTON_SELECT, 1) || s.Wait([&] { return s.log.Has("tab.a", MSG_BUTTON_SELECT, 1); }));
+  EXPECT_TRUE(s.Wait([&] { return s.log.Has("tab.a", MSG_BUTTON_SELECT, 1); }));
   EXPECT_TRUE(s.Control("tab.two.text")->IsShownOnScreen());
   EXPECT_FALSE(s.Control("tab.one.text")->IsShownOnScreen());
 }
@@ -331,7 +333,7 @@ void RichEdit(ControlScene& s) {
   ASSERT_TRUE(s.hands.Type(s.dlg, "vol"));
   ASSERT_TRUE(s.Wait([&] { return rich->GetTitle() == "close\r\n\tvol"; }));
   EXPECT_TRUE(s.Focused("rich.a"));
-  EXPECT_TRUE(s.log.Count("rich.a", MSG_TEXT_CHANGE) >= 1);
+  EXPECT_TRUE(s.Wait([&] { return s.log.Count("rich.a", MSG_TEXT_CHANGE) >= 1; }));
   // Chinese through the input method, at the caret.
   ASSERT_TRUE(s.hands.Commit(s.dlg, "成交量"));
   ASSERT_TRUE(s.Wait([&] { return rich->GetTitle() == "close\r\n\tvol成交量"; }));
@@ -485,6 +487,13 @@ void PrepareControls(CDlgBase* dlg, EventLog& log) {
       "<p>公告正文</p></body></html>");
   web->SetLinkOpener([&log](const std::string& url) { log.Opened(url); });
   dlg->LayoutControls();
+}
+
+std::string ControlCaseName(size_t index) {
+  std::string name = std::to_string(index) + "_";
+  for (char ch : std::string(ControlCases()[index].kind))
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  return name;
 }
 
 const std::vector<ControlCase>& ControlCases() {

@@ -118,6 +118,8 @@ struct ControlCase {
 };
 
 const std::vector<ControlCase>& ControlCases();
+// A case's name for a test: its number and the letters of its kind.
+std::string ControlCaseName(size_t index);
 
 // Fills the window's grid, tree and web view for the cases.
 void PrepareControls(CDlgBase* dlg, EventLog& log);

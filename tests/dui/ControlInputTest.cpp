@@ -5,6 +5,7 @@
 #include <future>
 
 #include "DuiFixture.h"
+#include "dui/DuiEdit.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ std::string DisplaySkin() {
   return std::string(root ? root : ".") + "/tests/display/skin";
 }
 
-class ControlInputTest : public ::testing::TestWithParam<size_t> {
+// A toolkit over the display tests' skin, with the probe for "tradechart".
+template <class Base>
+class ControlsSkin : public Base {
  protected:
   void SetUp() override {
     new DuiSystem(nullptr, 0, DisplaySkin(), 0, 0, "");
@@ -45,6 +48,9 @@ class ControlInputTest : public ::testing::TestWithParam<size_t> {
   void TearDown() override { DuiSystem::Release(); }
   CDuiDriver driver{20000};
 };
+
+using ControlInputTest = ControlsSkin<::testing::TestWithParam<size_t>>;
+using TextInputTest = ControlsSkin<::testing::Test>;
 
 }  // namespace
 
@@ -70,10 +76,34 @@ TEST_P(ControlInputTest, WorksByMouseAndKeyboard) {
     EXPECT_TRUE(driver.SaveWindowPng(dlg, std::string(dir) + "/controls-" + std::to_string(GetParam()) + ".png"));
 }
 
+// The display's text input (and the input method with it) is on exactly
+// while the focused control takes text, its window at that control's caret.
+TEST_F(TextInputTest, IsOnForTheControlsThatTakeTextWithTheWindowAtTheCaret) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_controls");
+  ASSERT_NE(dlg, nullptr);
+  dlg->ShowWindow(SW_SHOW);
+  const struct {
+    const char* control;
+    bool text;
+  } cases[] = {{"edit.a", true},   {"combo.edit", true}, {"combo.drop", true},   {"rich.a", true},
+               {"date.a", true},   {"spin.a", true},     {"chart.probe", true},  {"grid.a", false},
+               {"tree.a", false},  {"web.a", false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(driver.Focus(dlg, c.control)) << c.control;
+    CRect caret;
+    EXPECT_EQ(dlg->GetTextInputRect(caret), c.text) << c.control;
+    if (!c.text) continue;
+    // The spin types into its buddy, and the window goes to the buddy's caret.
+    const CRect at = dlg->GetControl(std::string(c.control) == "spin.a" ? "spin.value" : c.control)->GetRect();
+    EXPECT_TRUE(caret.left >= at.left && caret.left <= at.right && caret.top >= at.top && caret.bottom <= at.bottom)
+        << c.control;
+  }
+  // A read-only edit takes the focus but no text.
+  dynamic_cast<CDuiEdit*>(dlg->GetControl("edit.a"))->SetReadOnly(TRUE);
+  ASSERT_TRUE(driver.Focus(dlg, "edit.a"));
+  CRect caret;
+  EXPECT_FALSE(dlg->GetTextInputRect(caret));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, ControlInputTest, ::testing::Range<size_t>(0, ControlCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string name;
-                           for (char ch : std::string(ControlCases()[info.param].kind))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return std::to_string(info.param) + "_" + name;
-                         });
+                         [](const ::testing::TestParamInfo<size_t>& info) { return ControlCaseName(info.param); });
