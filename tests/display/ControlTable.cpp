@@ -347,7 +347,11 @@ void RichEdit(ControlScene& s) {
   const size_t bottom = rich->GetTopLine();
   const CPoint mid = s.Centre("rich.a");
   ASSERT_TRUE(s.hands.Wheel(s.dlg, mid.x, mid.y, -1));
-  EXPECT_TRUE(s.Wait([&] { return rich->GetTopLine() + 3 == bottom; }));
+  ASSERT_TRUE(s.Wait([&] { return rich->GetTopLine() + 3 == bottom; }));
+  // Its scroll bar's arrow up, at the top right.
+  const CRect rc = s.Control("rich.a")->GetRect();
+  ASSERT_TRUE(s.Click({rc.right - 8, rc.top + 6}));
+  EXPECT_TRUE(s.Wait([&] { return rich->GetTopLine() + 4 == bottom; }));
 }
 
 void WebLink(ControlScene& s) {
