@@ -39,6 +39,7 @@ class XHands : public Hands {
     m_backend.InjectCommittedText(utf8);
     return true;
   }
+  bool OnScreen(CDlgBase* dlg) override { return m_backend.IsShownOnScreen(dlg); }
 
  private:
   DisplayTest& m_test;

@@ -242,9 +242,10 @@ CDlgBase* OpenMenu(ControlScene& s, int row) {
   CRect r;
   if (!grid->GetRowRect(row, r) || !s.hands.RightClick(s.dlg, r.left + 40, Mid(r).y)) return nullptr;
   CDlgBase* menu = nullptr;
+  // A person works a menu once it shows.
   s.Wait([&] {
     menu = s.driver.FindDialog("menu_controls");
-    return menu && menu->IsWindowVisible();
+    return menu && menu->IsWindowVisible() && s.hands.OnScreen(menu);
   });
   return menu;
 }
@@ -341,10 +342,13 @@ void RichEdit(ControlScene& s) {
   for (const Stroke& k : {kSelectAll, kCopy, Stroke{DuiKey::End, kCtrl, "ctrl+End"}, kPaste})
     ASSERT_TRUE(s.hands.Key(s.dlg, k));
   ASSERT_TRUE(s.Wait([&] { return rich->GetTitle() == "close\r\n\tvol成交量close\r\n\tvol成交量"; }));
-  // A long text scrolls by the wheel.
+  // A long text scrolls by the wheel: the view followed the caret down.
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(s.hands.Key(s.dlg, kReturn));
-  ASSERT_TRUE(s.Wait([&] { return rich->GetTopLine() > 0; }));
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "\r\n";
+  ASSERT_TRUE(s.Wait([&] { return rich->GetTitle() == "close\r\n\tvol成交量close\r\n\tvol成交量" + lines; }));
   const size_t bottom = rich->GetTopLine();
+  ASSERT_GT(bottom, 0u);
   const CPoint mid = s.Centre("rich.a");
   ASSERT_TRUE(s.hands.Wheel(s.dlg, mid.x, mid.y, -1));
   ASSERT_TRUE(s.Wait([&] { return rich->GetTopLine() + 3 == bottom; }));

@@ -67,6 +67,8 @@ class Hands {
   // The input method's text while composing, and as it commits it.
   virtual bool Compose(CDlgBase* dlg, const std::string& utf8) = 0;
   virtual bool Commit(CDlgBase* dlg, const std::string& utf8) = 0;
+  // Whether a window a person is to work is on the screen yet.
+  virtual bool OnScreen(CDlgBase* dlg) = 0;
 };
 
 // The messages the window's handlers hear; a right click on the grid opens

@@ -27,6 +27,7 @@ class DriverHands : public Hands {
   bool Type(CDlgBase* dlg, const std::string& ascii) override { return m_driver.Type(dlg, ascii); }
   bool Compose(CDlgBase* dlg, const std::string& utf8) override { return m_driver.Compose(dlg, utf8); }
   bool Commit(CDlgBase* dlg, const std::string& utf8) override { return m_driver.Type(dlg, utf8); }
+  bool OnScreen(CDlgBase*) override { return true; }
 
  private:
   CDuiDriver& m_driver;
