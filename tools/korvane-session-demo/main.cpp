@@ -5,8 +5,6 @@
 // program itself. Passwords never come on the command line, where every
 // user's process list shows them.
 #include <signal.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "ReadSecret.h"
 #include "base/TickCount.h"
 #include "base/Trace.h"
 #include "session/ClientComm.h"
@@ -70,33 +69,6 @@ int Usage() {
                "  line from standard input (the log-in password first).\n"
                "  KORVANE_HOME names the folder of client.pem and config.ini ([System], [Tls]).\n");
   return 2;
-}
-
-// The variable's value, or a line of standard input (asked for without echo
-// on a terminal); nothing when both are missing.
-bool ReadSecret(const char* variable, const char* prompt, std::string* secret) {
-  if (const char* value = std::getenv(variable)) {
-    *secret = value;
-    return true;
-  }
-  const bool terminal = isatty(STDIN_FILENO) == 1;
-  termios saved{};
-  if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    std::fprintf(stderr, "%s: ", prompt);
-  }
-  char line[256];
-  const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fprintf(stderr, "\n");
-  }
-  if (!got) return false;
-  *secret = line;
-  while (!secret->empty() && (secret->back() == '\n' || secret->back() == '\r')) secret->pop_back();
-  return true;
 }
 
 void PrintSession(CDataProcess& session) {
