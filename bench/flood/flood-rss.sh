@@ -45,6 +45,7 @@ client_pid=$!
 rss_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$client_pid/status" 2>/dev/null || echo gone; }
 start=$(date +%s)
 for at in 10 60 "$seconds"; do
+  [ "$at" -le "$seconds" ] || continue
   while [ $(($(date +%s) - start)) -lt "$at" ]; do
     kill -0 "$client_pid" 2>/dev/null || { echo "the client ended early:" >&2; cat "$work/client.out" >&2; exit 1; }
     sleep 1

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ReadSecret.h"
+#include "TradeMsgId.h"
 #include "base/TickCount.h"
 #include "base/Trace.h"
 #include "session/ClientComm.h"
@@ -61,6 +62,8 @@ class PrintingSink : public CPassingEventHandler {
  private:
   CDataProcess& m_session;
 };
+
+constexpr uint32_t kAnswersWaitMs = 60000;
 
 int Usage() {
   std::fprintf(stderr,
@@ -134,6 +137,19 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // On a busy link the goods and the funds come well after the log-in is
+  // through; the account is printed once both answers are in.
+  bool goods = false, funds = false;
+  const uint32_t loggedIn = base::GetTickCount();
+  while (!(goods && funds) && base::TickDiff(base::GetTickCount(), loggedIn) < kAnswersWaitMs) {
+    for (const stuReply& reply : session.TakeReplies()) {
+      goods = goods || reply.iMsgId == E_Msg_Goods_Res;
+      funds = funds || reply.iMsgId == E_Msg_UserFund_Res || reply.iMsgId == E_Msg_MemberPosition_Res;
+    }
+    for (const std::string& text : session.TakeMessages()) std::printf("[message] %s\n", text.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!goods || !funds) std::printf("(no %s answer yet)\n", !goods ? "goods" : "funds");
   PrintSession(session);
 
   // Live quotes print from the quote thread until the time is up or a signal.
