@@ -304,12 +304,13 @@ void CDuiHandlerMain::OnInit() {
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
   m_worker = std::thread([this] { WorkerThread(); });
   if (rights & MARKET_RIGHT_OTC) m_pSession->RequestNoticeTitles();
-  // From here on the refresh tasks reach the window; what the ones before
-  // brought (and the texts from between the log-in and this window) shows now.
+  // From here on the refresh tasks reach the window. What the ones before
+  // brought waits in the session: one more of each shows it, on the task
+  // thread as always; the texts from between the log-in and this window show now.
   m_bReady = true;
-  RefreshAll();
-  m_bQuoteRefreshQueued = false;
-  RefreshQuoteViews();
+  DuiSystem::AddActionTask(0, MSG_TRADE, 8, 8, "trademsg", "", GetDuiObject());
+  m_bQuoteRefreshQueued = true;
+  DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", GetDuiObject());
   ShowQueuedMessages();
 }
 
@@ -424,11 +425,6 @@ LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
   if (!m_bReady) return 1;
   // Cleared first: a quote applied from here on queues the next refresh.
   m_bQuoteRefreshQueued = false;
-  RefreshQuoteViews();
-  return 1;
-}
-
-void CDuiHandlerMain::RefreshQuoteViews() {
   m_pSession->TakeQuotedGoods();
   ShowLinkIcons();
   if (m_spot) {
@@ -436,6 +432,7 @@ void CDuiHandlerMain::RefreshQuoteViews() {
     std::lock_guard<base::CriticalSection> dataLock(m_pSession->m_csData);
     m_spot->RefreshQuotes();
   }
+  return 1;
 }
 
 LRESULT CDuiHandlerMain::OnMessageBoxMsg(const stuRouteEvent&) {

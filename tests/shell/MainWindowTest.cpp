@@ -196,7 +196,9 @@ TEST_F(ShellFixture, AFloodOfErrorAnswersKeepsFewBoxesAndClosingStillEndsTheProg
     std::lock_guard<base::CriticalSection> lock(session->m_csMsgList);
     EXPECT_LE(session->m_lstMsg.size(), CDataProcess::kMaxPendingMessages);
   }
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("dlg_msgbox") != nullptr; }));
+  CDlgBase* box = nullptr;
+  ASSERT_TRUE(driver.WaitFor([&] { return (box = driver.FindDialog("dlg_msgbox")) != nullptr; }));
+  Render(box, "main-error-box");
   ASSERT_TRUE(driver.Click(main, "btn.close"));
   ASSERT_TRUE(AnswerBoxSaying(driver, "你确认退出吗？", "msgbox.yes"));
   ASSERT_TRUE(WaitForAppEnd());

@@ -155,11 +155,9 @@ class CDuiHandlerMain : public CDuiHandler {
   // A quote refresh task is queued; a burst of quotes is shown by that one.
   std::atomic<bool> m_bQuoteRefreshQueued{false};
   // Set as the last step of OnInit: the refresh tasks that arrive before it
-  // find a window still being set up and leave their data waiting, which
-  // OnInit then shows itself.
+  // find a window still being set up and leave their data waiting in the
+  // session for the tasks OnInit queues last.
   std::atomic<bool> m_bReady{false};
-  // What "quotemsg" shows: the link icons and the spot area's quotes.
-  void RefreshQuoteViews();
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
   // The chain's four parts: spot grids and menus; quick order, dividers,
