@@ -7,7 +7,6 @@
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
-#include "dui/DuiInputs.h"
 #include "dui/DuiSystem.h"
 #include "exchange_sim/SimPackets.h"
 #include "session/DataProcess.h"
@@ -41,10 +40,14 @@ bool AnswerBoxSaying(const CDuiDriver& driver, const std::string& text, const ch
     return box != nullptr;
   });
   if (box == nullptr) return false;
+  box->LayoutControls();
   for (int i = 0; i <= 9; ++i) {
     CControlBase* row = box->GetControl("msgbox.type." + std::to_string(i));
     if (row != nullptr && row->GetVisible())
-      if (CControlBase* b = row->GetControl(button)) return DuiInputs::Click(b);
+      if (CControlBase* b = row->GetControl(button)) {
+        const CRect r = b->GetRect();
+        return driver.ClickAt(box.get(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      }
   }
   return false;
 }
