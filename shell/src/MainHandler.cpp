@@ -305,13 +305,14 @@ void CDuiHandlerMain::OnInit() {
   m_worker = std::thread([this] { WorkerThread(); });
   if (rights & MARKET_RIGHT_OTC) m_pSession->RequestNoticeTitles();
   // From here on the refresh tasks reach the window. What the ones before
-  // brought waits in the session: one more of each shows it, on the task
-  // thread as always; the texts from between the log-in and this window show now.
+  // brought waits in the session (the texts from between the log-in and this
+  // window too): one more of each shows it, on the task thread as always, so
+  // no box holds this window's own loop.
   m_bReady = true;
   DuiSystem::AddActionTask(0, MSG_TRADE, 8, 8, "trademsg", "", GetDuiObject());
   m_bQuoteRefreshQueued = true;
   DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", GetDuiObject());
-  ShowQueuedMessages();
+  DuiSystem::AddMessageBoxTask(0, MSG_MSGBOX, 7, 7, "msgboxmsg", "", GetDuiObject());
 }
 
 LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,

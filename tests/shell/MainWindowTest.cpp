@@ -179,9 +179,9 @@ TEST_F(ShellFixture, AStopSignalEndsTheProgramAsClosingTheMainWindowDoes) {
 }
 
 // A server that answers with errors frame after frame: a few boxes wait, the
-// rest are counted, and closing the window ends the program though a box is
-// still open.
-TEST_F(ShellFixture, AFloodOfErrorAnswersKeepsFewBoxesAndClosingStillEndsTheProgram) {
+// rest are counted; and when the session ends (here the exchange's "log in
+// again" push) while one of them is still open, the program still ends.
+TEST_F(ShellFixture, AFloodOfErrorAnswersKeepsFewBoxesAndTheProgramStillEnds) {
   StartExchange("", kRightsMarket);
   WriteConfig();
   StartApp();
@@ -202,9 +202,13 @@ TEST_F(ShellFixture, AFloodOfErrorAnswersKeepsFewBoxesAndClosingStillEndsTheProg
   CDlgBase* box = nullptr;
   ASSERT_TRUE(driver.WaitFor([&] { return (box = driver.FindDialog("dlg_msgbox")) != nullptr; }));
   Render(box, "main-error-box");
-  ASSERT_TRUE(driver.Click(main, "btn.close"));
-  ASSERT_TRUE(AnswerBoxSaying(driver, "你确认退出吗？", "msgbox.yes"));
-  ASSERT_TRUE(WaitForAppEnd());
+  ASSERT_EQ(market->PushTrade(60008), 1);
+  ASSERT_TRUE(AnswerBoxSaying(driver, "用户需要下线重新登录!", "msgbox.ok"));
+  const bool ended = WaitForAppEnd();
+  if (!ended)
+    for (const auto& d : DuiSystem::GetAllDialogs())
+      ADD_FAILURE() << "still open: " << d->GetLayoutName() << " " << driver.GetControlTitle(d.get(), "msgbox.text");
+  ASSERT_TRUE(ended);
   appThread.join();
   EXPECT_EQ(appResult, FALSE);
 }
