@@ -29,8 +29,9 @@ bool CDataProcess::AppendReply(stuReply reply) {
     m_lstReply.clear();
     m_lstReply.push_back(stuReply{kReplyRefill, {}});
     for (int kind : kinds) m_lstReply.push_back(stuReply{kind, {}});
-    base::OutputDebugString("CDataProcess: reply list full, " + std::to_string(folded) + " answers folded into " +
-                            std::to_string(m_lstReply.size()) + " (a full refill)\r\n");
+    base::OutputDebugString("CDataProcess: reply list full, " + std::to_string(folded) +
+                            " answers folded into " + std::to_string(m_lstReply.size()) +
+                            " (a full refill)\r\n");
   }
   m_lstReply.push_back(std::move(reply));
   if (m_pMainRecv == nullptr || m_bReplyTaskQueued) return false;

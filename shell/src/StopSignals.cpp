@@ -57,7 +57,8 @@ void CStopSignalWatch::Run() {
     if (fds[1].revents != 0) return;
     signalfd_siginfo info{};
     if (read(m_signalFd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
-    base::OutputDebugString("CKorvaneApp: signal " + std::to_string(info.ssi_signo) + ", the program ends\r\n");
+    base::OutputDebugString("CKorvaneApp: signal " + std::to_string(info.ssi_signo) +
+                            ", the program ends\r\n");
     m_onStop();
   }
 }

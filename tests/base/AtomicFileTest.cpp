@@ -1,5 +1,3 @@
-#include "base/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "base/AtomicFile.h"
 
 namespace {
 
@@ -23,7 +22,8 @@ pid_t EndedProcess() {
 
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename());
   return names;
 }
 
@@ -34,15 +34,14 @@ TEST(AtomicFileTest, ASaveRemovesTheTemporariesOfEndedProcessesOnly) {
   const std::string alive = std::to_string(getppid());
   const std::string self = std::to_string(getpid());
   const std::set<std::string> kept = {
-      "Warn.ini.tmp." + alive + ".0",   // another process may be saving right now
-      "Warn.ini.tmp." + self + ".77",   // this process's own
-      "Other.ini.tmp." + dead + ".0",   // another file's
-      "Warn.ini.tmp." + dead,           // not a temporary name
-      "Warn.ini.tmp." + dead + ".x",
-      "Warn.ini.tmp.-" + dead + ".0",
-      "Warn.ini.tmpx" + dead + ".0",
+      "Warn.ini.tmp." + alive + ".0",  // another process may be saving right now
+      "Warn.ini.tmp." + self + ".77",  // this process's own
+      "Other.ini.tmp." + dead + ".0",  // another file's
+      "Warn.ini.tmp." + dead,          // not a temporary name
+      "Warn.ini.tmp." + dead + ".x",  "Warn.ini.tmp.-" + dead + ".0", "Warn.ini.tmpx" + dead + ".0",
   };
-  const std::set<std::string> stale = {"Warn.ini.tmp." + dead + ".0", "Warn.ini.tmp." + dead + ".12"};
+  const std::set<std::string> stale = {"Warn.ini.tmp." + dead + ".0",
+                                       "Warn.ini.tmp." + dead + ".12"};
   for (const auto& name : kept) TempDir::Write(dir.File(name), "x");
   for (const auto& name : stale) TempDir::Write(dir.File(name), "x");
 

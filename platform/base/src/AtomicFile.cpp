@@ -50,7 +50,8 @@ pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
   if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size()) return 0;
   long pid = 0, serial = 0;
   const auto [pidEnd, pidErr] = std::from_chars(rest.data(), rest.data() + dot, pid);
-  const auto [serialEnd, serialErr] = std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), serial);
+  const auto [serialEnd, serialErr] =
+      std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), serial);
   if (pidErr != std::errc() || pidEnd != rest.data() + dot || serialErr != std::errc() ||
       serialEnd != rest.data() + rest.size() || pid <= 0)
     return 0;

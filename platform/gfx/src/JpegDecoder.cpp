@@ -41,8 +41,8 @@ bool DataCanHoldBlocks(const jpeg_decompress_struct& info, size_t size) {
   if (info.arith_code) return true;
   uint64_t fewest = UINT64_MAX;
   for (int c = 0; c < info.num_components; ++c)
-    fewest = std::min<uint64_t>(fewest, uint64_t(info.comp_info[c].width_in_blocks) *
-                                            info.comp_info[c].height_in_blocks);
+    fewest = std::min<uint64_t>(
+        fewest, uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks);
   return uint64_t(size) * 8 >= fewest;
 }
 
@@ -59,7 +59,8 @@ std::shared_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size) {
     jpeg_create_decompress(&d->info);
     jpeg_mem_src(&d->info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&d->info, TRUE) == JPEG_HEADER_OK &&
-        ImageSizeAllowed(d->info.image_width, d->info.image_height) && DataCanHoldBlocks(d->info, size)) {
+        ImageSizeAllowed(d->info.image_width, d->info.image_height) &&
+        DataCanHoldBlocks(d->info, size)) {
       d->info.out_color_space = JCS_RGB;
       jpeg_start_decompress(&d->info);
       const size_t w = d->info.output_width, h = d->info.output_height;
