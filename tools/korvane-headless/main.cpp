@@ -81,6 +81,19 @@ void SaveIssueArea(const CDuiDriver& driver, CDlgBase* main, const std::string& 
   Save(driver, main, folder, layout + "-issue");
 }
 
+// With the listing-market right: the listing area with its funds and the
+// market's listings, saved beside the main window.
+void SaveListingArea(const CDuiDriver& driver, CDlgBase* main, const std::string& folder, const std::string& layout) {
+  CControlBase* change = driver.FindControl(main, "Change_Gp");
+  if (change == nullptr || !change->GetVisible() || !driver.Click(main, "Change_Gp")) return;
+  driver.WaitFor([&] {
+    CControlBase* area = driver.FindControl(main, "M_GP");
+    const std::string funds = driver.GetControlTitle(main, "GP_Fund1_Date");
+    return area != nullptr && area->GetVisible() && !funds.empty() && funds != "--";
+  }, 15000);
+  Save(driver, main, folder, layout + "-listing");
+}
+
 int Drive(const std::string& account, const std::string& password, const std::string& folder) {
   const CDuiDriver driver(30000);
   CDlgBase* login = WaitForAny(driver, {"dlg_login", "dlg_login_member"}, 30000);
@@ -133,6 +146,7 @@ int Drive(const std::string& account, const std::string& password, const std::st
       GiveUp(driver);
       return 1;
     } else {
+      SaveListingArea(driver, next, folder, layout);
       SaveIssueArea(driver, next, folder, layout);
       driver.Click(next, "btn.close");
       driver.AnswerMessageBox(IDYES);

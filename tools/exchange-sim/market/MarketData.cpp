@@ -30,6 +30,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     return true;
   }
   if (key == "fund") return static_cast<bool>(in >> data.balance);
+  if (key == "charge") return static_cast<bool>(in >> data.chargePercent) && data.chargePercent >= 0;
   if (key == "login_error") return static_cast<bool>(in >> data.loginError);
   if (key == "order_error") return static_cast<bool>(in >> data.orderError);
   if (key == "modify_pwd_error") return static_cast<bool>(in >> data.modifyPwdError);
@@ -71,6 +72,18 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     if (int64_t price = 0; in >> price) order.price = price;
     data.orders.push_back(order);
     return true;
+  }
+  if (key.rfind("closed.", 0) == 0) {
+    MarketOrder closed;
+    const std::string number = key.substr(7);
+    if (std::from_chars(number.data(), number.data() + number.size(), closed.opensn).ec != std::errc()) return false;
+    std::string day;
+    if (!(in >> closed.code >> closed.direction >> closed.amount >> closed.price >> closed.closePrice >> day)) return false;
+    closed.closeDay = day;
+    closed.tradeType = '2';
+    data.history.push_back(closed);
+    const bool relative = day.size() >= 2 && day[0] == '-' && day.find_first_not_of("0123456789", 1) == std::string::npos;
+    return (closed.direction == 'b' || closed.direction == 's') && closed.amount > 0 && (day.size() == 10 || relative);
   }
   return ParseBankLine(data.bank, key, value);
 }

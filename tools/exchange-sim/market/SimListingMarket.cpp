@@ -238,7 +238,8 @@ bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
   return false;
 }
 
-SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(sim), m_data(std::move(data)) {
+SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data, ListingHistory history)
+    : m_sim(sim), m_data(std::move(data)) {
   HandlerOwnerScope owner(this);
   auto on = [this](int32_t id, auto fn) { m_sim.SetTradeHandler(id, [this, fn](const TradeFrame& r) { return fn(r); }); };
   on(100019, [this](const TradeFrame& r) {
@@ -368,13 +369,17 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     a.set_ibalance(m_data.balance);
     return Reply(r, 100056, AnswerBody(a));
   });
-  InstallHistoryAnswers();
+  if (history == ListingHistory::Answered) InstallHistoryAnswers();
 }
 
 SimListingMarket::~SimListingMarket() { m_sim.RemoveHandlers(this); }
 
 SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
+}
+
+SimListingMarket::Answer SimListingMarket::Refuse(const TradeFrame& request, int32_t id, int32_t code) {
+  return {MakeTradeFrame(id, request.userId, code, {}, request.serial)};
 }
 
 const ListingGoods* SimListingMarket::Goods(const std::string& code) const {
@@ -385,7 +390,7 @@ const ListingGoods* SimListingMarket::Goods(const std::string& code) const {
 
 SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request) {
   proto::LTOutGetAlListingOrderReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100034, kMalformed);
   proto::LTOutGetAlListingOrderRes a;
   a.set_eorderdirection(q.eorderdirection());
   a.set_istartid(q.istartid());
@@ -421,7 +426,7 @@ SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request)
 
 SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
   proto::LTOutGetGoodsQuoteReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100036, kMalformed);
   proto::LTOutGetGoodsQuoteRes a;
   a.set_istartid(q.istartid());
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -449,7 +454,7 @@ SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
 
 SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
   proto::LTOutGetDickerReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100008, kMalformed);
   proto::LTOutGetDickerRes a;
   a.mutable_ltouttrade()->set_iuid(request.userId);
   a.mutable_ltouttrade()->set_iordersn(q.iordersn());
@@ -472,16 +477,17 @@ std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<Lis
 
 SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
   proto::LTOutNewOrderReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, replyId, kMalformed);
   std::lock_guard<std::mutex> lock(m_mutex);
   ListingOrder changed;
-  if (replyId == 100006) {  // cancel: the order of that number, cancelled
-    for (auto& o : m_data.orders)
-      if (o.number == q.iordersn()) {
-        o.status = '3';
-        changed = o;
-      }
-    if (changed.number == 0) return {};
+  if (replyId == 100006) {  // cancel: the listing or counter-offer of that number, cancelled
+    for (std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
+      for (auto& o : *list)
+        if (o.number == q.iordersn()) {
+          o.status = '3';
+          changed = o;
+        }
+    if (changed.number == 0) return Refuse(request, replyId, kNoListing);
   } else if (replyId == 100047) {  // an accepted counter-offer trades
     TradeCounterOffer(q.iordersn(), q.iopponentordersn());
     changed.number = q.iordersn();
@@ -502,7 +508,7 @@ SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request,
 
 SimListingMarket::Answer SimListingMarket::OnDeliveryStep(const TradeFrame& request) {
   proto::LTOutDeliveryReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100049, kMalformed);
   std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<ListingDelivery> changed;
   for (auto& v : m_data.deliveries)
@@ -528,7 +534,7 @@ SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, 
     return Reply(request, replyId, AnswerBody(a));
   }
   proto::LTOutNewAddressReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, replyId, kMalformed);
   ListingAddress x{q.ltaddress().iid(), base::GbkToUtf8(q.ltaddress().szcontactperson()), q.ltaddress().sztel(),
                    q.ltaddress().szzipcode(), base::GbkToUtf8(q.ltaddress().szaddress())};
   if (replyId == 100026) x.id = m_nextAddress++;
@@ -541,7 +547,7 @@ SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, 
 
 SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request) {
   proto::OutInOutFundsApplyReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100053, kMalformed);
   proto::OutInOutFundsApplyRes a;
   a.set_iuid(request.userId);
   std::lock_guard<std::mutex> lock(m_mutex);

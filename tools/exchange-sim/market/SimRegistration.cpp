@@ -1,5 +1,7 @@
 #include "exchange_sim/SimRegistration.h"
 
+#include <sstream>
+
 #include "base/Gbk.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -16,7 +18,79 @@ std::vector<std::string> Answer(const TradeFrame& request, int32_t id, const goo
   msg.SerializePartialToString(&body);
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
 }
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, by);)
+    if (!Trim(part).empty()) parts.push_back(Trim(part));
+  return parts;
+}
+
+bool ParseLine(RegistrationData& d, const std::string& key, const std::string& value) {
+  std::istringstream in(value);
+  if (key == "agreement") return static_cast<bool>(in >> d.agreementUrl);
+  if (key == "investor") return static_cast<bool>(in >> d.investorUrl);
+  if (key == "risk") return static_cast<bool>(in >> d.riskUrl);
+  if (key == "ftp") return static_cast<bool>(in >> d.ftpUrl >> d.ftpUser >> d.ftpPassword);
+  if (key.rfind("channel.", 0) == 0 && key.size() == 9) {
+    RegistrationData::Channel c;
+    c.code = key[8];
+    std::string banks;
+    if (!(in >> c.name)) return false;
+    in >> banks;
+    for (const std::string& bank : Split(banks, ',')) {
+      const size_t colon = bank.find(':');
+      if (colon == std::string::npos) return false;
+      c.banks.emplace_back(bank.substr(0, colon), bank.substr(colon + 1));
+    }
+    d.channels.push_back(c);
+    return true;
+  }
+  if (key.rfind("province.", 0) == 0) {
+    d.provinces[key.substr(9)] = Split(value, ',');
+    return key.size() > 9;
+  }
+  if (key.rfind("branch.", 0) == 0) {
+    d.branches[key.substr(7)] = Split(value, ',');
+    return key.find('|') != std::string::npos;
+  }
+  return false;
+}
 }  // namespace
+
+std::optional<RegistrationData> ParseRegistrationData(std::string_view text, std::string* error) {
+  RegistrationData data;
+  bool inSection = false, seen = false;
+  std::istringstream lines{std::string(text)};
+  std::string raw;
+  for (int n = 1; std::getline(lines, raw); ++n) {
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      inSection = line == "[registration]";
+      seen = seen || inSection;
+      continue;
+    }
+    if (!inSection) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || !ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
+      if (error) *error = "line " + std::to_string(n) + ": " + line;
+      return std::nullopt;
+    }
+  }
+  if (!seen) {
+    if (error) error->clear();
+    return std::nullopt;
+  }
+  return data;
+}
 
 SimRegistration::SimRegistration(ExchangeSim& sim, RegistrationData data) : m_sim(sim), m_data(std::move(data)) {
   m_sim.SetTradeHandler(50017, [this](const TradeFrame& r) {

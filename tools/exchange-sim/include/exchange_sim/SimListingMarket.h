@@ -116,10 +116,15 @@ struct ListingData {
 std::optional<ListingData> ParseListingData(std::string_view text, std::string* error);
 std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error);
 
+// The history queries 50001, 50003 and 50005 are the same ids for every
+// market's history window: a market served alone answers them with its own
+// trades, flow and bank records; beside a spot account they are the account's.
+enum class ListingHistory { Answered, LeftToOthers };
+
 class SimListingMarket {
  public:
   // Installs the listing handlers on the simulator.
-  SimListingMarket(ExchangeSim& sim, ListingData data);
+  SimListingMarket(ExchangeSim& sim, ListingData data, ListingHistory history = ListingHistory::Answered);
   // Takes its handlers out of the simulator, which may serve on.
   ~SimListingMarket();
 
@@ -136,6 +141,9 @@ class SimListingMarket {
  private:
   using Answer = std::vector<std::string>;
   Answer Reply(const TradeFrame& request, int32_t id, const std::string& body);
+  // The exchange's refusals: a request it cannot read, a listing it does not hold.
+  static constexpr int32_t kMalformed = 1, kNoListing = -4037;
+  Answer Refuse(const TradeFrame& request, int32_t id, int32_t code);
   Answer OnListings(const TradeFrame& request);
   Answer OnQuotes(const TradeFrame& request);
   Answer OnDicker(const TradeFrame& request);
