@@ -1,6 +1,7 @@
 // The program against the run command's simulated exchange: the demo market
 // file served by every market of the simulator, the demo user logged in
 // through the log-in dialog, and what a trader does and sees on each market.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,14 +89,29 @@ TEST_F(DemoExchange, TheDemoUserSeesAllThreeMarkets) {
   ASSERT_TRUE(driver.WaitFor([&] { return Title(main, "净值") != "0.00" && !Title(main, "净值").empty(); }));
   Render(main, "demo-spot");
 
+  // The listing account: its contract holds margin, its waiting listings
+  // freeze theirs, and the day's balance is the sum of all three with the free funds.
   ASSERT_TRUE(driver.Click(main, "Change_Gp"));
   ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_GP") && Title(main, "GP_Fund1_Date") == "499954.90"; }, 20000));
+  EXPECT_EQ(Title(main, "GP_Fund2_Date"), "45100.00");
+  EXPECT_GT(Number(Title(main, "GP_Fund3_Date")), 0);
+  EXPECT_NEAR(Number(Title(main, "GP_Fund2_Date")) + Number(Title(main, "GP_Fund3_Date")) +
+                  Number(Title(main, "GP_Fund4_Date")),
+              Number(Title(main, "GP_Fund5_Date")), 0.005);
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "GP_QuoteL") > 0 && driver.GetRowCount(main, "Order1_GP") > 0; }));
   Render(main, "demo-listing");
 
+  // The issue account: the funds, and the market value of the day before's holdings.
   ASSERT_TRUE(driver.Click(main, "Change_SL"));
   stuSlQuoteRow tea;
   ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_SL") && SlRow(main, "TEA01", tea); }, 20000));
   ASSERT_TRUE(driver.WaitFor([&] { return Number(Title(main, "SLFund_txt8")) == 1000000.0; }, 20000));
+  ASSERT_TRUE(driver.WaitFor([&] { return Number(Title(main, "SLFund_txt10")) > 0; }, 20000));
+  // Equity: free funds and the holdings' value, nothing frozen.
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return std::abs(Number(Title(main, "SLFund_txt12")) - Number(Title(main, "SLFund_txt8")) -
+                    Number(Title(main, "SLFund_txt10"))) < 0.005;
+  })) << Title(main, "SLFund_txt12") << " " << Title(main, "SLFund_txt8") << " " << Title(main, "SLFund_txt10");
   Render(main, "demo-issue");
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());

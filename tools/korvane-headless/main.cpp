@@ -78,6 +78,11 @@ void SaveIssueArea(const CDuiDriver& driver, CDlgBase* main, const std::string& 
     driver.TypeText(main, "Jy_n1_d1_edt1", "TEA01");
     return !driver.GetControlTitle(main, "Jy_n1_d1_edt2").empty() && !driver.GetControlTitle(main, "Jy_n1_d1_edt4").empty();
   }, 10000);
+  // The holdings' market value follows the positions the page asked for, when the account holds any.
+  driver.WaitFor([&] {
+    const std::string value = driver.GetControlTitle(main, "SLFund_txt10");
+    return !value.empty() && value != "0" && value != "---";
+  }, 5000);
   Save(driver, main, folder, layout + "-issue");
 }
 

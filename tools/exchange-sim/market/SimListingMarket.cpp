@@ -1,6 +1,7 @@
 #include "exchange_sim/SimListingMarket.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,7 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
   int64_t id = 0;
   if (key == "fund") return static_cast<bool>(in >> d.balance);
   if (key == "allow_out") return static_cast<bool>(in >> d.allowOut);
+  if (key == "margin") return static_cast<bool>(in >> d.marginPercent) && d.marginPercent >= 0 && d.marginPercent <= 100;
   if (kind == "goods") {
     ListingGoods g;
     g.code = name;
@@ -144,11 +146,10 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
   return false;
 }
 
-void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
-  fund.set_iuid(uid);
-  fund.set_ibalance(balance);
-  fund.set_inetworth(balance);
-  fund.set_iopenbalance(balance);
+
+// Hundredths of an amount at a price of the goods.
+int64_t ValueOf(const ListingGoods* goods, int64_t price, double amount) {
+  return std::llround(static_cast<double>(price) * std::pow(10.0, 2 - (goods != nullptr ? goods->decimals : 2)) * amount);
 }
 
 void FillOrder(proto::LTOutOrder& out, int64_t uid, const ListingOrder& o, const ListingGoods* goods) {
@@ -164,7 +165,7 @@ void FillOrder(proto::LTOutOrder& out, int64_t uid, const ListingOrder& o, const
   out.set_itradeprice(o.price);
   out.set_dborderamount(o.amount);
   out.set_dbtradeamount(o.status == '2' ? o.amount : 0);
-  out.set_itradefunds(static_cast<int64_t>(o.price * o.amount));
+  out.set_itradefunds(ValueOf(goods, o.price, o.amount));
   out.set_itradesn(o.number);
   out.set_iholdersn(o.number);
   out.set_iopponentordersn(o.opponent);
@@ -240,6 +241,14 @@ bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
 
 SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data, ListingHistory history)
     : m_sim(sim), m_data(std::move(data)) {
+  // The market text's funds are the account's at the day's start; its open
+  // listings and contracts hold their margins out of them.
+  m_data.openBalance = m_data.balance;
+  for (const std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
+    for (const ListingOrder& o : *list)
+      if (Waiting(o)) m_data.balance -= BailOf(o);
+  for (const ListingOrder& h : m_data.holders)
+    m_data.balance -= ValueOf(Goods(h.code), h.price, h.amount) * m_data.marginPercent / 100;
   HandlerOwnerScope owner(this);
   auto on = [this](int32_t id, auto fn) { m_sim.SetTradeHandler(id, [this, fn](const TradeFrame& r) { return fn(r); }); };
   on(100019, [this](const TradeFrame& r) {
@@ -311,7 +320,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data, ListingHi
   on(100039, [this](const TradeFrame& r) {
     proto::OutGetUserFundRes a;
     std::lock_guard<std::mutex> lock(m_mutex);
-    FillFund(*a.mutable_outuserfund(), r.userId, m_data.balance);
+    FillFunds(*a.mutable_outuserfund(), r.userId);
     return Reply(r, 100040, AnswerBody(a));
   });
   auto orderList = [this](int32_t reply, std::vector<ListingOrder> ListingData::* list, int kind) {
@@ -376,6 +385,27 @@ SimListingMarket::~SimListingMarket() { m_sim.RemoveHandlers(this); }
 
 SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
+}
+
+bool SimListingMarket::Waiting(const ListingOrder& o) { return o.status == '1' || o.status == '7'; }
+
+int64_t SimListingMarket::BailOf(const ListingOrder& o) const {
+  const double open = o.remain > 0 ? o.remain : o.amount;
+  return ValueOf(Goods(o.code), o.price, open) * m_data.marginPercent / 100;
+}
+
+void SimListingMarket::FillFunds(proto::OutUserFund& fund, int64_t uid) const {
+  int64_t frozen = 0, used = 0;
+  for (const std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
+    for (const ListingOrder& o : *list)
+      if (Waiting(o)) frozen += BailOf(o);
+  for (const ListingOrder& h : m_data.holders) used += ValueOf(Goods(h.code), h.price, h.amount) * m_data.marginPercent / 100;
+  fund.set_iuid(uid);
+  fund.set_ibalance(m_data.balance);
+  fund.set_ifreeze(frozen);
+  fund.set_iused(used);
+  fund.set_inetworth(m_data.balance + frozen + used);
+  fund.set_iopenbalance(m_data.openBalance);
 }
 
 SimListingMarket::Answer SimListingMarket::Refuse(const TradeFrame& request, int32_t id, int32_t code) {
@@ -469,7 +499,7 @@ std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<Lis
                                               const std::vector<ListingDelivery>& deliveries) {
   proto::LTOutNewOrderRes a;
   a.set_iuid(uid);
-  FillFund(*a.mutable_outuserfund(), uid, m_data.balance);
+  FillFunds(*a.mutable_outuserfund(), uid);
   for (const auto& o : orders) FillOrder(*a.add_ltoutorders(), uid, o, Goods(o.code));
   for (const auto& v : deliveries) FillDelivery(*a.add_ltoutdeliverys(), v);
   return AnswerBody(a);
@@ -483,7 +513,8 @@ SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request,
   if (replyId == 100006) {  // cancel: the listing or counter-offer of that number, cancelled
     for (std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
       for (auto& o : *list)
-        if (o.number == q.iordersn()) {
+        if (o.number == q.iordersn() && Waiting(o)) {
+          m_data.balance += BailOf(o);
           o.status = '3';
           changed = o;
         }
@@ -501,6 +532,10 @@ SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request,
     changed.status = '1';
     changed.price = q.iorderprice();
     changed.amount = q.dborderamount();
+    if (changed.price <= 0 || changed.amount <= 0) return Refuse(request, replyId, kBadPrice);
+    // A listing holds its margin until it trades or is withdrawn.
+    if (BailOf(changed) > m_data.balance) return Refuse(request, replyId, kNoMargin);
+    m_data.balance -= BailOf(changed);
     m_data.orders.push_back(changed);
   }
   return Reply(request, replyId, OrderAnswerBody(request.userId, {changed}, {}));
@@ -558,7 +593,7 @@ SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request
   b.amount = q.iamount();
   m_data.banks.push_back(b);
   FillBank(*a.mutable_outinoutfunds(), request.userId, b);
-  FillFund(*a.mutable_outuserfund(), request.userId, m_data.balance);
+  FillFunds(*a.mutable_outuserfund(), request.userId);
   return Reply(request, 100053, AnswerBody(a));
 }
 
@@ -591,7 +626,7 @@ int SimListingMarket::PushBankResult(int64_t serial, char status) {
     proto::OutInOutFundsApplyRes a;
     a.set_iuid(m_uid);
     FillBank(*a.mutable_outinoutfunds(), m_uid, pushed);
-    FillFund(*a.mutable_outuserfund(), m_uid, m_data.balance);
+    FillFunds(*a.mutable_outuserfund(), m_uid);
     frame = MakeTradeFrame(100054, m_uid, 0, AnswerBody(a));
   }
   return m_sim.Push(Role::Trade, frame);

@@ -225,6 +225,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       hold->set_dbopenamount(h.amount);
       hold->set_dballowsellamount(h.amount);
       hold->set_iholdprice(h.bought > 0 ? static_cast<int64_t>(h.cost / h.bought + 0.5) : 0);
+      hold->set_itradefunds(Value(code, hold->iholdprice(), h.amount));
     }
     return Reply(200054, r, res);
   });

@@ -77,12 +77,17 @@ uint64_t SlLiveQuotes::Next() {
   return m_state;
 }
 
-void SlLiveQuotes::Depth(Live& live) const {
+void SlLiveQuotes::Depth(Live& live) {
   SlSnapshot& s = live.snap;
+  // Each level holds a few minutes' worth of the goods' volume, more further from the price.
+  auto volume = [&](int k) {
+    return std::max(1.0, std::round(live.averageMinuteVolume * live.pace * (k + 1) *
+                                    (0.4 + static_cast<double>(Next() % 121) / 100.0)));
+  };
   for (int k = 0; k < 5; ++k) {
     const uint32_t gap = live.step * static_cast<uint32_t>(k + 1);
-    s.depth[2 * k] = {s.last > gap ? s.last - gap : 1, std::round(live.averageMinuteVolume * (k + 1) / 2.0)};
-    s.depth[2 * k + 1] = {s.last + gap, std::round(live.averageMinuteVolume * (k + 2) / 2.0)};
+    s.depth[2 * k] = {s.last > gap ? s.last - gap : 1, volume(k)};
+    s.depth[2 * k + 1] = {s.last + gap, volume(k)};
   }
   s.levels = 5;
 }

@@ -73,6 +73,14 @@ bool ParseLine(SlQuoteMarket& m, const std::string& key, const std::string& valu
     }
     return false;
   }
+  if (key.rfind("stock.", 0) == 0) {
+    // stock.<code> = <amount held in stock>
+    for (SlGoods& g : m.goods) {
+      if (g.code != key.substr(6)) continue;
+      return static_cast<bool>(in >> g.balance) && g.balance >= 0;
+    }
+    return false;
+  }
   if (key.rfind("sessions.", 0) == 0) {
     for (SlGoods& g : m.goods) {
       if (g.code != key.substr(9)) continue;

@@ -19,6 +19,7 @@
 
 namespace QX::TRADE::OUTSTRUCT_PROTO {
 class LTOutDelivery;
+class OutUserFund;
 }
 
 namespace exsim {
@@ -93,8 +94,10 @@ struct ListingData {
   std::vector<ListingFlow> flows;
   std::vector<ListingBank> banks;
   std::vector<ListingQuote> quotes;
-  int64_t balance = 0;  // hundredths
+  int64_t balance = 0;  // hundredths, free
+  int64_t openBalance = 0;  // the day's start
   int64_t allowOut = 0;
+  int64_t marginPercent = 0;  // of the value, held by waiting listings and by contracts
 };
 
 // Section [listing], one record per line (names and texts may hold spaces
@@ -112,6 +115,7 @@ struct ListingData {
 //   bank.<serial> = <type char> <status char> <amount> [<url>]
 //   quote.<code> = <high> <low> <last> <settle> <volume> <funds>
 //   fund = <balance in hundredths>, allow_out = <hundredths>
+//   margin = <percent of the value held by waiting listings and contracts; 0 holds none>
 // Other sections are skipped.
 std::optional<ListingData> ParseListingData(std::string_view text, std::string* error);
 std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error);
@@ -142,8 +146,13 @@ class SimListingMarket {
   using Answer = std::vector<std::string>;
   Answer Reply(const TradeFrame& request, int32_t id, const std::string& body);
   // The exchange's refusals: a request it cannot read, a listing it does not hold.
-  static constexpr int32_t kMalformed = 1, kNoListing = -4037;
+  static constexpr int32_t kMalformed = 1, kNoListing = -4037, kBadPrice = -4038, kNoMargin = -4044;
   Answer Refuse(const TradeFrame& request, int32_t id, int32_t code);
+  // The margin a listing or counter-offer holds while it waits, and whether it waits.
+  static bool Waiting(const ListingOrder& order);
+  int64_t BailOf(const ListingOrder& order) const;
+  // The account's funds: free, frozen by waiting listings, held by contracts. Under m_mutex.
+  void FillFunds(QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, int64_t uid) const;
   Answer OnListings(const TradeFrame& request);
   Answer OnQuotes(const TradeFrame& request);
   Answer OnDicker(const TradeFrame& request);

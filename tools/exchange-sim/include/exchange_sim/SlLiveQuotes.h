@@ -40,7 +40,7 @@ class SlLiveQuotes {
     uint32_t step = 1;
   };
   uint64_t Next();
-  void Depth(Live& live) const;
+  void Depth(Live& live);
 
   const SlQuoteMarket m_market;
   std::map<std::string, Live> m_live;
