@@ -18,7 +18,10 @@
 #include "TradeMsgId.h"
 #include "exchange_sim/SimMarkets.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlQuoteEngine.h"
+#include "exchange_sim/SlTradeAnswers.h"
 #include "qx_tradeserver_out_struct.pb.h"
+#include "qx_tradeserver_out_struct_sl.pb.h"
 
 namespace {
 
@@ -114,6 +117,66 @@ TEST_F(DemoMarketAnswers, EveryRequestOfTheClientGetsItsAnswer) {
       EXPECT_TRUE(parsed->ParseFromString(answer->body)) << answerClass->name();
     }
   }
+}
+
+// Once the issue market trades, orders meet its quotes: a buy at the ask
+// fills at once and pays for the goods, a sell needs the goods held, and a
+// buy below the market waits with its funds frozen until the price comes.
+TEST_F(DemoMarketAnswers, IssueOrdersFillAgainstTheMovingQuotes) {
+  markets->Step();
+  const exsim::SlGoods& tea = *markets->IssueQuotes()->Market().Find("TEA01");
+  const exsim::SlSnapshot quote = markets->IssueQuotes()->SnapshotOf(tea);
+  const int64_t funds = markets->IssueTrades()->Balance();
+  auto order = [&](char direction, int64_t price, double amount) {
+    proto::SLOutNewOrderReq req;
+    req.set_iuid(kUid);
+    req.set_szgoodscode("TEA01");
+    req.set_edirection(static_cast<proto::E_OrderDirection>(direction));
+    req.set_iorderprice(price);
+    req.set_dborderamount(amount);
+    FillRequired(req);
+    return Send(E_Msg_Sl_NewOrder_Req, req.SerializeAsString());
+  };
+
+  // At the ask: accepted, then filled at it.
+  ASSERT_TRUE(order('b', quote.depth[1].price, 10));
+  const auto accepted = Await(E_Msg_Sl_NewOrder_Res);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->errorCode, 0);
+  const auto filled = Await(E_Msg_Sl_OrderFilled_Push);
+  ASSERT_TRUE(filled);
+  proto::SLOutNewOrderRes fill;
+  ASSERT_TRUE(fill.ParseFromString(filled->body));
+  ASSERT_EQ(fill.slouttraders_size(), 1);
+  EXPECT_EQ(fill.slouttraders(0).itradeprice(), quote.depth[1].price);
+  EXPECT_DOUBLE_EQ(fill.slouttraders(0).dbtradeamount(), 10);
+  const int64_t paid = int64_t{quote.depth[1].price} * 10;  // two decimals: ticks are hundredths
+  EXPECT_EQ(markets->IssueTrades()->Balance(), funds - paid);
+  EXPECT_EQ(fill.outuserfund().ibalance(), funds - paid);
+
+  // More than the 200 held and the 10 bought: refused, nothing frozen.
+  ASSERT_TRUE(order('s', quote.depth[0].price, 211));
+  const auto refused = Await(E_Msg_Sl_NewOrder_Res);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->errorCode, -3059);
+
+  // Far below the market: it waits, its funds frozen, until the quotes reach it.
+  const int64_t low = quote.preClose / 2;
+  ASSERT_TRUE(order('b', low, 1));
+  const auto waiting = Await(E_Msg_Sl_NewOrder_Res);
+  ASSERT_TRUE(waiting);
+  proto::SLOutNewOrderRes placed;
+  ASSERT_TRUE(placed.ParseFromString(waiting->body));
+  ASSERT_EQ(placed.sloutorders_size(), 1);
+  EXPECT_EQ(placed.sloutorders(0).iorderstatus(), '1');
+  EXPECT_EQ(placed.outuserfund().itradefreeze(), low);
+  EXPECT_EQ(markets->IssueTrades()->Balance(), funds - paid - low);
+  exsim::SlSnapshot reached = quote;
+  reached.depth[1].price = static_cast<uint32_t>(low);
+  EXPECT_EQ(markets->IssueTrades()->MatchQuotes({reached}), 1);
+  const auto late = Await(E_Msg_Sl_OrderFilled_Push);
+  ASSERT_TRUE(late);
+  EXPECT_EQ(markets->IssueTrades()->Balance(), funds - paid - low);
 }
 
 }  // namespace

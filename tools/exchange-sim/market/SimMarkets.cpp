@@ -116,6 +116,9 @@ SimMarkets::SimMarkets(ExchangeSim& sim, MarketFile file, std::function<int64_t(
     m_issueTrades = std::make_unique<SlTradeAnswers>(sim, file.issue, file.issueFund);
     m_issuePages = std::make_unique<SlPageAnswers>(sim);
     m_issueTrades->AnswerHoldDetails();
+    m_issueTrades->SetTransferSink([pages = m_issuePages.get(), clock = m_clock](const proto::OutInOutFund& row) {
+      pages->AddTransfer(TradingDayBefore(clock(), 0), row);
+    });
     m_delivery = std::make_unique<SlDeliveryDesk>(
         sim, file.issue, std::vector<SlWareHouse>{{1, "上海一号库"}, {2, "天津港库"}},
         [t = m_issueTrades.get()] { return t->Balance(); });

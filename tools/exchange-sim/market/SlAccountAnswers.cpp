@@ -97,6 +97,11 @@ void SlTradeAnswers::AnswerHoldDetails() {
   });
 }
 
+void SlTradeAnswers::SetTransferSink(std::function<void(const proto::OutInOutFund&)> sink) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_transferSink = std::move(sink);
+}
+
 void SlTradeAnswers::InstallBankAnswers() {
   m_sim.SetTradeHandler(200055, [this](const TradeFrame& r) {
     proto::OutAllowFundsRes res;
@@ -131,6 +136,7 @@ void SlTradeAnswers::InstallBankAnswers() {
       row->set_eexchstatus(proto::E_InOutFundsExchStatus_Accept);
     }
     FillFunds(*res.mutable_outuserfund(), r.userId);
+    if (m_transferSink) m_transferSink(*row);
     return Reply(200039, r, res);
   });
 }

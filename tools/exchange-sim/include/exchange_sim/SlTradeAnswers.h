@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "exchange_sim/SlQuoteMarket.h"
 
 namespace QX::TRADE::OUTSTRUCT_PROTO {
+class OutInOutFund;
 class OutUserFund;
 }
 
@@ -55,6 +57,9 @@ class SlTradeAnswers {
   // Answers the current position details (200087) from the account's fills,
   // taking them over from whoever answered them before.
   void AnswerHoldDetails();
+  // Each bank transfer the account makes (200038) is also handed here, for
+  // the pages that list the transfers.
+  void SetTransferSink(std::function<void(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund&)> sink);
 
  private:
   // The order book: new orders freeze their funds, cancels release them.
@@ -105,6 +110,7 @@ class SlTradeAnswers {
   std::map<int64_t, BookOrder> m_book;
   int32_t m_refusal = 0;
   int64_t m_nextTransfer = 80001;
+  std::function<void(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund&)> m_transferSink;
   struct Fill {
     int64_t tradeSn = 0, orderSn = 0;
     std::string code;

@@ -29,7 +29,7 @@ std::string DayDigits(const std::string& text);
 bool WithinDays(const std::string& time, const std::string& begin, const std::string& end);
 // Today's day in the same form, by the clock's seconds.
 std::string DayOfTime(int64_t seconds);
-// "YYYY-MM-DD" of the trading day `days` before the one of `now`, weekends skipped.
+// "YYYY-MM-DD" of the trading day `days` before the one of `now` (0: that day), weekends skipped.
 std::string TradingDayBefore(int64_t now, int days);
 
 }  // namespace exsim
