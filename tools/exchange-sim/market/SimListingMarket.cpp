@@ -8,19 +8,13 @@
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SimText.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "qx_tradeserver_out_struct_lt.pb.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
-  return std::string(text.substr(b, e - b));
-}
 
 bool Number(std::string_view text, int64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -30,7 +24,7 @@ bool Number(std::string_view text, int64_t& out) {
 std::string Rest(std::istream& in) {
   std::string rest;
   std::getline(in, rest);
-  return Trim(rest);
+  return TrimText(rest);
 }
 
 bool ParseOrder(std::istringstream& in, ListingOrder& o) {
@@ -55,8 +49,8 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
     if (!(in >> g.id >> g.group >> g.decimals)) return false;
     const std::string rest = Rest(in);
     const auto bar = rest.find('|');
-    g.name = Trim(rest.substr(0, bar));
-    if (bar != std::string::npos) g.attributes = Trim(rest.substr(bar + 1));
+    g.name = TrimText(rest.substr(0, bar));
+    if (bar != std::string::npos) g.attributes = TrimText(rest.substr(bar + 1));
     d.goods.push_back(g);
     return !g.code.empty();
   }
@@ -188,36 +182,17 @@ void FillBank(proto::OutInOutFund& out, int64_t uid, const ListingBank& b) {
 
 std::optional<ListingData> ParseListingData(std::string_view text, std::string* error) {
   ListingData data;
-  bool inSection = false;
-  int lineNo = 0;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    ++lineNo;
-    line = Trim(line);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      inSection = line == "[listing]";
-      continue;
-    }
-    if (!inSection) continue;
-    const auto eq = line.find('=');
-    if (eq == std::string::npos || !ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
-      if (error) *error = "line " + std::to_string(lineNo) + ": " + line;
-      return std::nullopt;
-    }
-  }
+  if (!ParseSection(text, "[listing]", [&](const std::string& key, const std::string& value) {
+        return ParseLine(data, key, value);
+      }, error))
+    return std::nullopt;
   return data;
 }
 
 std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseListingData(text.str(), error);
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
+  return ParseListingData(*text, error);
 }
 
 bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
@@ -495,12 +470,46 @@ SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
   return Reply(request, 100008, AnswerBody(a));
 }
 
+SimListingMarket::Answer SimListingMarket::TakeUpListing(const TradeFrame& request, const proto::LTOutNewOrderReq& q) {
+  // The listing taken up trades at its price for the amount asked, within what remains of it.
+  ListingOrder* listing = nullptr;
+  for (std::vector<ListingOrder>* list : {&m_data.buyListings, &m_data.sellListings})
+    for (ListingOrder& l : *list)
+      if (l.number == q.iopponentordersn()) listing = &l;
+  const double amount = q.dborderamount();
+  if (listing == nullptr || (listing->status != '1' && listing->status != '7')) return Refuse(request, 100010, kNoListing);
+  if (amount <= 0 || amount > listing->remain + 1e-9) return Refuse(request, 100010, kBadPrice);
+  ListingOrder trade;
+  trade.number = m_nextOrder++;
+  trade.code = listing->code;
+  trade.direction = listing->direction == 'b' ? 's' : 'b';
+  trade.listingType = '2';
+  trade.status = '2';
+  trade.price = listing->price;
+  trade.amount = amount;
+  trade.opponent = listing->number;
+  // The contract holds its margin from now on.
+  const int64_t margin = BailOf(trade);
+  if (margin > m_data.balance) return Refuse(request, 100010, kNoMargin);
+  m_data.balance -= margin;
+  listing->remain -= amount;
+  listing->status = listing->remain > 1e-9 ? '7' : '2';
+  m_data.trades.push_back(trade);
+  m_data.holders.push_back(trade);
+  return Reply(request, 100010, OrderAnswerBody(request.userId, {trade}, {}, {trade}));
+}
+
 std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
-                                              const std::vector<ListingDelivery>& deliveries) {
+                                              const std::vector<ListingDelivery>& deliveries,
+                                              const std::vector<ListingOrder>& contracts) {
   proto::LTOutNewOrderRes a;
   a.set_iuid(uid);
   FillFunds(*a.mutable_outuserfund(), uid);
   for (const auto& o : orders) FillOrder(*a.add_ltoutorders(), uid, o, Goods(o.code));
+  for (const auto& c : contracts) {
+    FillOrder(*a.add_ltouttrades(), uid, c, Goods(c.code));
+    FillOrder(*a.add_ltholderdetails(), uid, c, Goods(c.code));
+  }
   for (const auto& v : deliveries) FillDelivery(*a.add_ltoutdeliverys(), v);
   return AnswerBody(a);
 }
@@ -524,11 +533,13 @@ SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request,
     changed.number = q.iordersn();
     changed.status = '2';
     changed.listingType = '5';
+  } else if (replyId == 100010) {
+    return TakeUpListing(request, q);
   } else {
     changed.number = m_nextOrder++;
     changed.code = q.szgoodscode();
     changed.direction = q.has_edirection() ? static_cast<char>(q.edirection()) : 'b';
-    changed.listingType = replyId == 100002 ? '1' : '2';
+    changed.listingType = '1';
     changed.status = '1';
     changed.price = q.iorderprice();
     changed.amount = q.dborderamount();

@@ -6,6 +6,7 @@
 
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
+#include "exchange_sim/SimDays.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SpotWire.h"
 #include "qx_tradeserver_out_struct.pb.h"

@@ -2,59 +2,33 @@
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 #include "base/Gbk.h"
 #include "exchange_sim/SimChartData.h"
+#include "exchange_sim/SimDays.h"
+#include "exchange_sim/SimText.h"
 #include "exchange_sim/SlDeliveryDesk.h"
 #include "exchange_sim/SlPageAnswers.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
-#include "exchange_sim/SpotWire.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
 // Section [issue_account] of the market text.
 bool ParseIssueAccount(std::string_view text, MarketFile& file, std::string* error) {
-  std::istringstream lines{std::string(text)};
-  std::string raw;
-  bool inSection = false;
-  for (int n = 1; std::getline(lines, raw); ++n) {
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      inSection = line == "[issue_account]";
-      continue;
-    }
-    if (!inSection) continue;
-    const size_t eq = line.find('=');
-    const std::string key = eq == std::string::npos ? line : Trim(line.substr(0, eq));
-    std::istringstream in(eq == std::string::npos ? std::string() : line.substr(eq + 1));
-    bool ok = false;
-    if (key == "fund") {
-      ok = static_cast<bool>(in >> file.issueFund) && file.issueFund >= 0;
-    } else if (key.rfind("holding.", 0) == 0) {
-      double amount = 0;
-      int64_t price = 0;
-      ok = static_cast<bool>(in >> amount >> price) && amount > 0 && price > 0;
-      file.issueHoldings.push_back({key.substr(8), {amount, price}});
-    }
-    if (!ok) {
-      if (error) *error = "line " + std::to_string(n) + ": " + line;
-      return false;
-    }
-  }
-  return true;
+  return ParseSection(text, "[issue_account]", [&](const std::string& key, const std::string& value) {
+    std::istringstream in(value);
+    if (key == "fund") return static_cast<bool>(in >> file.issueFund) && file.issueFund >= 0;
+    if (key.rfind("holding.", 0) != 0) return false;
+    double amount = 0;
+    int64_t price = 0;
+    if (!(in >> amount >> price) || amount <= 0 || price <= 0) return false;
+    file.issueHoldings.push_back({key.substr(8), {amount, price}});
+    return true;
+  }, error);
 }
 
 }  // namespace
@@ -81,14 +55,9 @@ std::optional<MarketFile> ParseMarketFile(std::string_view text, std::string* er
 }
 
 std::optional<MarketFile> LoadMarketFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseMarketFile(text.str(), error);
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
+  return ParseMarketFile(*text, error);
 }
 
 void SimMarkets::PrepareScenario(Scenario& scenario, const MarketFile& file) {

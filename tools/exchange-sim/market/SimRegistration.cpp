@@ -4,6 +4,7 @@
 
 #include "base/Gbk.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SimText.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
 namespace exsim {
@@ -18,18 +19,11 @@ std::vector<std::string> Answer(const TradeFrame& request, int32_t id, const goo
   msg.SerializePartialToString(&body);
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
 }
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
 std::vector<std::string> Split(const std::string& text, char by) {
   std::vector<std::string> parts;
   std::istringstream in(text);
   for (std::string part; std::getline(in, part, by);)
-    if (!Trim(part).empty()) parts.push_back(Trim(part));
+    if (!TrimText(part).empty()) parts.push_back(TrimText(part));
   return parts;
 }
 
@@ -67,28 +61,12 @@ bool ParseLine(RegistrationData& d, const std::string& key, const std::string& v
 
 std::optional<RegistrationData> ParseRegistrationData(std::string_view text, std::string* error) {
   RegistrationData data;
-  bool inSection = false, seen = false;
-  std::istringstream lines{std::string(text)};
-  std::string raw;
-  for (int n = 1; std::getline(lines, raw); ++n) {
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      inSection = line == "[registration]";
-      seen = seen || inSection;
-      continue;
-    }
-    if (!inSection) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos || !ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
-      if (error) *error = "line " + std::to_string(n) + ": " + line;
-      return std::nullopt;
-    }
-  }
-  if (!seen) {
-    if (error) error->clear();
+  bool seen = false;
+  if (error) error->clear();
+  if (!ParseSection(text, "[registration]", [&](const std::string& key, const std::string& value) {
+        return ParseLine(data, key, value);
+      }, error, &seen) || !seen)
     return std::nullopt;
-  }
   return data;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "exchange_sim/AnswerBody.h"
+#include "exchange_sim/SimDays.h"
 #include "exchange_sim/SimMarket.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SpotWire.h"

@@ -8,6 +8,7 @@
 
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
+#include "exchange_sim/SimDays.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
@@ -19,14 +20,7 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 constexpr char kListed = '5';
 
-std::string NowText() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
-}
+std::string NowText() { return TimeText(static_cast<int64_t>(std::time(nullptr))); }
 constexpr char kSubscription = '2';
 constexpr int64_t kGroupId = 1;
 

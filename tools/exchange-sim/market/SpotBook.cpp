@@ -3,21 +3,14 @@
 #include <cmath>
 #include <ctime>
 
+#include "exchange_sim/SimDays.h"
+
 namespace exsim {
 namespace {
 
 constexpr char kFlowIn = '1', kFlowOut = '2', kFlowPl = '3', kFlowCharge = '6';
 constexpr char kFlowDeliveryPaid = '8', kFlowDeliveryReceived = '9', kFlowDeliveryCharge = 'A';
 constexpr double kAmountEpsilon = 1e-9;
-
-std::string TimeText(int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
-}
 
 int64_t Hundredths(double value) { return std::llround(value); }
 

@@ -19,6 +19,7 @@
 
 namespace QX::TRADE::OUTSTRUCT_PROTO {
 class LTOutDelivery;
+class LTOutNewOrderReq;
 class OutUserFund;
 }
 
@@ -160,8 +161,12 @@ class SimListingMarket {
   Answer OnDeliveryStep(const TradeFrame& request);
   Answer OnAddress(const TradeFrame& request, int32_t replyId);
   Answer OnBankApply(const TradeFrame& request);
+  // A delisting: the listing taken up trades, a contract follows. Under m_mutex.
+  Answer TakeUpListing(const TradeFrame& request, const QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq& q);
+  // An order answer; contracts go in as trades and as holdings.
   std::string OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
-                              const std::vector<ListingDelivery>& deliveries);
+                              const std::vector<ListingDelivery>& deliveries,
+                              const std::vector<ListingOrder>& contracts = {});
   const ListingGoods* Goods(const std::string& code) const;
   // A delivery order with both sides' accounts, bails and addresses; the
   // caller holds m_mutex.
