@@ -2,11 +2,10 @@
 // request of the message-id table, sent over TLS after the demo user's
 // log-in, gets the answer its pair names, and every query of an account list
 // answers without an error and with a body that parses.
-#include <gtest/gtest.h>
-
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>
 #include <google/protobuf/message.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -29,7 +28,8 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 std::string DemoMarketPath() {
   const char* root = std::getenv("KORVANE_SOURCE_DIR");
-  return std::string(root != nullptr ? root : ".") + "/tools/exchange-sim/scenarios/demo-market.ini";
+  return std::string(root != nullptr ? root : ".") +
+         "/tools/exchange-sim/scenarios/demo-market.ini";
 }
 
 class DemoMarketAnswers : public ::testing::Test {
@@ -67,7 +67,9 @@ class DemoMarketAnswers : public ::testing::Test {
     }
     return std::nullopt;
   }
-  bool Send(int32_t id, const std::string& body) { return client.Send(exsim::MakeTradeFrame(id, kUid, 0, body)); }
+  bool Send(int32_t id, const std::string& body) {
+    return client.Send(exsim::MakeTradeFrame(id, kUid, 0, body));
+  }
 
   static constexpr int64_t kUid = 10001;
   std::unique_ptr<exsim::ExchangeSim> sim;

@@ -16,12 +16,13 @@ using exsim::SlSnapshot;
 
 SlQuoteMarket Market() {
   std::string error;
-  auto m = exsim::ParseSlQuoteMarket("[issue]\n"
-                                     "goods.TEA01 = 2 1 5 1 12500 普洱茶饼\n"
-                                     "goods.TEA02 = 2 2 5 1 8800 红茶礼盒\n"
-                                     "goods.RICE01 = 2 3 5 1 5600 五常大米\n"
-                                     "goods.WINE01 = 2 4 2 1 36800 宁夏干红\n",
-                                     &error);
+  auto m = exsim::ParseSlQuoteMarket(
+      "[issue]\n"
+      "goods.TEA01 = 2 1 5 1 12500 普洱茶饼\n"
+      "goods.TEA02 = 2 2 5 1 8800 红茶礼盒\n"
+      "goods.RICE01 = 2 3 5 1 5600 五常大米\n"
+      "goods.WINE01 = 2 4 2 1 36800 宁夏干红\n",
+      &error);
   EXPECT_TRUE(m) << error;
   return m.value_or(SlQuoteMarket{});
 }
@@ -42,13 +43,10 @@ TEST(SlLiveQuotes, VolumeRatioIsTheDaysPaceOverTheAveragePace) {
     double volume, minutes, average;
     uint32_t ratio;
   } cases[] = {
-      {600, 30, 20, 100},   // the usual pace
-      {900, 30, 20, 150},
-      {300, 30, 20, 50},
-      {1234, 10, 100, 123},
-      {0, 30, 20, 0},
-      {600, 0, 20, 0},  // no minute traded: no ratio
-      {600, 30, 0, 0},  // no earlier days
+      {600, 30, 20, 100},  // the usual pace
+      {900, 30, 20, 150}, {300, 30, 20, 50}, {1234, 10, 100, 123},
+      {0, 30, 20, 0},     {600, 0, 20, 0},  // no minute traded: no ratio
+      {600, 30, 0, 0},                      // no earlier days
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volume);
@@ -62,7 +60,8 @@ TEST(SlLiveQuotes, MinutesTradedCountOnlyTheSessions) {
   EXPECT_DOUBLE_EQ(SlLiveQuotes::MinutesTraded(g, ten), 30);
   EXPECT_DOUBLE_EQ(SlLiveQuotes::MinutesTraded(g, ten + 4 * 3600), 120 + 60);  // 14:00
   EXPECT_DOUBLE_EQ(SlLiveQuotes::MinutesTraded(g, ten + 10 * 3600), 240);      // after the close
-  EXPECT_DOUBLE_EQ(SlLiveQuotes::MinutesTraded(g, ten - 2 * 3600), 1);         // before the open: at least one
+  EXPECT_DOUBLE_EQ(SlLiveQuotes::MinutesTraded(g, ten - 2 * 3600),
+                   1);  // before the open: at least one
 }
 
 TEST(SlLiveQuotes, QuotesMoveAndTheDayAddsUp) {
@@ -104,7 +103,7 @@ TEST(SlLiveQuotes, VolumeRatioIsMeasuredPerGoodsNotFixed) {
     const SlSnapshot s = *live.Snapshot(code);
     const exsim::SlGoods& g = *market.Find(code);
     EXPECT_EQ(s.volRatio, SlLiveQuotes::VolumeRatio(s.volume, SlLiveQuotes::MinutesTraded(g, now),
-                                                   SlLiveQuotes::AverageMinuteVolume(market, g)))
+                                                    SlLiveQuotes::AverageMinuteVolume(market, g)))
         << code;
     EXPECT_GT(s.volRatio, 0u) << code;
     EXPECT_NE(s.volRatio, 12345u) << code;

@@ -31,8 +31,8 @@ SpotBook MakeBook() {
 // Free funds, frozen funds and margin always add up to the cash the trader
 // put in, less charges, plus realised profit.
 void ExpectCashAddsUp(const SpotFunds& f) {
-  EXPECT_EQ(f.balance + f.freeze + f.used, f.openBalance + f.pl - f.charge + f.inFunds - f.outFunds +
-                                               f.deliveryFunds - f.deliveryCharge);
+  EXPECT_EQ(f.balance + f.freeze + f.used, f.openBalance + f.pl - f.charge + f.inFunds -
+                                               f.outFunds + f.deliveryFunds - f.deliveryCharge);
 }
 
 TEST(SpotBook, MarginIsTheOrderDialogsQuoteOfTheDealtPrice) {
@@ -72,8 +72,8 @@ TEST(SpotBook, CloseTurnsMarginAndProfitIntoFreeFundsAndNetWorthKeepsTheProfit) 
   EXPECT_EQ(c.closeAmount, 2);
   EXPECT_EQ(c.closePrice, 510000);
   EXPECT_EQ(c.holdPrice, 500000);
-  EXPECT_EQ(c.pl, 20000);                  // (5100.00 - 5000.00) × 2 = 200.00
-  EXPECT_EQ(c.closeCharge, 510);           // 0.05 % of 10200.00
+  EXPECT_EQ(c.pl, 20000);         // (5100.00 - 5000.00) × 2 = 200.00
+  EXPECT_EQ(c.closeCharge, 510);  // 0.05 % of 10200.00
   EXPECT_EQ(c.openCharge, 500);
   const SpotFunds f = book.Funds();
   EXPECT_EQ(f.used, 0);

@@ -8,10 +8,10 @@
 #include <set>
 #include <sstream>
 
-#include "ShellFixture.h"
 #include "SharedPki.h"
-#include "dui/ControlBase.h"
+#include "ShellFixture.h"
 #include "account/DuiReportControls.h"
+#include "dui/ControlBase.h"
 #include "dui/DuiGridCtrl.h"
 #include "exchange_sim/SimMarkets.h"
 #include "exchange_sim/SlQuoteEngine.h"
@@ -21,7 +21,8 @@ namespace {
 
 std::string DemoMarketText() {
   const char* root = std::getenv("KORVANE_SOURCE_DIR");
-  std::ifstream in(std::string(root != nullptr ? root : ".") + "/tools/exchange-sim/scenarios/demo-market.ini");
+  std::ifstream in(std::string(root != nullptr ? root : ".") +
+                   "/tools/exchange-sim/scenarios/demo-market.ini");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -40,7 +41,8 @@ class DemoExchange : public ShellFixture {
     auto file = exsim::ParseMarketFile(DemoMarketText() + "\n[market]\n" + spotLines, &error);
     EXPECT_TRUE(file) << error;
     auto scenario = exsim::ParseScenario(
-        exsim::PkiScenarioText(*pki, pki->serverCert) + "[quote]\nuser.quoteuser = quotepass1234\n", &error);
+        exsim::PkiScenarioText(*pki, pki->serverCert) + "[quote]\nuser.quoteuser = quotepass1234\n",
+        &error);
     EXPECT_TRUE(scenario) << error;
     if (!file || !scenario) return nullptr;
     exsim::SimMarkets::PrepareScenario(*scenario, *file);
@@ -75,7 +77,9 @@ class DemoExchange : public ShellFixture {
     auto view = MakeSlChartView(driver.FindControl(main, "SLChart"));
     return view != nullptr && view->GetGoodsRecord(code, row);
   }
-  std::string Title(CDlgBase* dlg, const std::string& name) { return driver.GetControlTitle(dlg, name); }
+  std::string Title(CDlgBase* dlg, const std::string& name) {
+    return driver.GetControlTitle(dlg, name);
+  }
 
   std::unique_ptr<exsim::SimMarkets> markets;
 };
@@ -85,33 +89,41 @@ class DemoExchange : public ShellFixture {
 TEST_F(DemoExchange, TheDemoUserSeesAllThreeMarkets) {
   CDlgBase* main = LogInDemo();
   ASSERT_NE(main, nullptr);
-  for (const char* change : {"Change_OTC", "Change_Gp", "Change_SL"}) EXPECT_TRUE(Shown(main, change)) << change;
-  ASSERT_TRUE(driver.WaitFor([&] { return Title(main, "净值") != "0.00" && !Title(main, "净值").empty(); }));
+  for (const char* change : {"Change_OTC", "Change_Gp", "Change_SL"})
+    EXPECT_TRUE(Shown(main, change)) << change;
+  ASSERT_TRUE(driver.WaitFor(
+      [&] { return Title(main, "净值") != "0.00" && !Title(main, "净值").empty(); }));
   Render(main, "demo-spot");
 
   // The listing account: its contract holds margin, its waiting listings
   // freeze theirs, and the day's balance is the sum of all three with the free funds.
   ASSERT_TRUE(driver.Click(main, "Change_Gp"));
-  ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_GP") && Title(main, "GP_Fund1_Date") == "499954.90"; }, 20000));
+  ASSERT_TRUE(driver.WaitFor(
+      [&] { return Shown(main, "M_GP") && Title(main, "GP_Fund1_Date") == "499954.90"; }, 20000));
   EXPECT_EQ(Title(main, "GP_Fund2_Date"), "45100.00");
   EXPECT_GT(Number(Title(main, "GP_Fund3_Date")), 0);
   EXPECT_NEAR(Number(Title(main, "GP_Fund2_Date")) + Number(Title(main, "GP_Fund3_Date")) +
                   Number(Title(main, "GP_Fund4_Date")),
               Number(Title(main, "GP_Fund5_Date")), 0.005);
-  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "GP_QuoteL") > 0 && driver.GetRowCount(main, "Order1_GP") > 0; }));
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return driver.GetRowCount(main, "GP_QuoteL") > 0 && driver.GetRowCount(main, "Order1_GP") > 0;
+  }));
   Render(main, "demo-listing");
 
   // The issue account: the funds, and the market value of the day before's holdings.
   ASSERT_TRUE(driver.Click(main, "Change_SL"));
   stuSlQuoteRow tea;
-  ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_SL") && SlRow(main, "TEA01", tea); }, 20000));
-  ASSERT_TRUE(driver.WaitFor([&] { return Number(Title(main, "SLFund_txt8")) == 1000000.0; }, 20000));
+  ASSERT_TRUE(
+      driver.WaitFor([&] { return Shown(main, "M_SL") && SlRow(main, "TEA01", tea); }, 20000));
+  ASSERT_TRUE(
+      driver.WaitFor([&] { return Number(Title(main, "SLFund_txt8")) == 1000000.0; }, 20000));
   ASSERT_TRUE(driver.WaitFor([&] { return Number(Title(main, "SLFund_txt10")) > 0; }, 20000));
   // Equity: free funds and the holdings' value, nothing frozen.
   EXPECT_TRUE(driver.WaitFor([&] {
     return std::abs(Number(Title(main, "SLFund_txt12")) - Number(Title(main, "SLFund_txt8")) -
                     Number(Title(main, "SLFund_txt10"))) < 0.005;
-  })) << Title(main, "SLFund_txt12") << " " << Title(main, "SLFund_txt8") << " " << Title(main, "SLFund_txt10");
+  })) << Title(main, "SLFund_txt12")
+      << " " << Title(main, "SLFund_txt8") << " " << Title(main, "SLFund_txt10");
   Render(main, "demo-issue");
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
@@ -132,7 +144,8 @@ TEST_F(DemoExchange, CancellingALimitOrderRemovesItsRowWithTheExchangesMessage) 
   ASSERT_TRUE(driver.TypeText(limit, "委托价格", "5000.00"));
   ASSERT_TRUE(driver.Click(limit, "okbtn"));
   ASSERT_TRUE(driver.WaitFor([&] { return Title(limit, "结果").find("订单成功!单号：") == 0; }));
-  const std::string number = std::to_string(std::atoll(Title(limit, "结果").substr(std::string("订单成功!单号：").size()).c_str()));
+  const std::string number = std::to_string(
+      std::atoll(Title(limit, "结果").substr(std::string("订单成功!单号：").size()).c_str()));
   ASSERT_TRUE(driver.Click(limit, "btn.ok"));
   ASSERT_TRUE(WaitForWindowGone("dlg_limit"));
 
@@ -145,8 +158,10 @@ TEST_F(DemoExchange, CancellingALimitOrderRemovesItsRowWithTheExchangesMessage) 
   std::snprintf(freed, sizeof freed, "%.2f", available);
   char frozen[32];
   std::snprintf(frozen, sizeof frozen, "%.2f", available - 500.00);
-  ASSERT_TRUE(driver.WaitFor([&] { return Title(main, "balancebail") == frozen; })) << Title(main, "balancebail");
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "deletelimit" + number) != nullptr; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return Title(main, "balancebail") == frozen; }))
+      << Title(main, "balancebail");
+  ASSERT_TRUE(
+      driver.WaitFor([&] { return driver.FindControl(main, "deletelimit" + number) != nullptr; }));
   ASSERT_TRUE(driver.Click(main, "deletelimit" + number));
   std::string text;
   ASSERT_TRUE(AnswerThisBox(IDYES, &text));
@@ -184,22 +199,27 @@ TEST_F(DemoExchange, MarginAfterAFillIsTheFigureTheOrderDialogQuoted) {
     return text.find("买:") != std::string::npos && Number(text.substr(text.find("买:") + 4)) > 0;
   }));
   // "卖:505.00   买:505.00": the buy side's quote.
-  const std::string quoted = Title(order, "text_BZJV").substr(Title(order, "text_BZJV").find("买:") + 4);
+  const std::string quoted =
+      Title(order, "text_BZJV").substr(Title(order, "text_BZJV").find("买:") + 4);
   ASSERT_FALSE(quoted.empty());
   ASSERT_TRUE(driver.Click(order, "btn.ask"));
   std::string confirm;
   ASSERT_TRUE(AnswerBox(IDYES, &confirm));
   EXPECT_NE(confirm.find("参考：" + quoted), std::string::npos) << confirm;
   ASSERT_TRUE(driver.WaitFor([&] { return Title(order, "结果").find("订单成功!单号：") == 0; }));
-  const std::string number = std::to_string(std::atoll(Title(order, "结果").substr(std::string("订单成功!单号：").size()).c_str()));
+  const std::string number = std::to_string(
+      std::atoll(Title(order, "结果").substr(std::string("订单成功!单号：").size()).c_str()));
   ASSERT_TRUE(driver.Click(order, "btn.ok"));
   ASSERT_TRUE(WaitForWindowGone("dlg_order"));
 
   ASSERT_TRUE(driver.WaitFor([&] { return RowWith(main, "gridctrl_order", 2, number) >= 0; }));
-  EXPECT_EQ(driver.GetCellText(main, "gridctrl_order", RowWith(main, "gridctrl_order", 2, number), 15), quoted);
+  EXPECT_EQ(
+      driver.GetCellText(main, "gridctrl_order", RowWith(main, "gridctrl_order", 2, number), 15),
+      quoted);
   char expected[32];
   std::snprintf(expected, sizeof expected, "%.2f", usedBefore + Number(quoted));
-  EXPECT_TRUE(driver.WaitFor([&] { return Title(main, "usedbail") == expected; })) << Title(main, "usedbail");
+  EXPECT_TRUE(driver.WaitFor([&] { return Title(main, "usedbail") == expected; }))
+      << Title(main, "usedbail");
   // 0.05 % of 5050.02 charged for the opening, from the order's answer alone.
   EXPECT_TRUE(driver.WaitFor([&] { return RowWith(main, "gridctrl_funds", 1, "-2.53") >= 0; }));
   EXPECT_EQ(TradeBodies(80017).size(), 1u);
@@ -215,7 +235,8 @@ TEST_F(DemoExchange, ACloseShowsItsFiguresAndItsProfitStaysInTheNetWorth) {
   CDlgBase* main = LogInDemo();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return RowWith(main, "gridctrl_order", 2, "1") >= 0; }));
-  ASSERT_TRUE(driver.DoubleClickRow(main, "gridctrl_order", RowWith(main, "gridctrl_order", 2, "1")));
+  ASSERT_TRUE(
+      driver.DoubleClickRow(main, "gridctrl_order", RowWith(main, "gridctrl_order", 2, "1")));
   CDlgBase* close = WaitForWindow("dlg_close");
   ASSERT_NE(close, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return !driver.FindControl(close, "closebtn")->GetDisable(); }));
@@ -229,23 +250,26 @@ TEST_F(DemoExchange, ACloseShowsItsFiguresAndItsProfitStaysInTheNetWorth) {
   ASSERT_TRUE(driver.Select(main, "tabctrl.main", 2));
   ASSERT_TRUE(driver.WaitFor([&] { return RowWith(main, "gridctrl_closeorder", 2, "1") >= 0; }));
   const int row = RowWith(main, "gridctrl_closeorder", 2, "1");
-  const auto cell = [&](int column) { return driver.GetCellText(main, "gridctrl_closeorder", row, column); };
+  const auto cell = [&](int column) {
+    return driver.GetCellText(main, "gridctrl_closeorder", row, column);
+  };
   EXPECT_EQ(cell(0), "AG");
-  EXPECT_EQ(cell(7), "1.00");       // amount
-  EXPECT_EQ(cell(8), "5040.00");    // holding price
-  EXPECT_NE(Number(cell(9)), 0);    // close number
-  EXPECT_EQ(cell(10), "1.00");      // closed amount
-  EXPECT_EQ(cell(11), "5050.00");   // close price
-  EXPECT_FALSE(cell(12).empty());   // close time
-  EXPECT_EQ(cell(13), "10.00");     // profit
-  EXPECT_EQ(cell(16), "2.53");      // close charge, 0.05 % of 5050.00
+  EXPECT_EQ(cell(7), "1.00");      // amount
+  EXPECT_EQ(cell(8), "5040.00");   // holding price
+  EXPECT_NE(Number(cell(9)), 0);   // close number
+  EXPECT_EQ(cell(10), "1.00");     // closed amount
+  EXPECT_EQ(cell(11), "5050.00");  // close price
+  EXPECT_FALSE(cell(12).empty());  // close time
+  EXPECT_EQ(cell(13), "10.00");    // profit
+  EXPECT_EQ(cell(16), "2.53");     // close charge, 0.05 % of 5050.00
   EXPECT_EQ(RowWith(main, "gridctrl_order", 2, "1"), -1);
 
   ASSERT_TRUE(driver.WaitFor([&] { return Title(main, "usedbail") == "0.00"; }));
   ASSERT_TRUE(driver.WaitFor([&] { return Title(main, "浮动盈亏") == "0.00"; }));
   EXPECT_EQ(Title(main, "上日结存"), "1000000.00");
   // 1,000,000.00 + the profit of 10.00 - the close charge of 2.53.
-  EXPECT_TRUE(driver.WaitFor([&] { return Title(main, "净值") == "1000007.47"; })) << Title(main, "净值");
+  EXPECT_TRUE(driver.WaitFor([&] { return Title(main, "净值") == "1000007.47"; }))
+      << Title(main, "净值");
   EXPECT_EQ(Title(main, "balancebail"), "1000007.47");
   Render(main, "demo-closed");
   CloseMain(main);
@@ -259,19 +283,24 @@ TEST_F(DemoExchange, IssueQuotesMoveWithARealVolumeRatio) {
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(driver.Click(main, "Change_SL"));
   stuSlQuoteRow first;
-  ASSERT_TRUE(driver.WaitFor([&] { return SlRow(main, "TEA01", first) && first.quote.dbVolume > 0; }, 20000));
+  ASSERT_TRUE(driver.WaitFor(
+      [&] { return SlRow(main, "TEA01", first) && first.quote.dbVolume > 0; }, 20000));
   // Steps until the exchange's quotes reach the list: the volume grows with every deal.
   stuSlQuoteRow moved;
-  ASSERT_TRUE(driver.WaitFor([&] {
-    markets->Step();
-    return SlRow(main, "TEA01", moved) && moved.quote.dbVolume > first.quote.dbVolume;
-  }, 20000));
+  ASSERT_TRUE(driver.WaitFor(
+      [&] {
+        markets->Step();
+        return SlRow(main, "TEA01", moved) && moved.quote.dbVolume > first.quote.dbVolume;
+      },
+      20000));
   std::set<uint32_t> lasts{first.quote.uiLast, moved.quote.uiLast}, ratios;
-  EXPECT_TRUE(driver.WaitFor([&] {
-    markets->Step();
-    if (SlRow(main, "TEA01", moved)) lasts.insert(moved.quote.uiLast);
-    return lasts.size() >= 3;
-  }, 20000));
+  EXPECT_TRUE(driver.WaitFor(
+      [&] {
+        markets->Step();
+        if (SlRow(main, "TEA01", moved)) lasts.insert(moved.quote.uiLast);
+        return lasts.size() >= 3;
+      },
+      20000));
   EXPECT_GE(lasts.size(), 3u) << "the price moves";
   for (const char* code : {"TEA01", "TEA02", "RICE01", "HONEY01"}) {
     stuSlQuoteRow row;

@@ -17,8 +17,10 @@ std::string TimeText(int64_t seconds) {
 std::string DayDigits(const std::string& text) {
   std::string digits;
   for (char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    else if (c != '-' && c != '/') break;
+    if (std::isdigit(static_cast<unsigned char>(c)))
+      digits += c;
+    else if (c != '-' && c != '/')
+      break;
     if (digits.size() == 8) return digits;
   }
   return {};

@@ -67,7 +67,25 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data, std::function<int64_t()>
   }
   for (const MarketOrder& o : m_data.orders)
     if (o.status == '1' || o.status == '2') m_book.Seed(SeedRecord(o));
-  // Earlier days' closes; their profit and charges are in the opening balance.
+  SeedEarlierDays();
+
+  m_sim.SetTradeHandler(60001, [this](const TradeFrame& r) { return OnLogin(r); });
+  m_sim.SetTradeHandler(80019, [this](const TradeFrame& r) { return OnGoods(r); });
+  m_sim.SetTradeHandler(80015, [this](const TradeFrame& r) { return OnFund(r, 80016); });
+  m_sim.SetTradeHandler(80036, [this](const TradeFrame& r) { return OnFund(r, 80037); });
+  m_sim.SetTradeHandler(80021, [this](const TradeFrame& r) { return OnOrders(r, 80022); });
+  m_sim.SetTradeHandler(80040, [this](const TradeFrame& r) { return OnOrders(r, 80041); });
+  m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r, 80006); });
+  m_sim.SetTradeHandler(80038, [this](const TradeFrame& r) { return OnNewOrder(r, 80039); });
+  m_sim.SetTradeHandler(80007, [this](const TradeFrame& r) { return OnChangeOrder(r); });
+  m_sim.SetTradeHandler(80009, [this](const TradeFrame& r) { return OnCancelOrder(r); });
+  m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
+  InstallBankHandlers(m_sim, m_data.bank);
+  InstallAccountAnswers();
+  InstallReportAnswers();
+}
+
+void SimMarket::SeedEarlierDays() {
   std::vector<std::pair<SpotRecord, std::vector<SpotFundFlow>>> history;
   int64_t changes = 0;
   const int64_t now = m_book.Clock();
@@ -101,21 +119,6 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data, std::function<int64_t()>
       f.id = id++;
     }
   for (auto it = history.rbegin(); it != history.rend(); ++it) m_book.SeedHistory(it->first, it->second);
-
-  m_sim.SetTradeHandler(60001, [this](const TradeFrame& r) { return OnLogin(r); });
-  m_sim.SetTradeHandler(80019, [this](const TradeFrame& r) { return OnGoods(r); });
-  m_sim.SetTradeHandler(80015, [this](const TradeFrame& r) { return OnFund(r, 80016); });
-  m_sim.SetTradeHandler(80036, [this](const TradeFrame& r) { return OnFund(r, 80037); });
-  m_sim.SetTradeHandler(80021, [this](const TradeFrame& r) { return OnOrders(r, 80022); });
-  m_sim.SetTradeHandler(80040, [this](const TradeFrame& r) { return OnOrders(r, 80041); });
-  m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r, 80006); });
-  m_sim.SetTradeHandler(80038, [this](const TradeFrame& r) { return OnNewOrder(r, 80039); });
-  m_sim.SetTradeHandler(80007, [this](const TradeFrame& r) { return OnChangeOrder(r); });
-  m_sim.SetTradeHandler(80009, [this](const TradeFrame& r) { return OnCancelOrder(r); });
-  m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
-  InstallBankHandlers(m_sim, m_data.bank);
-  InstallAccountAnswers();
-  InstallReportAnswers();
 }
 
 int SimMarket::SetLast(MarketGoods& g, uint32_t last) {

@@ -19,16 +19,19 @@ namespace {
 
 // Section [issue_account] of the market text.
 bool ParseIssueAccount(std::string_view text, MarketFile& file, std::string* error) {
-  return ParseSection(text, "[issue_account]", [&](const std::string& key, const std::string& value) {
-    std::istringstream in(value);
-    if (key == "fund") return static_cast<bool>(in >> file.issueFund) && file.issueFund >= 0;
-    if (key.rfind("holding.", 0) != 0) return false;
-    double amount = 0;
-    int64_t price = 0;
-    if (!(in >> amount >> price) || amount <= 0 || price <= 0) return false;
-    file.issueHoldings.push_back({key.substr(8), {amount, price}});
-    return true;
-  }, error);
+  return ParseSection(
+      text, "[issue_account]",
+      [&](const std::string& key, const std::string& value) {
+        std::istringstream in(value);
+        if (key == "fund") return static_cast<bool>(in >> file.issueFund) && file.issueFund >= 0;
+        if (key.rfind("holding.", 0) != 0) return false;
+        double amount = 0;
+        int64_t price = 0;
+        if (!(in >> amount >> price) || amount <= 0 || price <= 0) return false;
+        file.issueHoldings.push_back({key.substr(8), {amount, price}});
+        return true;
+      },
+      error);
 }
 
 }  // namespace
@@ -71,8 +74,9 @@ SimMarkets::SimMarkets(ExchangeSim& sim, MarketFile file, std::function<int64_t(
   // The quote side: the issue engine behind the chart series of both markets.
   if (issue) {
     m_issueQuotes = std::make_unique<SlQuoteEngine>(sim, file.issue, file.spot.goods);
-    m_charts = std::make_unique<SimChartData>(sim, file.issue, file.spot.goods,
-                                              [q = m_issueQuotes.get()](const std::string& r) { return q->Answer(r); });
+    m_charts = std::make_unique<SimChartData>(
+        sim, file.issue, file.spot.goods,
+        [q = m_issueQuotes.get()](const std::string& r) { return q->Answer(r); });
   } else {
     m_charts = std::make_unique<SimChartData>(sim, SlQuoteMarket{}, file.spot.goods);
   }
@@ -85,15 +89,17 @@ SimMarkets::SimMarkets(ExchangeSim& sim, MarketFile file, std::function<int64_t(
     m_issueTrades = std::make_unique<SlTradeAnswers>(sim, file.issue, file.issueFund);
     m_issuePages = std::make_unique<SlPageAnswers>(sim);
     m_issueTrades->AnswerHoldDetails();
-    m_issueTrades->SetTransferSink([pages = m_issuePages.get(), clock = m_clock](const proto::OutInOutFund& row) {
-      pages->AddTransfer(TradingDayBefore(clock(), 0), row);
-    });
+    m_issueTrades->SetTransferSink(
+        [pages = m_issuePages.get(), clock = m_clock](const proto::OutInOutFund& row) {
+          pages->AddTransfer(TradingDayBefore(clock(), 0), row);
+        });
     m_delivery = std::make_unique<SlDeliveryDesk>(
         sim, file.issue, std::vector<SlWareHouse>{{1, "上海一号库"}, {2, "天津港库"}},
         [t = m_issueTrades.get()] { return t->Balance(); });
     SeedIssueHistory(file);
   }
-  if (file.registration) m_registration = std::make_unique<SimRegistration>(sim, *file.registration);
+  if (file.registration)
+    m_registration = std::make_unique<SimRegistration>(sim, *file.registration);
 }
 
 SimMarkets::~SimMarkets() = default;
@@ -106,8 +112,8 @@ void SimMarkets::SeedIssueHistory(const MarketFile& file) {
     if (g == nullptr) continue;
     const auto [amount, price] = held;
     m_issueTrades->SeedHolding(before, code, amount, price);
-    const int64_t funds =
-        std::llround(static_cast<double>(price) * std::pow(10.0, 2 - g->decimals) * amount * g->agreeUnit);
+    const int64_t funds = std::llround(static_cast<double>(price) *
+                                       std::pow(10.0, 2 - g->decimals) * amount * g->agreeUnit);
     proto::SLOutOrder order;
     order.set_iordersn(sn);
     order.set_szgoodscode(code);
@@ -180,8 +186,12 @@ void SimMarkets::SeedIssueHistory(const MarketFile& file) {
     const char* title;
     const char* page;
   } notices[] = {
-      {1, "关于发售市场交易时间的通知", "<html><body><h3>关于发售市场交易时间的通知</h3><p>发售市场交易时间为每个交易日 9:30-11:30，13:00-15:00。</p></body></html>"},
-      {2, "新品发售公告：宁夏干红", "<html><body><h3>新品发售公告</h3><p>宁夏干红（WINE01）开放申购，详见申购页面。</p></body></html>"},
+      {1, "关于发售市场交易时间的通知",
+       "<html><body><h3>关于发售市场交易时间的通知</h3><p>发售市场交易时间为每个交易日 "
+       "9:30-11:30，13:00-15:00。</p></body></html>"},
+      {2, "新品发售公告：宁夏干红",
+       "<html><body><h3>新品发售公告</h3><p>宁夏干红（WINE01）开放申购，详见申购页面。</p></body></"
+       "html>"},
   };
   for (const auto& n : notices) {
     proto::OutUserNotice notice;
@@ -201,7 +211,8 @@ void SimMarkets::Step() {
   if (m_issueQuotes == nullptr) return;
   m_issueQuotes->Tick(m_clock());
   std::vector<SlSnapshot> quotes;
-  for (const SlGoods& g : m_issueQuotes->Market().goods) quotes.push_back(m_issueQuotes->SnapshotOf(g));
+  for (const SlGoods& g : m_issueQuotes->Market().goods)
+    quotes.push_back(m_issueQuotes->SnapshotOf(g));
   m_issueTrades->MatchQuotes(quotes);
 }
 
@@ -212,11 +223,13 @@ bool SimMarkets::RunCommand(const std::string& line, std::string* reply) {
   long long value = 0;
   in >> verb;
   if (verb == "push" && in >> value) {
-    *reply = "pushed " + std::to_string(value) + " to " + std::to_string(m_spot->PushTrade(static_cast<int32_t>(value)));
+    *reply = "pushed " + std::to_string(value) + " to " +
+             std::to_string(m_spot->PushTrade(static_cast<int32_t>(value)));
     return true;
   }
   if (verb == "quote" && in >> code >> value) {
-    *reply = "quote " + code + " to " + std::to_string(m_spot->PushQuote(code, static_cast<uint32_t>(value)));
+    *reply = "quote " + code + " to " +
+             std::to_string(m_spot->PushQuote(code, static_cast<uint32_t>(value)));
     return true;
   }
   return false;

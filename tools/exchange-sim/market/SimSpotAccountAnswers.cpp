@@ -15,8 +15,9 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 // The report's show-term bits.
-constexpr int kReportFunds = 0x01, kReportWaiting = 0x02, kReportPositions = 0x04, kReportCloses = 0x08,
-              kReportDeliveries = 0x10, kReportGoods = 0x20, kReportFlows = 0x40;
+constexpr int kReportFunds = 0x01, kReportWaiting = 0x02, kReportPositions = 0x04,
+              kReportCloses = 0x08, kReportDeliveries = 0x10, kReportGoods = 0x20,
+              kReportFlows = 0x40;
 
 }  // namespace
 
@@ -26,7 +27,8 @@ void SimMarket::InstallAccountAnswers() {
     answer.set_iuid(r.userId);
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const SpotFundFlow& f : m_book.Flows())
-      if (DayDigits(f.time) == DayOfTime(m_book.Clock())) FillSpotFlow(*answer.add_outuserfundflows(), r.userId, f);
+      if (DayDigits(f.time) == DayOfTime(m_book.Clock()))
+        FillSpotFlow(*answer.add_outuserfundflows(), r.userId, f);
     return std::vector<std::string>{MakeTradeFrame(80018, r.userId, 0, AnswerBody(answer))};
   });
   m_sim.SetTradeHandler(80031, [this](const TradeFrame& r) {
@@ -34,7 +36,8 @@ void SimMarket::InstallAccountAnswers() {
     answer.set_iuid(r.userId);
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const SpotTransfer& t : m_book.Transfers())
-      if (DayDigits(t.time) == DayOfTime(m_book.Clock())) FillSpotTransfer(*answer.add_outinoutfunds(), r.userId, t);
+      if (DayDigits(t.time) == DayOfTime(m_book.Clock()))
+        FillSpotTransfer(*answer.add_outinoutfunds(), r.userId, t);
     return std::vector<std::string>{MakeTradeFrame(80032, r.userId, 0, AnswerBody(answer))};
   });
   // Unless the market text fixes the figure, the funds that may leave are the account's own.
@@ -52,7 +55,8 @@ void SimMarket::InstallAccountAnswers() {
   if (!m_data.bank.errors.count(80011))
     m_sim.SetTradeHandler(80011, [this](const TradeFrame& r) {
       proto::OutInOutFundsApplyReq apply;
-      if (!apply.ParsePartialFromString(r.body)) return std::vector<std::string>{MakeTradeFrame(80012, r.userId, kSpotBadPrice, {})};
+      if (!apply.ParsePartialFromString(r.body))
+        return std::vector<std::string>{MakeTradeFrame(80012, r.userId, kSpotBadPrice, {})};
       const char type = static_cast<char>(apply.einoutfundstype());
       proto::OutInOutFundsApplyRes answer;
       answer.set_iuid(r.userId);
@@ -60,7 +64,8 @@ void SimMarket::InstallAccountAnswers() {
       SpotTransfer done{0, type, static_cast<char>(apply.echannel()), apply.iamount(), {}};
       if (type == '3' || type == '4') {
         // Money moves at once, as a bank that confirms on the spot.
-        if (const int32_t error = m_book.Transfer(type, done.channel, apply.iamount(), &done); error != 0)
+        if (const int32_t error = m_book.Transfer(type, done.channel, apply.iamount(), &done);
+            error != 0)
           return std::vector<std::string>{MakeTradeFrame(80012, r.userId, error, {})};
         FillSpotTransfer(*answer.mutable_outinoutfunds(), r.userId, done);
         FillSpotFlow(*answer.add_outuserfundflows(), r.userId, m_book.Flows().back());
@@ -84,7 +89,8 @@ void SimMarket::InstallReportAnswers() {
     for (const SpotRecord& c : m_book.Closes())
       if (WithinDays(c.closeTime, q.szstarttradingday(), q.szendtradingday()))
         FillSpotOrder(*answer.add_outorders(), r.userId, c);
-    return std::vector<std::string>{MakeTradeFrame(50002, r.userId, 0, AnswerBody(answer), r.serial)};
+    return std::vector<std::string>{
+        MakeTradeFrame(50002, r.userId, 0, AnswerBody(answer), r.serial)};
   });
   m_sim.SetTradeHandler(50003, [this](const TradeFrame& r) {
     proto::OutGetHisReq q;
@@ -95,7 +101,8 @@ void SimMarket::InstallReportAnswers() {
     for (const SpotFundFlow& f : m_book.Flows())
       if (WithinDays(f.time, q.szstarttradingday(), q.szendtradingday()))
         FillSpotFlow(*answer.add_outuserfundflows(), r.userId, f);
-    return std::vector<std::string>{MakeTradeFrame(50004, r.userId, 0, AnswerBody(answer), r.serial)};
+    return std::vector<std::string>{
+        MakeTradeFrame(50004, r.userId, 0, AnswerBody(answer), r.serial)};
   });
   m_sim.SetTradeHandler(50005, [this](const TradeFrame& r) {
     proto::OutGetHisReq q;
@@ -106,7 +113,8 @@ void SimMarket::InstallReportAnswers() {
     for (const SpotTransfer& t : m_book.Transfers())
       if (WithinDays(t.time, q.szstarttradingday(), q.szendtradingday()))
         FillSpotTransfer(*answer.add_outinoutfunds(), r.userId, t);
-    return std::vector<std::string>{MakeTradeFrame(50006, r.userId, 0, AnswerBody(answer), r.serial)};
+    return std::vector<std::string>{
+        MakeTradeFrame(50006, r.userId, 0, AnswerBody(answer), r.serial)};
   });
   m_sim.SetTradeHandler(50013, [this](const TradeFrame& r) {
     proto::OutGetHisReportReq q;
@@ -122,7 +130,8 @@ void SimMarket::InstallReportAnswers() {
     const SpotFunds funds = m_book.Funds();
     if (bits & kReportFunds) FillSpotFund(*answer.mutable_outuserfund(), r.userId, funds);
     if (bits & kReportWaiting)
-      for (const SpotRecord& w : m_book.Waiting()) FillSpotOrder(*answer.add_outorders(), r.userId, w);
+      for (const SpotRecord& w : m_book.Waiting())
+        FillSpotOrder(*answer.add_outorders(), r.userId, w);
     struct Summary {
       double buy = 0, sell = 0, closed = 0, delivered = 0;
       int64_t clearPl = 0, pl = 0, charge = 0, deliveryFunds = 0, deliveryCharge = 0;
@@ -176,7 +185,8 @@ void SimMarket::InstallReportAnswers() {
       for (const SpotFundFlow& f : m_book.Flows())
         if (WithinDays(f.time, q.szbegindate(), q.szenddate()))
           FillSpotFlow(*answer.add_outuserfundflows(), r.userId, f);
-    return std::vector<std::string>{MakeTradeFrame(50014, r.userId, 0, AnswerBody(answer), r.serial)};
+    return std::vector<std::string>{
+        MakeTradeFrame(50014, r.userId, 0, AnswerBody(answer), r.serial)};
   });
 }
 

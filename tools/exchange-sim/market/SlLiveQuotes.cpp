@@ -22,7 +22,8 @@ int64_t LocalMidnight(int64_t t) {
 
 // Hundredths of the value of a volume at a price of the goods.
 int64_t Turnover(const SlGoods& g, double volume, uint32_t price) {
-  return std::llround(static_cast<double>(price) * std::pow(10.0, 2 - g.decimals) * volume * g.agreeUnit);
+  return std::llround(static_cast<double>(price) * std::pow(10.0, 2 - g.decimals) * volume *
+                      g.agreeUnit);
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ double SlLiveQuotes::MinutesTraded(const SlGoods& g, int64_t now) {
   const double minute = static_cast<double>(now - LocalMidnight(now)) / 60.0;
   double traded = 0;
   for (const auto& [begin, end] : g.sessions)
-    traded += std::clamp(minute - static_cast<double>(begin), 0.0, static_cast<double>(end - begin));
+    traded +=
+        std::clamp(minute - static_cast<double>(begin), 0.0, static_cast<double>(end - begin));
   return std::max(1.0, traded);
 }
 
@@ -64,7 +66,8 @@ SlLiveQuotes::SlLiveQuotes(const SlQuoteMarket& market, int64_t now) : m_market(
     live.step = std::max<uint32_t>(1, live.snap.preClose / 1000);
     live.snap.volume = std::round(live.averageMinuteVolume * live.pace * MinutesTraded(g, now));
     live.snap.amount = Turnover(g, live.snap.volume, live.snap.last);
-    live.snap.volRatio = VolumeRatio(live.snap.volume, MinutesTraded(g, now), live.averageMinuteVolume);
+    live.snap.volRatio =
+        VolumeRatio(live.snap.volume, MinutesTraded(g, now), live.averageMinuteVolume);
     Depth(live);
     m_live[g.code] = live;
   }
@@ -101,12 +104,15 @@ void SlLiveQuotes::Step(int64_t now) {
     // A walk of up to two steps that leans back once it strays 3 % from the previous close.
     int64_t move = static_cast<int64_t>(Next() % 5) - 2;
     const int64_t off = static_cast<int64_t>(s.last) - s.preClose;
-    if ((off > s.preClose * 3 / 100 && move > 0) || (off < -int64_t{s.preClose} * 3 / 100 && move < 0)) move = -move;
+    if ((off > s.preClose * 3 / 100 && move > 0) ||
+        (off < -int64_t{s.preClose} * 3 / 100 && move < 0))
+      move = -move;
     s.last = static_cast<uint32_t>(std::max<int64_t>(1, s.last + move * live.step));
     s.high = std::max(s.high, s.last);
     s.low = s.low == 0 ? s.last : std::min(s.low, s.last);
     const double share = 0.5 + static_cast<double>(Next() % 101) / 100.0;
-    s.curVolume = std::max(1.0, std::round(live.averageMinuteVolume * live.pace / kStepsPerMinute * share));
+    s.curVolume =
+        std::max(1.0, std::round(live.averageMinuteVolume * live.pace / kStepsPerMinute * share));
     s.volume += s.curVolume;
     s.amount += Turnover(g, s.curVolume, s.last);
     s.tickKind = move < 0 ? 1 : 0;

@@ -16,7 +16,8 @@ int64_t Hundredths(double value) { return std::llround(value); }
 
 }  // namespace
 
-SpotBook::SpotBook(int64_t openBalance, std::function<int64_t()> clock) : m_clock(std::move(clock)) {
+SpotBook::SpotBook(int64_t openBalance, std::function<int64_t()> clock)
+    : m_clock(std::move(clock)) {
   if (!m_clock) m_clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
   m_funds.balance = m_funds.openBalance = openBalance;
 }
@@ -65,8 +66,8 @@ int64_t SpotBook::ClosePriceOf(const SpotRecord& position) const {
   return last + (position.direction == 'b' ? t->sellPt : t->buyPt);
 }
 
-int64_t SpotBook::ProfitOf(const std::string& code, char direction, double amount, int64_t openPrice,
-                           int64_t closePrice) const {
+int64_t SpotBook::ProfitOf(const std::string& code, char direction, double amount,
+                           int64_t openPrice, int64_t closePrice) const {
   const std::optional<SpotTerms> t = Terms(code);
   if (!t) return 0;
   const double value = ValueOf(*t, amount, closePrice - openPrice);
@@ -77,8 +78,8 @@ int64_t SpotBook::FloatingProfit(const SpotRecord& p) const {
   return ProfitOf(p.code, p.direction, p.openAmount, p.holdPrice, ClosePriceOf(p));
 }
 
-SpotRecord SpotBook::OpenPosition(const std::string& code, char direction, double amount, int64_t price,
-                                  int64_t slPrice, int64_t tpPrice, int64_t opensn) {
+SpotRecord SpotBook::OpenPosition(const std::string& code, char direction, double amount,
+                                  int64_t price, int64_t slPrice, int64_t tpPrice, int64_t opensn) {
   SpotRecord p;
   p.opensn = opensn;
   p.code = code;
@@ -100,21 +101,23 @@ SpotRecord SpotBook::OpenPosition(const std::string& code, char direction, doubl
   return p;
 }
 
-SpotResult SpotBook::Open(const std::string& code, char direction, double amount, int64_t price, int64_t slPrice,
-                          int64_t tpPrice) {
+SpotResult SpotBook::Open(const std::string& code, char direction, double amount, int64_t price,
+                          int64_t slPrice, int64_t tpPrice) {
   const std::optional<SpotTerms> t = Terms(code);
   if (!t) return {kSpotNoGoods, {}};
   if (price <= 0) price = Last(code) + (direction == 'b' ? t->buyPt : t->sellPt);
   if (amount <= kAmountEpsilon || price <= 0) return {kSpotBadPrice, {}};
-  if (MarginOf(code, amount, price) + ChargeOf(code, amount, price) > m_funds.balance) return {kSpotNoFunds, {}};
+  if (MarginOf(code, amount, price) + ChargeOf(code, amount, price) > m_funds.balance)
+    return {kSpotNoFunds, {}};
   return {0, {OpenPosition(code, direction, amount, price, slPrice, tpPrice, m_nextOrder++)}};
 }
 
-SpotResult SpotBook::Place(const std::string& code, char mode, double amount, int64_t price, int64_t slPrice,
-                           int64_t tpPrice) {
+SpotResult SpotBook::Place(const std::string& code, char mode, double amount, int64_t price,
+                           int64_t slPrice, int64_t tpPrice) {
   const std::optional<SpotTerms> t = Terms(code);
   if (!t) return {kSpotNoGoods, {}};
-  if (amount <= kAmountEpsilon || price <= 0 || mode < '3' || mode > '6') return {kSpotBadPrice, {}};
+  if (amount <= kAmountEpsilon || price <= 0 || mode < '3' || mode > '6')
+    return {kSpotBadPrice, {}};
   SpotRecord w;
   w.opensn = m_nextOrder++;
   w.code = code;
@@ -172,8 +175,10 @@ SpotRecord SpotBook::ClosePart(SpotRecord& p, double amount, int64_t price, char
   const SpotTerms& t = m_terms[p.code];
   const bool whole = amount >= p.openAmount - kAmountEpsilon;
   // The closed share of the margin and the opening charge; the last part takes what is left.
-  const int64_t bail = whole ? p.bail : Hundredths(static_cast<double>(p.bail) * amount / p.openAmount);
-  const int64_t openCharge = whole ? p.openCharge : Hundredths(static_cast<double>(p.openCharge) * amount / p.openAmount);
+  const int64_t bail =
+      whole ? p.bail : Hundredths(static_cast<double>(p.bail) * amount / p.openAmount);
+  const int64_t openCharge =
+      whole ? p.openCharge : Hundredths(static_cast<double>(p.openCharge) * amount / p.openAmount);
   SpotRecord c = p;
   c.tradeType = tradeType;
   c.status = '2';
@@ -216,12 +221,14 @@ SpotRecord SpotBook::ClosePart(SpotRecord& p, double amount, int64_t price, char
   return c;
 }
 
-SpotResult SpotBook::Close(int64_t opensn, const std::string& code, double amount, int64_t price, double reverse) {
+SpotResult SpotBook::Close(int64_t opensn, const std::string& code, double amount, int64_t price,
+                           double reverse) {
   std::vector<int64_t> targets;
   for (const auto& [sn, p] : m_positions)
     if (opensn == -1 || (opensn == -2 && p.code == code) || sn == opensn) targets.push_back(sn);
   if (targets.empty()) return {kSpotNoPosition, {}};
-  if (opensn >= 0 && amount > m_positions[opensn].openAmount + kAmountEpsilon) return {kSpotCloseTooMuch, {}};
+  if (opensn >= 0 && amount > m_positions[opensn].openAmount + kAmountEpsilon)
+    return {kSpotCloseTooMuch, {}};
   SpotResult result;
   std::vector<SpotRecord> remaining;
   for (int64_t sn : targets) {
@@ -240,7 +247,8 @@ SpotResult SpotBook::Close(int64_t opensn, const std::string& code, double amoun
   if (reverse > kAmountEpsilon && targets.size() == 1) {
     const SpotRecord& closed = result.records.front();
     const char direction = closed.direction == 'b' ? 's' : 'b';
-    if (MarginOf(closed.code, reverse, closed.closePrice) + ChargeOf(closed.code, reverse, closed.closePrice) <=
+    if (MarginOf(closed.code, reverse, closed.closePrice) +
+            ChargeOf(closed.code, reverse, closed.closePrice) <=
         m_funds.balance)
       result.records.push_back(
           OpenPosition(closed.code, direction, reverse, closed.closePrice, 0, 0, m_nextOrder++));
@@ -258,7 +266,8 @@ SpotResult SpotBook::Deliver(int64_t opensn, double amount) {
     const std::optional<SpotTerms> t = Terms(p.code);
     const int64_t funds = t ? Hundredths(ValueOf(*t, amount, p.holdPrice)) : 0;
     const int64_t bail = Hundredths(static_cast<double>(p.bail) * amount / p.openAmount);
-    if (funds + ChargeOf(p.code, amount, p.holdPrice) > m_funds.balance + bail) return {kSpotNoFunds, {}};
+    if (funds + ChargeOf(p.code, amount, p.holdPrice) > m_funds.balance + bail)
+      return {kSpotNoFunds, {}};
   }
   SpotResult result;
   result.records.push_back(ClosePart(p, amount, p.holdPrice, '3'));
@@ -291,11 +300,16 @@ bool SpotBook::Reaches(const SpotRecord& w, int64_t last) const {
   const SpotTerms& t = m_terms.at(w.code);
   const int64_t buy = last + t.buyPt, sell = last + t.sellPt;
   switch (w.mode) {
-    case '3': return buy <= w.orderPrice;   // buy limit: the price came down to it
-    case '4': return buy >= w.orderPrice;   // buy stop: the price rose to it
-    case '5': return sell >= w.orderPrice;  // sell limit
-    case '6': return sell <= w.orderPrice;  // sell stop
-    default: return false;
+    case '3':
+      return buy <= w.orderPrice;  // buy limit: the price came down to it
+    case '4':
+      return buy >= w.orderPrice;  // buy stop: the price rose to it
+    case '5':
+      return sell >= w.orderPrice;  // sell limit
+    case '6':
+      return sell <= w.orderPrice;  // sell stop
+    default:
+      return false;
   }
 }
 
@@ -312,7 +326,8 @@ std::vector<SpotRecord> SpotBook::SetLast(const std::string& code, int64_t last)
     it = m_waiting.erase(it);
     m_funds.freeze -= w.bail;
     m_funds.balance += w.bail;
-    fills.push_back(OpenPosition(w.code, w.direction, w.orderAmount, w.orderPrice, w.slPrice, w.tpPrice, w.opensn));
+    fills.push_back(OpenPosition(w.code, w.direction, w.orderAmount, w.orderPrice, w.slPrice,
+                                 w.tpPrice, w.opensn));
     fills.back().mode = w.mode;
     fills.back().orderTime = w.orderTime;
     m_positions[w.opensn] = fills.back();
@@ -323,7 +338,8 @@ std::vector<SpotRecord> SpotBook::SetLast(const std::string& code, int64_t last)
 void SpotBook::Seed(const SpotRecord& r) {
   SpotRecord s = r;
   if (auto t = Terms(s.code)) s.decimals = t->decimals;
-  if (s.orderAmount <= kAmountEpsilon) s.orderAmount = s.openAmount > kAmountEpsilon ? s.openAmount : 1;
+  if (s.orderAmount <= kAmountEpsilon)
+    s.orderAmount = s.openAmount > kAmountEpsilon ? s.openAmount : 1;
   s.orderTime = s.openTime = Now();
   if (s.status == '1') {
     if (s.orderPrice <= 0) s.orderPrice = s.openPrice > 0 ? s.openPrice : Last(s.code);

@@ -70,7 +70,8 @@ void FillSpotFund(proto::OutUserFund& out, int64_t uid, const SpotFunds& f) {
   out.set_ideliveryfunds(f.deliveryFunds);
   out.set_ideliverycharge(f.deliveryCharge);
   out.set_itodaybalance(f.balance + f.freeze + f.used);
-  out.set_dbriskrate(f.used > 0 ? static_cast<double>(f.NetWorth()) * 100.0 / static_cast<double>(f.used) : 0);
+  out.set_dbriskrate(
+      f.used > 0 ? static_cast<double>(f.NetWorth()) * 100.0 / static_cast<double>(f.used) : 0);
   out.set_dbcustomerbailcalllevel(kBailCallLevel);
   out.set_dbcustomerstopoutlevel(kStopOutLevel);
   out.set_euserstatus(proto::E_UserStatus_Normal);

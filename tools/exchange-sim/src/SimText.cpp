@@ -23,9 +23,10 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string* er
   return text.str();
 }
 
-bool ParseSection(std::string_view text, std::string_view header,
-                  const std::function<bool(const std::string& key, const std::string& value)>& apply,
-                  std::string* error, bool* seen) {
+bool ParseSection(
+    std::string_view text, std::string_view header,
+    const std::function<bool(const std::string& key, const std::string& value)>& apply,
+    std::string* error, bool* seen) {
   if (seen) *seen = false;
   bool inSection = false;
   std::istringstream lines{std::string(text)};
@@ -40,7 +41,8 @@ bool ParseSection(std::string_view text, std::string_view header,
     }
     if (!inSection) continue;
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || !apply(TrimText(line.substr(0, eq)), TrimText(line.substr(eq + 1)))) {
+    if (eq == std::string::npos ||
+        !apply(TrimText(line.substr(0, eq)), TrimText(line.substr(eq + 1)))) {
       if (error) *error = "line " + std::to_string(number) + ": " + line;
       return false;
     }

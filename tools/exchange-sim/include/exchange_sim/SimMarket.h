@@ -152,6 +152,9 @@ class SimMarket {
   int SetLast(MarketGoods& goods, uint32_t last);
   // The book's terms of a goods, from the market text's rules.
   SpotTerms TermsOf(const MarketGoods& goods) const;
+  // Earlier days' closes of the market text, with the flows they made; their
+  // profit and charges are in the opening balance.
+  void SeedEarlierDays();
 
   ExchangeSim& m_sim;
   MarketData m_data;

@@ -37,7 +37,8 @@ struct MarketFile {
   ListingData listing;
   std::optional<RegistrationData> registration;
   int64_t issueFund = 0;
-  std::vector<std::pair<std::string, std::pair<double, int64_t>>> issueHoldings;  // code, amount, price
+  std::vector<std::pair<std::string, std::pair<double, int64_t>>>
+      issueHoldings;  // code, amount, price
 };
 
 std::optional<MarketFile> ParseMarketFile(std::string_view text, std::string* error);

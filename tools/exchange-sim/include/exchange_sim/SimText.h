@@ -20,8 +20,9 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::string* er
 // blank lines are skipped, as is every other section. False, with *error
 // naming the line ("line N: ..."), for a line without '=' or one `apply`
 // refuses. *seen, when given, tells whether the section was there at all.
-bool ParseSection(std::string_view text, std::string_view header,
-                  const std::function<bool(const std::string& key, const std::string& value)>& apply,
-                  std::string* error, bool* seen = nullptr);
+bool ParseSection(
+    std::string_view text, std::string_view header,
+    const std::function<bool(const std::string& key, const std::string& value)>& apply,
+    std::string* error, bool* seen = nullptr);
 
 }  // namespace exsim

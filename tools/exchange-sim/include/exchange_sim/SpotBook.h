@@ -21,10 +21,10 @@ namespace exsim {
 struct SpotTerms {
   int decimals = 2;
   double agreeUnit = 1;
-  char bailType = '1';        // '1' a percentage of the value, '2' a fixed sum per unit
-  double bail = 10;           // percent, or yuan per unit
+  char bailType = '1';            // '1' a percentage of the value, '2' a fixed sum per unit
+  double bail = 10;               // percent, or yuan per unit
   int64_t buyPt = 2, sellPt = 0;  // ticks the buy and sell prices stand above the last price
-  double chargePercent = 0;   // of the value, paid on opening and on closing
+  double chargePercent = 0;       // of the value, paid on opening and on closing
 };
 
 // One order as the exchange reports it: a position, a waiting order, a close
@@ -34,7 +34,7 @@ struct SpotRecord {
   std::string code;
   int decimals = 2;
   char direction = 'b';
-  char mode = '1';       // '1' buy, '2' sell, '3' buy limit, '4' buy stop, '5' sell limit, '6' sell stop
+  char mode = '1';  // '1' buy, '2' sell, '3' buy limit, '4' buy stop, '5' sell limit, '6' sell stop
   char tradeType = '1';  // '1' open, '2' close, '3' delivery
   char status = '2';     // '1' waiting, '2' dealt, '3' cancelled
   double orderAmount = 0, openAmount = 0;
@@ -99,11 +99,11 @@ class SpotBook {
 
   // A market order, dealt at once at the price given (the client's quote),
   // or at the goods' buy or sell price when none is given.
-  SpotResult Open(const std::string& code, char direction, double amount, int64_t price, int64_t slPrice,
-                  int64_t tpPrice);
+  SpotResult Open(const std::string& code, char direction, double amount, int64_t price,
+                  int64_t slPrice, int64_t tpPrice);
   // A limit or stop order that waits with its margin frozen.
-  SpotResult Place(const std::string& code, char mode, double amount, int64_t price, int64_t slPrice,
-                   int64_t tpPrice);
+  SpotResult Place(const std::string& code, char mode, double amount, int64_t price,
+                   int64_t slPrice, int64_t tpPrice);
   SpotResult Cancel(int64_t opensn);
   // New stop-loss and take-profit prices of a position or a waiting order,
   // and a new price of a waiting order (0 keeps it).
@@ -111,7 +111,8 @@ class SpotBook {
   // Closes a position (all when amount is 0) at the price given, or at the
   // goods' price when none is given; -1 closes every position, -2 every one
   // of the code. A reverse amount opens the opposite position at once.
-  SpotResult Close(int64_t opensn, const std::string& code, double amount, int64_t price, double reverse);
+  SpotResult Close(int64_t opensn, const std::string& code, double amount, int64_t price,
+                   double reverse);
   // Delivers a position (all when amount is 0) at its holding price.
   SpotResult Deliver(int64_t opensn, double amount);
   // A bank transfer of the spot account: '3' in, '4' out.
@@ -130,8 +131,8 @@ class SpotBook {
   int64_t AllowedOut() const;
   std::vector<SpotRecord> Positions() const;
   std::vector<SpotRecord> Waiting() const;
-  std::vector<SpotRecord> Closes() const;      // today's and earlier days', closes and deliveries
-  std::vector<SpotFundFlow> Flows() const;     // earlier days' first
+  std::vector<SpotRecord> Closes() const;   // today's and earlier days', closes and deliveries
+  std::vector<SpotFundFlow> Flows() const;  // earlier days' first
   std::vector<SpotTransfer> Transfers() const;
   // The floating profit of one position at the goods' price.
   int64_t FloatingProfit(const SpotRecord& position) const;
@@ -151,8 +152,8 @@ class SpotBook {
   double ValueOf(const SpotTerms& t, double amount, int64_t price) const;
   std::string Now() const;
   void Flow(char type, int64_t change, const std::string& remark);
-  SpotRecord OpenPosition(const std::string& code, char direction, double amount, int64_t price, int64_t slPrice,
-                          int64_t tpPrice, int64_t opensn);
+  SpotRecord OpenPosition(const std::string& code, char direction, double amount, int64_t price,
+                          int64_t slPrice, int64_t tpPrice, int64_t opensn);
   // Closes part of a position; the close record, and the position as it stays (none when all went).
   SpotRecord ClosePart(SpotRecord& position, double amount, int64_t price, char tradeType);
   bool Reaches(const SpotRecord& order, int64_t last) const;
