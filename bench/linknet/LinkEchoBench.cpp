@@ -26,10 +26,9 @@ namespace {
 // Counts packets without keeping them.
 class CountingSink : public CDateTrans {
  public:
-  void OnNetEvent(stuLinkEvent* ev, int, unsigned) override {
+  void OnNetEvent(LinkEventPtr ev, unsigned) override {
     const int kind = ev->kind;
-    delete[] ev->data;
-    delete ev;
+    ev.reset();
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (kind == EReadMessage) {
