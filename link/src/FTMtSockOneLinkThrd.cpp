@@ -106,8 +106,9 @@ void CFTMtSockOneLinkThrd::OnIdle() {
   for (;;) {
     int got = 0;
     int tlsErr = 0;
+    const int room = m_cutter.RecvRoom();
     const E_RecvResult r =
-        SocketRecv(m_link.sock, m_pSsl, &m_tlsLock, m_cutter.RecvPtr(), m_cutter.RecvRoom(), &got, &tlsErr);
+        SocketRecv(m_link.sock, m_pSsl, &m_tlsLock, m_cutter.RecvPtr(), room, &got, &tlsErr);
     if (r == E_RecvResult::Failed) {
       EndLink(LINKDOWN_READ);
       ShutdownLink();
@@ -119,7 +120,10 @@ void CFTMtSockOneLinkThrd::OnIdle() {
       break;
     }
     Engine()->PendingRecv.Add(got);
-    m_nReadable = 1;
+    // A plain read that did not fill the room emptied the socket: the next
+    // pass waits for data instead of asking again for none. A TLS read says
+    // nothing of the records still in the socket.
+    m_nReadable = m_pSsl != nullptr || got == room ? 1 : 0;
     m_cutter.Commit(got);
     if (!ReceivePackets()) {
       ShutdownLink();
