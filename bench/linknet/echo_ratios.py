@@ -2,7 +2,8 @@
 """Runs bench_linknet_echo in interleaved rounds and prints, for plain TCP and
 TLS, the medians of the link and of the minimal reference client, and their
 ratios against the link's targets (throughput at least 0.9 of the reference,
-p50 round trip at most 1.5 times the reference's).
+p50 round trip at most 1.5 times the reference's), with the process's CPU
+time per packet beside them.
 
     python3 bench/linknet/echo_ratios.py build/release/bench/bench_linknet_echo [rounds]
 """
@@ -21,16 +22,15 @@ def run(binary, rounds):
 
 
 def medians(benchmarks):
-    """Median of every run's figure, by benchmark family and argument."""
+    """Median of every run's figures, by benchmark family, argument and figure."""
     runs = {}
     for b in benchmarks:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        family = b["run_name"].split("/")[0]
-        tls = b["run_name"].split("/")[1]
-        figure = b.get("items_per_second") if "Throughput" in family else b.get("p50_us")
-        if figure is not None:
-            runs.setdefault((family, tls), []).append(figure)
+        family, tls = b["run_name"].split("/")[:2]
+        for figure in ("items_per_second", "cpu_us_per_pkt", "p50_us"):
+            if figure in b:
+                runs.setdefault((family, tls, figure), []).append(b[figure])
     return {key: (statistics.median(values), len(values)) for key, values in runs.items()}
 
 
@@ -40,19 +40,25 @@ def main():
     m = medians(run(binary, rounds))
     for tls, name in (("0", "plain TCP"), ("1", "TLS")):
         try:
-            link_tp, n = m[("BM_LinkEchoThroughput", tls)]
-            ref_tp, _ = m[("BM_ReferenceEchoThroughput", tls)]
-            link_p50, _ = m[("BM_LinkEchoLatency", tls)]
-            ref_p50, _ = m[("BM_ReferenceEchoLatency", tls)]
+            link_tp, n = m[("BM_LinkEchoThroughput", tls, "items_per_second")]
+            ref_tp, _ = m[("BM_ReferenceEchoThroughput", tls, "items_per_second")]
+            link_p50, _ = m[("BM_LinkEchoLatency", tls, "p50_us")]
+            ref_p50, _ = m[("BM_ReferenceEchoLatency", tls, "p50_us")]
         except KeyError as missing:
             print(f"{name}: no result for {missing}")
             continue
         tp_ratio = link_tp / ref_tp
         p50_ratio = link_p50 / ref_p50
-        print(f"{name} ({n} rounds): throughput {link_tp / 1000:.1f}k/s vs {ref_tp / 1000:.1f}k/s = "
-              f"{tp_ratio:.2f} ({'met' if tp_ratio >= 0.9 else 'below'} 0.9); "
-              f"p50 {link_p50:.1f} us vs {ref_p50:.1f} us = {p50_ratio:.2f}x "
-              f"({'met' if p50_ratio <= 1.5 else 'above'} 1.5x)")
+        line = (f"{name} ({n} rounds): throughput {link_tp / 1000:.1f}k/s vs {ref_tp / 1000:.1f}k/s = "
+                f"{tp_ratio:.2f} ({'met' if tp_ratio >= 0.9 else 'below'} 0.9); "
+                f"p50 {link_p50:.1f} us vs {ref_p50:.1f} us = {p50_ratio:.2f}x "
+                f"({'met' if p50_ratio <= 1.5 else 'above'} 1.5x)")
+        link_cpu = m.get(("BM_LinkEchoThroughput", tls, "cpu_us_per_pkt"))
+        ref_cpu = m.get(("BM_ReferenceEchoThroughput", tls, "cpu_us_per_pkt"))
+        if link_cpu and ref_cpu:
+            line += (f"; CPU per packet {link_cpu[0]:.1f} us vs {ref_cpu[0]:.1f} us = "
+                     f"{link_cpu[0] / ref_cpu[0]:.2f}x")
+        print(line)
 
 
 if __name__ == "__main__":
