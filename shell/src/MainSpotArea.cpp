@@ -40,8 +40,9 @@ void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies)
   bool funds = false, lists = false;
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   for (const stuReply& reply : replies) {
-    funds = funds || kFundAnswers.count(reply.iMsgId) != 0;
-    lists = lists || kListAnswers.count(reply.iMsgId) != 0;
+    // A refill entry stands for answers the session could not keep.
+    funds = funds || kFundAnswers.count(reply.iMsgId) != 0 || reply.iMsgId == kReplyRefill;
+    lists = lists || kListAnswers.count(reply.iMsgId) != 0 || reply.iMsgId == kReplyRefill;
     if (kOrderAnswers.count(reply.iMsgId) != 0)
       for (int64_t number : reply.vecNumbers) m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
   }
