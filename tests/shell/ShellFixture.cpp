@@ -175,6 +175,17 @@ bool ShellFixture::AnswerBox(int answer, std::string* text, int timeoutMs) {
   });
 }
 
+bool ShellFixture::AnswerThisBox(int answer, std::string* text) {
+  std::shared_ptr<CDlgBase> box;
+  driver.WaitFor([&] {
+    for (const char* name : {"dlg_msgbox", "dlg_msgbox1"})
+      if (auto d = Newest(name); d != nullptr && d->IsInModalLoop()) box = d;
+    return box != nullptr;
+  });
+  return box != nullptr && driver.AnswerMessageBox(answer, text) &&
+         driver.WaitFor([&] { return !box->IsInModalLoop(); });
+}
+
 void ShellFixture::CloseMain(CDlgBase* main) {
   ASSERT_TRUE(driver.Click(main, "btn.close"));
   std::string text;

@@ -83,7 +83,25 @@ void SaveIssueArea(const CDuiDriver& driver, CDlgBase* main, const std::string& 
     driver.TypeText(main, "Jy_n1_d1_edt1", "TEA01");
     return !driver.GetControlTitle(main, "Jy_n1_d1_edt2").empty() && !driver.GetControlTitle(main, "Jy_n1_d1_edt4").empty();
   }, 10000);
+  // The holdings' market value follows the positions the page asked for, when the account holds any.
+  driver.WaitFor([&] {
+    const std::string value = driver.GetControlTitle(main, "SLFund_txt10");
+    return !value.empty() && value != "0" && value != "---";
+  }, 5000);
   Save(driver, main, folder, layout + "-issue");
+}
+
+// With the listing-market right: the listing area with its funds and the
+// market's listings, saved beside the main window.
+void SaveListingArea(const CDuiDriver& driver, CDlgBase* main, const std::string& folder, const std::string& layout) {
+  CControlBase* change = driver.FindControl(main, "Change_Gp");
+  if (change == nullptr || !change->GetVisible() || !driver.Click(main, "Change_Gp")) return;
+  driver.WaitFor([&] {
+    CControlBase* area = driver.FindControl(main, "M_GP");
+    const std::string funds = driver.GetControlTitle(main, "GP_Fund1_Date");
+    return area != nullptr && area->GetVisible() && !funds.empty() && funds != "--";
+  }, 15000);
+  Save(driver, main, folder, layout + "-listing");
 }
 
 int Drive(const std::string& account, const std::string& password, const std::string& folder, int seconds) {
@@ -138,6 +156,7 @@ int Drive(const std::string& account, const std::string& password, const std::st
       GiveUp(driver);
       return 1;
     } else {
+      SaveListingArea(driver, next, folder, layout);
       SaveIssueArea(driver, next, folder, layout);
       if (seconds > 0) driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; }, seconds * 1000);
       driver.Click(next, "btn.close");
