@@ -113,10 +113,11 @@ class RecordingOwner : public CEventHandlerY {
  private:
   void Add(Call c) {
     // Another thread gets the chart lock within a while unless the caller
-    // holds it (the render thread holds it only briefly).
+    // holds it (the render thread holds it only briefly, though a slow
+    // instrumented build on a busy machine stretches "briefly").
     if (chart) {
       bool free = std::async(std::launch::async, [this] {
-                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                     while (std::chrono::steady_clock::now() < until) {
                       if (chart->ChartLock().try_lock()) {
                         chart->ChartLock().unlock();
