@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "exchange_sim/SimChartData.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
 
@@ -24,6 +25,12 @@ class IssueShellFixture : public ShellFixture {
     answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
     return issue;
   }
+  // The exchange answers the charts' requests too (bars, time-shares, deals)
+  // in front of the issue market's quotes.
+  void ServeCharts(const exsim::SlQuoteMarket& issue) {
+    charts = std::make_unique<exsim::SimChartData>(*sim, issue, std::vector<exsim::MarketGoods>{},
+                                                   [e = engine.get()](const std::string& r) { return e->Answer(r); });
+  }
   // Logs in to "dlg_main" and waits for its clock. The type-ahead follows
   // typing only in the window the person works in, so it is made the active one.
   CDlgBase* LogInToMain(const std::string& account) {
@@ -36,4 +43,5 @@ class IssueShellFixture : public ShellFixture {
 
   std::unique_ptr<exsim::SlQuoteEngine> engine;
   std::unique_ptr<exsim::SlTradeAnswers> answers;
+  std::unique_ptr<exsim::SimChartData> charts;
 };
