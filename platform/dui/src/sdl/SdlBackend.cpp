@@ -253,6 +253,7 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     if (it != windows.end() && it->second->shown) {
       SDL_HideWindow(it->second->win);
       it->second->shown = false;
+      PassKeyboardFocus(it->second->win);
       std::lock_guard lk(mutex);
       onScreen[r.key] = false;
     }
@@ -302,12 +303,31 @@ void CSdlBackend::Impl::Destroy(CDlgBase* key) {
   auto it = windows.find(key);
   if (it == windows.end()) return;
   Window& w = *it->second;
+  SDL_Window* win = w.win;
   if (w.texture) SDL_DestroyTexture(w.texture);
   if (w.renderer) SDL_DestroyRenderer(w.renderer);
-  if (w.win) SDL_DestroyWindow(w.win);
   windows.erase(it);
+  if (win) {
+    PassKeyboardFocus(win);
+    SDL_DestroyWindow(win);
+  }
   std::lock_guard lk(mutex);
   onScreen.erase(key);
+}
+
+void CSdlBackend::Impl::PassKeyboardFocus(SDL_Window* leaving) {
+  SDL_ON_PLATFORM_THREAD();
+  if (SDL_GetKeyboardFocus() != leaving) return;
+  Window* next = nullptr;
+  uint64_t z = 0;
+  for (auto& [key, w] : windows) {
+    auto d = w->dlg.lock();
+    if (d && w->shown && w->win != leaving && d->GetZOrder() >= z) {
+      z = d->GetZOrder();
+      next = w.get();
+    }
+  }
+  if (next != nullptr) SDL_SetWindowInputFocus(next->win);
 }
 
 void CSdlBackend::Impl::SweepGone() {

@@ -93,6 +93,9 @@ struct CSdlBackend::Impl {
   void TakeRequests();
   void Apply(const Request& r);
   void Destroy(CDlgBase* key);
+  // The window leaving the screen held the keyboard: the topmost window left
+  // takes it, as a desktop's window manager gives it back.
+  void PassKeyboardFocus(SDL_Window* leaving);
   void SweepGone();
   void PaintDirty();
   void Paint(Window& w, CDlgBase& dlg);
