@@ -17,7 +17,7 @@
 
 #include "charts/DuiTradeChart.h"
 #include "dui/DuiApplication.h"
-#include "dui/DuiInputs.h"
+#include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
 #include "dui/SdlBackend.h"
 #include "zelkova/FormulaFace.h"
@@ -111,12 +111,18 @@ void BM_ChartKeyToPresentedFrame(benchmark::State& state) {
     state.SkipWithError("no chart on the display");
     return;
   }
-  w.chart->SetFocus();
+  const CDuiDriver driver;
+  const CRect rc = w.chart->GetRect();
+  if (!driver.ClickAt(w.dlg, rc.left + 5, rc.top + 5) ||
+      !driver.WaitFor([&] { return w.dlg->GetFocusControl().get() == w.chart; })) {
+    state.SkipWithError("the chart takes no keys");
+    return;
+  }
   bool up = true;
   for (auto _ : state) {
     const uint64_t frames = w.chart->FrameCount();
     const auto t0 = Clock::now();
-    if (!DuiInputs::Key(w.chart, up ? ChartKeys::kUp : ChartKeys::kDown) || !w.OnScreen(frames)) {
+    if (!driver.PressKey(w.dlg, up ? ChartKeys::kUp : ChartKeys::kDown) || !w.OnScreen(frames)) {
       state.SkipWithError("the key never reached the screen");
       break;
     }

@@ -36,11 +36,6 @@ class ChartInput : public ChartFixture {
     Settle(c);
     return c;
   }
-  // Input as it reaches the chart on its window's loop thread.
-  bool Key(CDuiTradeChart* c, UINT key) { return DuiInputs::Key(c, key); }
-  bool Mouse(CDuiTradeChart* c, DuiInput::Kind kind, int x, int y, UINT key = 0) {
-    return DuiInputs::Mouse(c, kind, x, y, key);
-  }
   // Waits for the owner's calls to reach that count; the calls then.
   std::vector<Call> CallsAfter(size_t count) {
     driver.WaitFor([&] { return owner.Calls().size() >= count; });

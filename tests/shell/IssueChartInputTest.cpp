@@ -6,7 +6,7 @@
 
 #include "ChartPanelRow.h"
 #include "IssueShellFixture.h"
-#include "dui/DuiInputs.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "shell/SlChartView.h"
 #include "session/sl/SlChart.h"
@@ -43,13 +43,19 @@ class IssueChartInput : public IssueShellFixture {
       return nullptr;
     return main;
   }
-  // A key pressed over the chart, which has the keyboard focus.
-  bool KeyOverChart(UINT key) {
-    chart->SetFocus();
-    return DuiInputs::Key(chart, key);
+  // A key pressed over the chart, which a click gave the keyboard.
+  bool KeyOverChart(CDlgBase* main, UINT key) {
+    int x = 0, y = 0;
+    if (dlg != main) {
+      if (!ListRowPoint(chart, x, y, 2) || !driver.ClickAt(main, chart->GetRect().left + x, chart->GetRect().top + y))
+        return false;
+      dlg = main;
+    }
+    return driver.WaitFor([&] { return main->GetFocusControl().get() == chart; }) && driver.PressKey(main, key);
   }
 
   CControlBase* chart = nullptr;
+  CDlgBase* dlg = nullptr;  // the window whose chart took a click
   std::shared_ptr<CSlChart> view;
 };
 
@@ -58,33 +64,33 @@ class IssueChartInput : public IssueShellFixture {
 TEST_F(IssueChartInput, LettersOpenTheKeyboardSearchWhoseEnterOpensTheGoodsInTheChart) {
   CDlgBase* main = StartAndLogIn();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(KeyOverChart('S'));
+  ASSERT_TRUE(KeyOverChart(main, 'S'));
   CDlgBase* wizard = driver.WaitForDialog("dlg_KeyboardWizard");
   ASSERT_NE(wizard, nullptr);
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(wizard, "KWEdt") == "S"; }));
   // The search's edit has the focus, its caret after the S: typing goes on there.
-  ASSERT_TRUE(DuiInputs::TypeIntoFocus(wizard, "L0003"));
+  ASSERT_TRUE(driver.Type(wizard, "L0003"));
   ASSERT_TRUE(driver.WaitFor([&] {
     return driver.GetRowCount(wizard, "KWLst") == 1 && driver.GetCellText(wizard, "KWLst", 0, 0) == "SL0003";
   }));
   EXPECT_EQ(driver.GetCellText(wizard, "KWLst", 0, 1), "商品3");
   Render(wizard, "keyboard-wizard-over-chart");
-  ASSERT_TRUE(driver.PressKey(wizard, DuiInputs::KEY_RETURN));
+  ASSERT_TRUE(driver.PressKey(wizard, DuiKey::Return));
   // The chart shows the goods' bars once they come.
   EXPECT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 3 && view->GetCurrentCode() == "SL0003"; }));
   EXPECT_TRUE(driver.WaitFor([&] { return !wizard->IsWindowVisible(); }));
 
   // The next letter shows the same window again with that letter only.
-  ASSERT_TRUE(KeyOverChart('7'));
+  ASSERT_TRUE(KeyOverChart(main, '7'));
   ASSERT_TRUE(driver.WaitFor([&] { return wizard->IsWindowVisible(); }));
   EXPECT_EQ(driver.FindDialog("dlg_KeyboardWizard"), wizard);
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(wizard, "KWEdt") == "7"; }));
-  ASSERT_TRUE(driver.PressKey(wizard, DuiInputs::KEY_ESCAPE));
+  ASSERT_TRUE(driver.PressKey(wizard, DuiKey::Escape));
   EXPECT_TRUE(driver.WaitFor([&] { return !wizard->IsWindowVisible(); }));
 
   // F10 opens the goods page of the goods shown.
   constexpr UINT kF10 = 121;
-  ASSERT_TRUE(KeyOverChart(kF10));
+  ASSERT_TRUE(KeyOverChart(main, kF10));
   CDlgBase* page = WaitForWindow("dlg_WebFsSymbol");
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(page, "title") == "商品信息 SL0003:商品3"; }))
@@ -99,7 +105,7 @@ TEST_F(IssueChartInput, TheContextMenuOpensWhereTheRightButtonWasReleased) {
   ASSERT_NE(main, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(ListRowPoint(chart, x, y, 2));
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(driver.RightClickAt(main, chart->GetRect().left + x, chart->GetRect().top + y));
   std::shared_ptr<CDlgBase> menu;
   ASSERT_TRUE(driver.WaitFor([&] {
     for (const auto& d : DuiSystem::GetAllDialogs())
