@@ -271,10 +271,17 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
 }
 
 void CDuiTradeChart::OnInput(const DuiInput& input) {
-  if (input.kind == DuiInput::Kind::KeyDown) {
-    OnKeyDown(input.key);
-    return;
+  using Kind = DuiInput::Kind;
+  switch (input.kind) {
+    case Kind::KeyDown: OnKeyDown(input.key); break;
+    // Typed characters come as their keys first; the rest (key releases,
+    // the pointer leaving, a right press) asks nothing of the chart.
+    case Kind::MouseMove:
+    case Kind::LButtonDown:
+    case Kind::LButtonUp:
+    case Kind::LButtonDblClk:
+    case Kind::RButtonUp:
+    case Kind::Wheel: OnMouse(input); break;
+    default: break;
   }
-  if (input.kind == DuiInput::Kind::Char) return;
-  OnMouse(input);
 }

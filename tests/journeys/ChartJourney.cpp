@@ -109,7 +109,7 @@ TEST_F(ChartJourney, QuoteListKLineKeysWheelTabsMenuAndKeyboardSearch) {
   // The wheel towards the person: the next goods of the list.
   ASSERT_TRUE(KLineMiddlePoint(chart, x, y));
   CPoint middle = OnChart(main, x, y);
-  ASSERT_TRUE(hands->Wheel(main, middle.x, middle.y, -1));
+  ASSERT_TRUE(hands->Wheel(main, middle.x, middle.y, 1));
   ASSERT_TRUE(driver.WaitFor([&] { return ReadChart(chart).code == "TEA03"; }));
 
   // Letters typed over the chart: the keyboard search, listing what begins so.

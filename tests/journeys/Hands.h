@@ -16,7 +16,7 @@ class CHands {
   virtual bool Click(CDlgBase* dlg, int x, int y) = 0;
   virtual bool DoubleClick(CDlgBase* dlg, int x, int y) = 0;
   virtual bool RightClick(CDlgBase* dlg, int x, int y) = 0;
-  // Notches of the wheel: positive away from the person, negative towards.
+  // Notches of the wheel: positive toward the person (down), negative away.
   virtual bool Wheel(CDlgBase* dlg, int x, int y, int notches) = 0;
   // One key or chord in X's names ("Return", "Escape", "Left", "F10",
   // "ctrl+v", "T"), to the window that has the keyboard.

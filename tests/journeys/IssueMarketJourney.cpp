@@ -41,7 +41,7 @@ TEST_F(Journey, IssueMarketOrderFromTheBuyPageShowsOnTheOrderQuery) {
     return driver.GetControlTitle(main, "Jy_n1_d1_edt2") == "商品3" &&
            !driver.GetControlTitle(main, "Jy_n1_d1_edt3").empty() &&
            driver.GetControlTitle(main, "Jy_n1_d2_t41") != "---";
-  }, 20000));
+  }, 20000)) << driver.GetControlTitle(main, "Jy_n1_d1_edt1");
   const std::string price = driver.GetControlTitle(main, "Jy_n1_d1_edt3");
   ASSERT_TRUE(TypeInto(main, "Jy_n1_d1_edt5", "100"));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "Jy_n1_d1_edt5") == "100"; }));

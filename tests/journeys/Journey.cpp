@@ -38,20 +38,17 @@ bool Journey::TypeInto(CDlgBase* dlg, const std::string& control, const std::str
   if (c == nullptr || !ClickOn(dlg, control)) return false;
   // The click gives the field the keyboard before the first key comes.
   if (!driver.WaitFor([&] { return dlg->GetFocusControl().get() == c; })) return false;
-  return hands->Type(text);
+  return hands->Key("ctrl+a") && hands->Type(text);
 }
 
 bool Journey::ClickTreeItem(CDlgBase* dlg, const std::string& tree, const std::string& title) {
   auto* t = dynamic_cast<CDuiTreeCtrl*>(driver.FindControl(dlg, tree));
   if (t == nullptr || !t->IsShownOnScreen()) return false;
-  constexpr int kRowHeight = 24, kIndent = 16;
-  int row = 0;
+  dlg->LayoutControls();
   for (const auto& [node, depth] : t->GetShownNodes()) {
-    if (node.title == title) {
-      const CPoint p = At(dlg, t, 20 + depth * kIndent, row * kRowHeight + kRowHeight / 2);
-      return hands->Click(dlg, p.x, p.y);
-    }
-    ++row;
+    CRect row;
+    if (node.title == title && t->GetNodeRect(node.id, row))
+      return hands->Click(dlg, row.left + 24 + depth * 16, (row.top + row.bottom) / 2);
   }
   return false;
 }
@@ -87,7 +84,8 @@ bool Journey::AnswerBoxByHand(int answer, std::string* text) {
         }
     return pressed != nullptr;
   });
-  if (pressed == nullptr) return false;
+  // The person reads the box before answering it.
+  if (pressed == nullptr || !driver.WaitFor([&] { return hands->Sees(box.get()); })) return false;
   if (text != nullptr) *text = driver.GetControlTitle(box.get(), "msgbox.text");
   box->LayoutControls();
   const CRect rc = pressed->GetRect();

@@ -15,7 +15,7 @@ class Journey : public IssueShellFixture {
   CPoint Middle(CDlgBase* dlg, const std::string& control);
   bool ClickOn(CDlgBase* dlg, const std::string& control);
   bool DoubleClickOn(CDlgBase* dlg, const std::string& control);
-  // Clicks into a text field and types there.
+  // Clicks into a text field, selects what it holds and types over it.
   bool TypeInto(CDlgBase* dlg, const std::string& control, const std::string& text);
   // A control's point from its own top-left corner, in its window's points.
   CPoint At(CDlgBase* dlg, CControlBase* control, int x, int y);

@@ -14,9 +14,7 @@ TEST_F(Journey, SpotMarketOrderSendsTheQuantityTypedIntoItsComboBox) {
   ASSERT_NE(order, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(order, "textask2") == "02" && hands->Sees(order); }));
   // The quantity box shows its default; the person selects it and types over it.
-  ASSERT_TRUE(ClickOn(order, "comboboxnum"));
-  ASSERT_TRUE(hands->Key("ctrl+a"));
-  ASSERT_TRUE(hands->Type("25"));
+  ASSERT_TRUE(TypeInto(order, "comboboxnum", "25"));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(order, "comboboxnum") == "25"; }));
   ASSERT_TRUE(ClickOn(order, "checkbutton1"));  // 下单前弹出确认
   Picture(order, "journey-spot-order");

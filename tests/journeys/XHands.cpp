@@ -38,7 +38,7 @@ class CXHands : public CHands {
   bool RightClick(CDlgBase* dlg, int x, int y) override { return Button(dlg, x, y, "3", 1); }
   bool Wheel(CDlgBase* dlg, int x, int y, int notches) override {
     if (notches == 0) return true;
-    return Button(dlg, x, y, notches > 0 ? "4" : "5", notches > 0 ? notches : -notches);
+    return Button(dlg, x, y, notches > 0 ? "5" : "4", notches > 0 ? notches : -notches);
   }
   bool Key(const std::string& key) override { return Run({"xdotool", "key", "--delay", "40", key}); }
   bool Type(const std::string& text) override { return Run({"xdotool", "type", "--delay", "40", text}); }

@@ -47,6 +47,7 @@ class IssueChartInput : public IssueShellFixture {
   bool KeyOverChart(CDlgBase* main, UINT key) {
     int x = 0, y = 0;
     if (dlg != main) {
+      main->LayoutControls();
       if (!ListRowPoint(chart, x, y, 2) || !driver.ClickAt(main, chart->GetRect().left + x, chart->GetRect().top + y))
         return false;
       dlg = main;
@@ -105,14 +106,16 @@ TEST_F(IssueChartInput, TheContextMenuOpensWhereTheRightButtonWasReleased) {
   ASSERT_NE(main, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(ListRowPoint(chart, x, y, 2));
-  ASSERT_TRUE(driver.RightClickAt(main, chart->GetRect().left + x, chart->GetRect().top + y));
+  main->LayoutControls();
+  const CRect rc = chart->GetRect();
+  ASSERT_TRUE(driver.RightClickAt(main, rc.left + x, rc.top + y));
   std::shared_ptr<CDlgBase> menu;
   ASSERT_TRUE(driver.WaitFor([&] {
     for (const auto& d : DuiSystem::GetAllDialogs())
       if (d->IsWindowVisible() && d->GetControl("FsMn_Q_I1") != nullptr) menu = d;
     return menu != nullptr;
   }));
-  const CRect window = main->GetWindowRect(), rc = chart->GetRect(), at = menu->GetWindowRect();
+  const CRect window = main->GetWindowRect(), at = menu->GetWindowRect();
   EXPECT_EQ(at.left, window.left + rc.left + x);
   EXPECT_EQ(at.top, window.top + rc.top + y);
   menu->ShowWindow(SW_HIDE);
