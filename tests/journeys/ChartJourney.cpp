@@ -101,7 +101,7 @@ TEST_F(ChartJourney, QuoteListKLineKeysWheelTabsMenuAndKeyboardSearch) {
   const CRect at = menu->GetWindowRect(), window = main->GetWindowRect();
   EXPECT_EQ(at.left, window.left + title.x);
   EXPECT_EQ(at.top, window.top + title.y);
-  ASSERT_TRUE(driver.WaitFor([&] { return hands->Sees(menu.get()); }));
+  ASSERT_TRUE(SeenOnScreen(menu.get()));
   Picture(main, "journey-chart-menu");
   ASSERT_TRUE(hands->Key("Escape"));
   ASSERT_TRUE(driver.WaitFor([&] { return !menu->IsWindowVisible(); }));
@@ -122,7 +122,6 @@ TEST_F(ChartJourney, QuoteListKLineKeysWheelTabsMenuAndKeyboardSearch) {
     return driver.GetControlTitle(wizard, "KWEdt") == "TE" && driver.GetRowCount(wizard, "KWLst") == 3 &&
            driver.GetCellText(wizard, "KWLst", 0, 0) == "TEA01";
   }));
-  ASSERT_TRUE(driver.WaitFor([&] { return hands->Sees(wizard); }));
   Picture(wizard, "journey-chart-keyboard-search");
   ASSERT_TRUE(hands->Key("Return"));
   ASSERT_TRUE(driver.WaitFor(

@@ -17,7 +17,7 @@ TEST_F(Journey, FormulaEditorTakesTypedAndPastedTextAndTestsIt) {
   ASSERT_TRUE(ClickOn(menu.get(), "item_Zelkova"));
   CDlgBase* editor = driver.WaitForDialog("zk_formula");
   ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return hands->Sees(editor); }));
+  ASSERT_TRUE(SeenOnScreen(editor));
 
   ASSERT_TRUE(ClickTreeItem(editor, "11001", "MACD  指数平滑异同平均线"));
   ASSERT_TRUE(driver.WaitFor([&] {
@@ -45,7 +45,6 @@ TEST_F(Journey, FormulaEditorTakesTypedAndPastedTextAndTestsIt) {
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(editor, "11004") == pasted; }));
   ASSERT_TRUE(ClickOn(editor, "1005"));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(editor, "11046") == "编译通过!"; }));
-  ASSERT_TRUE(driver.WaitFor([&] { return hands->Sees(editor); }));
   Picture(editor, "journey-formula-editor");
 
   // Escape asks before the editor goes.

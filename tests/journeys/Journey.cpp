@@ -25,13 +25,15 @@ CPoint Journey::Middle(CDlgBase* dlg, const std::string& control) {
 
 bool Journey::ClickOn(CDlgBase* dlg, const std::string& control) {
   const CPoint p = Middle(dlg, control);
-  return p.x >= 0 && hands->Click(dlg, p.x, p.y);
+  return p.x >= 0 && SeenOnScreen(dlg) && hands->Click(dlg, p.x, p.y);
 }
 
 bool Journey::DoubleClickOn(CDlgBase* dlg, const std::string& control) {
   const CPoint p = Middle(dlg, control);
-  return p.x >= 0 && hands->DoubleClick(dlg, p.x, p.y);
+  return p.x >= 0 && SeenOnScreen(dlg) && hands->DoubleClick(dlg, p.x, p.y);
 }
+
+bool Journey::SeenOnScreen(CDlgBase* dlg) { return driver.WaitFor([&] { return hands->Sees(dlg); }); }
 
 bool Journey::TypeInto(CDlgBase* dlg, const std::string& control, const std::string& text) {
   CControlBase* c = driver.FindControl(dlg, control);
@@ -64,7 +66,8 @@ CDlgBase* Journey::LogInByHand(const std::string& account, const std::string& pa
   if (!ClickOn(login, "button.login") || !WaitForWindowGone("dlg_login")) return nullptr;
   CDlgBase* main = WaitForWindow("dlg_main");
   // The window's set-up ends with its clock.
-  if (main == nullptr || !driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }))
+  if (main == nullptr || !driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }) ||
+      !SeenOnScreen(main))
     return nullptr;
   return main;
 }
@@ -85,7 +88,7 @@ bool Journey::AnswerBoxByHand(int answer, std::string* text) {
     return pressed != nullptr;
   });
   // The person reads the box before answering it.
-  if (pressed == nullptr || !driver.WaitFor([&] { return hands->Sees(box.get()); })) return false;
+  if (pressed == nullptr || !SeenOnScreen(box.get())) return false;
   if (text != nullptr) *text = driver.GetControlTitle(box.get(), "msgbox.text");
   box->LayoutControls();
   const CRect rc = pressed->GetRect();

@@ -13,6 +13,8 @@ class Journey : public IssueShellFixture {
  protected:
   // The middle of a control, in its window's points; (-1, -1) without it.
   CPoint Middle(CDlgBase* dlg, const std::string& control);
+  // Waits until the window shows on the screen, as a person looks before acting.
+  bool SeenOnScreen(CDlgBase* dlg);
   bool ClickOn(CDlgBase* dlg, const std::string& control);
   bool DoubleClickOn(CDlgBase* dlg, const std::string& control);
   // Clicks into a text field, selects what it holds and types over it.
