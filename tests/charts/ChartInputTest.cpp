@@ -277,3 +277,75 @@ TEST_F(ChartInput, TheQuoteListByKeysWheelAndRightButton) {
   EXPECT_EQ(calls[0].text, "FS02");
   EXPECT_EQ(calls[0].args, (std::vector<int64_t>{100, 1, 800, 0, 0}));
 }
+
+TEST_F(ChartInput, TheWheelInEachViewAndTheListsAllGoodsTab) {
+  auto* c = OpenIssueChart(4);
+  ASSERT_NE(c, nullptr);
+  for (int i = 4; i <= 40; ++i) {
+    stuQuoteRow row;
+    row.code = "FS" + std::to_string(i);
+    row.name = "茶" + std::to_string(i);
+    row.rowNumber = i;
+    c->UpdateQuoteRow(row);
+  }
+  std::vector<stuPricePoint> deals;
+  for (int i = 0; i < 400; ++i)
+    deals.push_back({LocalSeconds(2026, 12, 11, 9, 30) + i * 20, uint8_t('b'), 10.0f, float(10 + i % 7)});
+  c->AddDealDetails(deals);
+  Settle(c);
+  int inView = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    inView = c->QuoteList().Data()->inView;
+  }
+  ASSERT_GT(inView, 0);
+  ASSERT_LT(inView, 40);
+  auto firstRow = [&] {
+    std::lock_guard lk(c->ChartLock());
+    return int(c->QuoteList().Data()->firstRow);
+  };
+  auto firstDeal = [&] {
+    std::lock_guard lk(c->ChartLock());
+    return c->DealList().Data()->firstIndex;
+  };
+  // Down pages the list by the rows in view, up pages back.
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::Wheel, 200, 200, 1));
+  ASSERT_TRUE(driver.WaitFor([&] { return firstRow() == 1 + inView; }));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::Wheel, 200, 200, 0));
+  ASSERT_TRUE(driver.WaitFor([&] { return firstRow() == 1; }));
+  // The deal list pages through the day's deals.
+  c->SetChartType(5);
+  Settle(c);
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::Wheel, 200, 200, 1));
+  ASSERT_TRUE(driver.WaitFor([&] { return firstDeal() > 0; }));
+  // In the price views the wheel goes to the goods before or after.
+  for (const auto& [view, direction] : {std::pair{2, 1}, std::pair{3, 0}}) {
+    c->SetChartType(view);
+    Settle(c);
+    const size_t mark = owner.Calls().size();
+    ASSERT_TRUE(Mouse(c, DuiInput::Kind::Wheel, 300, 200, UINT(direction)));
+    const std::vector<Call> calls = CallsUpToMarker(c, mark);
+    ASSERT_EQ(calls.size(), 1u) << "view " << view;
+    EXPECT_EQ(calls[0].op, "ShowAdjacentGoods");
+    EXPECT_EQ(calls[0].args, (std::vector<int64_t>{direction, view == 2 ? 1 : 0}));
+  }
+  // The list's all-goods tab empties the list and asks the server for it again.
+  c->SetChartType(4);
+  Settle(c);
+  int x = 0, y = 0;
+  {
+    std::lock_guard lk(c->ChartLock());
+    const ChartRect& tab = c->QuoteList().Data()->tabs.at(0).rect;
+    ASSERT_FALSE(tab.Empty());
+    x = (tab.left + tab.right) / 2;
+    y = (tab.top + tab.bottom) / 2;
+  }
+  const size_t mark = owner.Calls().size();
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDown, x, y));
+  const std::vector<Call> calls = CallsUpToMarker(c, mark);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].op, "OnChartData");
+  EXPECT_EQ(calls[0].args, (std::vector<int64_t>{105, 8}));
+  std::lock_guard lk(c->ChartLock());
+  EXPECT_TRUE(c->QuoteList().Data()->rows.empty());
+}
