@@ -1,8 +1,8 @@
 // The hands without a display: the test driver injects the same input
 // through the windows' input entry, where the display's input goes. The
-// window shown last has the keyboard and is the active one, as the display
-// gives them (the keyboard goes to each window as it shows, and back to the
-// topmost one when it goes).
+// keyboard's window is the active one, as the display gives them: a window
+// takes the keyboard when it shows and when it is clicked, and the topmost
+// one takes it back when the window holding it goes.
 #include <cctype>
 #include <string>
 
@@ -37,7 +37,7 @@ UINT KeyCode(std::string name, UINT& mods) {
 }
 
 // The topmost window shown, held while it is used.
-std::shared_ptr<CDlgBase> KeyboardWindow() {
+std::shared_ptr<CDlgBase> TopWindow() {
   std::shared_ptr<CDlgBase> top;
   for (const auto& d : DuiSystem::GetAllDialogs())
     if (d->IsWindowVisible() && (!top || d->GetZOrder() >= top->GetZOrder())) top = d;
@@ -46,9 +46,9 @@ std::shared_ptr<CDlgBase> KeyboardWindow() {
 
 class CDriverHands : public CHands {
  public:
-  bool Click(CDlgBase* dlg, int x, int y) override { return Activate() && m_driver.ClickAt(dlg, x, y); }
-  bool DoubleClick(CDlgBase* dlg, int x, int y) override { return Activate() && m_driver.DoubleClickAt(dlg, x, y); }
-  bool RightClick(CDlgBase* dlg, int x, int y) override { return Activate() && m_driver.RightClickAt(dlg, x, y); }
+  bool Click(CDlgBase* dlg, int x, int y) override { return Press(dlg) && m_driver.ClickAt(dlg, x, y); }
+  bool DoubleClick(CDlgBase* dlg, int x, int y) override { return Press(dlg) && m_driver.DoubleClickAt(dlg, x, y); }
+  bool RightClick(CDlgBase* dlg, int x, int y) override { return Press(dlg) && m_driver.RightClickAt(dlg, x, y); }
   bool Wheel(CDlgBase* dlg, int x, int y, int notches) override {
     return Activate() && m_driver.Wheel(dlg, x, y, notches);
   }
@@ -73,12 +73,27 @@ class CDriverHands : public CHands {
   bool Screenshot(CDlgBase* dlg, const std::string& path) override { return m_driver.SaveWindowPng(dlg, path); }
 
  private:
+  // The window clicked last, while no window showed since.
+  std::shared_ptr<CDlgBase> KeyboardWindow() {
+    auto top = TopWindow();
+    auto clicked = m_clicked.lock();
+    if (clicked && clicked->IsWindowVisible() && top && top->GetZOrder() <= m_clickedAbove) return clicked;
+    return top;
+  }
   // The keyboard's window is the active one; false without a window shown.
   bool Activate() {
     auto dlg = KeyboardWindow();
     m_driver.SetActiveWindow(dlg.get());
     return dlg != nullptr;
   }
+  bool Press(CDlgBase* dlg) {
+    auto top = TopWindow();
+    m_clicked = DuiSystem::LockDialog(dlg);
+    m_clickedAbove = top ? top->GetZOrder() : 0;
+    return Activate();
+  }
+  std::weak_ptr<CDlgBase> m_clicked;
+  uint64_t m_clickedAbove = 0;  // the topmost window's place when it was clicked
   CDuiDriver m_driver{30000};
 };
 

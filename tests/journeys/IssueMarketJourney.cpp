@@ -1,6 +1,7 @@
 // The issue market by mouse and keyboard only: the area's switch, the
 // navigation tree's pages, a goods code typed into the buy page, the order
-// placed and confirmed, and the order on the order query page.
+// placed and confirmed (and a second one by Enter, declined), and the order
+// on the order query page.
 #include "Journey.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -55,11 +56,17 @@ TEST_F(Journey, IssueMarketOrderFromTheBuyPageShowsOnTheOrderQuery) {
   ASSERT_TRUE(sent.ParseFromString(TradeBodies(200035)[0]));
   EXPECT_EQ(sent.szgoodscode(), "SL0003");
   EXPECT_DOUBLE_EQ(sent.dborderamount(), 100);
+  // Enter in the form is its submit button; the question answered No sends nothing.
+  ASSERT_TRUE(TypeInto(main, "Jy_n1_d1_edt5", "50"));
+  ASSERT_TRUE(hands->Key("Return"));
+  ASSERT_TRUE(AnswerBoxByHand(IDNO, &question));
+  EXPECT_NE(question.find("SL0003"), std::string::npos) << question;
 
   ASSERT_TRUE(ClickTreeItem(main, "Jy_Tree", "委托查询"));
   ASSERT_TRUE(driver.WaitFor([&] {
     return driver.GetRowCount(main, "Jy_d2_n7_lst") >= 1 && driver.GetCellText(main, "Jy_d2_n7_lst", 0, 1) == "SL0003";
   }, 20000));
+  EXPECT_EQ(TradeBodies(200035).size(), 1u);
   Picture(main, "journey-issue-order-query");
   ASSERT_TRUE(ClickOn(main, "btn.close"));
   ASSERT_TRUE(AnswerBoxByHand(IDYES));

@@ -1,7 +1,7 @@
 // The issue-market chart's keys and right button on the main window: letters
 // and digits typed over the chart open the keyboard search, which opens the
 // goods chosen in the chart; F10 the goods page; the context menu opens
-// where the right button was released.
+// where the right button was released; Escape leaves the main window open.
 #include <fstream>
 
 #include "ChartPanelRow.h"
@@ -119,5 +119,14 @@ TEST_F(IssueChartInput, TheContextMenuOpensWhereTheRightButtonWasReleased) {
   EXPECT_EQ(at.left, window.left + rc.left + x);
   EXPECT_EQ(at.top, window.top + rc.top + y);
   menu->ShowWindow(SW_HIDE);
+  CloseMain(main);
+}
+
+TEST_F(IssueChartInput, EscapeInTheMainWindowLeavesItOpen) {
+  CDlgBase* main = StartAndLogIn();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.Click(main, "Jy_n1_d1_edt5"));
+  ASSERT_TRUE(driver.PressKey(main, DuiKey::Escape));
+  // Still open: its close button asks its question.
   CloseMain(main);
 }

@@ -117,7 +117,11 @@ void CSdlBackend::Impl::CloseAsButton(CDlgBase& dlg) {
 
 void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
-  if (!Find(ev.windowID, dlg)) return;
+  Window* w = Find(ev.windowID, dlg);
+  if (!w) return;
+  // The window pressed in takes the keyboard, as a desktop's window manager
+  // gives it (a passing notice shown meanwhile keeps it otherwise).
+  if (ev.state == SDL_PRESSED && SDL_GetKeyboardFocus() != w->win) SDL_SetWindowInputFocus(w->win);
   if (auto child = ModalChildOf(dlg.get())) {
     auto it = windows.find(child.get());
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
