@@ -10,12 +10,6 @@
 
 namespace {
 
-const char* const kMarket =
-    "[market]\n"
-    "digest = sha1\n"
-    "user.issuer = pw 3105 3\n"
-    "fund = 12345600\n";
-
 const char* const kIssue =
     "[issue]\n"
     "goods.TEA01 = 2 1 5 1 12500 普洱茶饼\n"
@@ -28,7 +22,7 @@ const char* const kIssue =
 class ChartJourney : public Journey {
  protected:
   CDlgBase* OpenIssueArea() {
-    const auto issue = StartIssueExchange(kMarket, kIssue);
+    const auto issue = StartIssueExchange(kIssuerMarket, kIssue);
     if (!issue) return nullptr;
     ServeCharts(*issue);
     WriteConfig();

@@ -36,11 +36,12 @@ UINT KeyCode(std::string name, UINT& mods) {
   return 0;
 }
 
-// The topmost window shown, held while it is used.
+// The topmost window shown that takes the keyboard, held while it is used.
 std::shared_ptr<CDlgBase> TopWindow() {
   std::shared_ptr<CDlgBase> top;
   for (const auto& d : DuiSystem::GetAllDialogs())
-    if (d->IsWindowVisible() && (!top || d->GetZOrder() >= top->GetZOrder())) top = d;
+    if (d->IsWindowVisible() && !d->IsShownWithoutActivation() && (!top || d->GetZOrder() >= top->GetZOrder()))
+      top = d;
   return top;
 }
 

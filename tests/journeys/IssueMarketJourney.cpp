@@ -5,23 +5,8 @@
 #include "Journey.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
-namespace {
-
-const char* const kMarket =
-    "[market]\n"
-    "digest = sha1\n"
-    "user.issuer = pw 3105 3\n"
-    "fund = 12345600\n";
-
-const char* const kIssue =
-    "[issue]\n"
-    "day = 1700000000\n"
-    "generate = 20 SL\n";
-
-}  // namespace
-
 TEST_F(Journey, IssueMarketOrderFromTheBuyPageShowsOnTheOrderQuery) {
-  ASSERT_TRUE(StartIssueExchange(kMarket, kIssue));
+  ASSERT_TRUE(StartIssueExchange(kIssuerMarket, kTwentyIssueGoods));
   WriteConfig();
   StartApp();
   CDlgBase* main = LogInByHand("issuer", "pw");
@@ -56,8 +41,11 @@ TEST_F(Journey, IssueMarketOrderFromTheBuyPageShowsOnTheOrderQuery) {
   ASSERT_TRUE(sent.ParseFromString(TradeBodies(200035)[0]));
   EXPECT_EQ(sent.szgoodscode(), "SL0003");
   EXPECT_DOUBLE_EQ(sent.dborderamount(), 100);
-  // Enter in the form is its submit button; the question answered No sends nothing.
-  ASSERT_TRUE(TypeInto(main, "Jy_n1_d1_edt5", "50"));
+  // The exchange's answer passes by in a notice, which leaves the keyboard
+  // in the form: Enter there is its submit button, and the question answered
+  // No sends nothing.
+  std::shared_ptr<CDlgBase> notice;
+  ASSERT_TRUE(driver.WaitFor([&] { return (notice = Newest("dlg_notifymsg")) != nullptr && hands->Sees(notice.get()); }));
   ASSERT_TRUE(hands->Key("Return"));
   ASSERT_TRUE(AnswerBoxByHand(IDNO, &question));
   EXPECT_NE(question.find("SL0003"), std::string::npos) << question;

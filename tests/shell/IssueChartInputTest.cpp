@@ -13,21 +13,10 @@
 
 namespace {
 
-const char* const kMarket =
-    "[market]\n"
-    "digest = sha1\n"
-    "user.issuer = pw 3105 3\n"
-    "fund = 12345600\n";
-
-const char* const kIssue =
-    "[issue]\n"
-    "day = 1700000000\n"
-    "generate = 20 SL\n";
-
 class IssueChartInput : public IssueShellFixture {
  protected:
   CDlgBase* StartAndLogIn() {
-    const auto issue = StartIssueExchange(kMarket, kIssue);
+    const auto issue = StartIssueExchange(kIssuerMarket, kTwentyIssueGoods);
     if (!issue) return nullptr;
     ServeCharts(*issue);
     // A goods page of the program folder, so F10 opens the program's own window.

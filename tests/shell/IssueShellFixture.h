@@ -11,6 +11,18 @@
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
 
+// A client of the issue market alone, with a fund.
+inline constexpr const char* kIssuerMarket =
+    "[market]\n"
+    "digest = sha1\n"
+    "user.issuer = pw 3105 3\n"
+    "fund = 12345600\n";
+// Twenty issue-market goods, SL0001 to SL0020 (名称 商品1 ...), quoted on one day.
+inline constexpr const char* kTwentyIssueGoods =
+    "[issue]\n"
+    "day = 1700000000\n"
+    "generate = 20 SL\n";
+
 class IssueShellFixture : public ShellFixture {
  protected:
   // Starts the simulator with the spot market text and the issue market's

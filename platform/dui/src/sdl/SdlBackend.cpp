@@ -349,6 +349,11 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     SDL_ShowWindow(w.win);
     SDL_RaiseWindow(w.win);
     w.shown = true;
+    // A passing notice leaves the keyboard with the window the person types in.
+    if (!dlg->IsShownWithoutActivation())
+      GiveKeyboard(w.win);
+    else if (keyboardHolder != nullptr && keyboardHolder != w.win)
+      SDL_SetWindowInputFocus(keyboardHolder);
   }
 }
 
@@ -369,19 +374,27 @@ void CSdlBackend::Impl::Destroy(CDlgBase* key) {
   onScreen.erase(key);
 }
 
+void CSdlBackend::Impl::GiveKeyboard(SDL_Window* win) {
+  SDL_ON_PLATFORM_THREAD();
+  if (keyboardHolder == win) return;
+  keyboardHolder = win;
+  if (SDL_GetKeyboardFocus() != win) SDL_SetWindowInputFocus(win);
+}
+
 void CSdlBackend::Impl::PassKeyboardFocus(SDL_Window* leaving) {
   SDL_ON_PLATFORM_THREAD();
-  if (SDL_GetKeyboardFocus() != leaving) return;
+  if (keyboardHolder != leaving) return;
+  keyboardHolder = nullptr;
   Window* next = nullptr;
   uint64_t z = 0;
   for (auto& [key, w] : windows) {
     auto d = w->dlg.lock();
-    if (d && w->shown && w->win != leaving && d->GetZOrder() >= z) {
+    if (d && w->shown && w->win != leaving && !d->IsShownWithoutActivation() && d->GetZOrder() >= z) {
       z = d->GetZOrder();
       next = w.get();
     }
   }
-  if (next != nullptr) SDL_SetWindowInputFocus(next->win);
+  if (next != nullptr) GiveKeyboard(next->win);
 }
 
 void CSdlBackend::Impl::SweepGone() {

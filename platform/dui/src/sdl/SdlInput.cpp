@@ -62,7 +62,10 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
   if (!w) return;
   switch (ev.event) {
     case SDL_WINDOWEVENT_CLOSE: CloseAsButton(*dlg); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: DuiSystem::SetActiveWindow(dlg.get()); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      DuiSystem::SetActiveWindow(dlg.get());
+      if (!dlg->IsShownWithoutActivation()) keyboardHolder = w->win;
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (DuiSystem::GetActiveWindow() == dlg.get()) DuiSystem::SetActiveWindow(nullptr);
       if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
@@ -119,9 +122,7 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
   Window* w = Find(ev.windowID, dlg);
   if (!w) return;
-  // The window pressed in takes the keyboard, as a desktop's window manager
-  // gives it (a passing notice shown meanwhile keeps it otherwise).
-  if (ev.state == SDL_PRESSED && SDL_GetKeyboardFocus() != w->win) SDL_SetWindowInputFocus(w->win);
+  if (ev.state == SDL_PRESSED) GiveKeyboard(w->win);
   if (auto child = ModalChildOf(dlg.get())) {
     auto it = windows.find(child.get());
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
