@@ -373,15 +373,15 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     }
     SDL_ShowWindow(w.win);
     SDL_RaiseWindow(w.win);
-    // A window that opens takes the keyboard, as a desktop gives it a new
-    // dialog; a popup leaves it where it is (its keys come through its owner).
-    if (!dlg->IsPopup()) TakeKeyboard(w.win);
     w.shown = true;
-    // A passing notice leaves the keyboard with the window the person types in.
+    // A window that opens takes the keyboard, as a desktop gives it a new
+    // dialog; a popup leaves it where it is (its keys come through its owner),
+    // and so does a passing notice (the person goes on typing where they were).
+    if (dlg->IsPopup()) return;
     if (!dlg->IsShownWithoutActivation())
       GiveKeyboard(w.win);
     else if (keyboardHolder != nullptr && keyboardHolder != w.win)
-      SDL_SetWindowInputFocus(keyboardHolder);
+      TakeKeyboard(keyboardHolder);
   }
 }
 
@@ -406,7 +406,7 @@ void CSdlBackend::Impl::GiveKeyboard(SDL_Window* win) {
   SDL_ON_PLATFORM_THREAD();
   if (keyboardHolder == win) return;
   keyboardHolder = win;
-  if (SDL_GetKeyboardFocus() != win) SDL_SetWindowInputFocus(win);
+  TakeKeyboard(win);
 }
 
 void CSdlBackend::Impl::PassKeyboardFocus(SDL_Window* leaving) {
@@ -417,7 +417,8 @@ void CSdlBackend::Impl::PassKeyboardFocus(SDL_Window* leaving) {
   uint64_t z = 0;
   for (auto& [key, w] : windows) {
     auto d = w->dlg.lock();
-    if (d && w->shown && w->win != leaving && !d->IsShownWithoutActivation() && d->GetZOrder() >= z) {
+    if (d && w->shown && w->win != leaving && !d->IsPopup() && !d->IsShownWithoutActivation() &&
+        d->GetZOrder() >= z) {
       z = d->GetZOrder();
       next = w.get();
     }

@@ -102,7 +102,7 @@ struct CSdlBackend::Impl {
   // Where the keyboard goes, as a desktop's window manager gives it (without
   // one nobody would): to a window as it shows, to the window pressed in, back
   // to the topmost window left when the window holding it goes, and never to
-  // a passing notice. The holder is the window it was given to last; the
+  // a popup or a passing notice. The holder is the window it was given to last; the
   // display's own focus events arrive later.
   void GiveKeyboard(SDL_Window* win);
   void PassKeyboardFocus(SDL_Window* leaving);

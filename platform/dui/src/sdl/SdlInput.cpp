@@ -122,7 +122,7 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
   Window* w = Find(ev.windowID, dlg);
   if (!w) return;
-  if (ev.state == SDL_PRESSED) GiveKeyboard(w->win);
+  if (ev.state == SDL_PRESSED && !dlg->IsPopup()) GiveKeyboard(w->win);
   if (auto child = ModalChildOf(dlg.get())) {
     auto it = windows.find(child.get());
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
