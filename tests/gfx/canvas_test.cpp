@@ -258,5 +258,88 @@ TEST(CairoCanvas, DrawBitmapOntoItselfReadsTheOldPixels) {
   EXPECT_EQ(bmp.PixelAt(7, 2), kWhite);
 }
 
+
+// A path draws every pixel its shapes draw one call each, in opaque colours,
+// with and without anti-aliasing, on whole and fractional coordinates.
+TEST(CairoCanvas, PathDrawsWhatItsShapesDrawOneByOne) {
+  const float nan = std::nanf("");
+  Path shapes;
+  shapes.AddRect({3, 4, 14, 10});
+  shapes.AddRect({8, 7, 14, 12});     // overlaps the first
+  shapes.AddRect({30, 5, 1, 20});     // one pixel wide
+  shapes.AddRect({40, 30, -5, -4});   // negative size
+  shapes.AddRect({20, 20, 0, 5});     // empty
+  shapes.AddRect({nan, 1, 4, 4});     // skipped, the rest still drawn
+  shapes.AddLine({2, 30}, {25, 30});
+  shapes.AddLine({10, 22}, {10, 38});  // crosses the line above
+  shapes.AddLine({44, 8}, {44, 8});    // no length
+  shapes.AddLine({33.4f, 2.6f}, {47.2f, 17.9f});
+  shapes.AddRect({2.5f, 33.25f, 7.5f, 4.6f});
+  struct Case {
+    bool antialias;
+    bool fractional;  // anti-aliased overlaps at fractional edges blend twice one by one
+    Pen pen;
+    Brush brush;
+  };
+  const Case cases[] = {
+      {false, true, Pen{kBlue, 1}, Brush::Solid(kRed)},
+      {false, true, Pen{kBlue, 2}, Brush::Solid(kRed)},
+      {false, true, Pen{kBlue, 1, DashStyle::Dash}, Brush::Linear({0, 0}, {48, 40}, kRed, kBlue)},
+      {true, false, Pen{kBlue, 1}, Brush::Solid(kRed)},
+      {true, false, Pen{kBlue, 3}, Brush::Solid(kRed)},
+      {true, false, Pen{kBlue, 1, DashStyle::Dot}, Brush::FourCorner(kRed, kBlue, kRed, kBlue)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "antialias " << k.antialias << " pen " << k.pen.width << " dash "
+                                      << int(k.pen.dash) << " brush " << int(k.brush.kind));
+    auto whole = [](float v) { return !std::isfinite(v) || v == std::floor(v); };
+    Path path;
+    for (const Path::Shape& s : shapes.Shapes()) {
+      if (s.rect && (k.fractional || (whole(s.r.x) && whole(s.r.y) && whole(s.r.w) && whole(s.r.h))))
+        path.AddRect(s.r);
+      if (!s.rect && (k.fractional || (whole(s.a.x) && whole(s.a.y) && whole(s.b.x) && whole(s.b.y))))
+        path.AddLine(s.a, s.b);
+    }
+    Bitmap batched(48, 40), single(48, 40);
+    for (Bitmap* b : {&batched, &single}) {
+      auto c = MakeCairoCanvas(*b);
+      c->SetAntialias(k.antialias);
+      c->Clear(kWhite);
+      if (b == &batched) {
+        c->FillPath(k.brush, path);
+        c->StrokePath(k.pen, path);
+        continue;
+      }
+      for (const Path::Shape& s : path.Shapes())
+        if (s.rect) c->FillRect(k.brush, s.r);
+      for (const Path::Shape& s : path.Shapes()) {
+        if (s.rect)
+          c->DrawRect(k.pen, s.r);
+        else
+          c->DrawLine(k.pen, s.a, s.b);
+      }
+    }
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 48; ++x) differing += batched.PixelAt(x, y) != single.PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(batched.PixelAt(12, 11), k.brush.kind == Brush::Kind::Solid ? kRed : single.PixelAt(12, 11))
+        << "the overlap stays filled";
+  }
+}
+
+// Where a path's shapes overlap, a translucent colour is painted once.
+TEST(CairoCanvas, PathPaintsOverlapsOnce) {
+  Bitmap bmp(20, 10);
+  auto c = MakeCairoCanvas(bmp);
+  c->Clear(kWhite);
+  Path path;
+  path.AddRect({0, 0, 12, 10});
+  path.AddRect({8, 0, 12, 10});
+  c->FillPath(Brush::Solid(Color::Argb(128, 255, 0, 0)), path);
+  EXPECT_EQ(bmp.PixelAt(10, 5), bmp.PixelAt(2, 5));
+  EXPECT_TRUE(Near(bmp.PixelAt(2, 5), Color::Rgb(255, 127, 127))) << ::testing::PrintToString(bmp.PixelAt(2, 5));
+}
+
 }  // namespace
 }  // namespace gfx

@@ -181,6 +181,50 @@ class CairoCanvas final : public Canvas {
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     Fill(brush, BoxCorners(r));
   }
+  void StrokePath(const Pen& pen, const Path& path) override {
+    // cairo carries a dash pattern on from one part of a path to the next,
+    // where each shape's own call starts it afresh.
+    if (pen.dash != DashStyle::Solid) {
+      Canvas::StrokePath(pen, path);
+      return;
+    }
+    double o = StrokeOffset(pen);
+    cairo_new_path(cr_);
+    bool any = false;
+    for (const Path::Shape& s : path.Shapes()) {
+      if (s.rect) {
+        if (!Finite(s.r)) continue;
+        cairo_rectangle(cr_, s.r.x + o, s.r.y + o, s.r.w, s.r.h);
+      } else {
+        if (!Finite(s.a) || !Finite(s.b)) continue;
+        cairo_move_to(cr_, s.a.x + o, s.a.y + o);
+        cairo_line_to(cr_, s.b.x + o, s.b.y + o);
+      }
+      any = true;
+    }
+    if (any) Stroke(pen);
+  }
+  void FillPath(const Brush& brush, const Path& path) override {
+    if (!Finite(brush)) return;
+    // A four-corner brush spreads over each rectangle's own corners.
+    if (brush.kind == Brush::Kind::FourCorner) {
+      Canvas::FillPath(brush, path);
+      return;
+    }
+    cairo_new_path(cr_);
+    bool any = false;
+    for (const Path::Shape& s : path.Shapes()) {
+      if (!s.rect || !Finite(s.r) || s.r.w <= 0 || s.r.h <= 0) continue;
+      cairo_rectangle(cr_, s.r.x, s.r.y, s.r.w, s.r.h);
+      any = true;
+    }
+    if (!any) return;
+    // The rectangles all wind one way: by the winding rule their overlaps
+    // stay filled, where the even-odd rule would cut them out.
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    Fill(brush, {});
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  }
   void DrawEllipse(const Pen& pen, const RectF& r) override {
     if (!Finite(r) || r.w <= 0 || r.h <= 0) return;
     double o = StrokeOffset(pen);
