@@ -26,9 +26,10 @@ inline int32_t Local(int y, int mo, int d, int h = 0, int mi = 0) {
   return int32_t(mktime(&tm));
 }
 
-inline stuChartQuote Bar(int32_t t, double c, double volume) {
+// A bar closing at c that opened `open` away from it (rising below it).
+inline stuChartQuote Bar(int32_t t, double c, double volume, double open = -0.3) {
   stuChartQuote q;
-  q.open = uint32_t((c - 0.3) * 100);
+  q.open = uint32_t((c + open) * 100);
   q.high = uint32_t((c + 0.8) * 100);
   q.low = uint32_t((c - 0.9) * 100);
   q.close = uint32_t(c * 100);
@@ -41,6 +42,9 @@ inline stuChartQuote Bar(int32_t t, double c, double volume) {
 }
 
 inline double Price(int i) { return 100 + 10 * std::sin(i / 9.0) + 0.02 * i; }
+
+// Mostly rising bars, with falling ones beside them and a level one now and then.
+inline double OpenOffset(int i) { return i % 11 == 5 ? 0 : i % 5 == 1 || i % 5 == 3 ? 0.3 : -0.3; }
 
 // Five-minute bars ending 2026-12-11 15:00.
 inline int32_t LastBarTime() { return Local(2026, 12, 11, 15, 0); }
@@ -65,7 +69,7 @@ struct Chart {
     chart.AddQuoteRecord(&header, 0, 0);
     int32_t end = LastBarTime();
     for (int i = 0; i < bars; ++i) {
-      stuChartQuote q = Bar(end - (bars - 1 - i) * 300, Price(i), 100 + i % 50);
+      stuChartQuote q = Bar(end - (bars - 1 - i) * 300, Price(i), 100 + i % 50, OpenOffset(i));
       chart.AddQuoteRecord(&q, 0, 0);
     }
     chart.RefreshFromTime(0);
