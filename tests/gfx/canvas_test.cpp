@@ -259,52 +259,66 @@ TEST(CairoCanvas, DrawBitmapOntoItselfReadsTheOldPixels) {
 }
 
 
-// A path draws every pixel its shapes draw one call each, in opaque colours,
-// with and without anti-aliasing, on whole and fractional coordinates.
+// A path draws every pixel its shapes draw one call each, with and without
+// anti-aliasing, on whole and fractional coordinates, moved and clipped.
 TEST(CairoCanvas, PathDrawsWhatItsShapesDrawOneByOne) {
   const float nan = std::nanf("");
-  Path shapes;
-  shapes.AddRect({3, 4, 14, 10});
-  shapes.AddRect({8, 7, 14, 12});     // overlaps the first
-  shapes.AddRect({30, 5, 1, 20});     // one pixel wide
-  shapes.AddRect({40, 30, -5, -4});   // negative size
-  shapes.AddRect({20, 20, 0, 5});     // empty
-  shapes.AddRect({nan, 1, 4, 4});     // skipped, the rest still drawn
-  shapes.AddLine({2, 30}, {25, 30});
-  shapes.AddLine({10, 22}, {10, 38});  // crosses the line above
-  shapes.AddLine({44, 8}, {44, 8});    // no length
-  shapes.AddLine({33.4f, 2.6f}, {47.2f, 17.9f});
-  shapes.AddRect({2.5f, 33.25f, 7.5f, 4.6f});
+  // Shapes on whole pixels, and shapes the canvas may well draw another way.
+  Path whole, other;
+  whole.AddRect({3, 4, 14, 10});
+  whole.AddRect({8, 7, 14, 12});     // overlaps the first
+  whole.AddRect({30, 5, 1, 20});     // one pixel wide
+  whole.AddRect({33, 5, 2, 1});      // two wide, one high
+  whole.AddRect({40, 30, -5, -4});   // negative size
+  whole.AddRect({nan, 1, 4, 4});     // skipped, the rest still drawn
+  whole.AddLine({2, 30}, {25, 30});
+  whole.AddLine({10, 22}, {10, 38});  // crosses the line above
+  whole.AddLine({14, 38}, {14, 24});  // upwards
+  whole.AddLine({44, 8}, {44, 8});    // no length
+  other.AddRect({20, 20, 0, 5});      // empty
+  other.AddLine({33.4f, 2.6f}, {47.2f, 17.9f});
+  other.AddRect({2.5f, 33.25f, 7.5f, 4.6f});
   struct Case {
     bool antialias;
-    bool fractional;  // anti-aliased overlaps at fractional edges blend twice one by one
+    bool others;  // the other shapes too, or only those on whole pixels
     Pen pen;
     Brush brush;
+    PointF move;
+    bool clip;
   };
   const Case cases[] = {
-      {false, true, Pen{kBlue, 1}, Brush::Solid(kRed)},
-      {false, true, Pen{kBlue, 2}, Brush::Solid(kRed)},
-      {false, true, Pen{kBlue, 1, DashStyle::Dash}, Brush::Linear({0, 0}, {48, 40}, kRed, kBlue)},
-      {true, false, Pen{kBlue, 1}, Brush::Solid(kRed)},
-      {true, false, Pen{kBlue, 3}, Brush::Solid(kRed)},
-      {true, false, Pen{kBlue, 1, DashStyle::Dot}, Brush::FourCorner(kRed, kBlue, kRed, kBlue)},
+      {false, false, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, false},
+      {false, false, Pen{kBlue, 1}, Brush::Solid(kRed), {3, -2}, true},
+      {false, true, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, false},
+      {false, true, Pen{kBlue, 1}, Brush::Solid(kRed), {0.5f, 0}, true},
+      {false, true, Pen{kBlue, 2}, Brush::Solid(kRed), {0, 0}, false},
+      {false, false, Pen{Color::Argb(128, 0, 0, 255), 1}, Brush::Solid(Color::Argb(128, 255, 0, 0)), {0, 0}, true},
+      {false, true, Pen{kBlue, 1, DashStyle::Dash}, Brush::Linear({0, 0}, {48, 40}, kRed, kBlue), {0, 0}, false},
+      {true, false, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, false},
+      {true, false, Pen{kBlue, 1}, Brush::Solid(kRed), {-2, 4}, true},
+      {true, false, Pen{kBlue, 3}, Brush::Solid(kRed), {0, 0}, false},
+      {true, true, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, true},
+      {true, false, Pen{kBlue, 1, DashStyle::Dot}, Brush::FourCorner(kRed, kBlue, kRed, kBlue), {0, 0}, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "antialias " << k.antialias << " pen " << k.pen.width << " dash "
-                                      << int(k.pen.dash) << " brush " << int(k.brush.kind));
-    auto whole = [](float v) { return !std::isfinite(v) || v == std::floor(v); };
-    Path path;
-    for (const Path::Shape& s : shapes.Shapes()) {
-      if (s.rect && (k.fractional || (whole(s.r.x) && whole(s.r.y) && whole(s.r.w) && whole(s.r.h))))
-        path.AddRect(s.r);
-      if (!s.rect && (k.fractional || (whole(s.a.x) && whole(s.a.y) && whole(s.b.x) && whole(s.b.y))))
-        path.AddLine(s.a, s.b);
-    }
+                                      << int(k.pen.dash) << " brush " << int(k.brush.kind) << " alpha "
+                                      << int(k.brush.c1.a) << " moved " << k.move.x << "," << k.move.y
+                                      << " clipped " << k.clip);
+    Path path = whole;
+    for (const Path::Shape& s : other.Shapes())
+      if (k.others) s.rect ? path.AddRect(s.r) : path.AddLine(s.a, s.b);
     Bitmap batched(48, 40), single(48, 40);
     for (Bitmap* b : {&batched, &single}) {
       auto c = MakeCairoCanvas(*b);
-      c->SetAntialias(k.antialias);
       c->Clear(kWhite);
+      c->Save();
+      c->SetAntialias(k.antialias);
+      c->Translate(k.move.x, k.move.y);
+      if (k.clip) {
+        c->IntersectClip({4, 3, 30, 40});
+        c->IntersectClip({0, 0, 48, 28});
+      }
       if (b == &batched) {
         c->FillPath(k.brush, path);
         c->StrokePath(k.pen, path);
@@ -323,22 +337,46 @@ TEST(CairoCanvas, PathDrawsWhatItsShapesDrawOneByOne) {
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 48; ++x) differing += batched.PixelAt(x, y) != single.PixelAt(x, y);
     EXPECT_EQ(differing, 0);
-    EXPECT_EQ(batched.PixelAt(12, 11), k.brush.kind == Brush::Kind::Solid ? kRed : single.PixelAt(12, 11))
-        << "the overlap stays filled";
+    PointF overlap{12 + k.move.x, 11 + k.move.y};
+    EXPECT_EQ(batched.PixelAt(int(overlap.x), int(overlap.y)), single.PixelAt(int(overlap.x), int(overlap.y)));
+    EXPECT_NE(batched.PixelAt(int(overlap.x), int(overlap.y)), kWhite) << "the overlap stays filled";
   }
 }
 
-// Where a path's shapes overlap, a translucent colour is painted once.
-TEST(CairoCanvas, PathPaintsOverlapsOnce) {
-  Bitmap bmp(20, 10);
-  auto c = MakeCairoCanvas(bmp);
-  c->Clear(kWhite);
-  Path path;
-  path.AddRect({0, 0, 12, 10});
-  path.AddRect({8, 0, 12, 10});
-  c->FillPath(Brush::Solid(Color::Argb(128, 255, 0, 0)), path);
-  EXPECT_EQ(bmp.PixelAt(10, 5), bmp.PixelAt(2, 5));
-  EXPECT_TRUE(Near(bmp.PixelAt(2, 5), Color::Rgb(255, 127, 127))) << ::testing::PrintToString(bmp.PixelAt(2, 5));
+TEST(Bitmap, CopyFromTakesEveryPixelOfTheSameSize) {
+  Bitmap src(6, 4), dst(6, 4), other(5, 4);
+  MakeCairoCanvas(src)->FillRect(Brush::Solid(kRed), {2, 1, 3, 2});
+  MakeCairoCanvas(dst)->Clear(kBlue);
+  ASSERT_TRUE(dst.CopyFrom(src));
+  EXPECT_EQ(dst.PixelAt(3, 2), kRed);
+  EXPECT_EQ(dst.PixelAt(0, 0), Color::Argb(0, 0, 0, 0));
+  // Drawing goes on after the copy.
+  MakeCairoCanvas(dst)->FillRect(Brush::Solid(kBlue), {0, 0, 1, 1});
+  EXPECT_EQ(dst.PixelAt(0, 0), kBlue);
+  EXPECT_FALSE(other.CopyFrom(src));
+}
+
+// A frame comes back for the next one only once its last holder lets go; one
+// of another size does not; frames may outlive their pool.
+TEST(FramePool, TakesFramesBackFromTheirLastHolder) {
+  std::shared_ptr<const Bitmap> onScreen;
+  {
+    FramePool pool;
+    std::shared_ptr<Bitmap> a = pool.Take(8, 6);
+    const Bitmap* first = a.get();
+    onScreen = a;
+    a.reset();
+    std::shared_ptr<Bitmap> b = pool.Take(8, 6);
+    EXPECT_NE(b.get(), first) << "still held by a reader";
+    onScreen = b;
+    b.reset();
+    std::shared_ptr<Bitmap> c = pool.Take(8, 6);
+    EXPECT_EQ(c.get(), first);
+    onScreen = c;
+    std::shared_ptr<Bitmap> wide = pool.Take(9, 6);
+    EXPECT_EQ(wide->Width(), 9);
+  }
+  EXPECT_EQ(onScreen->Width(), 8);
 }
 
 }  // namespace

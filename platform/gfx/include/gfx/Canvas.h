@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,8 @@ class Bitmap {
   int Width() const;
   int Height() const;
   Color PixelAt(int x, int y) const;  // un-premultiplied; transparent outside
+  // Takes every pixel of src, which must have the same size; false otherwise.
+  bool CopyFrom(const Bitmap& src);
   // Written to a temporary file beside path and renamed over it.
   bool SavePng(const std::string& path) const;
   // 32 bits per pixel, uncompressed, the alpha in the fourth byte of each pixel.
@@ -129,9 +132,8 @@ class Bitmap {
 
 // Lines and rectangles gathered to be stroked or filled by one call: a chart
 // that draws a thousand candles, sticks or bars of one colour pays for one
-// shape instead of a thousand. Each shape comes out as its own call (DrawLine,
-// DrawRect, FillRect) would draw it, except that where shapes overlap they are
-// painted once, so overlaps of a translucent colour are no darker.
+// call instead of a thousand. Each shape comes out as its own call (DrawLine,
+// DrawRect, FillRect) would draw it.
 class Path {
  public:
   struct Shape {
@@ -147,6 +149,24 @@ class Path {
 
  private:
   std::vector<Shape> shapes_;
+};
+
+// Frames for readers on other threads: each is handed out shared and comes
+// back, once its last holder lets go, to be drawn over again, so that a control
+// that renders often neither allocates nor clears a large bitmap per frame.
+class FramePool {
+ public:
+  // A bitmap of the size, holding whatever its last frame left: the caller
+  // draws every pixel of it.
+  std::shared_ptr<Bitmap> Take(int width, int height);
+
+ private:
+  struct Returned {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Bitmap>> bitmaps;
+  };
+  // Shared with the frames out there, which may outlive the pool.
+  std::shared_ptr<Returned> returned_ = std::make_shared<Returned>();
 };
 
 class Canvas {
@@ -169,8 +189,9 @@ class Canvas {
   virtual void FillEllipse(const Brush& brush, const RectF& r) = 0;
 
   // Every line of the path as DrawLine and every rectangle as DrawRect would
-  // stroke it; FillPath fills the rectangles as FillRect would (lines have no
-  // inside). Unless a canvas does better, each shape is drawn by its own call.
+  // stroke it, one after the other; FillPath fills the rectangles as FillRect
+  // would (lines have no inside). Unless a canvas does better, each shape is
+  // drawn by its own call.
   virtual void StrokePath(const Pen& pen, const Path& path);
   virtual void FillPath(const Brush& brush, const Path& path);
 
