@@ -25,6 +25,7 @@ struct CSdlBackend::Impl {
     std::string title;
     bool shown = false;
     bool dirty = true;
+    Uint32 paintedAt = 0;  // SDL ticks of the last frame
     bool painted = false;
     bool minimized = false;
   };
@@ -94,7 +95,9 @@ struct CSdlBackend::Impl {
   void Apply(const Request& r);
   void Destroy(CDlgBase* key);
   void SweepGone();
-  void PaintDirty();
+  // Paints the windows that asked for it and whose frame is due; returns the
+  // milliseconds until the next one is (a long time with none waiting).
+  int PaintDirty();
   void Paint(Window& w, CDlgBase& dlg);
   void Place(Window& w, CDlgBase& dlg);
   void CloseAll();
