@@ -2,10 +2,12 @@
 // display (under Xvfb for a measurement), logs in as a person would, leaves
 // the main window alone with its live quotes for a few seconds to settle, then
 // for the given seconds, and prints the CPU time the process used meanwhile as
-// a share of one core, with the busiest threads. Closes the program the normal
-// way. The password comes from KORVANE_PASSWORD or standard input.
+// a share of one core, how often its threads woke, and the busiest threads.
+// Closes the program the normal way. The password comes from KORVANE_PASSWORD
+// or standard input.
 // bench/idle/measure-idle.sh runs it against the demo exchange.
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,14 @@ double ProcessCpuSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// How often the process's threads went to sleep and woke again: voluntary
+// context switches, summed over all its threads.
+long Sleeps() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_nvcsw;
 }
 
 // CPU seconds of each thread of the process so far, by thread id.
@@ -70,13 +80,15 @@ int Measure(const std::string& account, const std::string& password, int seconds
   std::this_thread::sleep_for(std::chrono::seconds(5));
   const auto threadsBefore = ThreadCpuSeconds();
   const double before = ProcessCpuSeconds();
+  const long sleepsBefore = Sleeps();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   const double used = ProcessCpuSeconds() - before;
+  const long sleeps = Sleeps() - sleepsBefore;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const auto threadsAfter = ThreadCpuSeconds();
-  std::printf("cpu_seconds=%.3f wall_seconds=%.3f cpu_percent_of_one_core=%.2f threads=%zu\n", used, wall,
-              100.0 * used / wall, threadsAfter.size());
+  std::printf("cpu_seconds=%.3f wall_seconds=%.3f cpu_percent_of_one_core=%.2f threads=%zu wakeups_per_second=%.0f\n",
+              used, wall, 100.0 * used / wall, threadsAfter.size(), double(sleeps) / wall);
   std::vector<std::pair<double, int>> busiest;
   for (const auto& [tid, cpu] : threadsAfter) {
     auto it = threadsBefore.find(tid);
