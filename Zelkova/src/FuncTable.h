@@ -2,6 +2,8 @@
 // what calls are checked against and what the function browser lists.
 #pragma once
 
+#include <vector>
+
 namespace zelkova {
 
 // A whole-series routine: writes result[0..n-1] from its arguments, the empty
@@ -65,6 +67,14 @@ void Advance2(const Recurrence& p, const Recurrence& q);
 // all bar by bar as far as their starts allow: the three chains overlap.
 void AdvanceChain(const Recurrence& p, const Recurrence& q, char op, bool swapped, float* d, RecurrenceStart third,
                   float* r3, const float* const* a3, int n);
+
+// STD's sums of squared deviations for kSumWindows windows of N bars at once,
+// those ending at bars i to i + kSumWindows - 1, each from its own mean (mean[i]
+// onwards) and summed in its own order, first bar to last. One routine per
+// instruction set the processor runs, the widest last: STD takes that one.
+inline constexpr int kSumWindows = 32;
+using SumSquaresRoutine = void (*)(const float* x, const float* mean, int i, int N, float* out);
+std::vector<SumSquaresRoutine> SumSquaresRoutines();
 
 void Nothing(float*, const float* const*, int);
 void SMA(float*, const float* const*, int);

@@ -70,6 +70,41 @@ bool AnyNaN(const float* x, int from, int n) {
   return any;
 }
 
+// Four or eight floats that subtract, multiply and add lane by lane, each lane
+// rounded as a single float operation rounds.
+using Float4 = float __attribute__((vector_size(16)));
+using Float8 = float __attribute__((vector_size(32)));
+
+// The windows side by side, each in a lane of its own: a window's sum is one
+// long chain of additions.
+template <class V>
+[[gnu::always_inline]] inline void SumSquares(const float* x, const float* mean, int i, int N, float* out) {
+  constexpr int kLanes = sizeof(V) / sizeof(float), kVectors = kSumWindows / kLanes;
+  V acc[kVectors] = {}, mi[kVectors];
+  std::memcpy(mi, mean + i, sizeof mi);
+  for (int k = 0; k < N; ++k) {
+    const float* xk = x + (i - N + 1 + k);
+    for (int v = 0; v < kVectors; ++v) {
+      V xv;
+      std::memcpy(&xv, xk + v * kLanes, sizeof xv);
+      V dev = xv - mi[v];
+      V sq = dev * dev;
+      acc[v] = acc[v] + sq;
+    }
+  }
+  std::memcpy(out, acc, sizeof acc);
+}
+
+void SumSquares128(const float* x, const float* mean, int i, int N, float* out) {
+  SumSquares<Float4>(x, mean, i, N, out);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void SumSquares256(const float* x, const float* mean, int i, int N, float* out) {
+  SumSquares<Float8>(x, mean, i, N, out);
+}
+#endif
+
 // Scratch room that outlives a call, so that a long series costs no fresh pages.
 float* Scratch(int n) {
   static thread_local std::unique_ptr<float[]> room;
@@ -553,6 +588,14 @@ void AVEDEV(float* r, const float* const* a, int n) {
   }
 }
 
+std::vector<SumSquaresRoutine> SumSquaresRoutines() {
+  std::vector<SumSquaresRoutine> routines{SumSquares128};
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx")) routines.push_back(SumSquares256);
+#endif
+  return routines;
+}
+
 void STD(float* r, const float* const* a, int n) {
   const float* x = a[0];
   int N = Count16(a[1]);
@@ -561,19 +604,45 @@ void STD(float* r, const float* const* a, int n) {
     Blank(r, 0, n);
     return;
   }
-  Blank(r, 0, first + N - 1);
+  const int from = first + N - 1;
+  Blank(r, 0, from);
+  // The running mean, one bar after another as ever: each bar's step first,
+  // all at once, then their chain of additions, kept a block of windows ahead
+  // of the sums so that it runs while they do.
+  const double d = N;
+  float* mean = Scratch(n);
   float s = 0;
   for (int j = first; j < first + N; ++j) s = s + x[j];
-  float m = F(static_cast<double>(s) / N);
-  for (int i = first + N - 1; i < n; ++i) {
-    if (i >= first + N) m = m + F(static_cast<double>(x[i] - x[i - N]) / N);
+  float m = F(static_cast<double>(s) / d);
+  mean[from] = m;
+  for (int j = from + 1; j < n; ++j) mean[j] = F(static_cast<double>(x[j] - x[j - N]) / d);
+  int meant = from + 1;  // the first bar that holds its step, not its mean yet
+  auto meansUpTo = [&](int end) {
+    for (end = std::min(end, n); meant < end; ++meant) {
+      m = m + mean[meant];
+      mean[meant] = m;
+    }
+  };
+  static const SumSquaresRoutine sumSquares = SumSquaresRoutines().back();
+  meansUpTo(from + kSumWindows);
+  int i = from;
+  for (; i + kSumWindows <= n; i += kSumWindows) {
+    meansUpTo(i + 2 * kSumWindows);
+    float acc[kSumWindows];
+    sumSquares(x, mean, i, N, acc);
+    double q[kSumWindows];
+    for (int w = 0; w < kSumWindows; ++w) q[w] = static_cast<double>(acc[w]) / d;
+    for (int w = 0; w < kSumWindows; ++w) r[i + w] = F(std::sqrt(q[w]));
+  }
+  meansUpTo(n);
+  for (; i < n; ++i) {
     float acc = 0;
     for (int j = i - N + 1; j <= i; ++j) {
-      float d = x[j] - m;
-      float sq = d * d;
+      float dev = x[j] - mean[i];
+      float sq = dev * dev;
       acc = acc + sq;
     }
-    r[i] = F(std::sqrt(static_cast<double>(acc) / N));
+    r[i] = F(std::sqrt(static_cast<double>(acc) / d));
   }
 }
 

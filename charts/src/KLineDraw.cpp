@@ -30,12 +30,34 @@ void Text(gfx::Canvas& g, const std::string& s, const gfx::Font& f, RectF r, gfx
   g.DrawText(s, f, r, {h, v, false, false}, c);
 }
 
+// The candles, sticks and bars of a pane gathered by colour, so that a
+// thousand bars cost a few paths instead of thousands of calls. Rising shapes
+// go first: only a rising outline one pixel wide reaches into the next bar's
+// column, and the next bar, drawn after it, still covers it there as it did
+// when each bar was drawn on its own.
+struct BarPaths {
+  gfx::Path riseLines, fallLines, fallFills, levelLines;
+
+  void Flush(gfx::Canvas& g) {
+    g.StrokePath(P(ChartColors::kRise), riseLines);
+    g.StrokePath(P(ChartColors::kFallCandle), fallLines);
+    g.FillPath(gfx::Brush::Solid(ChartColors::kFallCandle), fallFills);
+    g.StrokePath(P(ChartColors::kLevel), levelLines);
+    for (gfx::Path* p : {&riseLines, &fallLines, &fallFills, &levelLines}) p->Clear();
+  }
+};
+
 }  // namespace
 
 void CKLineGraph::Draw(gfx::Canvas& g) {
   CKLineData* d = Data();
   if (!CanDraw(&g) || !d) return;
   Refit();
+  m_visibleBars.clear();
+  for (uint64_t key : d->visibleKeys) {
+    auto it = d->bars.find(key);
+    m_visibleBars.push_back(it == d->bars.end() ? nullptr : &it->second);
+  }
   DrawBackground(g);
   DrawFrame(g);
   DrawBars(g);
@@ -115,27 +137,29 @@ void CKLineGraph::DrawBars(gfx::Canvas& g) {
   gfx::Font f = MakeFont(12);
   bool highMarked = false, lowMarked = false;
   int lastLabelX = -1000;
-  for (size_t i = 0; i < d->visibleKeys.size(); ++i) {
-    auto it = d->bars.find(d->visibleKeys[i]);
-    if (it == d->bars.end()) continue;
-    const stuKLineBar& b = it->second;
+  // Markers and dates go over the candles drawn before them, under those after.
+  BarPaths paths;
+  for (size_t i = 0; i < m_visibleBars.size(); ++i) {
+    if (!m_visibleBars[i]) continue;
+    const stuKLineBar& b = *m_visibleBars[i];
     int x = d->area.left + int(i) * pitch;
     auto Y = [&](float v) { return float(CKLineData::ValueToY(m_main.top, m_main.bottom, v, d->maxValue, d->minValue)); };
     float yo = Y(b.open), yc = Y(b.close), yh = Y(b.high), yl = Y(b.low);
-    Color c = b.close > b.open ? ChartColors::kRise : b.close < b.open ? ChartColors::kFallCandle : ChartColors::kLevel;
+    gfx::Path& lines = b.close > b.open ? paths.riseLines : b.close < b.open ? paths.fallLines : paths.levelLines;
     float mid = float(x + w / 2);
     float top = std::min(yo, yc), bottom = std::max(yo, yc);
-    g.DrawLine(P(c), {mid, yh}, {mid, top});
-    g.DrawLine(P(c), {mid, bottom}, {mid, yl});
+    lines.AddLine({mid, yh}, {mid, top});
+    lines.AddLine({mid, bottom}, {mid, yl});
     if (b.close > b.open) {
-      g.DrawRect(P(c), {float(x), top, float(std::max(1, w - 1)), std::max(1.0f, bottom - top)});
+      lines.AddRect({float(x), top, float(std::max(1, w - 1)), std::max(1.0f, bottom - top)});
     } else if (b.close < b.open) {
-      g.FillRect(gfx::Brush::Solid(c), {float(x), top, float(w), std::max(1.0f, bottom - top + 1)});
+      paths.fallFills.AddRect({float(x), top, float(w), std::max(1.0f, bottom - top + 1)});
     } else {
-      g.DrawLine(P(c), {float(x), top}, {float(x + w - 1), top});
+      lines.AddLine({float(x), top}, {float(x + w - 1), top});
     }
     // The highest and lowest price in view, once each.
     auto marker = [&](float value, float y, bool above) {
+      paths.Flush(g);
       float ly = above ? y - 5 : y + 5;
       bool left = m_main.right - x < 60;
       float x0 = left ? mid - 15 : mid, x1 = left ? mid : mid + 15;
@@ -158,15 +182,17 @@ void CKLineGraph::DrawBars(gfx::Canvas& g) {
       float lx = float(x);
       if (lx + 150 > float(m_area.right)) continue;
       lastLabelX = x;
+      paths.Flush(g);
       g.DrawLine({ChartColors::kRise, 2.0f, gfx::DashStyle::Solid}, {mid, float(m_timeRow.top)}, {mid, float(m_timeRow.top + 4)});
       Text(g, label, f, {lx, float(m_timeRow.top + 2), 150, 18}, gfx::HAlign::Left, ChartColors::kRise);
     }
   }
+  paths.Flush(g);
 }
 
 void CKLineGraph::DrawIndicator(gfx::Canvas& g, stuIndexDesc* desc, const ChartRect& pane) {
   CKLineData* d = Data();
-  if (!desc || pane.Height() <= 0 || d->visibleKeys.empty()) return;
+  if (!desc || pane.Height() <= 0 || m_visibleBars.empty()) return;
   int group = std::clamp(desc->pane, 0, kIndexPanes - 1);
   float max = pane == m_main ? d->maxValue : desc->maxValue;
   float min = pane == m_main ? d->minValue : desc->minValue;
@@ -176,6 +202,7 @@ void CKLineGraph::DrawIndicator(gfx::Canvas& g, stuIndexDesc* desc, const ChartR
   float zero = float(CKLineData::ValueToY(pane.top, pane.bottom, std::clamp(0.0f, min, max), max, min));
   g.Save();
   g.IntersectClip(R(pane));
+  BarPaths paths;
   for (int l = 0; l < lines; ++l) {
     Color c = ChartColors::Of(desc->lineColor[size_t(l)]);
     int style = desc->line[size_t(l)].style;
@@ -188,9 +215,9 @@ void CKLineGraph::DrawIndicator(gfx::Canvas& g, stuIndexDesc* desc, const ChartR
       }
       run.clear();
     };
-    for (size_t i = 0; i < d->visibleKeys.size(); ++i) {
-      const stuKLineBar& b = d->bars[d->visibleKeys[i]];
-      float v = b.index[group][l];
+    for (size_t i = 0; i < m_visibleBars.size(); ++i) {
+      const stuKLineBar* b = m_visibleBars[i];
+      float v = b ? b->index[group][l] : kNoValue;
       if (!IsValue(v)) {
         flush();
         continue;
@@ -199,18 +226,16 @@ void CKLineGraph::DrawIndicator(gfx::Canvas& g, stuIndexDesc* desc, const ChartR
       float y = float(CKLineData::ValueToY(pane.top, pane.bottom, v, max, min));
       float mid = float(x + w / 2);
       if (style == 2) {
-        g.DrawLine(P(v > 0.0001f ? ChartColors::kRise : ChartColors::kFallCandle), {mid, zero}, {mid, y});
+        (v > 0.0001f ? paths.riseLines : paths.fallLines).AddLine({mid, zero}, {mid, y});
       } else if (style == 3) {
-        bool up = b.close >= b.open;
+        bool up = b->close >= b->open;
         RectF r{float(x), std::min(y, zero), float(std::max(1, up ? w - 1 : w)), std::max(1.0f, std::fabs(zero - y))};
-        if (up)
-          g.DrawRect(P(ChartColors::kRise), r);
-        else
-          g.FillRect(gfx::Brush::Solid(ChartColors::kFallCandle), r);
+        (up ? paths.riseLines : paths.fallFills).AddRect(r);
       } else {
         run.push_back({mid, y});
       }
     }
+    paths.Flush(g);
     flush();
   }
   g.Restore();

@@ -138,16 +138,18 @@ void CDuiTradeChart::RenderFrame(bool full) {
         rowsInViewChanged = true;
       }
     }
-    frame = std::make_shared<gfx::Bitmap>(m_width, m_height);
-    auto canvas = gfx::MakeCairoCanvas(*frame);
+    std::shared_ptr<gfx::Bitmap> drawn = m_framePool.Take(m_width, m_height);
+    drawn->CopyFrom(*m_static);
+    auto canvas = gfx::MakeCairoCanvas(*drawn);
     canvas->SetAntialias(false);
-    canvas->DrawBitmap(*m_static, {0, 0, float(m_width), float(m_height)});
     if (view == 3)
       m_kline.DrawOverlay(*canvas);
     else if (view == 2)
       m_trend.DrawOverlay(*canvas);
     else if (view == 1)
       m_tick.DrawOverlay(*canvas);
+    canvas.reset();
+    frame = std::move(drawn);
   }
   {
     std::lock_guard lk(m_frameMutex);

@@ -34,7 +34,10 @@ namespace {
 constexpr UINT kClockMs = 1000;
 constexpr UINT kRefreshMs = 500;
 constexpr int kDataReloadAnswer = 80047;
-constexpr auto kWorkerPass = std::chrono::milliseconds(5);
+// Actions, deferred deletes and the stop wake the worker at once; the passes
+// in between only follow the window's size and watch the link, which twenty
+// times a second does as well as a busy loop.
+constexpr auto kWorkerPass = std::chrono::milliseconds(50);
 constexpr const char* kLinkUp = "skins\\simage\\computer.png";
 constexpr const char* kLinkDown = "skins\\simage\\computer1.png";
 
@@ -488,6 +491,14 @@ void CDuiHandlerMain::PostAction(int code) {
   m_stopCv.notify_all();
 }
 
+void CDuiHandlerMain::WakeWorker() {
+  {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    m_bWorkDue = true;
+  }
+  m_stopCv.notify_all();
+}
+
 void CDuiHandlerMain::WorkerThread() {
   while (!m_bStop) {
     int code = m_iAction.exchange(0);
@@ -512,8 +523,10 @@ void CDuiHandlerMain::WorkerThread() {
     AdjustSlFundTexts();
     WatchTradeLink(base::GetTickCount());
     std::unique_lock<std::mutex> lock(m_stopMutex);
-    m_stopCv.wait_for(lock, kWorkerPass,
-                      [this] { return m_bStop.load() || m_iAction.load() != 0 || !m_queuedActions.empty(); });
+    m_stopCv.wait_for(lock, kWorkerPass, [this] {
+      return m_bStop.load() || m_iAction.load() != 0 || !m_queuedActions.empty() || m_bWorkDue;
+    });
+    m_bWorkDue = false;
   }
   if (UINT id = m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   if (UINT id = m_uMemberTimer.exchange(0)) DuiSystem::RemoveTimer(id);

@@ -212,6 +212,7 @@ LRESULT CDuiHandlerMain::OnMenuDeleteLimit(const stuRouteEvent&) {
     m_sel.deleteDue = true;
     m_sel.deleteOrder = m_sel.order;
   }
+  WakeWorker();
   return 1;
 }
 
@@ -224,6 +225,7 @@ LRESULT CDuiHandlerMain::OnDeleteLimitButton(const stuRouteEvent& ev) {
     m_sel.deleteDue = true;
     m_sel.deleteOrder = *order;
   }
+  WakeWorker();
   return 1;
 }
 

@@ -258,5 +258,126 @@ TEST(CairoCanvas, DrawBitmapOntoItselfReadsTheOldPixels) {
   EXPECT_EQ(bmp.PixelAt(7, 2), kWhite);
 }
 
+
+// A path draws every pixel its shapes draw one call each, with and without
+// anti-aliasing, on whole and fractional coordinates, moved and clipped.
+TEST(CairoCanvas, PathDrawsWhatItsShapesDrawOneByOne) {
+  const float nan = std::nanf("");
+  // Shapes on whole pixels, and shapes the canvas may well draw another way.
+  Path whole, other;
+  whole.AddRect({3, 4, 14, 10});
+  whole.AddRect({8, 7, 14, 12});     // overlaps the first
+  whole.AddRect({30, 5, 1, 20});     // one pixel wide
+  whole.AddRect({33, 5, 2, 1});      // two wide, one high
+  whole.AddRect({40, 30, -5, -4});   // negative size
+  whole.AddRect({nan, 1, 4, 4});     // skipped, the rest still drawn
+  whole.AddLine({2, 30}, {25, 30});
+  whole.AddLine({10, 22}, {10, 38});  // crosses the line above
+  whole.AddLine({14, 38}, {14, 24});  // upwards
+  whole.AddLine({44, 8}, {44, 8});    // no length
+  other.AddRect({20, 20, 0, 5});      // empty
+  other.AddLine({33.4f, 2.6f}, {47.2f, 17.9f});
+  other.AddRect({2.5f, 33.25f, 7.5f, 4.6f});
+  struct Case {
+    bool antialias;
+    bool others;  // the other shapes too, or only those on whole pixels
+    Pen pen;
+    Brush brush;
+    PointF move;
+    bool clip;
+  };
+  const Case cases[] = {
+      {false, false, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, false},
+      {false, false, Pen{kBlue, 1}, Brush::Solid(kRed), {3, -2}, true},
+      {false, true, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, false},
+      {false, true, Pen{kBlue, 1}, Brush::Solid(kRed), {0.5f, 0}, true},
+      {false, true, Pen{kBlue, 2}, Brush::Solid(kRed), {0, 0}, false},
+      {false, false, Pen{Color::Argb(128, 0, 0, 255), 1}, Brush::Solid(Color::Argb(128, 255, 0, 0)), {0, 0}, true},
+      {false, true, Pen{kBlue, 1, DashStyle::Dash}, Brush::Linear({0, 0}, {48, 40}, kRed, kBlue), {0, 0}, false},
+      {true, false, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, false},
+      {true, false, Pen{kBlue, 1}, Brush::Solid(kRed), {-2, 4}, true},
+      {true, false, Pen{kBlue, 3}, Brush::Solid(kRed), {0, 0}, false},
+      {true, true, Pen{kBlue, 1}, Brush::Solid(kRed), {0, 0}, true},
+      {true, false, Pen{kBlue, 1, DashStyle::Dot}, Brush::FourCorner(kRed, kBlue, kRed, kBlue), {0, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "antialias " << k.antialias << " pen " << k.pen.width << " dash "
+                                      << int(k.pen.dash) << " brush " << int(k.brush.kind) << " alpha "
+                                      << int(k.brush.c1.a) << " moved " << k.move.x << "," << k.move.y
+                                      << " clipped " << k.clip);
+    Path path = whole;
+    for (const Path::Shape& s : other.Shapes())
+      if (k.others) s.rect ? path.AddRect(s.r) : path.AddLine(s.a, s.b);
+    Bitmap batched(48, 40), single(48, 40);
+    for (Bitmap* b : {&batched, &single}) {
+      auto c = MakeCairoCanvas(*b);
+      c->Clear(kWhite);
+      c->Save();
+      c->SetAntialias(k.antialias);
+      c->Translate(k.move.x, k.move.y);
+      if (k.clip) {
+        c->IntersectClip({4, 3, 30, 40});
+        c->IntersectClip({0, 0, 48, 28});
+      }
+      if (b == &batched) {
+        c->FillPath(k.brush, path);
+        c->StrokePath(k.pen, path);
+        continue;
+      }
+      for (const Path::Shape& s : path.Shapes())
+        if (s.rect) c->FillRect(k.brush, s.r);
+      for (const Path::Shape& s : path.Shapes()) {
+        if (s.rect)
+          c->DrawRect(k.pen, s.r);
+        else
+          c->DrawLine(k.pen, s.a, s.b);
+      }
+    }
+    int differing = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 48; ++x) differing += batched.PixelAt(x, y) != single.PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+    PointF overlap{12 + k.move.x, 11 + k.move.y};
+    EXPECT_EQ(batched.PixelAt(int(overlap.x), int(overlap.y)), single.PixelAt(int(overlap.x), int(overlap.y)));
+    EXPECT_NE(batched.PixelAt(int(overlap.x), int(overlap.y)), kWhite) << "the overlap stays filled";
+  }
+}
+
+TEST(Bitmap, CopyFromTakesEveryPixelOfTheSameSize) {
+  Bitmap src(6, 4), dst(6, 4), other(5, 4);
+  MakeCairoCanvas(src)->FillRect(Brush::Solid(kRed), {2, 1, 3, 2});
+  MakeCairoCanvas(dst)->Clear(kBlue);
+  ASSERT_TRUE(dst.CopyFrom(src));
+  EXPECT_EQ(dst.PixelAt(3, 2), kRed);
+  EXPECT_EQ(dst.PixelAt(0, 0), Color::Argb(0, 0, 0, 0));
+  // Drawing goes on after the copy.
+  MakeCairoCanvas(dst)->FillRect(Brush::Solid(kBlue), {0, 0, 1, 1});
+  EXPECT_EQ(dst.PixelAt(0, 0), kBlue);
+  EXPECT_FALSE(other.CopyFrom(src));
+}
+
+// A frame comes back for the next one only once its last holder lets go; one
+// of another size does not; frames may outlive their pool.
+TEST(FramePool, TakesFramesBackFromTheirLastHolder) {
+  std::shared_ptr<const Bitmap> onScreen;
+  {
+    FramePool pool;
+    std::shared_ptr<Bitmap> a = pool.Take(8, 6);
+    const Bitmap* first = a.get();
+    onScreen = a;
+    a.reset();
+    std::shared_ptr<Bitmap> b = pool.Take(8, 6);
+    EXPECT_NE(b.get(), first) << "still held by a reader";
+    onScreen = b;
+    b.reset();
+    std::shared_ptr<Bitmap> c = pool.Take(8, 6);
+    EXPECT_EQ(c.get(), first);
+    onScreen = c;
+    std::shared_ptr<Bitmap> wide = pool.Take(9, 6);
+    EXPECT_EQ(wide->Width(), 9);
+  }
+  EXPECT_EQ(onScreen->Width(), 8);
+}
+
 }  // namespace
 }  // namespace gfx

@@ -60,5 +60,24 @@ TEST(RecordingCanvas, MeasureIsADeterministicEstimate) {
   EXPECT_GT(rc.MeasureText("abcd", Font{kDefaultFontFace, 12, true}).w, 24);
 }
 
+
+TEST(RecordingCanvas, KeepsEachShapeOfAPathAsItsOwnRecord) {
+  RecordingCanvas rec;
+  rec.Translate(10, 20);
+  Path path;
+  path.AddLine({0, 0}, {5, 0});
+  path.AddRect({1, 2, 3, 4});
+  const Pen pen{Color::Rgb(255, 0, 0), 1};
+  rec.StrokePath(pen, path);
+  rec.FillPath(Brush::Solid(Color::Rgb(0, 0, 255)), path);
+  ASSERT_EQ(rec.Ops().size(), 3u);
+  EXPECT_EQ(rec.Ops()[0].kind, "line");
+  EXPECT_EQ(rec.Ops()[0].points[1].x, 15);
+  EXPECT_EQ(rec.Ops()[1].kind, "rect");
+  EXPECT_EQ(rec.Ops()[1].rect.y, 22);
+  EXPECT_EQ(rec.Ops()[2].kind, "fillrect");  // a line has no inside
+  EXPECT_EQ(rec.Ops()[2].rect.x, 11);
+}
+
 }  // namespace
 }  // namespace gfx

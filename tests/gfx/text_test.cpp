@@ -2,7 +2,9 @@
 // ellipsis, Chinese glyphs and measurement.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "PixelProbe.h"
 #include "gfx/Canvas.h"
@@ -137,6 +139,50 @@ TEST(Text, InvalidUtf8AndNulAreHandled) {
   EXPECT_GT(b.x1, b.x0);
   Box nul = DrawAndFind(std::string_view("\0hidden", 7), {0, 0, 200, 100}, {});
   EXPECT_GT(nul.x0, nul.x1);  // nothing drawn
+}
+
+// Drawn again, in any order, a text looks as it did, and nothing of one box,
+// font or wrapping carries over to another.
+TEST(Text, DrawnAgainATextKeepsItsOwnBoxAndFont) {
+  const char* text = "现货 order text 12345.67";
+  struct Case {
+    RectF r;
+    TextFormat fmt;
+    Font font;
+  };
+  const Case cases[] = {
+      {{0, 0, 200, 30}, {HAlign::Left, VAlign::Top, false, true}, Font{}},
+      {{0, 0, 70, 30}, {HAlign::Left, VAlign::Top, false, true}, Font{}},
+      {{0, 0, 70, 100}, {HAlign::Left, VAlign::Top, true, false}, Font{}},
+      {{0, 0, 70, 100}, {HAlign::Right, VAlign::Top, true, false}, Font{}},
+      {{0, 0, 200, 30}, {HAlign::Left, VAlign::Top, false, true}, Font{kDefaultFontFace, 12, true}},
+      {{0, 0, 200, 30}, {HAlign::Left, VAlign::Top, false, true}, Font{kDefaultFontFace, 18, false}},
+  };
+  auto draw = [&](const Case& k) {
+    auto bmp = std::make_unique<Bitmap>(200, 100);
+    auto c = MakeCairoCanvas(*bmp);
+    c->Clear(kWhite);
+    c->DrawText(text, k.font, k.r, k.fmt, kBlack);
+    return bmp;
+  };
+  std::vector<std::unique_ptr<Bitmap>> first;
+  for (const Case& k : cases) first.push_back(draw(k));
+  for (size_t i = std::size(cases); i-- > 0;) {
+    auto again = draw(cases[i]);
+    int differing = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) differing += again->PixelAt(x, y) != first[i]->PixelAt(x, y);
+    EXPECT_EQ(differing, 0) << "case " << i;
+  }
+  Box wide = InkBox(*first[0]), cut = InkBox(*first[1]), wrapped = InkBox(*first[2]),
+      right = InkBox(*first[3]), bold = InkBox(*first[4]), big = InkBox(*first[5]);
+  EXPECT_GT(wide.x1, 100);
+  EXPECT_LE(cut.x1, 70);
+  EXPECT_GT(wrapped.y1 - wrapped.y0, 2 * (cut.y1 - cut.y0));
+  EXPECT_GT(right.x1, wrapped.x1 - 1);
+  EXPECT_NE(right.x0, wrapped.x0);
+  EXPECT_GT(bold.x1, wide.x1);
+  EXPECT_GT(big.y1 - big.y0, wide.y1 - wide.y0);
 }
 
 }  // namespace

@@ -351,6 +351,24 @@ void Extreme(float* r, const float* x, int w, int n) {
   }
 }
 
+void STD(float* r, const float* x, int N, int n) {
+  int first = First(x, n);
+  if (N < 1 || first + N > n) return;
+  float s = 0;
+  for (int j = first; j < first + N; ++j) s = s + x[j];
+  float m = F(static_cast<double>(s) / N);
+  for (int i = first + N - 1; i < n; ++i) {
+    if (i >= first + N) m = m + F(static_cast<double>(x[i] - x[i - N]) / N);
+    float acc = 0;
+    for (int j = i - N + 1; j <= i; ++j) {
+      float d = x[j] - m;
+      float sq = d * d;
+      acc = acc + sq;
+    }
+    r[i] = F(std::sqrt(static_cast<double>(acc) / N));
+  }
+}
+
 }  // namespace plain
 
 namespace {
@@ -477,4 +495,44 @@ TEST(ReshapedRoutines, PairedRecurrencesMatchSingleOnes) {
     ExpectBits(k2, k1, "K");
     ExpectBits(Library("SMA", k2, {3, 1}), d1, "D of K");
   }
+}
+
+// The standard deviation sums many windows at once; each must still come out
+// as its own sum, term after term, would.
+TEST(ReshapedRoutines, StdMatchesItsPlainForm) {
+  auto sets = Inputs();
+  // Long enough for many blocks of windows side by side and a remainder.
+  std::vector<float> walk(5000);
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  float v = 1000;
+  for (float& w : walk) w = v = v + u(rng);
+  sets.push_back(walk);
+  for (const auto& x : sets) {
+    const int n = static_cast<int>(x.size());
+    for (int N : {0, 1, 2, 3, 5, 10, 20, 26, 31, 32, 33, 100, 333, n, n + 1}) {
+      std::vector<float> want(n, EmptyValue());
+      plain::STD(want.data(), x.data(), N, n);
+      ExpectBits(want, Library("STD", x, {static_cast<float>(N)}), "STD N=" + std::to_string(N) + " n=" + std::to_string(n));
+    }
+  }
+  // STD runs the widest routine this processor has; every narrower one must sum alike.
+  const int n = static_cast<int>(walk.size());
+  std::vector<float> mean(walk.size());
+  for (float& m : mean) m = 1000 + u(rng);
+  for (series::SumSquaresRoutine sums : series::SumSquaresRoutines())
+    for (int N : {1, 7, 20, 64})
+      for (int i : {N - 1, N + 5, 1000, n - series::kSumWindows}) {
+        float got[series::kSumWindows];
+        sums(walk.data(), mean.data(), i, N, got);
+        for (int w = 0; w < series::kSumWindows; ++w) {
+          float acc = 0;
+          for (int j = i + w - N + 1; j <= i + w; ++j) {
+            float d = walk[j] - mean[i + w];
+            float sq = d * d;
+            acc = acc + sq;
+          }
+          ASSERT_EQ(Bits(acc), Bits(got[w])) << "N=" << N << " window " << i + w;
+        }
+      }
 }

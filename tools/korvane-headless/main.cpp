@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "LogInAsAPerson.h"
 #include "ReadSecret.h"
 #include "base/Trace.h"
 #include "dui/DlgBase.h"
@@ -32,38 +33,6 @@ bool Save(const CDuiDriver& driver, CDlgBase* dlg, const std::string& folder, co
   std::printf("%s\n", path.c_str());
   std::fflush(stdout);
   return true;
-}
-
-// The newest visible window among the names, or null.
-CDlgBase* WaitForAny(const CDuiDriver& driver, std::initializer_list<const char*> names, int timeoutMs) {
-  CDlgBase* found = nullptr;
-  driver.WaitFor(
-      [&] {
-        // Held while looked at: a window may end on another thread meanwhile.
-        for (const auto& d : DuiSystem::GetAllDialogs())
-          for (const char* name : names)
-            if (d->GetLayoutName() == name && d->IsWindowVisible() && d->IsInModalLoop()) {
-              found = d.get();
-              return true;
-            }
-        return false;
-      },
-      timeoutMs);
-  return found;
-}
-
-// Leaves the program the way a person would who gives up: boxes answered,
-// the open window closed by its close button.
-void GiveUp(const CDuiDriver& driver) {
-  for (int i = 0; i < 10 && driver.AnswerMessageBox(IDOK, nullptr, 200); ++i) {
-  }
-  for (const char* name : {"dlg_login", "dlg_login_member", "dlg_riskprompt", "dlg_password"})
-    if (CDlgBase* d = driver.FindDialog(name)) driver.Click(d, "button.close");
-  for (const char* name : {"dlg_main", "dlg_main_member"})
-    if (CDlgBase* d = driver.FindDialog(name)) {
-      driver.Click(d, "btn.close");
-      driver.AnswerMessageBox(IDYES);
-    }
 }
 
 // With the issue-market right: the issue area with its quote list and the
@@ -106,67 +75,17 @@ void SaveListingArea(const CDuiDriver& driver, CDlgBase* main, const std::string
 
 int Drive(const std::string& account, const std::string& password, const std::string& folder, int seconds) {
   const CDuiDriver driver(30000);
-  CDlgBase* login = WaitForAny(driver, {"dlg_login", "dlg_login_member"}, 30000);
-  if (login == nullptr) {
-    std::fprintf(stderr, "korvane-headless: no log-in window\n");
-    GiveUp(driver);
-    return 1;
-  }
-  // The dialog is raised to the top as the last step of its set-up.
-  if (!driver.WaitFor([&] {
-        auto keep = DuiSystem::LockDialog(login);
-        return keep != nullptr && keep->IsTopMost();
-      })) {
-    std::string text;
-    driver.AnswerMessageBox(IDOK, &text, 0);
-    std::fprintf(stderr, "korvane-headless: %s\n", text.empty() ? "the log-in window did not open" : text.c_str());
-    GiveUp(driver);
-    return 1;
-  }
-  driver.TypeText(login, "username", account);
-  driver.TypeText(login, "pwd", password);
-  std::string code;
-  for (int i = 1; i <= 4; ++i) code += driver.GetControlTitle(login, "checkcode" + std::to_string(i));
-  driver.TypeText(login, "checkcode", code);
-  Save(driver, login, folder, "login");
-  driver.Click(login, "button.login");
-  const std::string loginLayout = login->GetLayoutName();
-  if (!driver.WaitFor([&] { return driver.FindDialog(loginLayout) == nullptr; }, 30000)) {
-    std::string text;
-    if (driver.AnswerMessageBox(IDOK, &text, 0)) std::fprintf(stderr, "korvane-headless: %s\n", text.c_str());
-    std::fprintf(stderr, "korvane-headless: the log-in did not complete\n");
-    GiveUp(driver);
-    return 1;
-  }
-  // The windows between the log-in and the main window are accepted as shown.
-  for (;;) {
-    CDlgBase* next = WaitForAny(driver, {"dlg_riskprompt", "dlg_password", "dlg_main", "dlg_main_member"}, 30000);
-    if (next == nullptr) {
-      GiveUp(driver);
-      return 1;
-    }
-    const std::string layout = next->GetLayoutName();
-    // The main window runs its loop before its set-up is done; the clock is set last.
-    if (layout.rfind("dlg_main", 0) == 0) driver.WaitFor([&] { return !driver.GetControlTitle(next, "SysTm").empty(); });
-    Save(driver, next, folder, layout);
-    if (layout == "dlg_riskprompt") {
-      driver.Click(next, "btnok");
-    } else if (layout == "dlg_password") {
-      std::fprintf(stderr, "korvane-headless: the exchange asks for a new password; not changed here\n");
-      GiveUp(driver);
-      return 1;
-    } else {
-      SaveListingArea(driver, next, folder, layout);
-      SaveIssueArea(driver, next, folder, layout);
-      if (seconds > 0) driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; }, seconds * 1000);
-      driver.Click(next, "btn.close");
-      driver.AnswerMessageBox(IDYES);
-      driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
-      return 0;
-    }
-    // By name: a window created next may take the freed window's address.
-    driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
-  }
+  CDlgBase* main = LogInToMainWindow(driver, account, password, [&](CDlgBase* dlg, const std::string& name) {
+    Save(driver, dlg, folder, name);
+  });
+  if (main == nullptr) return 1;
+  const std::string layout = main->GetLayoutName();
+  SaveListingArea(driver, main, folder, layout);
+  SaveIssueArea(driver, main, folder, layout);
+  if (seconds > 0) driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; }, seconds * 1000);
+  CloseMainWindow(driver, main);
+  driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
+  return 0;
 }
 
 }  // namespace

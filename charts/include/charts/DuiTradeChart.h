@@ -188,6 +188,7 @@ class CDuiTradeChart : public CDuiPanel {
   bool m_wantStatic = true, m_wantFrame = true, m_stop = false, m_rendering = false;
   std::thread m_renderThread;
   std::unique_ptr<gfx::Bitmap> m_static;  // under the chart lock
+  gfx::FramePool m_framePool;
   mutable std::mutex m_frameMutex;
   std::shared_ptr<const gfx::Bitmap> m_frame;
   std::atomic<uint64_t> m_frames{0}, m_staticRenders{0};

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "charts/GraphData.h"
 
@@ -88,5 +89,7 @@ class CKLineGraph : public CBaseGTT, public CBaseDTT, public CIndexFamula {
   uint64_t m_calcRevision = ~uint64_t(0);
   ChartRect m_area, m_main, m_volume, m_lower, m_axis, m_timeRow, m_selectorRow;
   ChartRect m_mainTitle, m_volumeTitle, m_lowerTitle;
+  // The bars in view while Draw runs, in the order of the visible keys.
+  std::vector<const stuKLineBar*> m_visibleBars;
   int m_cursorX = -1, m_cursorY = -1;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,22 @@ Color Bitmap::PixelAt(int x, int y) const {
   if (a == 0) return Color::Argb(0, 0, 0, 0);
   auto un = [a](uint32_t c) { return uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
   return Color::Argb(a, un((px >> 16) & 0xFF), un((px >> 8) & 0xFF), un(px & 0xFF));
+}
+
+bool Bitmap::CopyFrom(const Bitmap& src) {
+  if (&src == this) return true;
+  if (src.Width() != Width() || src.Height() != Height()) return false;
+  cairo_surface_t* from = src.impl_->surface;
+  cairo_surface_t* to = impl_->surface;
+  cairo_surface_flush(from);
+  cairo_surface_flush(to);
+  const unsigned char* in = cairo_image_surface_get_data(from);
+  unsigned char* out = cairo_image_surface_get_data(to);
+  if (in == nullptr || out == nullptr) return false;
+  // Both are ARGB32 of one width: one stride.
+  std::memcpy(out, in, size_t(cairo_image_surface_get_stride(to)) * size_t(Height()));
+  cairo_surface_mark_dirty(to);
+  return true;
 }
 
 namespace {

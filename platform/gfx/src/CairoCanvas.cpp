@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "TextLayout.h"
 #include "gfx/Canvas.h"
@@ -117,14 +119,14 @@ class CairoCanvas final : public Canvas {
 
   void Save() override {
     cairo_save(cr_);
-    ++depth_;
+    clipped_.push_back(clipped_.back());
   }
   void Restore() override {
     // cairo puts the whole context into an error state on an unmatched restore,
     // after which nothing draws; a stray Restore in a control must not blank the window.
-    if (depth_ == 0) return;
+    if (clipped_.size() == 1) return;
     cairo_restore(cr_);
-    --depth_;
+    clipped_.pop_back();
   }
   void Translate(float dx, float dy) override {
     if (std::isfinite(dx) && std::isfinite(dy)) cairo_translate(cr_, dx, dy);
@@ -133,6 +135,7 @@ class CairoCanvas final : public Canvas {
     if (!Finite(r)) return;
     cairo_rectangle(cr_, r.x, r.y, std::max(r.w, 0.0f), std::max(r.h, 0.0f));
     cairo_clip(cr_);
+    clipped_.back() = true;
   }
   void SetAntialias(bool on) override {
     cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -180,6 +183,12 @@ class CairoCanvas final : public Canvas {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
     Fill(brush, BoxCorners(r));
+  }
+  void StrokePath(const Pen& pen, const Path& path) override {
+    if (!StrokeAsPixels(pen, path)) Canvas::StrokePath(pen, path);
+  }
+  void FillPath(const Brush& brush, const Path& path) override {
+    if (!FillAsPixels(brush, path)) Canvas::FillPath(brush, path);
   }
   void DrawEllipse(const Pen& pen, const RectF& r) override {
     if (!Finite(r) || r.w <= 0 || r.h <= 0) return;
@@ -230,6 +239,129 @@ class CairoCanvas final : public Canvas {
   }
 
  private:
+  // Whole pixels of device space: [x0, x1) x [y0, y1).
+  struct PixelBox {
+    int x0, y0, x1, y1;
+  };
+
+  // A path of opaque shapes that cover whole pixels (a chart's candles, sticks
+  // and bars) is written straight into the pixels, where cairo costs
+  // microseconds a shape: these are the pixels cairo sets for filled rectangles
+  // and outlines on whole coordinates, anti-aliased or not, and for lines along
+  // an axis when anti-aliasing is off (with it, their ends are half pixels).
+  // Anything else, or a transform or clip other than whole-pixel offsets and
+  // rectangles, is drawn a call per shape: cairo's own stroke of many shapes
+  // at once sets a few pixels that the shapes one by one do not.
+  bool StrokeAsPixels(const Pen& pen, const Path& path) {
+    if (pen.color.a != 255 || StrokeWidth(pen) != 1.0) return false;
+    bool aliased = cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE;
+    std::vector<PixelBox> boxes;
+    for (const Path::Shape& s : path.Shapes()) {
+      if (s.rect) {
+        if (!Finite(s.r)) continue;
+        RectF r = s.r;
+        if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
+        if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
+        if (!Whole(r.x) || !Whole(r.y) || !Whole(r.w) || !Whole(r.h) || r.w < 1 || r.h < 1) return false;
+        // The outline runs along the rectangle's edges, half a pixel inside
+        // and out: a ring from (x, y) to (x + w + 1, y + h + 1).
+        int x = int(r.x), y = int(r.y), w = int(r.w), h = int(r.h);
+        if (w < 2 || h < 2) {
+          boxes.push_back({x, y, x + w + 1, y + h + 1});
+          continue;
+        }
+        boxes.push_back({x, y, x + w + 1, y + 1});
+        boxes.push_back({x, y + h, x + w + 1, y + h + 1});
+        boxes.push_back({x, y + 1, x + 1, y + h});
+        boxes.push_back({x + w, y + 1, x + w + 1, y + h});
+      } else {
+        if (!Finite(s.a) || !Finite(s.b)) continue;
+        if (!aliased || !Whole(s.a.x) || !Whole(s.a.y) || !Whole(s.b.x) || !Whole(s.b.y)) return false;
+        int ax = int(s.a.x), ay = int(s.a.y), bx = int(s.b.x), by = int(s.b.y);
+        // From pixel centre to pixel centre with flat ends: the far end's pixel is not set.
+        if (ax == bx)
+          boxes.push_back({ax, std::min(ay, by), ax + 1, std::max(ay, by)});
+        else if (ay == by)
+          boxes.push_back({std::min(ax, bx), ay, std::max(ax, bx), ay + 1});
+        else
+          return false;
+      }
+    }
+    return SetPixels(pen.color, boxes);
+  }
+
+  bool FillAsPixels(const Brush& brush, const Path& path) {
+    if (brush.kind != Brush::Kind::Solid || brush.c1.a != 255) return false;
+    std::vector<PixelBox> boxes;
+    for (const Path::Shape& s : path.Shapes()) {
+      if (!s.rect || !Finite(s.r) || s.r.w <= 0 || s.r.h <= 0) continue;
+      if (!Whole(s.r.x) || !Whole(s.r.y) || !Whole(s.r.w) || !Whole(s.r.h)) return false;
+      int x = int(s.r.x), y = int(s.r.y);
+      boxes.push_back({x, y, x + int(s.r.w), y + int(s.r.h)});
+    }
+    return SetPixels(brush.c1, boxes);
+  }
+
+  static bool Whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e8; }
+
+  // Sets the pixels of the boxes (user space) inside the clip to the opaque
+  // colour; false, with nothing drawn, unless user space is device space moved
+  // by whole pixels and the clip is whole-pixel rectangles.
+  bool SetPixels(Color c, std::vector<PixelBox>& boxes) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
+    auto* surface = static_cast<cairo_surface_t*>(target_.CairoSurface());
+    std::vector<PixelBox> clip;
+    if (!ClipBoxes(surface, m, clip)) return false;
+    if (boxes.empty() || clip.empty()) return true;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (data == nullptr) return false;
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t px = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+    const int dx = int(m.x0), dy = int(m.y0);
+    PixelBox dirty{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const PixelBox& b : boxes)
+      for (const PixelBox& k : clip) {
+        int x0 = std::max(b.x0 + dx, k.x0), x1 = std::min(b.x1 + dx, k.x1);
+        int y0 = std::max(b.y0 + dy, k.y0), y1 = std::min(b.y1 + dy, k.y1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        for (int y = y0; y < y1; ++y) {
+          auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+          std::fill(row + x0, row + x1, px);
+        }
+        dirty = {std::min(dirty.x0, x0), std::min(dirty.y0, y0), std::max(dirty.x1, x1),
+                 std::max(dirty.y1, y1)};
+      }
+    if (dirty.x0 < dirty.x1)
+      cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
+                                         dirty.y1 - dirty.y0);
+    return true;
+  }
+
+  // The clip in device space as whole-pixel boxes inside the surface.
+  bool ClipBoxes(cairo_surface_t* surface, const cairo_matrix_t& m, std::vector<PixelBox>& out) {
+    const PixelBox all{0, 0, cairo_image_surface_get_width(surface),
+                       cairo_image_surface_get_height(surface)};
+    if (!clipped_.back()) {
+      out.push_back(all);
+      return true;
+    }
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+    bool ok = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; ok && i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      double x = r.x + m.x0, y = r.y + m.y0;
+      ok = Whole(x) && Whole(y) && Whole(r.width) && Whole(r.height);
+      PixelBox b{std::max(int(x), all.x0), std::max(int(y), all.y0),
+                 std::min(int(x + r.width), all.x1), std::min(int(y + r.height), all.y1)};
+      if (ok && b.x0 < b.x1 && b.y0 < b.y1) out.push_back(b);
+    }
+    cairo_rectangle_list_destroy(list);
+    return ok;
+  }
+
   static double StrokeWidth(const Pen& pen) {
     return pen.width > 0 && std::isfinite(pen.width) ? pen.width : 1.0;
   }
@@ -333,7 +465,9 @@ class CairoCanvas final : public Canvas {
 
   Bitmap& target_;
   cairo_t* cr_;
-  int depth_ = 0;
+  // Per Save level, whether a clip was set (cairo's clip list cannot tell
+  // "none" from "not rectangles").
+  std::vector<bool> clipped_{false};
 };
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <list>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace gfx {
 
@@ -34,24 +37,140 @@ std::string CleanText(std::string_view text) {
   return out;
 }
 
-PangoLayout* MakeLayout(cairo_t* cr, const std::string& text, const Font& font) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  std::string family = font.face.empty() ? std::string(kDefaultFontFace)
-                                         : font.face + "," + kDefaultFontFace;
-  family += ",sans-serif";
-  PangoFontDescription* desc = pango_font_description_new();
-  pango_font_description_set_family(desc, family.c_str());
-  double px = font.pixelSize > 0 && std::isfinite(font.pixelSize) ? font.pixelSize : 12.0;
-  pango_font_description_set_absolute_size(desc, std::min(px, 4096.0) * PANGO_SCALE);
-  pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  pango_layout_set_text(layout, text.data(), int(text.size()));
-  return layout;
-}
-
 int PangoUnits(float v) {
   return int(std::lround(std::min(double(v), 1e6) * PANGO_SCALE));
+}
+
+// What shapes a layout besides its text and font; the defaults are a plain line.
+struct LayoutBox {
+  int width = -1;  // pango units; -1 no limit
+  int height = -1;
+  PangoWrapMode wrap = PANGO_WRAP_WORD;
+  PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+  PangoAlignment align = PANGO_ALIGN_LEFT;
+  friend bool operator==(const LayoutBox&, const LayoutBox&) = default;
+};
+
+struct LayoutKey {
+  std::string text;
+  std::string face;
+  float pixelSize;
+  bool bold;
+  LayoutBox box;
+  friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+struct LayoutKeyHash {
+  size_t operator()(const LayoutKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>()(k.face));
+    mix(std::hash<float>()(k.pixelSize));
+    mix(size_t(k.bold) | size_t(k.box.wrap) << 1 | size_t(k.box.ellipsize) << 4 | size_t(k.box.align) << 8);
+    mix(size_t(uint32_t(k.box.width)) << 32 | uint32_t(k.box.height));
+    return h;
+  }
+};
+
+// Shaping a text is most of what drawing it costs, and charts and grids draw
+// the same few hundred texts frame after frame. Each thread keeps the layouts
+// it built last on a pango context of its own, which follows the cairo context
+// it draws on: a change of font options or scale re-shapes them.
+class LayoutCache {
+ public:
+  static constexpr size_t kCapacity = 2048;
+
+  ~LayoutCache() {
+    std::lock_guard<std::mutex> lock(PangoLock());
+    for (auto& [key, entry] : map_) g_object_unref(entry.layout);
+    if (context_ != nullptr) g_object_unref(context_);
+    if (options_ != nullptr) cairo_font_options_destroy(options_);
+  }
+
+  // A layout of the text on cr; it stays the cache's. Called under PangoLock.
+  PangoLayout* Get(cairo_t* cr, const std::string& text, const Font& font, const LayoutBox& box) {
+    Follow(cr);
+    LayoutKey key{text, font.face, font.pixelSize, font.bold, box};
+    if (auto it = map_.find(key); it != map_.end()) {
+      order_.splice(order_.begin(), order_, it->second.place);
+      return it->second.layout;
+    }
+    if (map_.size() >= kCapacity) {
+      auto last = map_.find(order_.back());
+      g_object_unref(last->second.layout);
+      map_.erase(last);
+      order_.pop_back();
+    }
+    PangoLayout* layout = MakeLayout(text, font, box);
+    order_.push_front(key);
+    map_.emplace(std::move(key), Entry{layout, order_.begin()});
+    return layout;
+  }
+
+ private:
+  struct Entry {
+    PangoLayout* layout;
+    std::list<LayoutKey>::iterator place;
+  };
+
+  // Pango re-shapes every layout of a context that it is told to follow a
+  // cairo context, changed or not: it is told only when what shapes text
+  // (font options, scale and rotation) differs from the last cairo context's.
+  void Follow(cairo_t* cr) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), options);
+    cairo_font_options_t* set = cairo_font_options_create();
+    cairo_get_font_options(cr, set);
+    cairo_font_options_merge(options, set);
+    cairo_font_options_destroy(set);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    bool same = context_ != nullptr && cairo_font_options_equal(options, options_) && m.xx == matrix_.xx &&
+                m.yx == matrix_.yx && m.xy == matrix_.xy && m.yy == matrix_.yy;
+    if (same) {
+      cairo_font_options_destroy(options);
+      return;
+    }
+    if (context_ == nullptr) context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    pango_cairo_update_context(cr, context_);
+    if (options_ != nullptr) cairo_font_options_destroy(options_);
+    options_ = options;
+    matrix_ = m;
+  }
+
+  PangoLayout* MakeLayout(const std::string& text, const Font& font, const LayoutBox& box) {
+    PangoLayout* layout = pango_layout_new(context_);
+    std::string family = font.face.empty() ? std::string(kDefaultFontFace)
+                                           : font.face + "," + kDefaultFontFace;
+    family += ",sans-serif";
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    double px = font.pixelSize > 0 && std::isfinite(font.pixelSize) ? font.pixelSize : 12.0;
+    pango_font_description_set_absolute_size(desc, std::min(px, 4096.0) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    if (box.width >= 0) {
+      pango_layout_set_width(layout, box.width);
+      pango_layout_set_wrap(layout, box.wrap);
+      pango_layout_set_ellipsize(layout, box.ellipsize);
+      if (box.ellipsize != PANGO_ELLIPSIZE_NONE) pango_layout_set_height(layout, box.height);
+      pango_layout_set_alignment(layout, box.align);
+    }
+    return layout;
+  }
+
+  PangoContext* context_ = nullptr;
+  cairo_font_options_t* options_ = nullptr;  // what the context follows
+  cairo_matrix_t matrix_{};
+  std::list<LayoutKey> order_;  // the most recently used first
+  std::unordered_map<LayoutKey, Entry, LayoutKeyHash> map_;
+};
+
+LayoutCache& Layouts() {
+  thread_local LayoutCache cache;
+  return cache;
 }
 
 }  // namespace
@@ -70,21 +189,22 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
                     limitH ? r.h : 2 * kFar);
     cairo_clip(cr);
   }
-  PangoLayout* layout = MakeLayout(cr, clean, font);
   bool boxed = limitW && (fmt.wrap || fmt.ellipsis);
+  LayoutBox box;
   if (boxed) {
-    pango_layout_set_width(layout, PangoUnits(r.w));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    box.width = PangoUnits(r.w);
+    box.wrap = PANGO_WRAP_WORD_CHAR;
     if (fmt.ellipsis) {
-      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+      box.ellipsize = PANGO_ELLIPSIZE_END;
       // With wrapping, lines go on while they fit the height and the last one
       // is cut; without, every paragraph stays one line.
-      pango_layout_set_height(layout, fmt.wrap && limitH ? PangoUnits(r.h) : -1);
+      box.height = fmt.wrap && limitH ? PangoUnits(r.h) : -1;
     }
-    pango_layout_set_alignment(layout, fmt.h == HAlign::Center  ? PANGO_ALIGN_CENTER
-                                       : fmt.h == HAlign::Right ? PANGO_ALIGN_RIGHT
-                                                                : PANGO_ALIGN_LEFT);
+    box.align = fmt.h == HAlign::Center  ? PANGO_ALIGN_CENTER
+                : fmt.h == HAlign::Right ? PANGO_ALIGN_RIGHT
+                                         : PANGO_ALIGN_LEFT;
   }
+  PangoLayout* layout = Layouts().Get(cr, clean, font, box);
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   double x = r.x, y = r.y;
@@ -100,7 +220,6 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
   cairo_move_to(cr, std::round(x), std::round(y));
   pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
   cairo_restore(cr);
 }
 
@@ -108,10 +227,9 @@ SizeF MeasureTextOn(cairo_t* cr, std::string_view text, const Font& font) {
   std::string clean = CleanText(text);
   if (clean.empty()) return {};
   std::lock_guard<std::mutex> lock(PangoLock());
-  PangoLayout* layout = MakeLayout(cr, clean, font);
+  PangoLayout* layout = Layouts().Get(cr, clean, font, {});
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
-  g_object_unref(layout);
   return {float(logical.width), float(logical.height)};
 }
 

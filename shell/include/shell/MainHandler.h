@@ -83,6 +83,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // Asks the worker to run an operation; one asked for while the worker is
   // busy waits its turn instead of replacing the pending one.
   void PostAction(int code);
+  // Wakes the action worker for work other than an action (a deferred delete).
+  void WakeWorker();
   // Stores the action of a menu command unless a pending action's dialog is open.
   LRESULT PostMenuAction(int code);
   // The account dialogs' and the formula editor's actions; false for any other code.
@@ -440,6 +442,7 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<bool> m_bStop{false};
   std::mutex m_stopMutex;
   std::condition_variable m_stopCv;
+  bool m_bWorkDue = false;  // under m_stopMutex: a deferred delete waits for the worker
   std::thread m_worker;
   stuAreaLayout m_layout;  // UI thread only
   std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker

@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr Uint32 kFrameMs = 16;
+constexpr int kNothingDue = 1 << 30;
+
 // The skin's caption strip drags the window; with "resize" its edges resize it.
 SDL_HitTestResult HitTestWindow(SDL_Window*, const SDL_Point* pt, void* data) {
   auto* w = static_cast<CSdlBackend::Impl::Window*>(data);
@@ -213,12 +216,13 @@ void CSdlBackend::InjectComposition(const std::string& utf8) {
 void CSdlBackend::Run() {
   SDL_ON_PLATFORM_THREAD();
   Impl& m = *m_impl;
+  int paintDue = kNothingDue;
   while (!m.quit.load()) {
     SDL_Event ev;
     int wait;
     {
       std::shared_lock toolkit(DuiInternal::ToolkitLifetime());
-      wait = m.ShowTipIfDue();
+      wait = std::min(m.ShowTipIfDue(), paintDue);
     }
     // The time-out also sweeps windows whose toolkit went away without removing them.
     bool got = SDL_WaitEventTimeout(&ev, wait);
@@ -229,7 +233,7 @@ void CSdlBackend::Run() {
     }
     m.TakeRequests();
     m.SweepGone();
-    m.PaintDirty();
+    paintDue = m.PaintDirty();
     m.UpdateTextInput();
     m.PlayPendingSounds();
   }
@@ -433,17 +437,29 @@ void CSdlBackend::Impl::SweepGone() {
   for (CDlgBase* key : gone) Destroy(key);
 }
 
-void CSdlBackend::Impl::PaintDirty() {
-  if (!DuiSystem::Instance()) return;
+int CSdlBackend::Impl::PaintDirty() {
+  if (!DuiSystem::Instance()) return kNothingDue;
+  int due = kNothingDue;
+  const Uint32 now = SDL_GetTicks();
   for (auto& [key, w] : windows) {
     if (!w->dirty || !w->shown) continue;
+    // One frame per window at most every kFrameMs: the rest of a burst of
+    // changes (a refresh writes a hundred cells one after another) goes into
+    // the next frame, not into one frame each.
+    const Uint32 since = now - w->paintedAt;
+    if (w->painted && since < kFrameMs) {
+      due = std::min(due, int(kFrameMs - since));
+      continue;
+    }
     auto dlg = w->dlg.lock();
     if (!dlg) continue;
     w->dirty = false;
+    w->paintedAt = now;
     Paint(*w, *dlg);
     std::lock_guard lk(mutex);
     onScreen[key] = true;
   }
+  return due;
 }
 
 void CSdlBackend::Impl::Place(Window& w, CDlgBase& dlg) {

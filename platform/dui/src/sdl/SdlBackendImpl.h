@@ -26,6 +26,7 @@ struct CSdlBackend::Impl {
     std::string title;
     bool shown = false;
     bool dirty = true;
+    Uint32 paintedAt = 0;  // SDL ticks of the last frame
     bool painted = false;
     bool minimized = false;
   };
@@ -108,7 +109,9 @@ struct CSdlBackend::Impl {
   void PassKeyboardFocus(SDL_Window* leaving);
   SDL_Window* keyboardHolder = nullptr;
   void SweepGone();
-  void PaintDirty();
+  // Paints the windows that asked for it and whose frame is due; returns the
+  // milliseconds until the next one is (a long time with none waiting).
+  int PaintDirty();
   void Paint(Window& w, CDlgBase& dlg);
   void Place(Window& w, CDlgBase& dlg);
   void CloseAll();

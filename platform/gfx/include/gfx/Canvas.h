@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,8 @@ class Bitmap {
   int Width() const;
   int Height() const;
   Color PixelAt(int x, int y) const;  // un-premultiplied; transparent outside
+  // Takes every pixel of src, which must have the same size; false otherwise.
+  bool CopyFrom(const Bitmap& src);
   // Written to a temporary file beside path and renamed over it.
   bool SavePng(const std::string& path) const;
   // 32 bits per pixel, uncompressed, the alpha in the fourth byte of each pixel.
@@ -125,6 +128,45 @@ class Bitmap {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// Lines and rectangles gathered to be stroked or filled by one call: a chart
+// that draws a thousand candles, sticks or bars of one colour pays for one
+// call instead of a thousand. Each shape comes out as its own call (DrawLine,
+// DrawRect, FillRect) would draw it.
+class Path {
+ public:
+  struct Shape {
+    bool rect = false;
+    RectF r;     // a rectangle
+    PointF a, b;  // a line
+  };
+  void AddLine(PointF a, PointF b) { shapes_.push_back({false, {}, a, b}); }
+  void AddRect(const RectF& r) { shapes_.push_back({true, r, {}, {}}); }
+  void Clear() { shapes_.clear(); }
+  bool Empty() const { return shapes_.empty(); }
+  const std::vector<Shape>& Shapes() const { return shapes_; }
+
+ private:
+  std::vector<Shape> shapes_;
+};
+
+// Frames for readers on other threads: each is handed out shared and comes
+// back, once its last holder lets go, to be drawn over again, so that a control
+// that renders often neither allocates nor clears a large bitmap per frame.
+class FramePool {
+ public:
+  // A bitmap of the size, holding whatever its last frame left: the caller
+  // draws every pixel of it.
+  std::shared_ptr<Bitmap> Take(int width, int height);
+
+ private:
+  struct Returned {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Bitmap>> bitmaps;
+  };
+  // Shared with the frames out there, which may outlive the pool.
+  std::shared_ptr<Returned> returned_ = std::make_shared<Returned>();
 };
 
 class Canvas {
@@ -145,6 +187,13 @@ class Canvas {
   virtual void FillRect(const Brush& brush, const RectF& r) = 0;
   virtual void DrawEllipse(const Pen& pen, const RectF& r) = 0;
   virtual void FillEllipse(const Brush& brush, const RectF& r) = 0;
+
+  // Every line of the path as DrawLine and every rectangle as DrawRect would
+  // stroke it, one after the other; FillPath fills the rectangles as FillRect
+  // would (lines have no inside). Unless a canvas does better, each shape is
+  // drawn by its own call.
+  virtual void StrokePath(const Pen& pen, const Path& path);
+  virtual void FillPath(const Brush& brush, const Path& path);
 
   // Text is clipped to r; a width or height of 0 or less means no limit (and
   // no clipping) in that direction, aligned about r.x / r.y.
@@ -173,7 +222,8 @@ std::unique_ptr<Canvas> MakeCairoCanvas(Bitmap& target);
 SizeF MeasureTextLayout(std::string_view text, const Font& font);
 
 // Keeps every call as a record, for tests of what a control drew. Save and
-// Restore are not recorded. MeasureText is a deterministic estimate that does
+// Restore are not recorded; each shape of a path is a record of its own, as
+// its own call would make it ("line", "rect", "fillrect"). MeasureText is a deterministic estimate that does
 // not depend on the installed fonts: per line, half the pixel size for each
 // character below U+1100 and the full pixel size for each wider one (bold adds
 // a tenth), times the line count of ceil(1.25 * pixel size).

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The real program's idle cost: under an Xvfb of its own (1920x1080), against
+# the demo exchange and its live quotes, korvane-idle logs in as demo / demo,
+# lets the main window settle and prints the CPU time the process used over
+# the given seconds as a share of one core, with its busiest threads.
+# Usage: bench/idle/measure-idle.sh [build-dir] [seconds]   (default build/release, 60)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build/release}
+seconds=${2:-60}
+bin="$build/bin"
+for exe in korvane-idle korvane-exchange-sim; do
+  [ -x "$bin/$exe" ] || { echo "$bin/$exe is not built" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+pki="$work/pki"
+home="$work/program"
+mkdir -p "$pki" "$home"
+source scripts/demo-exchange.sh
+start_demo_exchange "$bin/korvane-exchange-sim" "$pki" "$work"
+write_demo_program_folder "$pki" "$home"
+export KORVANE_HOME="$home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" KORVANE_PASSWORD=demo
+XVFB_SCREEN=1920x1080x24 tests/display/run-under-xvfb.sh "$bin/korvane-idle" demo "$seconds"
