@@ -30,6 +30,9 @@ const std::pair<const char*, int> kTerms[] = {
 };
 
 constexpr const char* kReportNotice = "repmsg";
+constexpr const char* kNoAnswerNotice = "repwait";
+constexpr const char* kPictureNotSaved =
+    "报表图片没有保存：文件名须以 .png、.bmp、.jpeg、.gif 或 .tiff 结尾，且所选文件夹可以写入。";
 
 std::string QueryTime(std::time_t t) {
   std::tm tm{};
@@ -43,6 +46,10 @@ std::string QueryTime(std::time_t t) {
 
 CDuiReportShow* CDuiReportShowDlg::Page() const {
   return m_pDlg != nullptr ? dynamic_cast<CDuiReportShow*>(m_pDlg->GetControl("RepShow_rc")) : nullptr;
+}
+
+CDuiReportShowDlg::~CDuiReportShowDlg() {
+  if (UINT id = m_uWaitTimer.exchange(0)) DuiSystem::RemoveTimer(id);
 }
 
 void CDuiReportShowDlg::OnInit() {
@@ -67,6 +74,11 @@ LRESULT CDuiReportShowDlg::OnDuiMessage(UINT uID, const std::string& strName, UI
     if (report) ShowReportNow(*report);
     return 1;
   }
+  if (uMsg == MSG_HISTORY && strName == kNoAnswerNotice) {
+    if (m_bAwaiting.exchange(false))
+      Refuse("没有收到交易服务器的报表应答，请稍后重新查询。");
+    return 1;
+  }
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close" || strName == "btn.Ok") {
     Close();
@@ -78,6 +90,15 @@ LRESULT CDuiReportShowDlg::OnDuiMessage(UINT uID, const std::string& strName, UI
   else if (strName == "Reset") Reset();
   else if (strName.rfind("Tm", 0) == 0) SetPeriod(strName);
   return 0;
+}
+
+// The timer thread's tick: once the wait is over the dialog's own thread
+// tells the user, unless the answer came meanwhile.
+void CDuiReportShowDlg::OnTimer(UINT uTimerID, const std::string&) {
+  if (uTimerID == 0 || uTimerID != m_uWaitTimer.load()) return;
+  if (UINT id = m_uWaitTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (m_bAwaiting.load() && m_pDlg != nullptr)
+    DuiSystem::AddHistoryTask(0, MSG_HISTORY, 0, 0, kNoAnswerNotice, "", m_pDlg);
 }
 
 int CDuiReportShowDlg::GetShowTerm() const {
@@ -104,6 +125,8 @@ int CDuiReportShowDlg::SendQuery() {
   request.set_ishowterm(bits);
   m_iShowTerm = bits;
   SendStoreTradeRequest(session, 50013, &request, true);
+  m_bAwaiting = true;
+  if (UINT id = m_uWaitTimer.exchange(DuiSystem::AddTimer(kAnswerWaitMs))) DuiSystem::RemoveTimer(id);
   std::lock_guard<std::mutex> lock(m_lock);
   m_report.Clear();
   m_report.iShowTerm = bits;
@@ -125,6 +148,7 @@ void CDuiReportShowDlg::ShowReport(const stuHisReport& report) {
 
 void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
   if (report.iShowTerm != m_iShowTerm.load()) return;  // an answer to an earlier query
+  m_bAwaiting = false;
   CSessionShell* const shell = SessionShell(m_pStore->Session());
   std::vector<std::pair<std::string, std::string>> pairs;
   if (report.fund.iUid > 0) pairs = BuildFundPairs(report.fund);
@@ -178,9 +202,9 @@ int CDuiReportShowDlg::SaveAsPicture() {
   }
   const auto path = AskSavePath(m_pDlg, "保存报表文件", FormatFileStamp(std::time(nullptr)) + ".png");
   if (!path) return 0;
-  const std::size_t dot = path->rfind('.');
-  if (dot == std::string::npos || dot + 1 == path->size()) return 0;
-  page->SaveImage(*path);
+  // A picture that was not written is said so: the user would otherwise
+  // look for a file that does not exist.
+  if (!page->SaveImage(*path)) Refuse(kPictureNotSaved);
   return 0;
 }
 

@@ -27,7 +27,12 @@ enum : int {
 
 class CDuiReportShowDlg : public CLtDialogHandler {
  public:
+  // How long a query waits for its answer before the dialog says none came.
+  static constexpr unsigned kAnswerWaitMs = 10000;
+
+  ~CDuiReportShowDlg() override;
   void OnInit() override;
+  void OnTimer(UINT uTimerID, const std::string& strTimerName) override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                        LPARAM lParam) override;
   // From the trade link: kept and handed to the dialog's own thread.
@@ -47,6 +52,8 @@ class CDuiReportShowDlg : public CLtDialogHandler {
   CDuiReportShow* Page() const;
 
   std::atomic<int> m_iShowTerm{-1};
+  std::atomic<bool> m_bAwaiting{false};  // a query is out and its answer has not been shown
+  std::atomic<UINT> m_uWaitTimer{0};
   mutable std::mutex m_lock;  // the report data and the answer waiting for the dialog
   stuReportData m_report;
   std::unique_ptr<stuHisReport> m_pending;
