@@ -1,6 +1,6 @@
 # Sourced by the demo scripts: starts the simulated exchange with the demo
 # market ("demo" / "demo", quote password "demo-quote-pw"; spot and issue
-# markets) and a throw-away
+# markets; spot goods traded around the clock; one unread notice) and a throw-away
 # PKI in a folder, on loopback. Sets sim_pid and port (the management port);
 # the caller kills sim_pid when it ends. Usage: start_demo_exchange <sim> <pki-folder> <work-folder>
 start_demo_exchange() {
@@ -19,6 +19,11 @@ goods.CU = 0 60000 61000 59000 60500 沪铜
 goods.AU = 2 45000 45500 44800 45100 黄金
 fund = 100000000
 order.1 = AG 1 2 504000
+rules.AG = 1 1 100 1 1000 1000 1 0.1 0 0 1 0 1440
+rules.CU = 1 1 100 1 1000 1000 1 0.1 0 0 2 0 1440
+rules.AU = 1 1 100 1 1000 1000 1 0.1 0 0 3 0 1440
+notice.1 = 0 1 年末交收安排 | <html><body><h3>年末交收安排</h3><p>年末最后一个交易日暂停交收申报，请提前安排。</p></body></html>
+notice.2 = 1 2 系统升级完成 | <html><body><h3>系统升级完成</h3><p>交易系统已于本周末完成升级。</p></body></html>
 [issue]
 day = 1765929600
 goods.TEA01 = 2 1 5 1 12500 普洱茶饼

@@ -6,6 +6,7 @@
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainHandler.h"
+#include "shell/spot/AccountGrids.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ const std::set<int> kFundAnswers = {80012, 80016, 80032, 80035, 80037};
 const std::set<int> kOrderAnswers = {80006, 80008, 80010, 80034, 80039};
 // Answers that bring whole order lists: the customer's and a member's client's.
 const std::set<int> kListAnswers = {E_Msg_UserOrder_Res, E_Msg_ProxyOrder_Res};
+// Answers that change the lower pane's lists: notice titles (a list, a page
+// read, a push), funds in and out, the fund flow, the goods.
+const std::set<int> kNoticeAnswers = {80026, 80028, 80033};
+const std::set<int> kInOutAnswers = {80012, 80032, 80035};
+const std::set<int> kFlowAnswers = {80006, 80008, 80010, 80034, 80039, 80012, 80032, 80035, 80018};
+constexpr int kGoodsAnswer = 80020;
 
 }  // namespace
 
@@ -37,11 +44,15 @@ void CDuiHandlerMain::InitSpotContent() {
 
 void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
   if (!m_spot || replies.empty()) return;
-  bool funds = false, lists = false;
+  bool funds = false, lists = false, notices = false, inOut = false, flow = false, goods = false;
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   for (const stuReply& reply : replies) {
     funds = funds || kFundAnswers.count(reply.iMsgId) != 0;
     lists = lists || kListAnswers.count(reply.iMsgId) != 0;
+    notices = notices || kNoticeAnswers.count(reply.iMsgId) != 0;
+    inOut = inOut || kInOutAnswers.count(reply.iMsgId) != 0;
+    flow = flow || kFlowAnswers.count(reply.iMsgId) != 0;
+    goods = goods || reply.iMsgId == kGoodsAnswer;
     if (kOrderAnswers.count(reply.iMsgId) != 0)
       for (int64_t number : reply.vecNumbers) m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
   }
@@ -52,4 +63,9 @@ void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies)
     m_spot->Grids().FillDeliveryGrid();
   }
   if (funds || lists) m_spot->RefreshFundsPanel();
+  auto grid = [this](const char* name) { return dynamic_cast<CDuiGridCtrl*>(GetControl(name)); };
+  if (notices) FillNoticeGrid(grid("gridctrl_notice"), *m_pSession);
+  if (inOut) FillMoneyInOutGrid(grid("gridctrl_moneyinout"), *m_pSession);
+  if (flow) FillFundFlowGrid(grid("gridctrl_funds"), *m_pSession);
+  if (goods) FillGoodsInfoGrid(grid("gridctrl_goodsinfo"), *m_pSession);
 }

@@ -10,6 +10,7 @@
 #include "base/PrivateProfile.h"
 #include "base/Trace.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiBackend.h"
 #include "dui/DuiSystem.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SimPki.h"
@@ -140,6 +141,8 @@ CDlgBase* ShellFixture::WaitForLoginReady(const std::string& layout) {
         return keep != nullptr && keep->IsTopMost();
       }))
     return nullptr;
+  if (screenWidth > 0 && screenHeight > 0)
+    DuiSystem::SetBackend(std::make_unique<CHeadlessBackend>(screenWidth, screenHeight));
   return login;
 }
 

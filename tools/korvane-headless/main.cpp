@@ -2,7 +2,8 @@
 // headless, logs in through its log-in dialog as a person would (the test
 // driver types the account, the password and the check code shown, and
 // clicks "登录"), saves the log-in dialog and each window that follows as
-// PNG pictures, prints their paths, and closes the program the normal way.
+// PNG pictures (the unread-notice box too, which it then closes), prints
+// their paths, and closes the program the normal way.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,12 @@ int Drive(const std::string& account, const std::string& password, const std::st
       GiveUp(driver);
       return 1;
     } else {
+      // An unread notice is told in a box over the main window, which a
+      // person reads and closes first.
+      if (CDlgBase* notice = WaitForAny(driver, {"dlg_msgbox1"}, 5000)) {
+        Save(driver, notice, folder, layout + "-notice");
+        driver.AnswerMessageBox(IDOK);
+      }
       SaveIssueArea(driver, next, folder, layout);
       driver.Click(next, "btn.close");
       driver.AnswerMessageBox(IDYES);

@@ -93,6 +93,20 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
   b.insert(b.end(), x, x + 4);
 }
 
+// A K-line answer 'g': one bar per time.
+std::vector<uint8_t> KBars(const std::string& code, uint16_t period, const std::vector<int32_t>& times) {
+  std::vector<uint8_t> b;
+  PutCode(b, code);
+  b.push_back(2);
+  b.push_back(uint8_t(period));
+  b.push_back(uint8_t(period >> 8));
+  for (int32_t t : times) {
+    for (uint32_t v : {10000u, 10100u, 9900u, 10050u}) Put32(b, v);
+    Put32(b, uint32_t(t));
+  }
+  return QuotePacket('g', b);
+}
+
 class SpotEventSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,18 +165,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
 }
 
 TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
-  auto bars = [](const std::string& code, uint16_t period, std::vector<int32_t> times) {
-    std::vector<uint8_t> b;
-    PutCode(b, code);
-    b.push_back(2);
-    b.push_back(uint8_t(period));
-    b.push_back(uint8_t(period >> 8));
-    for (int32_t t : times) {
-      for (uint32_t v : {10000u, 10100u, 9900u, 10050u}) Put32(b, v);
-      Put32(b, uint32_t(t));
-    }
-    return QuotePacket('g', b);
-  };
+  const auto bars = KBars;
   std::tm day{};
   day.tm_year = 126, day.tm_mon = 11, day.tm_mday = 17, day.tm_hour = 10, day.tm_min = 30, day.tm_isdst = -1;
   const int32_t t = int32_t(std::mktime(&day));
@@ -182,6 +185,30 @@ TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
   EXPECT_EQ(host.chart.refreshes, std::vector<int64_t>{20261217090000});
   EXPECT_EQ(host.chart.view, 2);
   EXPECT_FALSE(sink.TimeShareFlag());
+}
+
+// Answers come in the order of their requests, and each shows the view its
+// request was made for: the answer to a board refresh asked for while the
+// K-line was on screen does not take the time-share asked for after it.
+TEST_F(SpotEventSinkTest, EachChartAnswerShowsTheViewItsRequestAskedFor) {
+  host.chart.code = "AG01";
+  host.chart.period = 1;
+  host.chart.view = 3;
+  Event board(EReadMessage, QuotePacket('b', {}));
+  sink.PreQuoteEvent(&board.ev);  // the K-line's refresh
+  sink.SetTimeShareFlag(true);
+  sink.RequestChart(1, 1440, 0);  // the person's time-share
+  const int32_t t = int32_t(std::time(nullptr));
+  Event refresh(EReadMessage, KBars("AG01", 1, {t})), timeShare(EReadMessage, KBars("AG01", 1, {t}));
+  sink.PreQuoteEvent(&refresh.ev);
+  EXPECT_EQ(host.chart.view, 3);
+  sink.PreQuoteEvent(&timeShare.ev);
+  EXPECT_EQ(host.chart.view, 2);
+  // The next refresh asks for the time-share on screen and keeps it.
+  sink.PreQuoteEvent(&board.ev);
+  Event again(EReadMessage, KBars("AG01", 1, {t}));
+  sink.PreQuoteEvent(&again.ev);
+  EXPECT_EQ(host.chart.view, 2);
 }
 
 TEST_F(SpotEventSinkTest, ANightSessionCountsTheSmallHoursToTheDayBefore) {
@@ -212,10 +239,10 @@ TEST_F(SpotEventSinkTest, TicksTakeTheDecimalsOfTheChartsGoods) {
 
 TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwards) {
   host.chart.code = "AG01";
+  host.chart.period = 1;
   host.chart.view = 2;
   Event board(EReadMessage, QuotePacket('b', {}));
   EXPECT_EQ(sink.PreQuoteEvent(&board.ev), 0);
-  EXPECT_TRUE(sink.TimeShareFlag());
   ASSERT_EQ(host.sent.size(), 2u);
   EXPECT_EQ(host.sent[0].size(), 20u);
   EXPECT_EQ(host.sent[0][4], 'g');
@@ -225,6 +252,11 @@ TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwar
   EXPECT_EQ(sink.OnQuoteEvent(&board.ev), 0);
   EXPECT_EQ(host.refreshQuotes, 1);
   EXPECT_EQ(host.refreshAll, 1);
+  // The time-share on screen is what its answer shows again.
+  host.chart.view = 3;
+  Event answer(EReadMessage, KBars("AG01", 1, {int32_t(std::time(nullptr))}));
+  sink.PreQuoteEvent(&answer.ev);
+  EXPECT_EQ(host.chart.view, 2);
 
   // A goods the session does not know asks for nothing.
   host.chart.code = "XX";

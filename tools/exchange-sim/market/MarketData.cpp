@@ -72,6 +72,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     data.orders.push_back(order);
     return true;
   }
+  if (key.rfind("notice.", 0) == 0) return ParseNoticeLine(data.notices, key, value);
   return ParseBankLine(data.bank, key, value);
 }
 

@@ -52,6 +52,7 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80007, [this](const TradeFrame& r) { return OnChangeOrder(r); });
   m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
   InstallBankHandlers(m_sim, m_data.bank);
+  InstallNoticeHandlers(m_sim, m_data.notices);
 }
 
 int SimMarket::PushQuoteTick() {
