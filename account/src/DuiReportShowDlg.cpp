@@ -84,8 +84,11 @@ LRESULT CDuiReportShowDlg::OnDuiMessage(UINT uID, const std::string& strName, UI
     Close();
     return 1;
   }
-  if (strName == "Find") SendQuery();
-  else if (strName == "LoadOut") SaveAsExcel();
+  if (strName == "Find") {
+    SendQuery();
+    // The page names the query at once; its sections come with the answer.
+    ShowQueryHeader();
+  } else if (strName == "LoadOut") SaveAsExcel();
   else if (strName == "Print") SaveAsPicture();
   else if (strName == "Reset") Reset();
   else if (strName.rfind("Tm", 0) == 0) SetPeriod(strName);
@@ -161,6 +164,12 @@ void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
     m_report.sections = sections;
     data = m_report;
   }
+  LayOutPage(data, pairs, sections);
+}
+
+void CDuiReportShowDlg::LayOutPage(const stuReportData& data,
+                                   const std::vector<std::pair<std::string, std::string>>& pairs,
+                                   const std::vector<stuReportSection>& sections) {
   CDuiReportShow* page = Page();
   if (page == nullptr) return;
   page->WithPage([&](CReportPage& p) {
@@ -172,6 +181,8 @@ void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
   });
   page->LayoutPage();
 }
+
+void CDuiReportShowDlg::ShowQueryHeader() { LayOutPage(ReportData(), {}, {}); }
 
 stuReportData CDuiReportShowDlg::ReportData() const {
   std::lock_guard<std::mutex> lock(m_lock);

@@ -161,6 +161,16 @@ TEST_F(AccountDialogs, AReportThatDoesNotComeIsSaidSo) {
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(driver.Click(dlg, "Find"));
   ASSERT_TRUE(WaitForBodies(50013, 1));
+  // Meanwhile the page names the query.
+  auto* page = dynamic_cast<CDuiReportShow*>(driver.FindControl(dlg, "RepShow_rc"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return page->WithPage([](CReportPage& p) {
+      for (const auto& c : p.Cells())
+        if (c.text == "客户报表") return true;
+      return false;
+    });
+  }));
   ASSERT_TRUE(driver.WaitFor(
       [] {
         for (const auto& d : DuiSystem::GetAllDialogs())
@@ -171,6 +181,7 @@ TEST_F(AccountDialogs, AReportThatDoesNotComeIsSaidSo) {
   std::string text;
   ASSERT_TRUE(AnswerBox(IDOK, &text));
   EXPECT_EQ(text, "没有收到交易服务器的报表应答，请稍后重新查询。");
+  Render(dlg, "ReportShowNoAnswer");
   // Said once: the dialog takes input again and closes.
   ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   ASSERT_TRUE(WaitClosed());

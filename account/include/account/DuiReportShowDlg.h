@@ -45,10 +45,14 @@ class CDuiReportShowDlg : public CLtDialogHandler {
   int SaveAsExcel();
   // Lays out an answer to the current query (others are ignored).
   void ShowReportNow(const stuHisReport& report);
+  // The page's title and the query's lines, before the answer fills it.
+  void ShowQueryHeader();
   stuReportData ReportData() const;
 
  private:
   void SetPeriod(const std::string& radio);
+  void LayOutPage(const stuReportData& data, const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::vector<stuReportSection>& sections);
   CDuiReportShow* Page() const;
 
   std::atomic<int> m_iShowTerm{-1};
