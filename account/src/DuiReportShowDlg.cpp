@@ -86,8 +86,6 @@ LRESULT CDuiReportShowDlg::OnDuiMessage(UINT uID, const std::string& strName, UI
   }
   if (strName == "Find") {
     SendQuery();
-    // The page names the query at once; its sections come with the answer.
-    ShowQueryHeader();
   } else if (strName == "LoadOut") SaveAsExcel();
   else if (strName == "Print") SaveAsPicture();
   else if (strName == "Reset") Reset();
@@ -126,17 +124,23 @@ int CDuiReportShowDlg::SendQuery() {
   request.set_szenddate(base::Utf8ToGbk(end));
   const int bits = GetShowTerm();
   request.set_ishowterm(bits);
+  // Everything about the query is in place before it leaves: its answer may
+  // come on the trade link before this returns.
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_report.Clear();
+    m_report.iShowTerm = bits;
+    m_report.login = "登陆账号:" + account;
+    m_report.start = "开始时间:" + begin;
+    m_report.end = "结束时间:" + end;
+    m_report.queryTime = "查询时间:" + QueryTime(std::time(nullptr));
+  }
   m_iShowTerm = bits;
-  SendStoreTradeRequest(session, 50013, &request, true);
+  // The page names the query at once; its sections come with the answer.
+  ShowQueryHeader();
   m_bAwaiting = true;
   if (UINT id = m_uWaitTimer.exchange(DuiSystem::AddTimer(kAnswerWaitMs))) DuiSystem::RemoveTimer(id);
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_report.Clear();
-  m_report.iShowTerm = bits;
-  m_report.login = "登陆账号:" + account;
-  m_report.start = "开始时间:" + begin;
-  m_report.end = "结束时间:" + end;
-  m_report.queryTime = "查询时间:" + QueryTime(std::time(nullptr));
+  SendStoreTradeRequest(session, 50013, &request, true);
   return 0;
 }
 

@@ -504,7 +504,9 @@ TEST_F(IssueArea, PageRowMenusRunTheirCommandsFromTheWorker) {
 
   // The exchange's approved custody application, then its cancel.
   ASSERT_TRUE(driver.Click(main, "Tree4"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == "托管申请"; }));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.SelectNode(main, "Tg_Tree", "tg.2"); }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == "托管申请查询"; }));
   // Painted as a screen paints it, the page that has come up is laid out.
   ASSERT_TRUE(driver.WaitFor([&] {
     CHeadlessBackend::RenderWindow(main);

@@ -184,8 +184,8 @@ TEST_F(MainMarkets, QualityStandardsShowAndTheChosenOnesGoWithTheListing) {
   ASSERT_TRUE(driver.Click(main, "BtnQStQ301"));
   CDlgBase* shown = WaitForWindow("dlg_QualityDetail");
   ASSERT_NE(shown, nullptr);
-  // Its set-up lays a row out per attribute of the goods.
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(shown, "产地") != nullptr; }));
+  // Its set-up lays a row out per attribute of the goods, the last one last.
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(shown, "纯度") != nullptr; }));
   EXPECT_EQ(driver.GetControlTitle(shown, "Text1"), "产地");
   EXPECT_EQ(driver.GetControlTitle(shown, "Text2"), "纯度");
   auto* purity = dynamic_cast<CDuiEdit*>(driver.FindControl(shown, "纯度"));
@@ -204,7 +204,7 @@ TEST_F(MainMarkets, QualityStandardsShowAndTheChosenOnesGoWithTheListing) {
   ASSERT_TRUE(driver.Click(request, "btn.ZLBZ"));
   CDlgBase* choice = WaitForWindow("dlg_QualityDetail");
   ASSERT_NE(choice, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(choice, "产地") != nullptr; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(choice, "纯度") != nullptr; }));
   EXPECT_FALSE(driver.FindControl(choice, "产地")->GetDisable());
   ASSERT_TRUE(driver.Select(choice, "产地", 1));
   ASSERT_TRUE(driver.TypeText(choice, "纯度", "99.99"));

@@ -127,16 +127,15 @@ void CSpotEventSink::OnBoard() {
   m_bTimeShare = false;
   CSpotChartPort* chart = m_host.SpotChart();
   if (chart == nullptr) return;
+  // A refresh's answer leaves the view on screen as it is by then: a view the
+  // person asks for meanwhile comes with its own request.
   switch (chart->GetChartType()) {
-    case 2:
-      m_bTimeShare = true;
-      RequestChart(1, 1440, 0);
-      break;
+    case 2: RequestView(1, 1440, 0, kKeepView); break;
     case 3: {
       std::string code;
       int period = 0;
       SpotHours hours;
-      if (chart->GetCurrentGoods(code, period, hours)) RequestChart(period, 1440, 0);
+      if (chart->GetCurrentGoods(code, period, hours)) RequestView(period, 1440, 0, kKeepView);
       break;
     }
     case 1: RequestTicks(100); break;
@@ -217,7 +216,7 @@ void CSpotEventSink::OnKData(const uint8_t* body, size_t length) {
     chart->AddQuoteRecord(q, 0);
   }
   chart->RefreshFromTime(dayStart);
-  chart->SetChartType(view);
+  if (view != kKeepView) chart->SetChartType(view);
 }
 
 void CSpotEventSink::OnStkData(const uint8_t* body, size_t length) {
@@ -262,6 +261,10 @@ bool CSpotEventSink::SelectChartGoods(CSpotChartPort& chart, const std::string& 
 }
 
 void CSpotEventSink::RequestChart(int period, int wanted, int held) {
+  RequestView(period, wanted, held, m_bTimeShare.exchange(false) ? 2 : 3);
+}
+
+void CSpotEventSink::RequestView(int period, int wanted, int held, int view) {
   if (wanted == 0) return;
   CSpotChartPort* chart = m_host.SpotChart();
   if (chart == nullptr) return;
@@ -271,7 +274,7 @@ void CSpotEventSink::RequestChart(int period, int wanted, int held) {
   {
     // The view this request's answer shows is the one asked for now.
     std::lock_guard lock(m_pendingMutex);
-    m_pendingViews.push_back({period, m_bTimeShare.exchange(false) ? 2 : 3});
+    m_pendingViews.push_back({period, view, base::GetTickCount()});
     if (m_pendingViews.size() > kPendingViewsMax) m_pendingViews.pop_front();
   }
   m_host.SendQuotePacket(ChartRequest::Packet(wire, 'g', period, wanted, held));
@@ -283,11 +286,12 @@ void CSpotEventSink::RequestChart(int period, int wanted, int held) {
 int CSpotEventSink::AnsweredView(int period) {
   std::lock_guard lock(m_pendingMutex);
   // Answers come in the order of their requests; a request of another period
-  // ahead of this answer's was never answered and is dropped.
+  // ahead of this answer's, or one too old, was never answered and is dropped.
+  const uint32_t now = base::GetTickCount();
   while (!m_pendingViews.empty()) {
     const stuPendingView front = m_pendingViews.front();
     m_pendingViews.pop_front();
-    if (front.period == period) return front.view;
+    if (front.period == period && now - front.sentTick <= kPendingViewMaxAgeMs) return front.view;
   }
   return m_bTimeShare.exchange(false) ? 2 : 3;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -188,26 +189,47 @@ TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
 }
 
 // Answers come in the order of their requests, and each shows the view its
-// request was made for: the answer to a board refresh asked for while the
-// K-line was on screen does not take the time-share asked for after it.
+// request was made for: a board refresh's answer leaves the view on screen,
+// so neither one asked for before the person's time-share nor one asked for
+// after it turns the chart back, and a quote list clearing the time-share
+// flag in between does not undo the person's ask.
 TEST_F(SpotEventSinkTest, EachChartAnswerShowsTheViewItsRequestAskedFor) {
   host.chart.code = "AG01";
   host.chart.period = 1;
   host.chart.view = 3;
-  Event board(EReadMessage, QuotePacket('b', {}));
-  sink.PreQuoteEvent(&board.ev);  // the K-line's refresh
-  sink.SetTimeShareFlag(true);
-  sink.RequestChart(1, 1440, 0);  // the person's time-share
   const int32_t t = int32_t(std::time(nullptr));
-  Event refresh(EReadMessage, KBars("AG01", 1, {t})), timeShare(EReadMessage, KBars("AG01", 1, {t}));
-  sink.PreQuoteEvent(&refresh.ev);
-  EXPECT_EQ(host.chart.view, 3);
-  sink.PreQuoteEvent(&timeShare.ev);
-  EXPECT_EQ(host.chart.view, 2);
-  // The next refresh asks for the time-share on screen and keeps it.
-  sink.PreQuoteEvent(&board.ev);
-  Event again(EReadMessage, KBars("AG01", 1, {t}));
-  sink.PreQuoteEvent(&again.ev);
+  Event board(EReadMessage, QuotePacket('b', {}));
+  auto answer = [&] {
+    Event bars(EReadMessage, KBars("AG01", 1, {t}));
+    sink.PreQuoteEvent(&bars.ev);
+    return host.chart.view;
+  };
+  sink.PreQuoteEvent(&board.ev);    // the K-line's refresh
+  sink.RequestView(1, 1440, 0, 2);  // the person's time-share
+  sink.SetTimeShareFlag(false);     // an issue quote list clears the flag meanwhile
+  sink.PreQuoteEvent(&board.ev);    // asked while the K-line is still on screen
+  EXPECT_EQ(answer(), 3);
+  EXPECT_EQ(answer(), 2);
+  EXPECT_EQ(answer(), 2);
+  sink.RequestView(1, 1440, 0, 3);  // back to the K-line
+  EXPECT_EQ(answer(), 3);
+  EXPECT_EQ(host.chart.records.size(), 4u);
+}
+
+// A request its link never answered does not hold the view of a later one.
+TEST_F(SpotEventSinkTest, ARequestNeverAnsweredDoesNotTakeALaterAnswer) {
+  static std::atomic<uint32_t> tick{1000};
+  base::SetTickSource([] { return tick.load(); });
+  host.chart.code = "AG01";
+  host.chart.period = 1;
+  host.chart.view = 3;
+  sink.RequestView(1, 1440, 0, 3);  // lost with its link
+  tick += 60000;
+  sink.RequestView(1, 1440, 0, 2);
+  const int32_t t = int32_t(std::time(nullptr));
+  Event answer(EReadMessage, KBars("AG01", 1, {t}));
+  sink.PreQuoteEvent(&answer.ev);
+  base::SetTickSource(nullptr);
   EXPECT_EQ(host.chart.view, 2);
 }
 
@@ -252,11 +274,11 @@ TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwar
   EXPECT_EQ(sink.OnQuoteEvent(&board.ev), 0);
   EXPECT_EQ(host.refreshQuotes, 1);
   EXPECT_EQ(host.refreshAll, 1);
-  // The time-share on screen is what its answer shows again.
-  host.chart.view = 3;
+  // Its answer fills the time-share on screen rather than turning it into a K-line.
   Event answer(EReadMessage, KBars("AG01", 1, {int32_t(std::time(nullptr))}));
   sink.PreQuoteEvent(&answer.ev);
   EXPECT_EQ(host.chart.view, 2);
+  EXPECT_EQ(host.chart.records.size(), 1u);
 
   // A goods the session does not know asks for nothing.
   host.chart.code = "XX";

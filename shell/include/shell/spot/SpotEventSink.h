@@ -84,7 +84,12 @@ class CSpotEventSink : public CEventHandlerY {
   int PreTradeEvent(stuLinkEvent* ev) override;
   int OnQuoteEvent(stuLinkEvent* ev) override;
   int OnTradeEvent(stuLinkEvent* ev) override;
+  // A request whose answer shows the view the time-share flag asks for.
   void RequestChart(int period, int wanted, int held) override;
+  // A request whose answer shows the given view (2 time-share, 3 K-line, or
+  // kKeepView: the one on screen), whatever the flag says by then.
+  static constexpr int kKeepView = 0;
+  void RequestView(int period, int wanted, int held, int view);
   void OnChartData(int type, const void* data, int len) override;
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}
@@ -106,7 +111,7 @@ class CSpotEventSink : public CEventHandlerY {
   void OnStkData(const uint8_t* body, size_t length);
   // Selects the goods in the chart with its trading hours; false when the session does not know it.
   bool SelectChartGoods(CSpotChartPort& chart, const std::string& code, int period);
-  // The view (2 time-share, 3 K-line) of the request a K-line answer of that
+  // The view (2 time-share, 3 K-line, kKeepView) of the request a K-line answer of that
   // period answers: each request keeps the view it was made for, so an
   // answer to an earlier refresh cannot take the view another request asked for.
   int AnsweredView(int period);
@@ -117,8 +122,11 @@ class CSpotEventSink : public CEventHandlerY {
   struct stuPendingView {
     int period;
     int view;
+    uint32_t sentTick;
   };
   static constexpr size_t kPendingViewsMax = 16;
+  // A request not answered by then never will be (its link went down).
+  static constexpr uint32_t kPendingViewMaxAgeMs = 30000;
   std::mutex m_pendingMutex;
   std::deque<stuPendingView> m_pendingViews;  // under m_pendingMutex, oldest first
   std::atomic<bool> m_bNoticeShown{false};
