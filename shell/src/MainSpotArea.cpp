@@ -3,6 +3,7 @@
 #include <set>
 
 #include "TradeMsgId.h"
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainHandler.h"
@@ -12,15 +13,14 @@ namespace {
 
 // Answers that change the account's funds.
 const std::set<int> kFundAnswers = {80012, 80016, 80032, 80035, 80037};
+// Answers of bank business: the funds, the bank rows and the fund flow change.
+const std::set<int> kBankAnswers = {80012, 80032, 80035};
 // Answers that carry the numbers of orders whose rows change.
 const std::set<int> kOrderAnswers = {80006, 80008, 80010, 80034, 80039};
 // Answers that bring whole order lists: the customer's and a member's client's.
 const std::set<int> kListAnswers = {E_Msg_UserOrder_Res, E_Msg_ProxyOrder_Res};
-// Answers that change the lower pane's lists: notice titles (a list, a page
-// read, a push), funds in and out, the fund flow, the goods.
+// Answers that change the notice titles: a list, a page read, a push.
 const std::set<int> kNoticeAnswers = {80026, 80028, 80033};
-const std::set<int> kInOutAnswers = {80012, 80032, 80035};
-const std::set<int> kFlowAnswers = {80006, 80008, 80010, 80034, 80039, 80012, 80032, 80035, 80018};
 constexpr int kGoodsAnswer = 80020;
 
 }  // namespace
@@ -44,18 +44,26 @@ void CDuiHandlerMain::InitSpotContent() {
 
 void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
   if (!m_spot || replies.empty()) return;
-  bool funds = false, lists = false, notices = false, inOut = false, flow = false, goods = false;
+  bool funds = false, lists = false, flows = false, bank = false, notices = false, goods = false;
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   for (const stuReply& reply : replies) {
-    funds = funds || kFundAnswers.count(reply.iMsgId) != 0;
-    lists = lists || kListAnswers.count(reply.iMsgId) != 0;
-    notices = notices || kNoticeAnswers.count(reply.iMsgId) != 0;
-    inOut = inOut || kInOutAnswers.count(reply.iMsgId) != 0;
-    flow = flow || kFlowAnswers.count(reply.iMsgId) != 0;
-    goods = goods || reply.iMsgId == kGoodsAnswer;
-    if (kOrderAnswers.count(reply.iMsgId) != 0)
+    // A refill entry stands for answers the session could not keep.
+    bool refill = reply.iMsgId == kReplyRefill;
+    funds = funds || kFundAnswers.count(reply.iMsgId) != 0 || refill;
+    lists = lists || kListAnswers.count(reply.iMsgId) != 0 || refill;
+    bank = bank || kBankAnswers.count(reply.iMsgId) != 0 || refill;
+    flows = flows || reply.iMsgId == E_Msg_FundFlow_Res || refill;
+    notices = notices || kNoticeAnswers.count(reply.iMsgId) != 0 || refill;
+    goods = goods || reply.iMsgId == kGoodsAnswer || refill;
+    // An order answer carries the funds and the flows its fills made.
+    if (kOrderAnswers.count(reply.iMsgId) != 0 && !reply.vecNumbers.empty()) {
+      funds = flows = true;
       for (int64_t number : reply.vecNumbers) m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
+    }
   }
+  auto grid = [this](const char* name) { return dynamic_cast<CDuiGridCtrl*>(GetControl(name)); };
+  if (flows || bank) FillFundFlowGrid(grid("gridctrl_funds"), *m_pSession);
+  if (bank) FillMoneyInOutGrid(grid("gridctrl_moneyinout"), *m_pSession);
   if (lists) {
     m_spot->Grids().FillOrderGrid();
     m_spot->Grids().FillLimitGrid();
@@ -63,9 +71,6 @@ void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies)
     m_spot->Grids().FillDeliveryGrid();
   }
   if (funds || lists) m_spot->RefreshFundsPanel();
-  auto grid = [this](const char* name) { return dynamic_cast<CDuiGridCtrl*>(GetControl(name)); };
   if (notices) FillNoticeGrid(grid("gridctrl_notice"), *m_pSession);
-  if (inOut) FillMoneyInOutGrid(grid("gridctrl_moneyinout"), *m_pSession);
-  if (flow) FillFundFlowGrid(grid("gridctrl_funds"), *m_pSession);
   if (goods) FillGoodsInfoGrid(grid("gridctrl_goodsinfo"), *m_pSession);
 }

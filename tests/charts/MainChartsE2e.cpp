@@ -8,7 +8,6 @@
 
 #include "ShellFixture.h"
 #include "charts/DuiTradeChart.h"
-#include "dui/DuiInputs.h"
 #include "exchange_sim/SimChartData.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
@@ -369,7 +368,7 @@ TEST_F(MainCharts, ADoubleClickedDayOpensItsTimeShareInAWindowOfItsOwn) {
       if ((day = chart->KLine().BarTimeAt(at)) != 0) x = at;
   }
   ASSERT_GE(x, 0);
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(driver.DoubleClickAt(main, chart->GetRect().left + x, chart->GetRect().top + y));
   CDlgBase* window = WaitForWindow("dlg_ShowHisTDate");
   ASSERT_NE(window, nullptr);
   auto* past = dynamic_cast<CDuiTradeChart*>(driver.FindControl(window, "THisChart"));

@@ -110,6 +110,7 @@ class CDuiTradeChart : public CDuiPanel {
 
   // The graphs, for tests and benchmarks that hold the chart lock themselves.
   std::recursive_mutex& ChartLock() { return m_lock; }
+  CTimeImmedGraph& Tick() { return m_tick; }
   CKLineGraph& KLine() { return m_kline; }
   CTimeTrendGraph& TimeShare() { return m_trend; }
   CMultTDateGraph& MultiDay() { return m_multi; }
@@ -121,6 +122,7 @@ class CDuiTradeChart : public CDuiPanel {
   void Layout(const CRect& rcParent) override;
   void OnInput(const DuiInput& input) override;
   bool TakesFocus() const override { return true; }
+  bool TakesRawInput() const override { return true; }
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;

@@ -37,6 +37,17 @@ void CTimerThread::After(int delayMs, std::function<void()> fn) {
   m_cv.notify_all();
 }
 
+void CTimerThread::Skip(std::chrono::milliseconds by) {
+  {
+    std::lock_guard lk(m_mutex);
+    for (auto& [id, t] : m_timers) t.next -= by;
+    std::multimap<Clock::time_point, std::function<void()>> once;
+    for (auto& [when, fn] : m_once) once.emplace(when - by, std::move(fn));
+    m_once.swap(once);
+  }
+  m_cv.notify_all();
+}
+
 void CTimerThread::Stop() {
   {
     std::lock_guard lk(m_mutex);

@@ -24,6 +24,9 @@ class CTimerThread {
   void Remove(const std::string& name);
   // Runs fn once on the timer thread after delayMs.
   void After(int delayMs, std::function<void()> fn);
+  // Acts as if `by` more time had passed: what falls due meanwhile fires at
+  // once, each timer once.
+  void Skip(std::chrono::milliseconds by);
   void Stop();
 
  private:

@@ -9,17 +9,12 @@
 #include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SimText.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 void FillNotice(proto::OutUserNotice& out, const SpotNotice& notice, bool withPage) {
   out.set_inoticeid(notice.id);
@@ -45,12 +40,13 @@ bool ParseNoticeLine(std::vector<SpotNotice>& notices, const std::string& key, c
   std::string rest;
   std::getline(in, rest);
   const std::size_t bar = rest.find('|');
-  notice.title = Trim(rest.substr(0, bar));
-  if (bar != std::string::npos) notice.content = Trim(rest.substr(bar + 1));
+  notice.title = TrimText(std::string_view(rest).substr(0, bar));
+  if (bar != std::string::npos) notice.content = TrimText(std::string_view(rest).substr(bar + 1));
   notice.read = read == 1;
   notice.mustRead = kind == 1;
+  if (notice.title.empty()) return false;
   notices.push_back(notice);
-  return !notice.title.empty();
+  return true;
 }
 
 void InstallNoticeHandlers(ExchangeSim& sim, const std::vector<SpotNotice>& notices) {
@@ -69,7 +65,8 @@ void InstallNoticeHandlers(ExchangeSim& sim, const std::vector<SpotNotice>& noti
   });
   sim.SetTradeHandler(80027, [book](const TradeFrame& r) -> std::vector<std::string> {
     proto::OutGetUserNoticeReq request;
-    if (!request.ParsePartialFromString(r.body)) return {};
+    // A request that does not parse, or names no notice held, is refused.
+    if (!request.ParsePartialFromString(r.body)) return {MakeTradeFrame(80028, r.userId, -3000, {})};
     std::lock_guard<std::mutex> lock(book->mutex);
     for (SpotNotice& n : book->notices)
       if (n.id == request.inoticeid()) {
