@@ -66,7 +66,9 @@ void CMainSinkHost::SendChartData(int type, const uint8_t* payload, int length) 
   SendQuotePacket(packet);
 }
 
-int CMainSinkHost::IssueQuoteEvent(char type, stuLinkEvent* ev) { return m_main.IssueQuoteEvent(type, ev); }
+int CMainSinkHost::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
+  return m_main.IssueQuoteEvent(type, ev);
+}
 
 void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
   m_pSlStore = store;
@@ -79,9 +81,9 @@ void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
   };
 }
 
-int CDuiHandlerMain::IssueQuoteEvent(char type, stuLinkEvent* ev) {
-  if (m_slReader == nullptr || ev == nullptr || ev->data == nullptr) return 0;
-  const int consumed = m_slReader->OnPacket(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+int CDuiHandlerMain::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
+  if (m_slReader == nullptr || ev.packet.empty()) return 0;
+  const int consumed = m_slReader->OnPacket(ev.packet.data(), ev.packet.size());
   // A quote list shown ends a pending time-share request of the spot chart.
   if ((type == 'i' || type == 'I' || type == 'o' || type == 'r') && m_sink != nullptr) m_sink->SetTimeShareFlag(false);
   return consumed;

@@ -3,6 +3,7 @@
 // followed inside the page's folder, and the wheel scrolling the page.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -68,7 +69,7 @@ TEST_F(WebViewTest, LocalPageIsDrawnWithTextImagesAndLinks) {
   web->Navigate((folder / "notice.html").string());
   auto bmp = CHeadlessBackend::RenderWindow(dlg);
   ASSERT_NE(bmp, nullptr);
-  bmp->SavePng("webview-notice.png");
+  if (const char* keep = std::getenv("KORVANE_PNG_DIR")) bmp->SavePng(std::string(keep) + "/webview-notice.png");
   EXPECT_EQ(web->GetPageTitle(), "交易公告");
   EXPECT_GT(CountNear(*bmp, Color::Rgb(0x33, 0x33, 0x33)) + CountNear(*bmp, Color::Rgb(0, 0, 0)), 500);  // text
   EXPECT_GE(CountNear(*bmp, Color::Rgb(0xE0, 0x20, 0x20)), 40 * 40 - 40);  // the image of the page's folder
@@ -147,4 +148,11 @@ TEST_F(WebViewTest, WheelScrollsALongPageWithinItsLength) {
   EXPECT_GT(bottom, 1000);
   EXPECT_TRUE(driver.Wheel(dlg, rc.left + 50, rc.top + 50, 2));
   EXPECT_EQ(web->GetScrollTop(), bottom);
+  // The scroll bar at its right: the arrow up steps a line, the thumb drags to the top.
+  const CRect bar = web->GetScrollBarRect();
+  ASSERT_GT(bar.Height(), 0);
+  ASSERT_TRUE(driver.ClickAt(dlg, bar.left + 7, bar.top + 5));
+  EXPECT_EQ(web->GetScrollTop(), bottom - 20);
+  ASSERT_TRUE(driver.Drag(dlg, bar.left + 7, bar.bottom - 20, bar.left + 7, bar.top - 50));
+  EXPECT_EQ(web->GetScrollTop(), 0);
 }

@@ -32,8 +32,8 @@ class CClientComm : public CDateTrans {
   // Stop() (only tests destroy a hub).
   ~CClientComm() override;
 
-  // Called on a link's own thread; the hub owns the event from here on.
-  void OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) override;
+  // Called on one of a link's own threads; the hub owns the event from here on.
+  void OnNetEvent(LinkEventPtr ev, unsigned linkId) override;
 
   // The normal log-in road: all three hand-off threads, then the management
   // link to the named server first and every other server of group 0.
@@ -48,9 +48,9 @@ class CClientComm : public CDateTrans {
   int ConnectDataLinks();
 
   // The link callbacks, run on the hand-off threads.
-  void OnManageEvent(stuLinkEvent* ev);
-  void OnTradeEvent(stuLinkEvent* ev);
-  void OnQuoteEvent(stuLinkEvent* ev);
+  void OnManageEvent(const stuLinkEvent& ev);
+  void OnTradeEvent(const stuLinkEvent& ev);
+  void OnQuoteEvent(const stuLinkEvent& ev);
 
   int SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);
   // Stops the links only: the hand-off threads keep running for the next log-in.
@@ -77,7 +77,7 @@ class CClientComm : public CDateTrans {
   // The event was dropped with the link's backlog: close the flooding link.
   void OnFlooded(E_NetPost result, unsigned linkId);
   // Hands the event to its link's thread; called with m_csThreads held.
-  E_NetPost PostToThread(stuLinkEvent* ev, unsigned linkId);
+  E_NetPost PostToThread(LinkEventPtr ev, unsigned linkId);
   void SetCallbacks(CNetDate& thread);
   void OnServerListAnswer(const uint8_t* packet, std::size_t length);
 
@@ -87,10 +87,10 @@ class CClientComm : public CDateTrans {
   std::unique_ptr<CNetDate> m_pManageThread, m_pQuoteThread, m_pTradeThread;  // under m_csThreads
   base::CriticalSection m_csServerList;
   stuServerLists m_lists;  // under m_csServerList
-  int m_iTraceCount = 0;   // quote link thread only
+  int m_iTraceCount = 0;   // under m_csThreads
 };
 
 // The callbacks of the hub singleton's hand-off threads.
-void ConnectCallBackEventManage_Manage(stuLinkEvent* ev);
-void ConnectCallBackEvent_Trade(stuLinkEvent* ev);
-void ConnectCallBackEvent_Quote(stuLinkEvent* ev);
+void ConnectCallBackEventManage_Manage(const stuLinkEvent& ev);
+void ConnectCallBackEvent_Trade(const stuLinkEvent& ev);
+void ConnectCallBackEvent_Quote(const stuLinkEvent& ev);

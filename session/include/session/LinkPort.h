@@ -7,11 +7,6 @@
 
 #include "link/LinkEvent.h"
 
-// A zero-filled event of the kind, owning a copy of the packet when given one.
-stuLinkEvent* NewLinkEvent(int32_t kind, const uint8_t* packet = nullptr, uint32_t length = 0);
-// Releases the event and the packet it carries.
-void FreeLinkEvent(stuLinkEvent* ev);
-
 // The link facade's operations as the hub uses them.
 class CLinkPort {
  public:
@@ -24,7 +19,7 @@ class CLinkPort {
   virtual int UnLink(uint32_t linkId) = 0;
   virtual int UnLinkAll() = 0;
   // Closes the link's current connection, as a loss would; the link's
-  // reconnect follows. Callable from the link's own thread. 1 when a link was there.
+  // reconnect follows. Callable from the link's own threads. 1 when a link was there.
   virtual int ResetLink(uint32_t linkId) = 0;
   // Sends a copy of the bytes when the link is up; drops them otherwise.
   virtual int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) = 0;

@@ -21,16 +21,16 @@ namespace {
 bool SameCode(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 // The packet of a read event, or null; its stated body length must not be negative.
-const uint8_t* ReadPacket(const stuLinkEvent* ev) {
-  if (ev == nullptr || ev->kind != EReadMessage || ev->data == nullptr || ev->length < kPkgHeadSize) return nullptr;
-  const auto* p = reinterpret_cast<const uint8_t*>(ev->data);
+const uint8_t* ReadPacket(const stuLinkEvent& ev) {
+  if (ev.kind != EReadMessage || !ev.HasPacket()) return nullptr;
+  const uint8_t* p = ev.packet.data();
   return static_cast<int32_t>(LoadU32(p)) < 0 ? nullptr : p;
 }
 
 // The body as far as the packet holds it.
-QuoteBytes BodyOf(const stuLinkEvent* ev, const uint8_t* packet) {
+QuoteBytes BodyOf(const stuLinkEvent& ev, const uint8_t* packet) {
   const size_t stated = LoadU32(packet);
-  const size_t present = ev->length - kPkgHeadSize;
+  const size_t present = ev.packet.size() - kPkgHeadSize;
   return {packet + kPkgHeadSize, stated < present ? stated : present};
 }
 
@@ -47,15 +47,15 @@ void CSpotEventSink::StampLinkTick(int kind) {
     m_session.m_dwLinkTick = 0;
 }
 
-int CSpotEventSink::PreTradeEvent(stuLinkEvent* ev) {
+int CSpotEventSink::PreTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  StampLinkTick(ev->kind);
+  StampLinkTick(ev.kind);
   return 0;
 }
 
-int CSpotEventSink::PreQuoteEvent(stuLinkEvent* ev) {
+int CSpotEventSink::PreQuoteEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  StampLinkTick(ev->kind);
+  StampLinkTick(ev.kind);
   const uint8_t* packet = ReadPacket(ev);
   if (packet == nullptr) return 0;
   const char type = static_cast<char>(packet[4]);
@@ -76,7 +76,7 @@ int CSpotEventSink::PreQuoteEvent(stuLinkEvent* ev) {
   }
 }
 
-int CSpotEventSink::OnQuoteEvent(stuLinkEvent* ev) {
+int CSpotEventSink::OnQuoteEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
   const uint8_t* packet = ReadPacket(ev);
   if (packet == nullptr) return 0;
@@ -92,10 +92,10 @@ int CSpotEventSink::OnQuoteEvent(stuLinkEvent* ev) {
   return 0;
 }
 
-int CSpotEventSink::OnTradeEvent(stuLinkEvent* ev) {
+int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  if (ev->kind != EReadMessage || ev->data == nullptr) return 0;
-  const std::optional<stuTradeFrame> frame = ReadTradeFrame(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+  if (ev.kind != EReadMessage || ev.packet.empty()) return 0;
+  const std::optional<stuTradeFrame> frame = ReadTradeFrame(ev.packet.data(), ev.packet.size());
   if (!frame || frame->iErrorCode != 0) return 0;
   for (int id : kRefreshIds)
     if (frame->iMsgId == id) {

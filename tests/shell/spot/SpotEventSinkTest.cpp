@@ -63,15 +63,12 @@ struct FakeHost : CSpotSinkHost {
   void SendChartData(int, const uint8_t*, int) override {}
 };
 
-// A link event over a packet that the test keeps alive.
+// A link event of the kind over the packet.
 struct Event {
-  explicit Event(int kind, std::vector<uint8_t> bytes = {}) : packet(std::move(bytes)) {
-    std::memset(&ev, 0, sizeof ev);
+  explicit Event(int kind, std::vector<uint8_t> bytes = {}) {
     ev.kind = kind;
-    ev.data = packet.empty() ? nullptr : reinterpret_cast<char*>(packet.data());
-    ev.length = uint32_t(packet.size());
+    ev.packet = std::move(bytes);
   }
-  std::vector<uint8_t> packet;
   stuLinkEvent ev;
 };
 
@@ -129,15 +126,15 @@ class SpotEventSinkTest : public ::testing::Test {
 
 TEST_F(SpotEventSinkTest, LinkEventsStampTheLinkDownTickAndAClosingWindowTakesThemAll) {
   Event close(EClose), connect(EConnect);
-  EXPECT_EQ(sink.PreTradeEvent(&close.ev), 0);
+  EXPECT_EQ(sink.PreTradeEvent(close.ev), 0);
   EXPECT_NE(session.m_dwLinkTick, 0u);
-  EXPECT_EQ(sink.PreQuoteEvent(&connect.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(connect.ev), 0);
   EXPECT_EQ(session.m_dwLinkTick, 0u);
   host.closing = true;
-  EXPECT_EQ(sink.PreTradeEvent(&close.ev), 1);
-  EXPECT_EQ(sink.PreQuoteEvent(&close.ev), 1);
-  EXPECT_EQ(sink.OnQuoteEvent(&close.ev), 1);
-  EXPECT_EQ(sink.OnTradeEvent(&close.ev), 1);
+  EXPECT_EQ(sink.PreTradeEvent(close.ev), 1);
+  EXPECT_EQ(sink.PreQuoteEvent(close.ev), 1);
+  EXPECT_EQ(sink.OnQuoteEvent(close.ev), 1);
+  EXPECT_EQ(sink.OnTradeEvent(close.ev), 1);
   EXPECT_EQ(session.m_dwLinkTick, 0u);
 }
 
@@ -151,7 +148,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
     Put32(body, 0);
   }
   Event ev(EReadMessage, QuotePacket('2', body));
-  EXPECT_EQ(sink.PreQuoteEvent(&ev.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
   EXPECT_EQ(session.FindCodeInfo("AG01")->uLastRaw, 10170u);
   EXPECT_EQ(host.pending, 1);
   ASSERT_EQ(host.chart.realtime.size(), 1u);
@@ -160,7 +157,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
   EXPECT_EQ(host.chart.realtime[0].time, 1765962000);
 
   session.m_iDispChart = 0;
-  EXPECT_EQ(sink.PreQuoteEvent(&ev.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
   EXPECT_EQ(host.chart.realtime.size(), 1u);
   EXPECT_EQ(host.pending, 2);
 }
@@ -172,13 +169,13 @@ TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
   const int32_t t = int32_t(std::mktime(&day));
 
   Event other(EReadMessage, bars("CU", 5, {t})), period(EReadMessage, bars("AG01", 15, {t}));
-  sink.PreQuoteEvent(&other.ev);
-  sink.PreQuoteEvent(&period.ev);
+  sink.PreQuoteEvent(other.ev);
+  sink.PreQuoteEvent(period.ev);
   EXPECT_TRUE(host.chart.records.empty());
 
   Event good(EReadMessage, bars("ag01", 5, {t - 300, t}));
   sink.SetTimeShareFlag(true);
-  EXPECT_EQ(sink.PreQuoteEvent(&good.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(good.ev), 0);
   ASSERT_EQ(host.chart.records.size(), 2u);
   EXPECT_EQ(host.chart.records[1].time, t);
   EXPECT_EQ(host.chart.records[1].high, 10100u);
@@ -201,13 +198,13 @@ TEST_F(SpotEventSinkTest, EachChartAnswerShowsTheViewItsRequestAskedFor) {
   Event board(EReadMessage, QuotePacket('b', {}));
   auto answer = [&] {
     Event bars(EReadMessage, KBars("AG01", 1, {t}));
-    sink.PreQuoteEvent(&bars.ev);
+    sink.PreQuoteEvent(bars.ev);
     return host.chart.view;
   };
-  sink.PreQuoteEvent(&board.ev);    // the K-line's refresh
+  sink.PreQuoteEvent(board.ev);    // the K-line's refresh
   sink.RequestView(1, 1440, 0, 2);  // the person's time-share
   sink.SetTimeShareFlag(false);     // an issue quote list clears the flag meanwhile
-  sink.PreQuoteEvent(&board.ev);    // asked while the K-line is still on screen
+  sink.PreQuoteEvent(board.ev);    // asked while the K-line is still on screen
   EXPECT_EQ(answer(), 3);
   EXPECT_EQ(answer(), 2);
   EXPECT_EQ(answer(), 2);
@@ -228,7 +225,7 @@ TEST_F(SpotEventSinkTest, ARequestNeverAnsweredDoesNotTakeALaterAnswer) {
   sink.RequestView(1, 1440, 0, 2);
   const int32_t t = int32_t(std::time(nullptr));
   Event answer(EReadMessage, KBars("AG01", 1, {t}));
-  sink.PreQuoteEvent(&answer.ev);
+  sink.PreQuoteEvent(answer.ev);
   base::SetTickSource(nullptr);
   EXPECT_EQ(host.chart.view, 2);
 }
@@ -251,7 +248,7 @@ TEST_F(SpotEventSinkTest, TicksTakeTheDecimalsOfTheChartsGoods) {
   b.push_back(0xEE);  // part of no whole tick
   host.chart.code = "AG01";
   Event ev(EReadMessage, QuotePacket('a', b));
-  sink.PreQuoteEvent(&ev.ev);
+  sink.PreQuoteEvent(ev.ev);
   ASSERT_EQ(host.chart.records.size(), 2u);
   EXPECT_EQ(host.chart.records[1].close, 10160u);
   EXPECT_EQ(host.chart.records[1].decimals, 2);
@@ -264,26 +261,26 @@ TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwar
   host.chart.period = 1;
   host.chart.view = 2;
   Event board(EReadMessage, QuotePacket('b', {}));
-  EXPECT_EQ(sink.PreQuoteEvent(&board.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(board.ev), 0);
   ASSERT_EQ(host.sent.size(), 2u);
   EXPECT_EQ(host.sent[0].size(), 20u);
   EXPECT_EQ(host.sent[0][4], 'g');
   EXPECT_EQ(host.sent[1][4], 'a');
   ASSERT_EQ(host.chart.selected.size(), 1u);
   EXPECT_EQ(host.chart.selected[0], (std::pair<std::string, int>{"AG01", 1}));
-  EXPECT_EQ(sink.OnQuoteEvent(&board.ev), 0);
+  EXPECT_EQ(sink.OnQuoteEvent(board.ev), 0);
   EXPECT_EQ(host.refreshQuotes, 1);
   EXPECT_EQ(host.refreshAll, 1);
   // Its answer fills the time-share on screen rather than turning it into a K-line.
   Event answer(EReadMessage, KBars("AG01", 1, {int32_t(std::time(nullptr))}));
-  sink.PreQuoteEvent(&answer.ev);
+  sink.PreQuoteEvent(answer.ev);
   EXPECT_EQ(host.chart.view, 2);
   EXPECT_EQ(host.chart.records.size(), 1u);
 
   // A goods the session does not know asks for nothing.
   host.chart.code = "XX";
   host.chart.view = 1;
-  sink.PreQuoteEvent(&board.ev);
+  sink.PreQuoteEvent(board.ev);
   EXPECT_EQ(host.sent.size(), 2u);
 }
 
@@ -294,7 +291,7 @@ TEST_F(SpotEventSinkTest, OrderAnswersRefreshTheWindowOnlyWithoutAnErrorCode) {
   for (const Case& c : cases) {
     host.refreshAll = 0;
     Event ev(EReadMessage, BuildTradeFrame(c.id, 7, nullptr, 0, c.error));
-    EXPECT_EQ(sink.OnTradeEvent(&ev.ev), 0);
+    EXPECT_EQ(sink.OnTradeEvent(ev.ev), 0);
     EXPECT_EQ(host.refreshAll, c.refreshes) << c.id << " " << c.error;
   }
 }
@@ -304,8 +301,8 @@ TEST_F(SpotEventSinkTest, APacketWithANegativeLengthIsIgnored) {
   base::le::Store32(p.data(), 0x80000000u);
   Event ev(EReadMessage, p);
   host.chart.view = 2;
-  EXPECT_EQ(sink.PreQuoteEvent(&ev.ev), 0);
-  EXPECT_EQ(sink.OnQuoteEvent(&ev.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
+  EXPECT_EQ(sink.OnQuoteEvent(ev.ev), 0);
   EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(host.refreshQuotes, 0);
 }

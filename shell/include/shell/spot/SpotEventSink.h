@@ -73,17 +73,17 @@ class CSpotSinkHost {
   // The issue market's notice list holds an unread title.
   virtual bool IssueNoticesUnread() { return false; }
   // A quote packet of the issue market: 1 when consumed.
-  virtual int IssueQuoteEvent(char type, stuLinkEvent* ev) { return (void)type, (void)ev, 0; }
+  virtual int IssueQuoteEvent(char type, const stuLinkEvent& ev) { return (void)type, (void)ev, 0; }
 };
 
 class CSpotEventSink : public CEventHandlerY {
  public:
   CSpotEventSink(CDataProcess& session, CSpotSinkHost& host) : m_session(session), m_host(host) {}
 
-  int PreQuoteEvent(stuLinkEvent* ev) override;
-  int PreTradeEvent(stuLinkEvent* ev) override;
-  int OnQuoteEvent(stuLinkEvent* ev) override;
-  int OnTradeEvent(stuLinkEvent* ev) override;
+  int PreQuoteEvent(const stuLinkEvent& ev) override;
+  int PreTradeEvent(const stuLinkEvent& ev) override;
+  int OnQuoteEvent(const stuLinkEvent& ev) override;
+  int OnTradeEvent(const stuLinkEvent& ev) override;
   // A request whose answer shows the view the time-share flag asks for.
   void RequestChart(int period, int wanted, int held) override;
   // A request whose answer shows the given view (2 time-share, 3 K-line, or
