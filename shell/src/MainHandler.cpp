@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dui/DlgBase.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/ModalHandler.h"
@@ -320,6 +321,8 @@ LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   return RouteMessage(Routes(), *this, stuRouteEvent{uID, strName, uMsg, wParam, lParam});
 }
+
+LRESULT CDuiHandlerMain::OnWindowKey(const stuRouteEvent& ev) { return ev.wParam == DuiKey::Escape ? 1 : 0; }
 
 namespace {
 int PointX(LPARAM p) { return static_cast<int16_t>(static_cast<uint32_t>(p) & 0xFFFF); }

@@ -134,3 +134,7 @@ bool ShowSlHistoryTrend(const stuTrendInfo& trend) {
   for (const stuSlChartQuote& point : trend.points) day.bars.push_back(ToBridge(point));
   return bridge::ShowHisTrend(day);
 }
+
+void SlChartShowGoods(CControlBase* control, const std::string& code) { bridge::ShowGoods(control, code); }
+
+bool SlChartMousePoint(CControlBase* control, int& x, int& y) { return bridge::GetLastMousePoint(control, x, y); }

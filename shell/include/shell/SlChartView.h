@@ -23,3 +23,7 @@ std::string SlChartActiveIndex(CControlBase* control);
 // A past day's time-share the store received, in the history window; false
 // when the window could not open.
 bool ShowSlHistoryTrend(const stuTrendInfo& trend);
+// Opens a goods of the chart's quote list, as a double click on its row does.
+void SlChartShowGoods(CControlBase* control, const std::string& code);
+// Where the last mouse input met the chart, on the screen; false before any.
+bool SlChartMousePoint(CControlBase* control, int& x, int& y);
