@@ -103,10 +103,8 @@ int CDuiPrintDorderDlg::SaveAsPicture() {
   }
   const auto path = AskSavePath(m_pDlg, "保存提货单", Format("提货单%lld.png", static_cast<long long>(m_iDeliveryId)));
   if (!path) return 0;
-  const std::size_t dot = path->rfind('.');
-  if (dot == std::string::npos || dot + 1 == path->size()) return 0;
   if (!page->SavePng(*path)) {
-    Refuse("提货单图片保存失败，请换一个位置，并以 .png 或 .bmp 结尾的文件名保存。");
+    Refuse("提货单图片没有保存：文件名须以 .png、.bmp、.jpeg、.gif 或 .tiff 结尾，且所选文件夹可以写入。");
     return 1;
   }
   Enable("Print", false);

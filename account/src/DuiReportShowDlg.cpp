@@ -30,6 +30,9 @@ const std::pair<const char*, int> kTerms[] = {
 };
 
 constexpr const char* kReportNotice = "repmsg";
+constexpr const char* kNoAnswerNotice = "repwait";
+constexpr const char* kPictureNotSaved =
+    "报表图片没有保存：文件名须以 .png、.bmp、.jpeg、.gif 或 .tiff 结尾，且所选文件夹可以写入。";
 
 std::string QueryTime(std::time_t t) {
   std::tm tm{};
@@ -43,6 +46,10 @@ std::string QueryTime(std::time_t t) {
 
 CDuiReportShow* CDuiReportShowDlg::Page() const {
   return m_pDlg != nullptr ? dynamic_cast<CDuiReportShow*>(m_pDlg->GetControl("RepShow_rc")) : nullptr;
+}
+
+CDuiReportShowDlg::~CDuiReportShowDlg() {
+  if (UINT id = m_uWaitTimer.exchange(0)) DuiSystem::RemoveTimer(id);
 }
 
 void CDuiReportShowDlg::OnInit() {
@@ -67,17 +74,32 @@ LRESULT CDuiReportShowDlg::OnDuiMessage(UINT uID, const std::string& strName, UI
     if (report) ShowReportNow(*report);
     return 1;
   }
+  if (uMsg == MSG_HISTORY && strName == kNoAnswerNotice) {
+    if (m_bAwaiting.exchange(false))
+      Refuse("没有收到交易服务器的报表应答，请稍后重新查询。");
+    return 1;
+  }
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "btn.close" || strName == "btn.Ok") {
     Close();
     return 1;
   }
-  if (strName == "Find") SendQuery();
-  else if (strName == "LoadOut") SaveAsExcel();
+  if (strName == "Find") {
+    SendQuery();
+  } else if (strName == "LoadOut") SaveAsExcel();
   else if (strName == "Print") SaveAsPicture();
   else if (strName == "Reset") Reset();
   else if (strName.rfind("Tm", 0) == 0) SetPeriod(strName);
   return 0;
+}
+
+// The timer thread's tick: once the wait is over the dialog's own thread
+// tells the user, unless the answer came meanwhile.
+void CDuiReportShowDlg::OnTimer(UINT uTimerID, const std::string&) {
+  if (uTimerID == 0 || uTimerID != m_uWaitTimer.load()) return;
+  if (UINT id = m_uWaitTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  if (m_bAwaiting.load() && m_pDlg != nullptr)
+    DuiSystem::AddHistoryTask(0, MSG_HISTORY, 0, 0, kNoAnswerNotice, "", m_pDlg);
 }
 
 int CDuiReportShowDlg::GetShowTerm() const {
@@ -102,15 +124,23 @@ int CDuiReportShowDlg::SendQuery() {
   request.set_szenddate(base::Utf8ToGbk(end));
   const int bits = GetShowTerm();
   request.set_ishowterm(bits);
+  // Everything about the query is in place before it leaves: its answer may
+  // come on the trade link before this returns.
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_report.Clear();
+    m_report.iShowTerm = bits;
+    m_report.login = "登陆账号:" + account;
+    m_report.start = "开始时间:" + begin;
+    m_report.end = "结束时间:" + end;
+    m_report.queryTime = "查询时间:" + QueryTime(std::time(nullptr));
+  }
   m_iShowTerm = bits;
+  // The page names the query at once; its sections come with the answer.
+  ShowQueryHeader();
+  m_bAwaiting = true;
+  if (UINT id = m_uWaitTimer.exchange(DuiSystem::AddTimer(kAnswerWaitMs))) DuiSystem::RemoveTimer(id);
   SendStoreTradeRequest(session, 50013, &request, true);
-  std::lock_guard<std::mutex> lock(m_lock);
-  m_report.Clear();
-  m_report.iShowTerm = bits;
-  m_report.login = "登陆账号:" + account;
-  m_report.start = "开始时间:" + begin;
-  m_report.end = "结束时间:" + end;
-  m_report.queryTime = "查询时间:" + QueryTime(std::time(nullptr));
   return 0;
 }
 
@@ -125,6 +155,7 @@ void CDuiReportShowDlg::ShowReport(const stuHisReport& report) {
 
 void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
   if (report.iShowTerm != m_iShowTerm.load()) return;  // an answer to an earlier query
+  m_bAwaiting = false;
   CSessionShell* const shell = SessionShell(m_pStore->Session());
   std::vector<std::pair<std::string, std::string>> pairs;
   if (report.fund.iUid > 0) pairs = BuildFundPairs(report.fund);
@@ -137,6 +168,12 @@ void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
     m_report.sections = sections;
     data = m_report;
   }
+  LayOutPage(data, pairs, sections);
+}
+
+void CDuiReportShowDlg::LayOutPage(const stuReportData& data,
+                                   const std::vector<std::pair<std::string, std::string>>& pairs,
+                                   const std::vector<stuReportSection>& sections) {
   CDuiReportShow* page = Page();
   if (page == nullptr) return;
   page->WithPage([&](CReportPage& p) {
@@ -148,6 +185,8 @@ void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
   });
   page->LayoutPage();
 }
+
+void CDuiReportShowDlg::ShowQueryHeader() { LayOutPage(ReportData(), {}, {}); }
 
 stuReportData CDuiReportShowDlg::ReportData() const {
   std::lock_guard<std::mutex> lock(m_lock);
@@ -178,9 +217,9 @@ int CDuiReportShowDlg::SaveAsPicture() {
   }
   const auto path = AskSavePath(m_pDlg, "保存报表文件", FormatFileStamp(std::time(nullptr)) + ".png");
   if (!path) return 0;
-  const std::size_t dot = path->rfind('.');
-  if (dot == std::string::npos || dot + 1 == path->size()) return 0;
-  page->SaveImage(*path);
+  // A picture that was not written is said so: the user would otherwise
+  // look for a file that does not exist.
+  if (!page->SaveImage(*path)) Refuse(kPictureNotSaved);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/ImageEncoders.h"
+
 using gfx::HAlign;
 using gfx::RectF;
 
@@ -264,16 +266,14 @@ void CReportPage::Draw(gfx::Canvas& canvas, const RectF& window) const {
 }
 
 bool CReportPage::Save(const std::string& path, gfx::Color background) const {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || dot + 1 == path.size()) return false;
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  if (ext != "png" && ext != "bmp") return false;
+  // The encoder is found by "image/" + the extension: "jpeg" finds one, "jpg" none.
+  const std::string mimeType = gfx::MimeTypeOfPath(path);
+  if (!gfx::HasImageEncoder(mimeType)) return false;
   if (m_width <= 0 || m_height <= 0 || m_height > kMaxPageHeight || m_width > gfx::Image::kMaxImageSide)
     return false;
   gfx::Bitmap bmp(m_width, m_height);
   auto canvas = gfx::MakeCairoCanvas(bmp);
   canvas->Clear(background);
   Draw(*canvas, RectF{0, 0, static_cast<float>(m_width), static_cast<float>(m_height)});
-  return ext == "png" ? bmp.SavePng(path) : bmp.SaveBmp(path);
+  return bmp.SaveAs(path, mimeType);
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 
 #include "account/AccountDlgControls.h"
 #include "account/ShowHisTDateDlg.h"
@@ -6,6 +7,13 @@
 #include "dui/DlgBase.h"
 
 void CDuiShowHisTDateDlg::OnInit() {
+  // The day the window shows, which its chart's title does not name.
+  const int64_t day = m_payload.iDayStart / 1000000;
+  if (day > 0) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", int(day / 10000), int(day / 100 % 100), int(day % 100));
+    DlgSetText(m_pDlg, "title", std::string("历史分时 ") + date);
+  }
   if (auto* chart = dynamic_cast<CDuiTradeChart*>(m_pDlg->GetControl("THisChart"))) {
     // The chart draws at its laid-out size.
     m_pDlg->LayoutControls();

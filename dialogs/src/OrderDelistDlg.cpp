@@ -35,9 +35,17 @@ LRESULT CDuiOrderDelistDlg::OnDuiMessage(UINT uID, const std::string& strName, U
     return 1;
   }
   if (strName == "btn.REQ") return SubmitDelist();
+  if (strName == "btn.ZLBZ") {
+    ShowQualityStandard();
+    return 1;
+  }
   if (strName == "btn.POrder") return ShowOrderGpReqDlg() ? 1 : 0;
   if (strName == "btn.DZ") return OpenAddressManager() ? 1 : 0;
   return 0;
+}
+
+void CDuiOrderDelistDlg::ShowQualityStandard() {
+  m_pStore->ShowQualityDetail(Text("Gp_SP"), m_listing.szIdAttribute, 1);
 }
 
 int CDuiOrderDelistDlg::SubmitDelist() {

@@ -89,11 +89,19 @@ LRESULT CDuiOrderDetailDlg::OnDuiMessage(UINT uID, const std::string& strName, U
     Close();
     return 1;
   }
+  if (strName == "btn.ZLBZ") {
+    ShowQualityStandard();
+    return 1;
+  }
   if (strName.rfind("BtnCHJ", 0) == 0) {
     AcceptCounterOffer(strName);
     return 1;
   }
   return 0;
+}
+
+void CDuiOrderDetailDlg::ShowQualityStandard() {
+  m_pStore->ShowQualityDetail(m_detail.szGoodsCode, m_detail.szIdAttribute, 1);
 }
 
 std::optional<stuLtShownListing> CDuiOrderDetailDlg::ShownListing() {

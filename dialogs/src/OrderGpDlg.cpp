@@ -34,6 +34,10 @@ LRESULT CDuiOrderGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT 
     return 1;
   }
   if (uMsg == MSG_BUTTON_UP && strName == "btn.REQ") return SubmitListing();
+  if (uMsg == MSG_BUTTON_UP && strName == "btn.ZLBZ") {
+    ShowQualityStandard();
+    return 1;
+  }
   if (uMsg == MSG_COMBO_SELECT && strName == "Gp_PZ") {
     OnGroupChanged();
     return 1;
@@ -49,6 +53,11 @@ void CDuiOrderGpDlg::OnGroupChanged() {
   goods->ClearItems();
   int index = 0;
   for (const auto& [code, name] : group->mapGoods) goods->AddItem(name, std::to_string(index++));
+}
+
+void CDuiOrderGpDlg::ShowQualityStandard() {
+  const std::optional<stuLtGoods> goods = m_pStore->FindGoodsByName(Text("Gp_SP"));
+  if (goods) m_strQuality = m_pStore->ShowQualityDetail(goods->ssGoodsCode, m_strQuality, 0);
 }
 
 int CDuiOrderGpDlg::SubmitListing() {

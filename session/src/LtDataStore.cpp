@@ -136,6 +136,15 @@ void CLtDataStore::GetGoodsAttributes(const std::string& code, std::map<std::str
   if (!rest.empty()) enter(rest);
 }
 
+std::string CLtDataStore::ShowQualityDetail(const std::string& code, const std::string& values, int mode) {
+  CSessionShell* shell;
+  {
+    std::lock_guard<CriticalSection> lock(m_session.m_csData);
+    shell = m_session.m_pShell;
+  }
+  return shell != nullptr ? shell->ShowQualityDetail(code, values, mode != 0) : values;
+}
+
 std::optional<stuLtAddress> CLtDataStore::FindAddress(int64_t id, bool fallback) {
   stuLtAddress found;
   {

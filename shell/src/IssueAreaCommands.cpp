@@ -285,6 +285,10 @@ void CDuiHandlerMain::OpenWebSymbolDlg() {
   ShowWebSymbolDlg(templ, code, goods ? goods->ssGoodsName : std::string());
 }
 
+void CDuiHandlerMain::OpenHisTDateDlg() {
+  if (m_pSlStore != nullptr) ShowSlHistoryTrend(m_pSlStore->TrendInfo());
+}
+
 void CDuiHandlerMain::OpenQuickSellDlg(bool sell) {
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_JyQuickOrder", nullptr, "", TRUE, 0, TRUE);
   if (dlg == nullptr) return;

@@ -215,6 +215,20 @@ bool CDuiHandlerMain::RunIssueAction(int code) {
     case kActionCancelAllSlOrders:
       if (pages) pages->CancelAllOrders();
       return true;
+    case kActionCancelCustody:
+      if (pages) pages->CancelSelectedCustody();
+      return true;
+    case kActionCancelPurchase:
+      if (pages) pages->CancelSelectedPurchase();
+      return true;
+    case kActionDeleteParked:
+    case kActionSubmitParked:
+    case kActionSubmitAllParked:
+    case kActionDeleteAllParked:
+    case kActionDeleteSelectedParked:
+    case kActionSubmitSelectedParked:
+      if (pages) pages->PreOrderMenu(ParkedOrderItem(code));
+      return true;
     case kActionIndicatorParams:
     case kActionIndicatorDesc:
     case kActionIndicatorFormula:
@@ -229,6 +243,9 @@ bool CDuiHandlerMain::RunIssueAction(int code) {
       return true;
     case kActionPrintDelivery:
       OpenPrintDOrderDlg();
+      return true;
+    case kActionHistoryTrend:
+      OpenHisTDateDlg();
       return true;
     default:
       return false;

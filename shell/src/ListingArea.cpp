@@ -217,10 +217,11 @@ LRESULT CDuiHandlerMain::OpenDeliveryStepDlg(const stuRouteEvent& ev) {
   return 1;
 }
 
-// The quality text's window comes with the listing store's detail view; the
-// buttons already find their record.
+// A row's quality attributes, for reading.
 LRESULT CDuiHandlerMain::ShowListingQuality(const stuRouteEvent& ev) {
-  if (auto number = RowButtonNumber(ev.name, "BtnQStQ")) m_pLtStore->FindListingOrder(*number, m_iListingView.load());
+  if (auto number = RowButtonNumber(ev.name, "BtnQStQ"))
+    if (auto listing = m_pLtStore->FindListingOrder(*number, m_iListingView.load()))
+      m_pLtStore->ShowQualityDetail(listing->szGoodsCode, listing->szIdAttribute, 1);
   return 1;
 }
 
@@ -230,7 +231,9 @@ LRESULT CDuiHandlerMain::ShowOrderQuality(const stuRouteEvent& ev) {
     int kind;
   } kinds[] = {{"BtnQStWT", 0}, {"BtnQStCHC", 1}, {"BtnQStHJ", 2}};
   for (const auto& k : kinds)
-    if (auto number = RowButtonNumber(ev.name, k.prefix)) m_pLtStore->FindOrder(*number, k.kind);
+    if (auto number = RowButtonNumber(ev.name, k.prefix))
+      if (auto order = m_pLtStore->FindOrder(*number, k.kind))
+        m_pLtStore->ShowQualityDetail(order->szGoodsCode, order->szIdAttribute, 1);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
 #include "dui/ModalHandler.h"
+#include "shell/AboutDlg.h"
 #include "shell/PassWordDlg.h"
 #include "zelkova/FormulaFace.h"
 #include "shell/MainActions.h"
@@ -29,6 +30,10 @@ LRESULT CDuiHandlerMain::OnMenuReport(const stuRouteEvent&) { return PostMenuAct
 LRESULT CDuiHandlerMain::OpenFormulaManager(const stuRouteEvent&) { return PostMenuAction(kActionFormulaEditor); }
 LRESULT CDuiHandlerMain::OnMenuSysSet(const stuRouteEvent&) { return PostMenuAction(kActionOrderSettings); }
 LRESULT CDuiHandlerMain::OnMenuPassword(const stuRouteEvent&) { return PostMenuAction(kActionPassword); }
+LRESULT CDuiHandlerMain::OnMenuAbout(const stuRouteEvent&) {
+  ShowAboutDlg(m_pDlg);
+  return 1;
+}
 
 // The password change in free mode: the user chooses which password.
 void CDuiHandlerMain::OpenPasswordDlg() {

@@ -302,7 +302,7 @@ void CDuiHandlerMain::OnInit() {
     if (auto* c = GetControl("SLGPBtn13")) c->SetVisible(FALSE);
     if (auto* c = GetControl("textbtn.menufunds")) c->SetDisable(TRUE);
   }
-  UpdateClock();
+  UpdateClock("%H:%M:%S");
   m_uRefreshTimer = DuiSystem::AddTimer(kRefreshMs, "");
   StartTimers(rights, quoteOnly);
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
@@ -554,10 +554,17 @@ bool CDuiHandlerMain::RunAction(int code) {
     case kActionLoginInfo:
       ShowLoginInfo();
       return true;
+    case kActionUnreadNotices:
+      ShowUnreadNoticeBox();
+      return true;
     default:
       // The operations of the other codes come with the dialogs they open.
       return RunSpotAction(code) || RunDialogAction(code) || RunIssueAction(code);
   }
+}
+
+void CDuiHandlerMain::ShowUnreadNoticeBox() {
+  DuiSystem::MessageBoxMask(m_pDlg, DuiSystem::ExpandStringRefs("[903]"), "公告提示", MB_OK, 600, 400, "", 1);
 }
 
 void CDuiHandlerMain::WatchTradeLink(uint32_t now) {
@@ -602,7 +609,7 @@ void CDuiHandlerMain::OpenLoginDlg(int kind) {
     DuiSystem::MessageBox(nullptr, "重新登录失败！", "", MB_ICONINFORMATION);
 }
 
-void CDuiHandlerMain::UpdateClock() {
+void CDuiHandlerMain::UpdateClock(const char* format) {
   // The server's clock: its log-in time moved on by the local time since.
   int64_t serverNow;
   {
@@ -610,7 +617,7 @@ void CDuiHandlerMain::UpdateClock() {
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     serverNow = m_pSession->m_iLoginTm > 0 ? m_pSession->m_iLoginTm + (now - m_pSession->m_iLocalTmBg) : now;
   }
-  SetText(this, "SysTm", TimeText(serverNow, "%H:%M:%S"));
+  SetText(this, "SysTm", TimeText(serverNow, format));
   ShowLinkIcons();
 }
 
@@ -632,13 +639,34 @@ LRESULT CDuiHandlerMain::OnMenuUpdateData(const stuRouteEvent&) {
   return 1;
 }
 
+namespace {
+
+// The parked-order menu's items and their actions, compared without letter case.
+constexpr std::pair<const char*, int> kParkedOrderItems[] = {
+    {"item_preorderdel", kActionDeleteParked},         {"item_preordersubmit", kActionSubmitParked},
+    {"item_preordersubmitall", kActionSubmitAllParked}, {"item_preorderdelall", kActionDeleteAllParked},
+    {"item_preorderdelsel", kActionDeleteSelectedParked}, {"item_preordersubmitsel", kActionSubmitSelectedParked}};
+
+}  // namespace
+
+std::string ParkedOrderItem(int code) {
+  for (const auto& [item, action] : kParkedOrderItems)
+    if (action == code) return item;
+  return std::string();
+}
+
 int MenuActionCode(const std::string& item) {
-  static const std::map<std::string, int> exact = {
-      {"item_chd", 25}, {"item_Tgchd", 26}, {"item_Fxchd", 27}, {"item_chdAll", 29}};
-  static const std::map<std::string, int> anyCase = {
-      {"item_gsindexparam", 30},     {"item_gsindexnotes", 31},     {"item_gsindexdel", 32},
-      {"item_preorderdel", 36},      {"item_preordersubmit", 37},   {"item_preordersubmitall", 40},
-      {"item_preorderdelall", 41},   {"item_preorderdelsel", 42},   {"item_preordersubmitsel", 43}};
+  static const std::map<std::string, int> exact = {{"item_chd", kActionCancelSlOrder},
+                                                   {"item_Tgchd", kActionCancelCustody},
+                                                   {"item_Fxchd", kActionCancelPurchase},
+                                                   {"item_chdAll", kActionCancelAllSlOrders}};
+  static const std::map<std::string, int> anyCase = [] {
+    std::map<std::string, int> m = {{"item_gsindexparam", kActionIndicatorParams},
+                                    {"item_gsindexnotes", kActionIndicatorDesc},
+                                    {"item_gsindexdel", 32}};
+    for (const auto& [name, action] : kParkedOrderItems) m[name] = action;
+    return m;
+  }();
   if (auto it = exact.find(item); it != exact.end()) return it->second;
   std::string lower = item;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

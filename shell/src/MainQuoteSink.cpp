@@ -19,10 +19,6 @@
 #include "shell/spot/SpotMainContent.h"
 #include "shell/spot/TradeChartPort.h"
 
-namespace {
-constexpr int kActionHistoryTrend = 45;  // the history time-share window
-}  // namespace
-
 bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
 
 CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart.get(); }
@@ -51,6 +47,10 @@ void CMainSinkHost::ApplyPendingQuotes() {
 void CMainSinkHost::ShowLoginInfo() { m_main.PostAction(kActionLoginInfo); }
 
 void CMainSinkHost::PostAction(int action) { m_main.PostAction(action); }
+
+bool CMainSinkHost::IssueNoticesUnread() {
+  return m_main.m_pSlStore != nullptr && m_main.m_pSlStore->AllNoticesRead() == 0;
+}
 
 void CMainSinkHost::SendQuotePacket(const std::vector<uint8_t>& packet) {
   if (CClientComm* comm = m_main.m_pSession->m_pComm) comm->SendData(E_LinkId_Quote, packet);

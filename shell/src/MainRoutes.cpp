@@ -29,6 +29,7 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_PREFIX, "OTCQLB", kClick, &H::OnOtcBuyButton},
       {ROUTE_PREFIX, "OTCQLS", kClick, &H::OnOtcSellButton},
       {ROUTE_EXACT, "item_SysSet", kClick, &H::OnMenuSysSet},
+      {ROUTE_EXACT, "item_about", kClick, &H::OnMenuAbout},
       {ROUTE_EXACT, "item_password", kClick, &H::OnMenuPassword},
       {ROUTE_EXACT, "item_login", kClick, &H::OnMenuLogin},
       {ROUTE_EXACT, "item_moneyin", kClick, &H::OnMenuMoneyIn},

@@ -19,6 +19,9 @@ const std::set<int> kBankAnswers = {80012, 80032, 80035};
 const std::set<int> kOrderAnswers = {80006, 80008, 80010, 80034, 80039};
 // Answers that bring whole order lists: the customer's and a member's client's.
 const std::set<int> kListAnswers = {E_Msg_UserOrder_Res, E_Msg_ProxyOrder_Res};
+// Answers that change the notice titles: a list, a page read, a push.
+const std::set<int> kNoticeAnswers = {80026, 80028, 80033};
+constexpr int kGoodsAnswer = 80020;
 
 }  // namespace
 
@@ -41,7 +44,7 @@ void CDuiHandlerMain::InitSpotContent() {
 
 void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
   if (!m_spot || replies.empty()) return;
-  bool funds = false, lists = false, flows = false, bank = false;
+  bool funds = false, lists = false, flows = false, bank = false, notices = false, goods = false;
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   for (const stuReply& reply : replies) {
     // A refill entry stands for answers the session could not keep.
@@ -50,14 +53,17 @@ void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies)
     lists = lists || kListAnswers.count(reply.iMsgId) != 0 || refill;
     bank = bank || kBankAnswers.count(reply.iMsgId) != 0 || refill;
     flows = flows || reply.iMsgId == E_Msg_FundFlow_Res || refill;
+    notices = notices || kNoticeAnswers.count(reply.iMsgId) != 0 || refill;
+    goods = goods || reply.iMsgId == kGoodsAnswer || refill;
     // An order answer carries the funds and the flows its fills made.
     if (kOrderAnswers.count(reply.iMsgId) != 0 && !reply.vecNumbers.empty()) {
       funds = flows = true;
       for (int64_t number : reply.vecNumbers) m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
     }
   }
-  if (flows || bank) FillFundFlowGrid(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_funds")), *m_pSession);
-  if (bank) FillMoneyInOutGrid(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_moneyinout")), *m_pSession);
+  auto grid = [this](const char* name) { return dynamic_cast<CDuiGridCtrl*>(GetControl(name)); };
+  if (flows || bank) FillFundFlowGrid(grid("gridctrl_funds"), *m_pSession);
+  if (bank) FillMoneyInOutGrid(grid("gridctrl_moneyinout"), *m_pSession);
   if (lists) {
     m_spot->Grids().FillOrderGrid();
     m_spot->Grids().FillLimitGrid();
@@ -65,4 +71,6 @@ void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies)
     m_spot->Grids().FillDeliveryGrid();
   }
   if (funds || lists) m_spot->RefreshFundsPanel();
+  if (notices) FillNoticeGrid(grid("gridctrl_notice"), *m_pSession);
+  if (goods) FillGoodsInfoGrid(grid("gridctrl_goodsinfo"), *m_pSession);
 }

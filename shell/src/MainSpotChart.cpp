@@ -82,8 +82,7 @@ void CDuiHandlerMain::ShowSpotChartGoods(const std::string& code) {
 
 LRESULT CDuiHandlerMain::ShowTimeShareChart(const stuRouteEvent&) {
   if (m_spotChart && m_sink) {
-    m_sink->SetTimeShareFlag(true);
-    m_sink->RequestChart(1, kChartBars, 0);
+    m_sink->RequestView(1, kChartBars, 0, 2);
   }
   return 1;
 }
@@ -94,7 +93,6 @@ LRESULT CDuiHandlerMain::ShowKLineChart(const stuRouteEvent& ev) {
                                                       {"KDAY", 100},  {"KWEEK", 101}, {"KMONTH", 102}};
   const auto it = kPeriods.find(ev.name);
   if (it == kPeriods.end() || !m_sink) return 1;
-  m_sink->SetTimeShareFlag(false);
-  m_sink->RequestChart(it->second, kChartBars, 0);
+  m_sink->RequestView(it->second, kChartBars, 0, 3);
   return 1;
 }

@@ -72,7 +72,8 @@ void CDuiHandlerMain::StartTimers(int rights, bool quoteOnly) {
 void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
   if (uTimerID == 0 || m_bStop) return;
   if (uTimerID == m_uClockTimer) {
-    UpdateClock();
+    // The running clock keeps a blank in front of the time.
+    UpdateClock(" %H:%M:%S");
   } else if (uTimerID == m_uStoreTimer) {
     if (m_pSlStore != nullptr) m_pSlStore->RefreshDirtyLists(0);
   } else if (uTimerID == m_uSlRefreshTimer) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "account/ShowHisTDateDlg.h"
 #include "charts/DuiTradeChart.h"
 
 namespace sl_chart_bridge {
@@ -26,7 +27,53 @@ To CopyRow(const From& r) {
   return out;
 }
 
+stuChartGoods ToChartGoods(const Goods& g) {
+  stuChartGoods goods;
+  goods.code = g.code;
+  goods.name = g.name;
+  goods.decimals = g.decimals;
+  goods.stock = g.stock;
+  goods.agreeUnit = g.agreeUnit;
+  goods.status = g.status;
+  goods.prevClose = g.prevClose;
+  return goods;
+}
+
+stuTradeHours ToChartHours(const Hours& h) {
+  stuTradeHours hours;
+  hours.count = static_cast<uint8_t>(std::clamp(h.count, 0, 10));
+  for (int i = 0; i < 10; ++i) hours.session[size_t(i)] = {h.pairs[i][0], h.pairs[i][1]};
+  return hours;
+}
+
+stuChartQuote ToChartQuote(const Bar& b) {
+  stuChartQuote q;
+  q.open = b.open;
+  q.high = b.high;
+  q.low = b.low;
+  q.close = b.close;
+  q.direction = b.direction;
+  q.amount = b.amount;
+  q.volume = b.volume;
+  q.time = b.time;
+  q.decimals = b.decimals;
+  q.period = b.period;
+  q.dayStart = static_cast<uint64_t>(b.dayStart);
+  q.code = b.code;
+  q.name = b.name;
+  return q;
+}
+
 }  // namespace
+
+bool ShowHisTrend(const HisTrend& trend) {
+  stuHisTrendPayload payload;
+  payload.goods = ToChartGoods(trend.goods);
+  payload.hours = ToChartHours(trend.goods.hours);
+  payload.iDayStart = trend.dayStart;
+  for (const Bar& bar : trend.bars) payload.quotes.push_back(ToChartQuote(bar));
+  return ShowHisTDateDlg(payload);
+}
 
 bool IsChart(CControlBase* control) { return Chart(control) != nullptr; }
 
@@ -39,17 +86,8 @@ int GetChartType(CControlBase* c) { return Chart(c) != nullptr ? Chart(c)->GetCh
 int SelectGoods(CControlBase* c, const Goods& g, int period) {
   auto* chart = Chart(c);
   if (chart == nullptr) return 0;
-  stuChartGoods goods;
-  goods.code = g.code;
-  goods.name = g.name;
-  goods.decimals = g.decimals;
-  goods.stock = g.stock;
-  goods.agreeUnit = g.agreeUnit;
-  goods.status = g.status;
-  goods.prevClose = g.prevClose;
-  stuTradeHours hours;
-  hours.count = static_cast<uint8_t>(std::clamp(g.hours.count, 0, 10));
-  for (int i = 0; i < 10; ++i) hours.session[size_t(i)] = {g.hours.pairs[i][0], g.hours.pairs[i][1]};
+  stuChartGoods goods = ToChartGoods(g);
+  stuTradeHours hours = ToChartHours(g.hours);
   return chart->SelectGoods(&goods, period, &hours);
 }
 
@@ -105,20 +143,7 @@ std::string GetCurrentCode(CControlBase* c) { return Chart(c) != nullptr ? Chart
 void AddQuoteRecord(CControlBase* c, const Bar& b, int tick, int multiDay) {
   auto* chart = Chart(c);
   if (chart == nullptr) return;
-  stuChartQuote q;
-  q.open = b.open;
-  q.high = b.high;
-  q.low = b.low;
-  q.close = b.close;
-  q.direction = b.direction;
-  q.amount = b.amount;
-  q.volume = b.volume;
-  q.time = b.time;
-  q.decimals = b.decimals;
-  q.period = b.period;
-  q.dayStart = static_cast<uint64_t>(b.dayStart);
-  q.code = b.code;
-  q.name = b.name;
+  const stuChartQuote q = ToChartQuote(b);
   chart->AddQuoteRecord(&q, tick, multiDay);
 }
 

@@ -59,6 +59,15 @@ struct Deal {
   float price = 0, volume = 0;
 };
 
+// A past day's time-share of one goods, as the history window shows it.
+struct HisTrend {
+  Goods goods;
+  int64_t dayStart = 0;
+  std::vector<Bar> bars;
+};
+// Runs the history time-share window over the day; false when it could not open.
+bool ShowHisTrend(const HisTrend& trend);
+
 // Each does nothing (or gives an empty result) when the control is no chart.
 bool IsChart(CControlBase* control);
 void SetChartType(CControlBase* c, int view);

@@ -24,6 +24,11 @@ bridge::Row ToBridge(const stuSlQuoteRow& r) {
   return out;
 }
 
+bridge::Bar ToBridge(const stuSlChartQuote& r) {
+  return {r.uiOpen, r.uiHigh, r.uiLow, r.uiClose, r.cTickKind, r.iAmount, r.dbVolume, r.iTime,
+          r.cDecimals, r.iValue, r.iDayStart, r.strCode, r.strName};
+}
+
 stuSlQuoteRow FromBridge(const bridge::Row& r) {
   stuSlQuoteRow out;
   out.strCode = r.code;
@@ -52,10 +57,7 @@ class CSlChartView : public CSlChart {
   }
   std::string GetCurrentCode() override { return bridge::GetCurrentCode(m_chart); }
   void AddQuoteRecord(const stuSlChartQuote& r, int tick, int multiDay) override {
-    bridge::AddQuoteRecord(m_chart,
-                           {r.uiOpen, r.uiHigh, r.uiLow, r.uiClose, r.cTickKind, r.iAmount, r.dbVolume, r.iTime,
-                            r.cDecimals, r.iValue, r.iDayStart, r.strCode, r.strName},
-                           tick, multiDay);
+    bridge::AddQuoteRecord(m_chart, ToBridge(r), tick, multiDay);
   }
   void ClearQuoteList() override { bridge::ClearQuoteList(m_chart); }
   void SetQuoteListSortColumn(int firstRow) override { bridge::SetQuoteListFirstRow(m_chart, firstRow); }
@@ -116,6 +118,22 @@ bool SlChartRightPanelRow(CControlBase* control, stuSlQuoteRow& row) {
 std::string SlChartSelectedCode(CControlBase* control) { return bridge::GetSelectedCode(control); }
 
 std::string SlChartActiveIndex(CControlBase* control) { return bridge::GetActiveIndexName(control); }
+
+bool ShowSlHistoryTrend(const stuTrendInfo& trend) {
+  bridge::HisTrend day;
+  day.goods.code = trend.strCode;
+  day.goods.name = trend.strName;
+  day.goods.decimals = trend.cDecimals;
+  day.goods.stock = trend.dbStock;
+  day.goods.agreeUnit = trend.dbAgreeUnit;
+  day.goods.status = trend.iGoodType;
+  day.goods.prevClose = trend.dbBasePrice;
+  day.goods.hours.count = trend.tradeHours.cCount;
+  std::memcpy(day.goods.hours.pairs, trend.tradeHours.pairs, sizeof day.goods.hours.pairs);
+  day.dayStart = trend.iDayStart;
+  for (const stuSlChartQuote& point : trend.points) day.bars.push_back(ToBridge(point));
+  return bridge::ShowHisTrend(day);
+}
 
 void SlChartShowGoods(CControlBase* control, const std::string& code) { bridge::ShowGoods(control, code); }
 

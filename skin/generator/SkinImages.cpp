@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace skinpack {
@@ -27,6 +28,7 @@ constexpr Color kRise = Color::Rgb(0xE5, 0x4D, 0x42);
 constexpr Color kFall = Color::Rgb(0x2D, 0xB3, 0x6A);
 constexpr Color kGold = Color::Rgb(0xE8, 0xA2, 0x3A);
 constexpr Color kWhite = Color::Rgb(0xFF, 0xFF, 0xFF);
+constexpr Color kGrey = Color::Rgb(0x9A, 0xA3, 0xB2);
 
 struct Picture {
   int w, h;
@@ -95,6 +97,54 @@ Picture Backdrop(int w, int h, Color top, Color bottom, Color line) {
           }};
 }
 
+// A command's face with its name on it, for buttons that carry no title of their own.
+Picture Labelled(const std::string& text, Color color, int w = 84, int h = 28, float size = 14) {
+  return {w, h, [=](Canvas& c, float fw, float fh) {
+            Face(color, w, h).draw(c, fw, fh);
+            Glyph(c, text, {0, 0, fw, fh}, kWhite, size);
+          }};
+}
+
+// A grid row's command: a coloured tile with the one character that names
+// it, legible at the 20 pixels a row gives it.
+Picture RowCommand(const std::string& sign, Color color) {
+  return {20, 20, [=](Canvas& c, float w, float h) {
+            RoundRect(c, Brush::Solid(color), {0.5f, 0.5f, w - 1, h - 1}, 3);
+            Glyph(c, sign, {0, 0, w, h}, kWhite, 13);
+          }};
+}
+
+// A flat ground with a hairline at its foot: tabs, bars, separators and fields.
+Picture Strip(Color top, Color bottom, int w = 60, int h = 24) {
+  return {w, h, [=](Canvas& c, float fw, float fh) {
+            c.FillRect(Vertical(fh, top, bottom), {0, 0, fw, fh});
+            c.DrawLine(Pen{kLine, 1}, {0, fh - 0.5f}, {fw, fh - 0.5f});
+          }};
+}
+
+// A scroll or menu arrow pointing up (0), down (1), left (2) or right (3).
+Picture Arrow(int dir, bool ground) {
+  return Icon([=](Canvas& c, float w, float h) {
+    if (ground) c.FillRect(Brush::Solid(kPanel), {0, 0, w, h});
+    const float m = 5;
+    std::vector<PointF> t = dir == 0   ? std::vector<PointF>{{w / 2, m}, {w - m, h - m}, {m, h - m}}
+                            : dir == 1 ? std::vector<PointF>{{m, m}, {w - m, m}, {w / 2, h - m}}
+                            : dir == 2 ? std::vector<PointF>{{m, h / 2}, {w - m, m}, {w - m, h - m}}
+                                       : std::vector<PointF>{{m, m}, {w - m, h / 2}, {m, h - m}};
+    c.FillPolygon(Brush::Solid(kGrey), t);
+  }, 16);
+}
+
+// A line glyph in the field icons' grey: the sign says what the field holds.
+Picture FieldIcon(const std::string& sign) {
+  return Icon([=](Canvas& c, float w, float h) { Glyph(c, sign, {0, 0, w, h}, kGrey, 15, false); });
+}
+
+// A ground of one colour.
+Picture Plain(Color color, int w, int h) {
+  return {w, h, [=](Canvas& c, float fw, float fh) { c.FillRect(Brush::Solid(color), {0, 0, fw, fh}); }};
+}
+
 const std::map<std::string, Picture>& NamedPictures() {
   static const std::map<std::string, Picture> pictures = [] {
     std::map<std::string, Picture> p;
@@ -110,6 +160,11 @@ const std::map<std::string, Picture>& NamedPictures() {
     p["IDB_NUMBER_DANGER"] = Badge(kRise, "");
     p["IDB_NUMBER_HINT"] = Badge(kGold, "");
     p["IDB_NUMBER_WHITE"] = Badge(kText, "");
+    // The state of a check or a repair: running, passed, mending.
+    p["IDB_SCAN_ANIMATE"] = Badge(kBlue, "↻");
+    p["IDB_SCAN_STATUS_360"] = Badge(kFall, "✓");
+    p["IDB_SCAN_STATUS_QQ"] = Badge(kFall, "✓");
+    p["IDB_REPAIR_STATUS_360"] = Badge(kGold, "✚");
     // Title-bar buttons: a sign on the night ground.
     const std::pair<const char*, const char*> bar[] = {{"IDB_BT_CLOSE", "×"}, {"IDB_BT_MIN", "—"}, {"IDB_BT_MAX", "□"},
                                                        {"IDB_BT_MENU", "≡"},  {"IDB_BT_SKIN", "◐"}, {"IDB_BT_SETUP", "⚙"}};
@@ -120,18 +175,120 @@ const std::map<std::string, Picture>& NamedPictures() {
                    Glyph(c, s, {0, 0, w, h}, kText, 15, false);
                  }};
     }
-    // Buttons of the order forms and the tool bar.
+    // Faces under a button's own title: the board's sell and buy, the order
+    // forms, and the grid buttons that carry a text.
     p["IDB_BT_RED"] = Face(kRise);
-    p["IDB_Btn_MAIRU"] = Face(kRise);
-    p["IDB_Btn_SJOrder"] = Face(kRise);
     p["IDB_BT_GREEN"] = Face(kFall);
-    p["IDB_Btn_MAICHU"] = Face(kFall);
-    p["IDB_Btn_XJOrder"] = Face(kFall);
+    p["skins\\default\\BT_RED.PNG"] = Face(kRise, 91, 40);
+    p["skins\\default\\BT_GREEN.PNG"] = Face(kFall, 90, 40);
     p["IDB_BT_BLACK"] = Face(kNight);
     p["IDB_BT_CANCEL"] = Face(kLine);
-    p["IDB_Btn_CHEDAN"] = Face(kLine);
-    p["IDB_Btn_SUBMIT"] = Face(kBlue);
     p["IDB_BT_DEFAULT"] = Face(kBlue);
+    p["IDB_BT_CHART"] = Face(kBlueDark, 80, 24);
+    // Commands that show their own name.
+    const std::tuple<const char*, const char*, Color> named[] = {
+        {"IDB_BT_ORDER", "下单", kRise},          {"IDB_BT_REPORT", "报表", kBlue},
+        {"IDB_BT_MENOY", "资金", kBlue},          {"IDB_ORDER", "市价建仓", kRise},
+        {"IDB_LIMITORDER", "限价建仓", kRise},    {"IDB_MONEYIN", "入金", kBlue},
+        {"IDB_MONEYOUT", "出金", kBlue},          {"IDB_HISTORY", "历史查询", kBlue},
+        {"IDB_UPDATE", "刷新", kBlue},            {"IDB_Btn_MAIRU", "买入", kRise},
+        {"IDB_Btn_MAICHU", "卖出", kFall},        {"IDB_Btn_SJOrder", "市价", kRise},
+        {"IDB_Btn_XJOrder", "限价", kFall},       {"IDB_Btn_CHEDAN", "撤单", kLine},
+        {"IDB_Btn_SUBMIT", "提交", kBlue},        {"IDB_Btn_SXWT", "双向委托", kBlue},
+        {"IDB_Btn_YMD", "预埋单", kBlue},         {"IDB_Btn_CHAXUN", "查询", kBlue},
+        {"IDB_Btn_ZJXX", "资金信息", kBlue},      {"IDB_Btn_WTCX", "委托查询", kBlue},
+        {"IDB_Btn_CJCX", "成交查询", kBlue},      {"IDB_Btn_CCHZ", "持仓汇总", kBlue},
+        {"IDB_Btn_CYCLE", "周期", kBlueDark},     {"IDB_Btn_SL_SET", "设置", kBlueDark},
+        {"IDB_Btn_SL_F10", "F10", kBlueDark},     {"IDB_Btn_SL_DK", "图表", kBlueDark},
+        {"IDB_Btn_SL_LST", "列表", kBlueDark},    {"IDB_Btn_QuoteChange", "切换", kBlueDark},
+        {"IDB_Btn_Find", "查找", kBlueDark},      {"IDB_Btn_MarketHX", "现货", kBlueDark},
+        {"IDB_Btn_MarketGP", "挂牌", kBlueDark},  {"IDB_BTN_HF", "现货", kBlueDark},
+        {"IDB_BTN_GP", "挂牌", kBlueDark},        {"IDB_BTN_SA", "发售", kBlueDark},
+        {"IDB_TOOL_03", "市价建仓", kPanel},      {"IDB_TOOL_04", "限价建仓", kPanel},
+        {"IDB_TOOL_05", "入金", kPanel},          {"IDB_TOOL_06", "出金", kPanel},
+        {"IDB_TOOL_07", "历史查询", kPanel},      {"IDB_TOOL_08", "刷新", kPanel},
+        {"IDB_TOOL_09", "报表", kPanel},          {"IDB_TOOL_10", "设置", kPanel},
+    };
+    for (const auto& [name, text, color] : named) p[name] = Labelled(text, color);
+    // The listing grids' row commands: quality standard, detail, delist,
+    // cancel and accept.
+    p["IDB_Btn_ZLBZ"] = RowCommand("质", kGold);
+    p["IDB_Btn_Detail"] = RowCommand("详", kBlue);
+    p["IDB_Btn_Delist"] = RowCommand("摘", kRise);
+    p["IDB_Btn_CHD"] = RowCommand("撤", Color::Rgb(0x6B, 0x74, 0x84));
+    p["IDB_Btn_JG"] = RowCommand("接", kFall);
+    // Tabs, bars, lists and fields.
+    p["IDB_TAB_ITEM"] = Strip(kPanel, kBack);
+    p["IDB_TAB_BACK"] = Strip(kBack, kNight);
+    p["IDB_TAB_HOVER"] = Strip(kLine, kPanel);
+    p["IDB_TAB_SELECT"] = Strip(kBlue, kBlueDark);
+    p["IDB_TAB_SEPERATOR"] = Plain(kLine, 2, 24);
+    p["IDB_Btn_TAB"] = Strip(kPanel, kBack, 90, 28);
+    p["IDB_Btn_TAB1"] = Strip(kBlue, kBlueDark, 90, 28);
+    p["IDB_SCROLL_V"] = Strip(kPanel, kBack, 16, 60);
+    p["IDB_SCROLL_H"] = Strip(kPanel, kBack, 60, 16);
+    p["IDB_PROGRESS"] = Strip(kPanel, kBack, 200, 12);
+    p["IDB_PROGRESS_GREEN_BACK"] = Strip(kPanel, kBack, 200, 12);
+    p["IDB_PROGRESS_GREEN_FORE"] = Strip(kFall, Color::Rgb(0x1F, 0x80, 0x4B), 200, 12);
+    p["IDB_COMBO_ITEM"] = Strip(kPanel, kBack, 120, 24);
+    p["IDB_COMBO_ITEM_CLOSE"] = Icon([](Canvas& c, float w, float h) {
+      const Pen pen{kGrey, 1.6f};
+      c.DrawLine(pen, {4, 4}, {w - 4, h - 4});
+      c.DrawLine(pen, {w - 4, 4}, {4, h - 4});
+    }, 16);
+    p["IDB_LIST_IMG"] = Strip(kPanel, kBack);
+    p["IDB_LINE_RP"] = Plain(kLine, 60, 2);
+    p["IDB_MENU_BACK"] = Plain(kPanel, 120, 24);
+    p["IDB_MENU_SEP"] = {120, 3, [](Canvas& c, float w, float h) {
+                           c.FillRect(Brush::Solid(kPanel), {0, 0, w, h});
+                           c.DrawLine(Pen{kLine, 1}, {4, h / 2}, {w - 4, h / 2});
+                         }};
+    p["IDB_EDIT"] = {120, 28, [](Canvas& c, float w, float h) {
+                       c.FillRect(Brush::Solid(kWhite), {0, 0, w, h});
+                       c.DrawRect(Pen{kGrey, 1}, {0.5f, 0.5f, w - 1, h - 1});
+                     }};
+    p["IDB_EDIT_COLOR"] = {24, 24, [](Canvas& c, float w, float h) {
+                             const Color swatch[4] = {kRise, kFall, kBlue, kGold};
+                             for (int i = 0; i < 4; ++i)
+                               c.FillRect(Brush::Solid(swatch[i]), {(i % 2) * w / 2, (i / 2) * h / 2, w / 2, h / 2});
+                           }};
+    p["IDB_BT_SKIN_COLOR"] = p["IDB_EDIT_COLOR"];
+    p["IDB_BK_SignSelBk"] = Backdrop(400, 300, kBack, kNight, kLine);
+    // Small signs of the forms and menus.
+    const std::pair<const char*, int> arrows[] = {
+        {"IDB_BT_SCROLL_UP", 0},   {"IDB_BT_SCROLL_DOWN", 1},   {"IDB_BT_SCROLL_LEFT", 2},   {"IDB_BT_SCROLL_RIGHT", 3},
+        {"skins\\default\\BT_SCROLL_UP.png", 0},   {"skins\\default\\BT_SCROLL_DOWN.png", 1},
+        {"skins\\default\\BT_SCROLL_LEFT.png", 2}, {"skins\\default\\BT_SCROLL_RIGHT.png", 3}};
+    for (const auto& [name, dir] : arrows) p[name] = Arrow(dir, true);
+    p["IDB_MENU_ARROW"] = Arrow(3, false);
+    p["IDB_DROP_DOWN"] = Arrow(1, false);
+    p["IDB_CHECK_BOX"] = Icon([](Canvas& c, float w, float h) {
+      c.DrawRect(Pen{kGrey, 1.5f}, {3, 3, w - 6, h - 6});
+      c.DrawPolyline(Pen{kBlue, 2}, {{6, h / 2}, {w / 2 - 1, h - 6}, {w - 5, 6}});
+    }, 16);
+    p["IDB_TREE_CHECKBOX"] = p["IDB_CHECK_BOX"];
+    p["IDB_RADIO_BUTTON"] = Icon([](Canvas& c, float w, float h) {
+      c.DrawEllipse(Pen{kGrey, 1.5f}, {3, 3, w - 6, h - 6});
+      c.FillEllipse(Brush::Solid(kBlue), {w / 2 - 3, h / 2 - 3, 6, 6});
+    }, 16);
+    for (const auto& [name, plus] : {std::pair{"IDB_TREE_COLLAPSE", false}, std::pair{"IDB_TREE_TOGGLE", true}}) {
+      const bool open = plus;
+      p[name] = Icon([open](Canvas& c, float w, float h) {
+        c.DrawRect(Pen{kGrey, 1.2f}, {3, 3, w - 6, h - 6});
+        c.DrawLine(Pen{kText, 1.5f}, {6, h / 2}, {w - 6, h / 2});
+        if (open) c.DrawLine(Pen{kText, 1.5f}, {w / 2, 6}, {w / 2, h - 6});
+      }, 16);
+    }
+    p["IDB_TREE_ICON"] = Icon([](Canvas& c, float w, float h) {
+      c.FillRect(Brush::Solid(kGold), {2, 4, w / 2 - 2, 3});
+      c.FillRect(Brush::Solid(kGold), {2, 6, w - 4, h - 9});
+    }, 16);
+    const std::pair<const char*, const char*> fieldSigns[] = {
+        {"IDB_KEY_BOARD", "⌨"},   {"IDB_EDIT_USER", "👤"},  {"IDB_LOGIN_USER", "👤"}, {"IDB_EDIT_PWD", "🔒"},
+        {"IDB_EDIT_SERVER", "🖧"}, {"IDB_EDIT_ACCOUNT", "💳"}, {"IDB_MENU_UPDATE", "↻"}, {"IDB_MENU_AUTH", "🔑"},
+        {"IDB_MENU_HELP", "?"},    {"IDB_MENU_SETUP", "⚙"},   {"IDB_BT_SKIN_CUSTOMIZE", "✎"},
+        {"IDB_BT_SKIN_IMAGE", "🖼"}};
+    for (const auto& [name, sign] : fieldSigns) p[name] = FieldIcon(sign);
     // Backgrounds.
     p["IDB_LOGIN"] = Backdrop(440, 120, Color::Rgb(0x16, 0x3A, 0x74), Color::Rgb(0x10, 0x1A, 0x2C), Color::Rgb(0x6F, 0xA8, 0xFF));
     p["IDB_MAIN_FRAME"] = Backdrop(400, 300, kBack, kNight, kLine);
@@ -144,8 +301,13 @@ const std::map<std::string, Picture>& NamedPictures() {
     p["IDB_BOX_JYQ"] = Face(Color::Rgb(0xE9, 0xEC, 0xF1), 200, 120);
     p["IDB_BK_JYQ_B"] = Backdrop(400, 300, kBack, kNight, kLine);
     p["IDB_BOX_JYQ_B"] = Face(kPanel, 200, 120);
-    p["IDB_SKIN_BKG"] = {90, 60, [](Canvas& c, float w, float h) { c.FillRect(Brush::Solid(kPanel), {0, 0, w, h}); }};
-    p["IDB_SKIN_PUSHED_BKG"] = {90, 60, [](Canvas& c, float w, float h) { c.FillRect(Brush::Solid(kBlueDark), {0, 0, w, h}); }};
+    p["IDB_BOARD_CODE"] = Face(kPanel, 200, 30);
+    p["IDB_BOARD_PRICE"] = {200, 110, [](Canvas& c, float w, float h) {
+                              c.FillRect(Brush::Solid(kNight), {0, 0, w, h});
+                              c.DrawRect(Pen{kLine, 1}, {0.5f, 0.5f, w - 1, h - 1});
+                            }};
+    p["IDB_SKIN_BKG"] = Plain(kPanel, 90, 60);
+    p["IDB_SKIN_PUSHED_BKG"] = Plain(kBlueDark, 90, 60);
     const Color hues[9] = {kBack,
                            Color::Rgb(0x14, 0x2B, 0x4F),
                            Color::Rgb(0x3B, 0x17, 0x1B),
@@ -174,7 +336,7 @@ const std::map<std::string, Picture>& NamedPictures() {
       const Pen pen{Color::Rgb(0xC9, 0xCE, 0xD6), 2.2f};
       c.DrawLine(pen, {w - 5, 4}, {6, h - 7});
       c.FillPolygon(Brush::Solid(Color::Rgb(0xC9, 0xCE, 0xD6)), {{4, h - 4}, {5, h - 8.5f}, {8.5f, h - 5}});
-      c.DrawLine(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1}, {5, h - 2.5f}, {w - 4, h - 2.5f});
+      c.DrawLine(Pen{kGrey, 1}, {5, h - 2.5f}, {w - 4, h - 2.5f});
     }, 16);
     p["skins\\simage\\delete.png"] = Icon([](Canvas& c, float w, float h) {
       const Pen pen{kRise, 2.2f};
@@ -188,11 +350,12 @@ const std::map<std::string, Picture>& NamedPictures() {
     p["skins\\default\\code_bk.png"] = Face(kPanel, 120, 28);
     // Link state: a screen with a lit (up) or dark red (down) lamp.
     for (const auto& [path, lamp] : {std::pair{"skins\\simage\\computer.png", kFall},
-                                     std::pair{"skins\\simage\\computer1.png", kRise}}) {
+                                     std::pair{"skins\\simage\\computer1.png", kRise},
+                                     std::pair{"IDB_COMPUTER", kFall}, std::pair{"IDB_COMPUTER1", kRise}}) {
       const Color c = lamp;
       p[path] = Icon([c](Canvas& cv, float w, float h) {
-        cv.DrawRect(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1.2f}, {1.5f, 1.5f, w - 3, h - 5});
-        cv.DrawLine(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1.2f}, {w / 2 - 3, h - 1}, {w / 2 + 3, h - 1});
+        cv.DrawRect(Pen{kGrey, 1.2f}, {1.5f, 1.5f, w - 3, h - 5});
+        cv.DrawLine(Pen{kGrey, 1.2f}, {w / 2 - 3, h - 1}, {w / 2 + 3, h - 1});
         cv.FillEllipse(Brush::Solid(c), {w / 2 - 3, (h - 4) / 2 - 2, 6, 6});
       }, 16);
     }
@@ -201,51 +364,13 @@ const std::map<std::string, Picture>& NamedPictures() {
   return pictures;
 }
 
-// Pictures told apart by the kind their name says.
-Picture ByKind(const std::string& name) {
-  auto has = [&](const char* s) { return name.find(s) != std::string::npos; };
-  if (has("SCROLL_UP") || has("SCROLL_DOWN") || has("SCROLL_LEFT") || has("SCROLL_RIGHT")) {
-    const int dir = has("UP") ? 0 : has("DOWN") ? 1 : has("LEFT") ? 2 : 3;
-    return Icon([dir](Canvas& c, float w, float h) {
-      c.FillRect(Brush::Solid(kPanel), {0, 0, w, h});
-      const float m = 5;
-      std::vector<PointF> t = dir == 0   ? std::vector<PointF>{{w / 2, m}, {w - m, h - m}, {m, h - m}}
-                              : dir == 1 ? std::vector<PointF>{{m, m}, {w - m, m}, {w / 2, h - m}}
-                              : dir == 2 ? std::vector<PointF>{{m, h / 2}, {w - m, m}, {w - m, h - m}}
-                                         : std::vector<PointF>{{m, m}, {w - m, h / 2}, {m, h - m}};
-      c.FillPolygon(Brush::Solid(Color::Rgb(0x9A, 0xA3, 0xB2)), t);
-    }, 16);
-  }
-  if (has("SCROLL") || has("PROGRESS") || has("TAB_") || has("Btn_TAB") || has("LINE") || has("MENU_BACK") ||
-      has("MENU_SEP") || has("COMBO") || has("LIST_IMG") || has("EDIT_COLOR") || has("BK_SignSelBk"))
-    return {60, 24, [name](Canvas& c, float w, float h) {
-              const bool accent = name.find("FORE") != std::string::npos || name.find("SELECT") != std::string::npos ||
-                                  name.find("HOVER") != std::string::npos || name.find("TAB1") != std::string::npos;
-              c.FillRect(Vertical(h, accent ? kBlue : kPanel, accent ? kBlueDark : kBack), {0, 0, w, h});
-              c.DrawLine(Pen{kLine, 1}, {0, h - 0.5f}, {w, h - 0.5f});
-            }};
-  if (has("EDIT") || has("KEY_BOARD") || has("DROP_DOWN") || has("CHECK") || has("RADIO") || has("TREE") ||
-      has("COMPUTER") || has("LOGIN_USER") || has("MENU_") || has("ARROW") || has("SCAN") || has("REPAIR")) {
-    const bool round = has("RADIO") || has("USER") || has("SCAN") || has("REPAIR");
-    return Icon([round](Canvas& c, float w, float h) {
-      const RectF r{3, 3, w - 6, h - 6};
-      if (round)
-        c.DrawEllipse(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1.5f}, r);
-      else
-        c.DrawRect(Pen{Color::Rgb(0x9A, 0xA3, 0xB2), 1.5f}, r);
-      c.FillEllipse(Brush::Solid(kBlue), {w / 2 - 3, h / 2 - 3, 6, 6});
-    });
-  }
-  // Every other button face: blue for the market switches and commands.
-  return Face(has("GP") || has("HF") || has("SA") || has("Market") ? kBlueDark : kBlue);
-}
-
 }  // namespace
 
 std::unique_ptr<gfx::Bitmap> DrawSkinImage(const std::string& name) {
   const auto& named = NamedPictures();
   auto it = named.find(name);
-  const Picture pic = it != named.end() ? it->second : ByKind(name);
+  if (it == named.end()) return nullptr;
+  const Picture& pic = it->second;
   auto bmp = std::make_unique<gfx::Bitmap>(pic.w, pic.h);
   auto canvas = gfx::MakeCairoCanvas(*bmp);
   canvas->SetAntialias(true);

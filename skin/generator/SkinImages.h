@@ -10,7 +10,8 @@
 namespace skinpack {
 
 // The picture of an image entry or archive path ("IDB_ICON_INFO",
-// "skins\\simage\\rising.png"); never null.
+// "skins\\simage\\rising.png"); null for a name that has no picture of its
+// own, so a new index entry without one fails the pack.
 std::unique_ptr<gfx::Bitmap> DrawSkinImage(const std::string& name);
 
 }  // namespace skinpack

@@ -28,7 +28,7 @@ const char* const kPathImages[] = {
     "skins\\simage\\delete.png",         "skins\\simage\\computer.png",       "skins\\simage\\computer1.png",
     "skins\\default\\code_bk.png",       "skins\\default\\priceboard.png",    "skins\\default\\BT_SCROLL_UP.png",
     "skins\\default\\BT_SCROLL_DOWN.png", "skins\\default\\BT_SCROLL_LEFT.png", "skins\\default\\BT_SCROLL_RIGHT.png",
-    "skins\\image\\bg.bmp",
+    "skins\\image\\bg.bmp",          "skins\\default\\BT_RED.PNG",     "skins\\default\\BT_GREEN.PNG",
 };
 
 // "skins\\default\\x.png " -> "skins/default/x.png".
@@ -48,6 +48,10 @@ std::string ReadAll(const fs::path& path) {
 // The bytes of a drawn picture in the format its file name asks for.
 bool DrawnBytes(const std::string& key, const std::string& member, const fs::path& scratch, std::string& out) {
   auto bmp = skinpack::DrawSkinImage(key);
+  if (bmp == nullptr) {
+    std::fprintf(stderr, "korvane-skin-pack: no picture is drawn for %s\n", key.c_str());
+    return false;
+  }
   const fs::path file = scratch / "picture";
   const bool bmpFormat = member.size() > 4 && member.compare(member.size() - 4, 4, ".bmp") == 0;
   if (!(bmpFormat ? bmp->SaveBmp(file.string()) : bmp->SavePng(file.string()))) return false;

@@ -8,6 +8,7 @@
 #include "WorkbookReader.h"
 #include "account/AccountOpeners.h"
 #include "account/DuiReportControls.h"
+#include "account/DuiReportShowDlg.h"
 #include "dui/DuiScrollArea.h"
 #include "exchange_sim/SimReportAnswer.h"
 #include "gfx/Canvas.h"
@@ -151,6 +152,40 @@ TEST_F(AccountDialogs, HistoryQueriesAPeriodShowsTotalsAndExportsTheGrid) {
   EXPECT_EQ(session->m_pHistoryRecv, nullptr);
 }
 
+// A query whose answer never comes is said so once the wait is over.
+TEST_F(AccountDialogs, AReportThatDoesNotComeIsSaidSo) {
+  LogInLister();
+  sim->SetTradeHandler(50013, [](const exsim::TradeFrame&) { return std::vector<std::string>{}; });  // the exchange stays silent
+  CDlgBase* dlg = Open("dlg_ReportShow", [] { ShowReportShowDlg(); });
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(driver.Click(dlg, "Find"));
+  ASSERT_TRUE(WaitForBodies(50013, 1));
+  // Meanwhile the page names the query.
+  auto* page = dynamic_cast<CDuiReportShow*>(driver.FindControl(dlg, "RepShow_rc"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(driver.WaitFor([&] {
+    return page->WithPage([](CReportPage& p) {
+      for (const auto& c : p.Cells())
+        if (c.text == "客户报表") return true;
+      return false;
+    });
+  }));
+  ASSERT_TRUE(driver.WaitFor(
+      [] {
+        for (const auto& d : DuiSystem::GetAllDialogs())
+          if (d->GetLayoutName() == "dlg_msgbox" && d->IsWindowVisible() && d->IsInModalLoop()) return true;
+        return false;
+      },
+      int(CDuiReportShowDlg::kAnswerWaitMs) + 30000));
+  std::string text;
+  ASSERT_TRUE(AnswerBox(IDOK, &text));
+  EXPECT_EQ(text, "没有收到交易服务器的报表应答，请稍后重新查询。");
+  Render(dlg, "ReportShowNoAnswer");
+  // Said once: the dialog takes input again and closes.
+  ASSERT_TRUE(driver.Click(dlg, "btn.close"));
+  ASSERT_TRUE(WaitClosed());
+}
+
 TEST_F(AccountDialogs, TheCustomerReportShowsTheAskedSectionsAndSavesThem) {
   exsim::InstallReportAnswer(*sim);
   LogInLister();
@@ -190,6 +225,28 @@ TEST_F(AccountDialogs, TheCustomerReportShowsTheAskedSectionsAndSavesThem) {
   EXPECT_EQ(img->Pixels()[0] >> 24, 0u);
   EXPECT_EQ(img->Pixels()[25 * img->Width() + img->Width() / 2] >> 24, 0xFFu);
   if (std::getenv("KORVANE_KEEP_RENDERS") != nullptr) fs::copy_file(png, "/tmp/korvane_report_saved.png", fs::copy_options::overwrite_existing);
+
+  // The encoder is found by "image/" + the extension: these five write their
+  // format; "jpg", "tif" and a path without one write nothing, and say so.
+  const std::pair<const char*, std::string> written[] = {
+      {"report.jpeg", "\xFF\xD8\xFF"}, {"report.gif", "GIF89a"}, {"report.tiff", "II*"}, {"report.bmp", "BM"}};
+  for (const auto& [name, magic] : written) {
+    SCOPED_TRACE(name);
+    const std::string path = scratch + "/" + name;
+    ASSERT_TRUE(driver.Click(dlg, "Print"));
+    ASSERT_TRUE(SaveAs(path));
+    ASSERT_TRUE(driver.WaitFor([&] { return fs::exists(path) && fs::file_size(path) > 0; }));
+    EXPECT_EQ(Slurp(path).substr(0, magic.size()), magic);
+  }
+  for (const char* name : {"report.jpg", "report.tif", "report"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(driver.Click(dlg, "Print"));
+    ASSERT_TRUE(SaveAs(scratch + "/" + name));
+    std::string text;
+    ASSERT_TRUE(AnswerBox(IDOK, &text));
+    EXPECT_EQ(text.rfind("报表图片没有保存", 0), 0u) << text;
+    EXPECT_FALSE(fs::exists(scratch + "/" + name));
+  }
 
   // The workbook: title merged over A1:G2, no funds, so the section starts at row 4.
   const std::string xlsx = scratch + "/report.xlsx";

@@ -71,6 +71,11 @@ TEST(ReportPage, PicturesByExtensionWithATransparentPage) {
   ASSERT_TRUE(page.Save(bmp, gfx::Color::Rgb(255, 255, 255)));
   EXPECT_FALSE(page.Save(jpg, gfx::Color::Argb(0, 0, 0, 0)));
   EXPECT_FALSE(fs::exists(jpg));
+  for (const char* name : {"r.jpeg", "r.gif", "r.tiff"}) {
+    EXPECT_TRUE(page.Save(Temp(name), gfx::Color::Argb(0, 0, 0, 0))) << name;
+    EXPECT_GT(fs::file_size(Temp(name)), 0u) << name;
+    fs::remove(Temp(name));
+  }
   EXPECT_FALSE(page.Save(Temp("noext"), gfx::Color::Argb(0, 0, 0, 0)));
   const auto img = gfx::Image::Load(png);
   ASSERT_TRUE(img);

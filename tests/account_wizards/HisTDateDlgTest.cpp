@@ -75,6 +75,7 @@ TEST(HisTDateDlg, TheDaysPointsShowAsATimeShare) {
   auto* chart = dynamic_cast<CDuiTradeChart*>(dlg->GetControl("THisChart"));
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 2; }));
+  EXPECT_EQ(driver.GetControlTitle(dlg, "title"), "历史分时 2026-12-10");
   const std::string path = (fs::temp_directory_path() / ("korvane_histdate_" + std::to_string(::getpid()) + ".png")).string();
   // The chart draws on its own thread: its picture is in once it has settled.
   ASSERT_TRUE(driver.WaitFor([&] { return chart->FrameCount() > 0 && chart->RenderIdle(); }));

@@ -2,6 +2,7 @@
 // the simulated exchange, the spot chart "tradechart_1" asks for its bars and
 // follows the real-time pushes, and the issue chart "SLChart" loads its
 // K-line, time-share and several days of time-share from the quote link.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "gfx/Canvas.h"
 #include "RequiredFields.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
+#include "SessionSwitches.h"
 
 namespace fs = std::filesystem;
 
@@ -48,12 +50,12 @@ int64_t TodayAt(int hour, int minute) {
 
 class MainCharts : public ShellFixture {
  protected:
-  void StartMarkets(const std::string& system) {
-    StartExchange("", kChartsMarket);
+  void StartMarkets(const std::string& system, const std::string& marketText = kChartsMarket) {
+    StartExchange("", marketText);
     std::string error;
-    auto issue = exsim::ParseSlQuoteMarket(kChartsMarket, &error);
+    auto issue = exsim::ParseSlQuoteMarket(marketText, &error);
     ASSERT_TRUE(issue) << error;
-    auto data = exsim::ParseMarketData(kChartsMarket, &error);
+    auto data = exsim::ParseMarketData(marketText, &error);
     ASSERT_TRUE(data) << error;
     issueMarket = *issue;
     engine = std::make_unique<exsim::SlQuoteEngine>(*sim, *issue, data->goods);
@@ -139,6 +141,21 @@ class MainCharts : public ShellFixture {
     for (const exsim::SlGoods& g : issueMarket.goods) exsim::FillSlGoods(*res.add_outslgoods(), g);
     FillRequired(res);
     return sim->Push(exsim::Role::Trade, exsim::MakeTradeFrame(200018, uid, 0, res.SerializeAsString())) > 0;
+  }
+
+  // An issuer logged in whose issue chart "SLChart" knows the market's
+  // goods and has its owner; false when any step does not come.
+  bool LogInToIssueChart(CDlgBase*& main, CDuiTradeChart*& chart, CEventHandlerY*& owner) {
+    StartMarkets("");
+    main = LogInTo("dlg_main", "issuer", "pw");
+    chart = main != nullptr ? Chart(main, "SLChart") : nullptr;
+    if (chart == nullptr) return false;
+    // The market's goods reach the store and the chart's quote list before the chart can ask for one.
+    if (!driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }) || !PushIssueGoods(1002))
+      return false;
+    stuQuoteRow row;
+    if (!driver.WaitFor([&] { return chart->GetGoodsRecord("TEA01", row); }, 20000)) return false;
+    return driver.WaitFor([&] { return (owner = chart->EventHandler()) != nullptr; });
   }
 
   exsim::SlQuoteMarket issueMarket;
@@ -247,18 +264,10 @@ TEST_F(MainCharts, WithoutTheChartSwitchTheBoardStaysAndNothingIsAsked) {
 }
 
 TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
-  StartMarkets("");
-  CDlgBase* main = LogInTo("dlg_main", "issuer", "pw");
-  ASSERT_NE(main, nullptr);
-  CDuiTradeChart* chart = Chart(main, "SLChart");
-  ASSERT_NE(chart, nullptr);
-  // The market's goods reach the store and the chart's quote list before the chart can ask for one.
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
-  ASSERT_TRUE(PushIssueGoods(1002));
-  stuQuoteRow row;
-  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetGoodsRecord("TEA01", row); }, 20000));
+  CDlgBase* main = nullptr;
+  CDuiTradeChart* chart = nullptr;
   CEventHandlerY* owner = nullptr;
-  ASSERT_TRUE(driver.WaitFor([&] { return (owner = chart->EventHandler()) != nullptr; }));
+  ASSERT_TRUE(LogInToIssueChart(main, chart, owner));
 
   // K-line of days: what the chart asks with its own goods request.
   owner->OnChartGoods(100, 0, "TEA01", 800, 0, 0);
@@ -317,4 +326,100 @@ TEST_F(MainCharts, IssueChartLoadsKLineTimeShareAndSeveralDays) {
   Settle(chart);
   ExpectNoBrokenNumbers(chart);
   Render(main, chart, "main-issue-multiday");
+}
+
+// A double-clicked day of the issue chart's K-line opens that day's
+// time-share in a window of its own where the skin offers it. The shipped
+// skin carries no "ShowHisTDate"; the value start-up reads it into is set.
+TEST_F(MainCharts, ADoubleClickedDayOpensItsTimeShareInAWindowOfItsOwn) {
+  CDlgBase* main = nullptr;
+  CDuiTradeChart* chart = nullptr;
+  CEventHandlerY* owner = nullptr;
+  ASSERT_TRUE(LogInToIssueChart(main, chart, owner));
+  owner->OnChartGoods(100, 0, "TEA01", 800, 0, 0);
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 3 && BarCount(chart) > 100; }, 20000));
+  // The right panel's depth block keeps to three levels.
+  {
+    gfx::RecordingCanvas rec;
+    std::lock_guard lk(chart->ChartLock());
+    chart->RightPanel().Draw(rec);
+    std::vector<std::string> texts;
+    for (auto& op : rec.Ops())
+      if (op.kind == "text") texts.push_back(op.text);
+    auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    EXPECT_TRUE(has("卖三"));
+    EXPECT_TRUE(has("买三"));
+    EXPECT_FALSE(has("卖五"));
+  }
+
+  SetShowHisTDate(1);
+  // A person double-clicks a daily bar somewhat left of the last one, on
+  // the chart as the window lays it out.
+  Render(main, chart, "main-issue-kline-days");
+  int x = -1, y = 0;
+  uint64_t day = 0;
+  {
+    std::lock_guard lk(chart->ChartLock());
+    auto* d = chart->KLine().Data();
+    ASSERT_NE(d, nullptr);
+    const ChartRect area = d->area;  // the bars' area
+    y = (area.top + area.bottom) / 2;
+    for (int at = area.right - 40; at > area.left && x < 0; --at)
+      if ((day = chart->KLine().BarTimeAt(at)) != 0) x = at;
+  }
+  ASSERT_GE(x, 0);
+  ASSERT_TRUE(driver.DoubleClickAt(main, chart->GetRect().left + x, chart->GetRect().top + y));
+  CDlgBase* window = WaitForWindow("dlg_ShowHisTDate");
+  ASSERT_NE(window, nullptr);
+  auto* past = dynamic_cast<CDuiTradeChart*>(driver.FindControl(window, "THisChart"));
+  ASSERT_NE(past, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] {
+    std::lock_guard lk(past->ChartLock());
+    auto* d = past->TimeShare().Data();
+    return past->GetChartType() == 2 && d != nullptr && d->points.size() >= 240;
+  }));
+  EXPECT_EQ(past->GetCurrentCode(), "TEA01");
+  // The window names the day that was clicked.
+  const std::string date = std::to_string(day / 1000000);
+  EXPECT_EQ(driver.GetControlTitle(window, "title"),
+            "历史分时 " + date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2));
+  Settle(past);
+  ExpectNoBrokenNumbers(past);
+  Render(window, past, "his-timeshare");
+  ASSERT_TRUE(driver.Click(window, "btn.Ok"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_ShowHisTDate"));
+  SetShowHisTDate(0);
+}
+
+// A goods traded around the clock (its session 00:00-24:00, as the demo
+// market's goods are) draws its time-share with the grid and the time axis.
+TEST_F(MainCharts, ASpotGoodsTradedAroundTheClockDrawsItsTimeShare) {
+  std::string market = kChartsMarket;
+  const std::string dayRules = "rules.AG = 1 1 100 1 1000 1000 1 0.1 0 0 1 540 900\n";
+  market.replace(market.find(dayRules), dayRules.size(), "rules.AG = 1 1 100 1 1000 1000 1 0.1 0 0 1 0 1440\n");
+  StartMarkets("DispChart=1\n", market);
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  CDuiTradeChart* chart = Chart(main, "tradechart_1");
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return BarCount(chart) == size_t(exsim::kChartBarsMax); }, 20000));
+  driver.Click(main, "TKChange");
+  ASSERT_TRUE(driver.WaitFor([&] { return chart->GetChartType() == 2; }, 20000));
+  Render(main, chart, "main-spot-timeshare-allday");
+  gfx::RecordingCanvas rec;
+  {
+    std::lock_guard lk(chart->ChartLock());
+    chart->TimeShare().Draw(rec);
+  }
+  std::vector<std::string> texts;
+  int lines = 0;
+  for (auto& op : rec.Ops()) {
+    if (op.kind == "text") texts.push_back(op.text);
+    lines += op.kind == "line";
+  }
+  auto has = [&](const char* t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("00:00"));
+  EXPECT_TRUE(has("12:00"));
+  EXPECT_GT(lines, 20);  // the price grid and the time axis, besides the line
+  ExpectNoBrokenNumbers(chart);
 }

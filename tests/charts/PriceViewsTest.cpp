@@ -151,44 +151,59 @@ TEST_F(PriceViews, TimeShareCursorStepsByTheFloatMinuteWidth) {
   EXPECT_EQ(x, data.area.left);  // past the last minute it wraps to the first
 }
 
-TEST_F(PriceViews, TheRightPanelShowsFiveLevelsFromADepthSnapshot) {
-  auto* c = Open("dlg_slchart", "SLChart");
-  ASSERT_NE(c, nullptr);
-  stuQuoteRow row = Row("FS01", "普洱", 1, 1000, 1020, 500);
-  c->UpdateQuoteRow(row);
-  stuChartGoods g = Goods("FS01", "普洱");
-  stuTradeHours h = stuTradeHours::TimeShareDefault();
-  c->SelectGoods(&g, 998, &h);
-  c->OnRealtimeQuote(row);
-  c->SetChartType(2);
-  Settle(c);
-  gfx::RecordingCanvas rec;
-  {
-    std::lock_guard lk(c->ChartLock());
-    c->RightPanel().Draw(rec);
+// The depth block shows three levels unless the skin's "VPType" asks for five.
+TEST_F(PriceViews, TheRightPanelShowsTheLevelsTheSkinAsksFor) {
+  struct Case {
+    const char* layout;
+    std::vector<std::string> shown, absent;
+  };
+  const Case cases[] = {
+      {"dlg_slchart", {"买一", "买三", "卖一", "卖三", "10.19", "10.17", "10.21", "10.23", "10", "30", "5", "15"},
+       {"买五", "卖五", "10.15", "10.25"}},
+      {"dlg_slchart5", {"买一", "买五", "卖一", "卖五", "10.19", "10.15", "10.21", "10.25", "10.00", "50.00", "5.00", "25.00"},
+       {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.layout);
+    auto* c = Open(k.layout, "SLChart");
+    ASSERT_NE(c, nullptr);
+    stuQuoteRow row = Row("FS01", "普洱", 1, 1000, 1020, 500);
+    c->UpdateQuoteRow(row);
+    stuChartGoods g = Goods("FS01", "普洱");
+    stuTradeHours h = stuTradeHours::TimeShareDefault();
+    c->SelectGoods(&g, 998, &h);
+    c->OnRealtimeQuote(row);
+    c->SetChartType(2);
+    Settle(c);
+    gfx::RecordingCanvas rec;
+    {
+      std::lock_guard lk(c->ChartLock());
+      c->RightPanel().Draw(rec);
+    }
+    auto texts = Texts(rec);
+    auto has = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
+    for (const std::string& text : k.shown) EXPECT_TRUE(has(text)) << text;
+    for (const std::string& text : k.absent) EXPECT_FALSE(has(text)) << text;
+    EXPECT_TRUE(has("FS01"));
+    EXPECT_TRUE(has("普洱"));
+    // A click on the third row of the band is 卖一; the arrows step through the goods.
+    int kind = 0;
+    int64_t value = 0;
+    {
+      std::lock_guard lk(c->ChartLock());
+      const CRightPanelData& d = *c->RightPanel().Data();
+      int rh = c->RightPanel().RowHeight();
+      ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.levelsHitArea.left + 10, d.levelsHitArea.top + 2 * rh + 1, kind, value), 1);
+      EXPECT_EQ(kind, 2);
+      EXPECT_EQ(value, 3);
+      ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.rightArrowBox.left + 5, d.rightArrowBox.top + 5, kind, value), 1);
+      EXPECT_EQ(kind, 1);
+      EXPECT_EQ(value, 3);
+    }
+    ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath(std::string("chart_timeshare_panel_") + k.layout)));
+    dlg->EndDialog(1);
+    run.get();
   }
-  auto texts = Texts(rec);
-  auto has = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) != texts.end(); };
-  for (const char* label : {"买一", "买五", "卖一", "卖五"}) EXPECT_TRUE(has(label)) << label;
-  for (const char* price : {"10.19", "10.15", "10.21", "10.25"}) EXPECT_TRUE(has(price)) << price;
-  for (const char* volume : {"10.00", "50.00", "5.00", "25.00"}) EXPECT_TRUE(has(volume)) << volume;
-  EXPECT_TRUE(has("FS01"));
-  EXPECT_TRUE(has("普洱"));
-  // A click on the third row of the band is 卖一; the arrows step through the goods.
-  int kind = 0;
-  int64_t value = 0;
-  {
-    std::lock_guard lk(c->ChartLock());
-    const CRightPanelData& d = *c->RightPanel().Data();
-    int rh = c->RightPanel().RowHeight();
-    ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.levelsHitArea.left + 10, d.levelsHitArea.top + 2 * rh + 1, kind, value), 1);
-    EXPECT_EQ(kind, 2);
-    EXPECT_EQ(value, 3);
-    ASSERT_EQ(c->RightPanel().OnLButtonDown(0, d.rightArrowBox.left + 5, d.rightArrowBox.top + 5, kind, value), 1);
-    EXPECT_EQ(kind, 1);
-    EXPECT_EQ(value, 3);
-  }
-  ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_panel")));
 }
 
 TEST_F(PriceViews, SortingByChangeOrdersNumbersWithPlaceholdersAsZero) {

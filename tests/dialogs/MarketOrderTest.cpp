@@ -41,7 +41,7 @@ TEST_F(OrderDlgFixture, ConfirmedMarketBuyIsSentOnceAndItsNumberShown) {
   ASSERT_TRUE(driver.AnswerMessageBox(IDNO, &text));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("dlg_msgbox") == nullptr; }));
   EXPECT_NE(text.find("商品名称：白银"), std::string::npos) << text;
-  EXPECT_NE(text.find("下单价格：5050.02"), std::string::npos) << text;
+  EXPECT_NE(text.find("订单价格：5050.02"), std::string::npos) << text;
   EXPECT_TRUE(Requests(80005).empty());
   EXPECT_EQ(Locked(session.m_iOrderConfirm), 0);
 
@@ -85,7 +85,7 @@ TEST_F(OrderDlgFixture, InputErrorReturnsToTheFormAndTheNextSendCarriesTheNextSe
   CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("CU", "0", &session); });
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(driver.Click(dlg, "btn.bid"));
-  EXPECT_EQ(WaitForResult(dlg, "divTS"), "委托数量不合法");
+  EXPECT_EQ(WaitForResult(dlg, "divTS"), "市价已变");
   EXPECT_FALSE(Enabled(driver, dlg, "btn.bid"));
   Render(dlg, "dlg_order_refused");
   ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
@@ -181,7 +181,7 @@ TEST_F(OrderDlgFixture, StopLossStepperStartsAtTheNearerBoundaryThenMovesByOneTi
   LogIn();
   CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("AG", "0", &session); });
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(driver.GetControlTitle(dlg, "text_slprompt"), "[卖出] >= 5050.07\r\n[买入]  <= 5049.95");
+  EXPECT_EQ(driver.GetControlTitle(dlg, "text_slprompt"), "[卖] >= 5050.07\r\n[买]  <= 5049.95");
   ASSERT_TRUE(driver.Click(dlg, "btn.up1"));
   WaitForTitle(dlg, "止损价", "5049.95");
   ASSERT_TRUE(driver.Click(dlg, "btn.up1"));

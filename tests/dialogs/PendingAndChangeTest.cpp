@@ -51,7 +51,7 @@ TEST_F(OrderDlgFixture, StopSellIsSentWithItsPriceAndShowsItsPendingRow) {
 
 TEST_F(OrderDlgFixture, PendingInputErrorBringsTheWholeFormBack) {
   LogIn();
-  market->SetOrderError(-3013);
+  market->SetOrderError(-4038);
   // The stop kinds show only while the "LimitStop" switch is on, also after a result.
   for (const int limitStop : {1, 0}) {
     SCOPED_TRACE(limitStop);
@@ -64,7 +64,7 @@ TEST_F(OrderDlgFixture, PendingInputErrorBringsTheWholeFormBack) {
     EXPECT_EQ(driver.FindControl(dlg, "radio_button_4")->IsShownOnScreen(), limitStop == 1);
     driver.TypeText(dlg, "委托价格", "5060.00");
     ASSERT_TRUE(driver.Click(dlg, "okbtn"));
-    EXPECT_EQ(WaitForResult(dlg, "结果"), "委托价格超出涨跌停范围");
+    EXPECT_EQ(WaitForResult(dlg, "结果"), "价格超过涨跌幅限制");
     EXPECT_FALSE(driver.FindControl(dlg, "radio_button_1")->IsShownOnScreen());
     ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
     ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(dlg, "okbtn")->IsShownOnScreen(); }));
@@ -87,12 +87,12 @@ TEST_F(OrderDlgFixture, CloseWithAReverseAmountSendsBoth) {
   ASSERT_TRUE(driver.Click(buy, "btn.ok"));
   ASSERT_TRUE(WaitForClosed());
 
-  CDlgBase* dlg = Open("dlg_close", [this] { OpenCloseDlg("AG", "5001", "5.00", "买入", &session); });
+  CDlgBase* dlg = Open("dlg_close", [this] { OpenCloseDlg("AG", "5001", "5.00", "买", &session); });
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(Items(driver, dlg, "comboboxnum"), 5);
   EXPECT_EQ(Items(driver, dlg, "Order_FSJC"), 23);
   EXPECT_EQ(driver.GetControlTitle(dlg, "comboboxnum"), "5.00");
-  EXPECT_EQ(driver.GetControlTitle(dlg, "closebtn"), "平仓    下单单号:5001");
+  EXPECT_EQ(driver.GetControlTitle(dlg, "closebtn"), "平仓    订单单号:5001");
   driver.TypeText(dlg, "Order_FSJC", "2");
   Render(dlg, "dlg_close");
   ASSERT_TRUE(driver.Click(dlg, "closebtn"));
@@ -119,7 +119,7 @@ TEST_F(OrderDlgFixture, CloseWithAReverseAmountSendsBoth) {
 TEST_F(OrderDlgFixture, ChangeOrderSendsTheChangeWithASerialAndShowsItsResult) {
   // The exchange changes only a position it holds.
   LogIn(false, std::string(kOrderMarket) + "order.5001 = AG 1 2 505002\n");
-  const stuChangeRow row{"AG", "5001", "1.00", "", "", "买入", "5050.02"};
+  const stuChangeRow row{"AG", "5001", "1.00", "", "", "买", "5050.02"};
   CDlgBase* dlg = Open("dlg_changeorder", [this, row] { OpenChangeOrderDlg(row, &session); });
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(driver.GetControlTitle(dlg, "btn.change"), "修改      单号:5001");
@@ -149,7 +149,7 @@ TEST_F(OrderDlgFixture, ChangeOrderSendsTheChangeWithASerialAndShowsItsResult) {
 TEST_F(OrderDlgFixture, ChangePendingOrderSendsItsPriceAsAStopSell) {
   LogIn(false, std::string(kOrderMarket) + "order.5000000007 = AG 1 1 504000\n");
   // An order number past 32 bits reaches the exchange whole.
-  const stuChangeRow row{"AG", "5000000007", "2.00", "", "", "限价买入", "5040.00"};
+  const stuChangeRow row{"AG", "5000000007", "2.00", "", "", "限价买", "5040.00"};
   CDlgBase* dlg = Open("dlg_changelimit", [this, row] { OpenChangeLimitDlg(row, &session); });
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(driver.GetControlTitle(dlg, "委托价格"), "5040.00");

@@ -111,3 +111,24 @@ TEST_F(RenderTest, HiddenControlsAreNotPainted) {
   dlg->Paint(rec);
   for (const auto& op : rec.Ops()) EXPECT_NE(op.text, "隐藏");
 }
+
+// A button given its picture as "img-btn" (the grid rows' command buttons)
+// shows the picture, not its plain fill.
+TEST_F(RenderTest, AnImageButtonShowsItsPicture) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_simple");
+  ASSERT_NE(dlg, nullptr);
+  CControlBase* host = dlg->GetControl("panel.host");
+  ASSERT_NE(host, nullptr);
+  CControlBase* button = DuiSystem::CreateControlByName("button", dlg, host);
+  ASSERT_NE(button, nullptr);
+  button->SetName("btn.row");
+  button->SetAttribute("pos", "10,10,30,30");
+  button->SetAttribute("img-btn", "skin:IDB_ICON_INFO");
+  host->AddControl(button);
+  dlg->ShowWindow(SW_SHOW);
+  dlg->LayoutControls();
+  auto bmp = CHeadlessBackend::RenderWindow(dlg);
+  ASSERT_NE(bmp, nullptr);
+  const CRect rc = button->GetRect();
+  EXPECT_EQ(bmp->PixelAt((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), gfx::Color::Rgb(0, 0, 255));
+}

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 
 #include "RawClient.h"
 #include "RequiredFields.h"
@@ -94,10 +93,8 @@ TEST_F(DemoMarketAnswers, TheDemoUserLogsInWithEveryMarketRight) {
 
 TEST_F(DemoMarketAnswers, EveryRequestOfTheClientGetsItsAnswer) {
   google::protobuf::DynamicMessageFactory factory;
-  // The spot notice board (titles and pages) is not part of this market.
-  const std::set<int32_t> notServed = {E_Msg_NoticeTitle_Req, E_Msg_Notice_Req};
   for (const stuTradeMsgPair& pair : TradeMsgPairs()) {
-    if (pair.eReqId == E_Msg_Login_Req || notServed.count(pair.eReqId)) continue;
+    if (pair.eReqId == E_Msg_Login_Req) continue;
     SCOPED_TRACE(pair.eReqId);
     // Every required field at its default: the least a request may carry.
     std::string body;

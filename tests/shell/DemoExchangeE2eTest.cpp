@@ -58,8 +58,18 @@ class DemoExchange : public ShellFixture {
     WriteConfig("OrderConfirmation=1");
     StartApp();
     CDlgBase* main = LogInTo("dlg_main", "demo", "demo");
-    if (main != nullptr)
-      driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 1) == "AG"; });
+    if (main == nullptr) return nullptr;
+    // The demo market's unread notice is told in a box over the main window,
+    // which the trader closes first.
+    std::shared_ptr<CDlgBase> notice;
+    EXPECT_TRUE(driver.WaitFor([&] {
+      notice = Newest("dlg_msgbox1");
+      return notice != nullptr && notice->IsWindowVisible() && notice->IsInModalLoop();
+    }));
+    std::string text;
+    EXPECT_TRUE(AnswerBox(IDOK, &text));
+    EXPECT_EQ(text, "您有未读公告，请及时阅读.");
+    driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 1) == "AG"; });
     return main;
   }
   // The grid's data rows (the totals row left out).

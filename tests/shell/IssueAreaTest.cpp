@@ -7,10 +7,12 @@
 #include "ChartPanelRow.h"
 #include "IssueShellFixture.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiBackend.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTreeCtrl.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SlIssuePageAnswers.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 #include "session/ShellServices.h"
@@ -445,5 +447,82 @@ TEST_F(IssueArea, ADoubleClickedDailyBarAsksForThatDaysTimeShareWhereTheSkinOffe
   ASSERT_TRUE(sim->WaitUntil([&] { return asked(20261105000000); }, std::chrono::seconds(10)));
   EXPECT_FALSE(asked(20261104000000));
   session->m_iShowHisTDate = 0;
+  CloseMain(main);
+}
+
+// The trading pages' row menus store an action for the main window's worker,
+// which asks its question before it acts on the row: parked orders, a
+// subscription and a custody application, each question declined here.
+TEST_F(IssueArea, PageRowMenusRunTheirCommandsFromTheWorker) {
+  auto issue = StartIssueExchange(kIssueMarket, kIssue);
+  ASSERT_TRUE(issue);
+  exsim::InstallSlIssuePageAnswers(*sim, *issue);
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInToMain("issuer");
+  ASSERT_NE(main, nullptr);
+  auto ask = [&](const std::string& grid, int row, const char* item) {
+    std::string text;
+    EXPECT_TRUE(driver.RightClick(main, grid, row)) << item;
+    EXPECT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem(item); })) << item;
+    EXPECT_TRUE(AnswerBox(IDNO, &text)) << item;
+    return text;
+  };
+
+  // A parked order, then each item of its menu.
+  ASSERT_TRUE(driver.SelectNode(main, "Jy_Tree", "jy.5"));
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.TypeText(main, "Jy_n5_d1_edt1", "SL0003") && driver.GetControlTitle(main, "Jy_n5_d1_edt2") == "商品3";
+  }, 20000));
+  ASSERT_TRUE(driver.TypeText(main, "Jy_n5_d1_edt3", "10.03"));
+  ASSERT_TRUE(driver.TypeText(main, "Jy_n5_d1_edt5", "100"));
+  ASSERT_TRUE(driver.Click(main, "Jy_n5_d1_btn1"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "Jy_n5_d3_lst") == 1; }));
+  const std::string parked = driver.GetCellText(main, "Jy_n5_d3_lst", 0, 0);
+  const std::pair<const char*, std::string> parkedItems[] = {
+      {"item_PreOrderDel", "你确认删除编号为:" + parked + " 的预埋单吗?"},
+      {"item_PreOrderSubmit", "你确认提交编号为:" + parked + " 的预埋单吗?"},
+      {"item_PreOrderSubmitAll", "你确认提交所有预埋单吗?"},
+      {"item_PreOrderDelAll", "你确认删除所有预埋单吗?"},
+      {"item_PreOrderDelSel", "你确认删除选中预埋单吗?"},
+      {"item_PreOrderSubmitSel", "你确认提交选中预埋单吗?"}};
+  for (const auto& [item, question] : parkedItems) EXPECT_EQ(ask("Jy_n5_d3_lst", 0, item), question);
+  EXPECT_EQ(driver.GetRowCount(main, "Jy_n5_d3_lst"), 1);
+
+  // A subscription, then its cancel from the record page.
+  ASSERT_TRUE(driver.Click(main, "Tree2"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == "申购"; }));
+  ASSERT_TRUE(driver.WaitFor([&] {
+    CHeadlessBackend::RenderWindow(main);
+    return driver.FindControl(main, "Fx_Node1_btn1")->IsShownOnScreen();
+  }));
+  ASSERT_TRUE(driver.TypeText(main, "Fx_Node1_comb1", "SL0003"));
+  ASSERT_TRUE(driver.TypeText(main, "Fx_Node1_edt4", "100"));
+  ASSERT_TRUE(driver.Click(main, "Fx_Node1_btn1"));
+  std::string done;
+  ASSERT_TRUE(AnswerBox(IDOK, &done));
+  ASSERT_TRUE(driver.SelectNode(main, "Fx_Tree", "fx.3"));
+  ASSERT_TRUE(driver.WaitFor([&] {
+    CHeadlessBackend::RenderWindow(main);
+    return driver.Click(main, "Fx_Node3_btn1");
+  }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "Fx_Node3_lst", 0, 0) == "3001"; }, 20000));
+  EXPECT_EQ(ask("Fx_Node3_lst", 0, "item_Fxchd"), "你确认撤销申购吗?\n\r单号：3001");
+
+  // The exchange's approved custody application, then its cancel.
+  ASSERT_TRUE(driver.Click(main, "Tree4"));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == "托管申请"; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.SelectNode(main, "Tg_Tree", "tg.2"); }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == "托管申请查询"; }));
+  // Painted as a screen paints it, the page that has come up is laid out.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    CHeadlessBackend::RenderWindow(main);
+    return driver.Click(main, "Tg_Node2_btn1");
+  }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "Tg_Node2_lst") >= 1; }, 20000));
+  const std::string apply = driver.GetCellText(main, "Tg_Node2_lst", 0, 0);
+  EXPECT_EQ(ask("Tg_Node2_lst", 0, "item_Tgchd"), "你确认撤销托管申请吗?\n\r单号：" + apply);
+  EXPECT_TRUE(TradeBodies(200027).empty());
+  EXPECT_TRUE(TradeBodies(200005).empty());
   CloseMain(main);
 }

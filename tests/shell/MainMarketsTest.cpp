@@ -5,7 +5,9 @@
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiEdit.h"
 #include "dui/DuiSystem.h"
+#include "base/Gbk.h"
 #include "exchange_sim/SimListingMarket.h"
 #include "qx_tradeserver_out_struct_lt.pb.h"
 
@@ -26,6 +28,7 @@ const char* const kListing =
     "goods.AG = 11 1 2 白银 | 纯度,产地\n"
     "goods.RB = 12 2 0 螺纹钢\n"
     "attribute.1 = 1 纯度 99.9\n"
+    "attribute.2 = 5 产地 天津,上海\n"
     "buy.301 = AG 512000 1000 800 7\n"
     "buy.302 = RB 3800 500 500 1\n"
     "sell.401 = AG 515000 300 300 1\n"
@@ -170,5 +173,78 @@ TEST_F(MainMarkets, MemberWindowRenders) {
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   Render(main, "main-member");
+  CloseMain(main);
+}
+
+// The quality standards: a listing's row shows its goods' attributes for
+// reading; the listing request lets the user choose them and sends the choice.
+TEST_F(MainMarkets, QualityStandardsShowAndTheChosenOnesGoWithTheListing) {
+  StartMarkets();
+  CDlgBase* main = LogInTo("dlg_main", "lister", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "BtnQStQ301") != nullptr; }, 15000));
+  ASSERT_TRUE(driver.Click(main, "BtnQStQ301"));
+  CDlgBase* shown = WaitForWindow("dlg_QualityDetail");
+  ASSERT_NE(shown, nullptr);
+  // Its set-up lays a row out per attribute of the goods, the last one last.
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(shown, "纯度") != nullptr; }));
+  EXPECT_EQ(driver.GetControlTitle(shown, "Text1"), "产地");
+  EXPECT_EQ(driver.GetControlTitle(shown, "Text2"), "纯度");
+  auto* purity = dynamic_cast<CDuiEdit*>(driver.FindControl(shown, "纯度"));
+  ASSERT_NE(purity, nullptr);
+  EXPECT_TRUE(purity->GetReadOnly());
+  EXPECT_TRUE(driver.FindControl(shown, "产地")->GetDisable());
+  Render(shown, "quality-read");
+  ASSERT_TRUE(driver.Click(shown, "btn.close"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_QualityDetail"));
+
+  ASSERT_TRUE(driver.Click(main, "Req_Gp"));
+  CDlgBase* request = WaitForWindow("dlg_OrderGpReq");
+  ASSERT_NE(request, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.Select(request, "Gp_PZ", 0) && driver.GetControlTitle(request, "Gp_PZ") == "金属"; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.Select(request, "Gp_SP", 0) && driver.GetControlTitle(request, "Gp_SP") == "白银"; }));
+  ASSERT_TRUE(driver.Click(request, "btn.ZLBZ"));
+  CDlgBase* choice = WaitForWindow("dlg_QualityDetail");
+  ASSERT_NE(choice, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(choice, "纯度") != nullptr; }));
+  EXPECT_FALSE(driver.FindControl(choice, "产地")->GetDisable());
+  ASSERT_TRUE(driver.Select(choice, "产地", 1));
+  ASSERT_TRUE(driver.TypeText(choice, "纯度", "99.99"));
+  Render(choice, "quality-choose");
+  ASSERT_TRUE(driver.Click(choice, "btn.OK"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_QualityDetail"));
+  driver.TypeText(request, "Gp_JG", "12.34");
+  driver.TypeText(request, "Gp_JYSL", "10");
+  driver.TypeText(request, "Gp_ZXSL", "10");
+  ASSERT_TRUE(driver.Click(request, "btn.REQ"));
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(100001).size() == 1; }, std::chrono::seconds(10)));
+  QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq sent;
+  ASSERT_TRUE(sent.ParseFromString(TradeBodies(100001).front()));
+  EXPECT_EQ(base::GbkToUtf8(sent.szidattribute()), "产地:上海,纯度:99.99");
+  EXPECT_EQ(sent.szgoodscode(), "AG");
+  ASSERT_TRUE(driver.Click(request, "btn.close"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_OrderGpReq"));
+
+  // Taking up a listing and a listing's detail show its standards for reading.
+  const std::pair<const char*, const char*> readers[] = {{"BtnDelist301", "dlg_OrderDelistReq"},
+                                                         {"BtnGPDetail301", "dlg_OrderGpDetail"}};
+  for (const auto& [button, layout] : readers) {
+    SCOPED_TRACE(layout);
+    ASSERT_TRUE(driver.Click(main, button));
+    CDlgBase* dlg = WaitForWindow(layout);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(driver.Click(dlg, "btn.ZLBZ"));
+    CDlgBase* read = WaitForWindow("dlg_QualityDetail");
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(read, "纯度") != nullptr; }));
+    EXPECT_EQ(driver.GetControlTitle(read, "Text2"), "纯度");
+    auto* edit = dynamic_cast<CDuiEdit*>(driver.FindControl(read, "纯度"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->GetReadOnly());
+    ASSERT_TRUE(driver.Click(read, "btn.close"));
+    ASSERT_TRUE(WaitForWindowGone("dlg_QualityDetail"));
+    ASSERT_TRUE(driver.Click(dlg, "btn.close"));
+    ASSERT_TRUE(WaitForWindowGone(layout));
+  }
   CloseMain(main);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
@@ -242,4 +243,40 @@ TEST_F(ShellFixture, TradeLinkDownLongerThanTheWaitAsksForARelogin) {
   EXPECT_EQ(driver.FindDialog("dlg_main"), main);
   CloseMain(main);
   ASSERT_TRUE(WaitForAppEnd());
+}
+
+// The footer's clock, once it runs, keeps a blank before the time.
+TEST_F(ShellFixture, TheRunningClockHasABlankBeforeTheTime) {
+  StartExchange();
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  const std::regex running(R"( \d\d:\d\d:\d\d)");
+  std::string clock;
+  EXPECT_TRUE(driver.WaitFor([&] {
+    clock = driver.GetControlTitle(main, "SysTm");
+    return std::regex_match(clock, running);
+  })) << "\"" << clock << "\"";
+  CloseMain(main);
+}
+
+// On a common laptop screen the spot area is placed for that screen, and the
+// funds bar and the board's cells fit it.
+TEST_F(ShellFixture, MainWindowFitsALaptopScreen) {
+  screenWidth = 1366;
+  screenHeight = 768;
+  StartExchange();
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  EXPECT_EQ(DuiSystem::GetScreenRect().Width(), 1366);
+  stuAreaLayout expected{1366, 768};
+  ResolveSplits(expected);
+  for (const auto& [name, pos] : LayoutAreas(expected)) EXPECT_EQ(Pos(main, name), pos) << name;
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "BJPAG") != nullptr; }));
+  Render(main, "main-1366");
+  CloseMain(main);
 }

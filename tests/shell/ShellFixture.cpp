@@ -142,6 +142,8 @@ CDlgBase* ShellFixture::WaitForLoginReady(const std::string& layout) {
         return keep != nullptr && keep->IsTopMost();
       }))
     return nullptr;
+  if (screenWidth > 0 && screenHeight > 0)
+    DuiSystem::SetBackend(std::make_unique<CHeadlessBackend>(screenWidth, screenHeight));
   return login;
 }
 

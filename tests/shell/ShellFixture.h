@@ -69,6 +69,10 @@ class ShellFixture : public ::testing::Test {
   // The trade frames of one message id the simulator received, bodies only.
   std::vector<std::string> TradeBodies(int32_t msgId);
 
+  // A screen of this size from the log-in window on (0: the headless default,
+  // 1920 x 1080), so that the main window opens on it.
+  int screenWidth = 0, screenHeight = 0;
+
   std::string home;     // the program folder
   std::string scratch;  // runtime and state folders
   std::unique_ptr<exsim::ExchangeSim> sim;

@@ -3,13 +3,18 @@
 // control the program's handlers look up is in its layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
 
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "gfx/Canvas.h"
 #include "shell/ChartControl.h"
+#include "shell/MainAreaLayout.h"
+#include "dui/DuiGridCtrl.h"
+#include "shell/spot/OrderGridColumns.h"
 #include "skin/EmbeddedSkin.h"
 
 namespace {
@@ -52,8 +57,8 @@ TEST_F(SkinLint, IndexHoldsEveryEntry) {
   EXPECT_EQ(Entries("xml").size(), 125u);
   EXPECT_EQ(Entries("font").size(), 45u);
   EXPECT_EQ(Entries("img").size(), 143u);
-  EXPECT_EQ(Entries("str").size(), 271u);
-  EXPECT_EQ(Names("str").size(), 271u);
+  EXPECT_EQ(Entries("str").size(), 272u);
+  EXPECT_EQ(Names("str").size(), 272u);
   EXPECT_EQ(Names("img").size(), 143u);
   const std::map<std::string, std::string> cfg = {{"defaultStyle", ""},        {"logfile", "Korvane.log"},
                                                   {"loglevel", "1"},          {"appMutex", "MUTEX_KORVANE"},
@@ -67,17 +72,102 @@ TEST_F(SkinLint, IndexHoldsEveryEntry) {
     EXPECT_TRUE(Names("xml").count(name)) << name;
 }
 
-TEST_F(SkinLint, TextsTheShellShows) {
-  const std::map<std::string, std::string> texts = {{"903", "您有未读公告，请及时阅读."},
-                                                    {"1000", "用户在别处登录，用户下线!"},
-                                                    {"1001", "网络异常,请重新登陆!"},
-                                                    {"-3000", "消息解析错误"},
-                                                    {"-20056", "当前不可清盘"}};
+// Every key whose text the program's windows, boxes and grids are written
+// against: headings, prompts, directions and the error texts that order
+// dialogs tell apart. A direction word is one character, which the market
+// order dialog's stop-loss and take-profit hints count on.
+TEST_F(SkinLint, TextsTheWindowsAreWrittenAgainst) {
+  const std::map<std::string, std::string> texts = {
+      {"903", "您有未读公告，请及时阅读."},
+      {"1000", "用户在别处登录，用户下线!"},
+      {"1001", "网络异常,请重新登陆!"},
+      {"901", "你确认需要交收吗?"},
+      {"DTips", "代客下单时，不能进行此操作."},
+      {"OrderPrompt", "你确认下单吗?"},
+      {"ClosePrompt", "你确认平仓吗?"},
+      {"ClosePrompt1", "你确认按商品代码平仓吗？\n  商品代码"},
+      {"BUY", "买"},
+      {"SELL", "卖"},
+      {"BUY_P", "买价"},
+      {"SELL_P", "卖价"},
+      {"BAIL", "准备金"},
+      {"BALANCEBAIL", "交易准备金"},
+      {"USEDBAIL", "履约准备金"},
+      {"FREEZEBAIL", "冻结准备金"},
+      {"CHARGE", "手续费"},
+      {"SUMSWAP", "延期费"},
+      {"CLOSEPROFIT", "平仓盈亏"},
+      {"Funds_PL", "浮动盈亏"},
+      {"Fund1_text", "余额"},
+      {"Bala_Money", "变后金额"},
+      {"New_Price", "平仓参考价"},
+      {"Create_Order", "订单"},
+      {"Open_Order", "订单"},
+      {"Direction_BS", "建仓方向"},
+      {"GOODSCODE", "商品代码"},
+      {"GOODSNAME", "商品名称"},
+      {"HIGHPRICE", "最高"},
+      {"LOWPRICE", "最低"},
+      {"PRICETIME", "时间"},
+      {"HOLDPRICE", "持仓价格"},
+      {"SLPRICE", "止损价格"},
+      {"TPPRICE", "止盈价格"},
+      {"CLOSE", "平仓"},
+      {"CLOSENO", "平仓单号"},
+      {"CLOSEVOLUME", "平仓数量"},
+      {"CLOSEPRICE", "平仓价格"},
+      {"CLOSETIME", "平仓时间"},
+      {"Limit_Order", "限价"},
+      {"Limit_Buy", "限价买"},
+      {"Limit_Sell", "限价卖"},
+      {"Stop_Buy", "停损买"},
+      {"Stop_Sell", "停损卖"},
+      {"TOOLORDER", "市价建仓单"},
+      {"TOOLLIMITORDER", "限价建仓单"},
+      {"MONEYINOUT", "出入金"},
+      {"MONEYIN", "入金"},
+      {"MONEYOUT", "出金"},
+      {"FundsType1", "红冲"},
+      {"FundsType2", "蓝补"},
+      {"Market_1", "现货市场"},
+      {"Market_2", "挂牌市场"},
+      {"Market_3", "发售市场"},
+      {"-3000", "消息解析错误"},
+      {"-3012", "止损或获利无效"},
+      {"-3013", "订单数量不符合合约规范"},
+      {"-3014", "市价已变"},
+      {"-3015", "超过用户设定范围"},
+      {"-3017", "超过最大持仓数量限制"},
+      {"-3044", "限价无效"},
+      {"-3050", "改单价格小于冻结点差"},
+      {"-4038", "价格超过涨跌幅限制"},
+      {"-20056", "当前不可清盘"},
+  };
   for (const auto& [key, text] : texts) EXPECT_EQ(DuiSystem::GetString(key), text) << key;
   for (const char* key : {"APP_NAME", "APP_NAME1", "riskcontent", "RiskTitle", "RiskMain", "OK", "CANCEL", "YES", "NO"})
     EXPECT_NE(DuiSystem::GetString(key), "") << key;
   // Keys the program asks for that the table does not hold.
   for (const char* key : {"MainLink", "TxtClr", "TxtClr1"}) EXPECT_EQ(DuiSystem::GetString(key), "") << key;
+}
+
+// The funds bar's captions: the client's and the member's windows name the
+// same figures, the member's balance as the previous day's.
+TEST_F(SkinLint, FundsBarCaptions) {
+  const struct {
+    const char* layout;
+    const char* control;
+    const char* title;
+  } captions[] = {{"dlg_main", "text_funds1", "[Fund1_text]"},        {"dlg_main", "text_funds3", "[BALANCEBAIL]"},
+                  {"dlg_main", "text_funds4", "[USEDBAIL]"},          {"dlg_main", "text_funds5", "[Funds_PL]"},
+                  {"dlg_main_member", "text_funds1", "上日结存"},     {"dlg_main_member", "text_funds3", "[BALANCEBAIL]"},
+                  {"dlg_main_member", "text_funds4", "[USEDBAIL]"}};
+  for (const auto& c : captions) {
+    const std::string xml = DuiSystem::ReadSkinFile(std::string("xml\\Korvane\\") + c.layout + ".xml");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(xml.data(), xml.size())) << c.layout;
+    const pugi::xml_node node = doc.find_node([&](pugi::xml_node n) { return std::string(n.attribute("name").value()) == c.control; });
+    EXPECT_EQ(std::string(node.attribute("title").value()), c.title) << c.layout << " " << c.control;
+  }
 }
 
 TEST_F(SkinLint, EveryLayoutInTheArchiveParsesAndEveryPictureLoads) {
@@ -98,10 +188,69 @@ TEST_F(SkinLint, EveryLayoutInTheArchiveParsesAndEveryPictureLoads) {
     EXPECT_TRUE(img && img->Valid()) << e.attribute("name").value();
   }
   for (const char* path : {"skins\\image\\bg.bmp", "skins\\simage\\rising.png", "skins\\simage\\falling.png",
-                           "skins\\default\\BT_SCROLL_DOWN.png", "skins\\default\\priceboard.png"}) {
+                           "skins\\default\\BT_SCROLL_DOWN.png", "skins\\default\\priceboard.png",
+                           "skins\\default\\BT_RED.PNG", "skins\\default\\BT_GREEN.PNG"}) {
     auto img = DuiSystem::LoadImageFile(path);
     EXPECT_TRUE(img && img->Valid()) << path;
   }
+}
+
+// Every picture the index names is drawn: it loads and shows something. The
+// listing grids' row commands each show a sign of their own on their ground.
+TEST_F(SkinLint, EveryIndexedPictureIsDrawn) {
+  auto pixels = [](const std::string& name) {
+    auto img = DuiSystem::LoadImageFile("skin:" + name);
+    return img && img->Valid() ? std::vector<uint32_t>(img->Pixels(), img->Pixels() + img->Width() * img->Height())
+                               : std::vector<uint32_t>{};
+  };
+  for (pugi::xml_node e : Entries("img")) {
+    const std::string name = e.attribute("name").value();
+    const std::vector<uint32_t> px = pixels(name);
+    ASSERT_FALSE(px.empty()) << name;
+    EXPECT_TRUE(std::any_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) != 0; })) << name;
+  }
+  std::set<std::vector<uint32_t>> seen;
+  for (const char* name : {"IDB_Btn_ZLBZ", "IDB_Btn_Detail", "IDB_Btn_Delist", "IDB_Btn_CHD", "IDB_Btn_JG"}) {
+    const std::vector<uint32_t> px = pixels(name);
+    EXPECT_TRUE(seen.insert(px).second) << name << " looks like another row command";
+    // A white sign over a coloured ground.
+    const std::set<uint32_t> opaque = [&] {
+      std::set<uint32_t> colours;
+      for (uint32_t p : px)
+        if ((p >> 24) == 0xFF) colours.insert(p);
+      return colours;
+    }();
+    EXPECT_TRUE(opaque.count(0xFFFFFFFFu) != 0) << name;
+    EXPECT_GE(opaque.size(), 3u) << name;
+  }
+}
+
+// The headings of the order grids fit the columns the grids get, with the
+// shipped texts, on a laptop screen and a full-HD one, for a client and a member.
+TEST_F(SkinLint, OrderGridHeadingsFitTheirColumns) {
+  gfx::Font font;  // the grids' skin font "default"
+  font.pixelSize = 14;
+  for (const int screen : {1366, 1920})
+    for (const bool client : {true, false}) {
+      CDlgBase* dlg = DuiSystem::CreateDialogByName(client ? "dlg_main" : "dlg_main_member");
+      ASSERT_NE(dlg, nullptr);
+      InitOrderGridColumns(dlg, {client, screen, DefaultSplitX(screen), 1, 1, 1});
+      for (const char* name : {client ? "gridctrl_order" : "gridctrl_memberorder",
+                               client ? "gridctrl_closeorder" : "gridctrl_membercloseorder", "gridctrl_limit",
+                               "gridctrl_delivery"}) {
+        auto* grid = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl(name));
+        if (grid == nullptr) continue;  // a grid the window does not carry
+        ASSERT_GT(grid->GetColumnCount(), 10) << name;
+        for (int i = 0; i < grid->GetColumnCount(); ++i) {
+          GridColumnInfo c;
+          ASSERT_TRUE(grid->GetColumnInfo(i, c));
+          if (c.width <= 4) continue;  // a hidden column shows nothing
+          EXPECT_LE(gfx::MeasureTextLayout(c.title, font).w, float(c.width - 4))
+              << name << " " << screen << ": " << c.title << " in " << c.width;
+        }
+      }
+      DuiSystem::RemoveDialog(dlg);
+    }
 }
 
 // The alert sound when the program folder holds no "Warn.wav" of its own.

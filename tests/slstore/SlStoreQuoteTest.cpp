@@ -156,6 +156,22 @@ TEST_F(SlStoreTest, AnUnansweredRequestStopsBlockingRealTimeQuotesAfterItsTimeOu
   EXPECT_EQ(chart->realtime, (std::vector<std::string>{"SL0001"}));
 }
 
+// Until its first list answer a new store lets no real-time quote through,
+// for at most the time-out counted from its construction.
+TEST_F(SlStoreTest, ANewStoreWaitsForItsFirstListAnswer) {
+  FakeTick tick(5000);
+  CSlDataStore fresh;
+  EXPECT_TRUE(fresh.QuotePending());
+  tick.Advance(CSlDataStore::kQuotePendingTimeoutMs - 1);
+  EXPECT_TRUE(fresh.QuotePending());
+  tick.Advance(2);
+  EXPECT_FALSE(fresh.QuotePending());
+
+  CSlDataStore answered;
+  answered.NoteQuoteAnswer('i');
+  EXPECT_FALSE(answered.QuotePending());
+}
+
 TEST_F(SlStoreTest, SeriesReachTheChartWithTheirCounts) {
   SetUpList();
   chart->Show("SL0001", 5, 2);

@@ -86,7 +86,15 @@ CDlgBase* LogInToMainWindow(const CDuiDriver& driver, const std::string& account
     // The main window runs its loop before its set-up is done; the clock is set last.
     if (layout.rfind("dlg_main", 0) == 0) driver.WaitFor([&] { return !driver.GetControlTitle(next, "SysTm").empty(); });
     shown(next, layout);
-    if (layout.rfind("dlg_main", 0) == 0) return next;
+    if (layout.rfind("dlg_main", 0) == 0) {
+      // An unread notice is told in a box over the main window, which a
+      // person reads and closes first.
+      if (CDlgBase* notice = WaitForAnyWindow(driver, {"dlg_msgbox1"}, 5000)) {
+        shown(notice, layout + "-notice");
+        driver.AnswerMessageBox(IDOK);
+      }
+      return next;
+    }
     if (layout == "dlg_riskprompt") {
       driver.Click(next, "btnok");
     } else {

@@ -1,6 +1,7 @@
 // A person at the keyboard, played by the test driver: logs in through the
 // log-in dialog (account, password and the check code shown, then "登录"),
-// accepts the windows that follow and reaches the main window. Shared by the
+// accepts the windows that follow (the unread-notice box over the main
+// window too) and reaches the main window. Shared by the
 // programs that run Korvane as a user would.
 #pragma once
 

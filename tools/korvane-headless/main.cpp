@@ -2,10 +2,10 @@
 // headless, logs in through its log-in dialog as a person would (the test
 // driver types the account, the password and the check code shown, and
 // clicks "登录"), saves the log-in dialog and each window that follows as
-// PNG pictures, prints their paths, keeps the main window open for the
-// seconds given (or until the program is stopped) and closes the program the
-// normal way. The password comes from KORVANE_PASSWORD or standard input,
-// never the command line.
+// PNG pictures (the unread-notice box too, which it then closes), prints
+// their paths, keeps the main window open for the seconds given (or until the
+// program is stopped) and closes the program the normal way. The password
+// comes from KORVANE_PASSWORD or standard input, never the command line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

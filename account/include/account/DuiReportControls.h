@@ -41,7 +41,7 @@ class CDuiReportShow : public CDuiPageControl {
   bool SetAttribute(const std::string& name, const std::string& value) override;
   // Whether the agency line shows (attribute "AgentCode" above 0).
   bool ShowsAgency() const { return m_showAgency; }
-  // The picture without the page colour; "png" or "bmp" by extension.
+  // The picture without the page colour, encoded by its extension; true only when written.
   bool SaveImage(const std::string& path);
 
  protected:

@@ -27,7 +27,12 @@ enum : int {
 
 class CDuiReportShowDlg : public CLtDialogHandler {
  public:
+  // How long a query waits for its answer before the dialog says none came.
+  static constexpr unsigned kAnswerWaitMs = 10000;
+
+  ~CDuiReportShowDlg() override;
   void OnInit() override;
+  void OnTimer(UINT uTimerID, const std::string& strTimerName) override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                        LPARAM lParam) override;
   // From the trade link: kept and handed to the dialog's own thread.
@@ -40,13 +45,19 @@ class CDuiReportShowDlg : public CLtDialogHandler {
   int SaveAsExcel();
   // Lays out an answer to the current query (others are ignored).
   void ShowReportNow(const stuHisReport& report);
+  // The page's title and the query's lines, before the answer fills it.
+  void ShowQueryHeader();
   stuReportData ReportData() const;
 
  private:
   void SetPeriod(const std::string& radio);
+  void LayOutPage(const stuReportData& data, const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::vector<stuReportSection>& sections);
   CDuiReportShow* Page() const;
 
   std::atomic<int> m_iShowTerm{-1};
+  std::atomic<bool> m_bAwaiting{false};  // a query is out and its answer has not been shown
+  std::atomic<UINT> m_uWaitTimer{0};
   mutable std::mutex m_lock;  // the report data and the answer waiting for the dialog
   stuReportData m_report;
   std::unique_ptr<stuHisReport> m_pending;

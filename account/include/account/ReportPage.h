@@ -53,8 +53,9 @@ class CReportPage {
   // the window's top-left lands at the canvas origin.
   void Draw(gfx::Canvas& canvas, const gfx::RectF& window) const;
   // The whole page as a picture of the page's size on the background (alpha
-  // 0 leaves it transparent); "png" or "bmp" by the path's extension. False
-  // for another extension, a page too tall, or a failed write.
+  // 0 leaves it transparent), with the encoder of "image/" + the path's
+  // extension (png, bmp, jpeg, gif, tiff). False, and nothing written, for
+  // another extension ("jpg" included), a page too tall, or a failed write.
   bool Save(const std::string& path, gfx::Color background) const;
 
   const std::vector<stuReportTable>& Tables() const { return m_tables; }

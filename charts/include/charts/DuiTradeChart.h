@@ -168,7 +168,7 @@ class CDuiTradeChart : public CDuiPanel {
   stuQuoteRow m_goodsCache;
 
   int m_defWith = 100, m_rateWith = 70, m_priceWith = 60, m_symbolWith = 150, m_volWith1 = 100;
-  int m_rightWith = 300, m_needLst = 0, m_needVol = 0, m_gpMK = 1, m_vpType = 0;
+  int m_rightWith = 300, m_needLst = 0, m_needVol = 0, m_gpMK = 1, m_vpType = 3;
   std::string m_fontName = "default";
   int m_width = 0, m_height = 0;
   int m_shownRowsInView = 0;  // the quote list's rows in view at the last frame

@@ -15,6 +15,8 @@ class CDuiOrderDelistDlg : public CLtDialogHandler {
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
                        LPARAM lParam) override;
   int SubmitDelist();
+  // The listing's quality attributes, for reading.
+  void ShowQualityStandard();
 
  private:
   stuLtListOrder m_listing;

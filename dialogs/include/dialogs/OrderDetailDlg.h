@@ -46,6 +46,8 @@ class CDuiOrderDetailDlg : public CLtDialogHandler {
   std::optional<stuLtShownListing> ShownListing() override;
   // "BtnCHJ" + the counter-offer's number.
   void AcceptCounterOffer(const std::string& name);
+  // The order's quality attributes, for reading.
+  void ShowQualityStandard();
 
  private:
   stuGpOrderDetail m_detail;

@@ -16,7 +16,10 @@ class CDuiOrderGpDlg : public CLtDialogHandler {
   void OnGroupChanged();
   // 1 when the request went out, 0 when a check refused it.
   int SubmitListing();
+  // The quality attributes of the goods shown in "Gp_SP", which the user may
+  // choose; the choice goes out with the listing.
+  void ShowQualityStandard();
 
  private:
-  std::string m_strQuality;  // the goods-attribute selection, sent as it is
+  std::string m_strQuality;  // the goods-attribute selection, sent as szIdAttribute
 };

@@ -10,6 +10,9 @@ bool CDuiButton::SetAttribute(const std::string& name, const std::string& value)
     UpdateControl();
     return true;
   }
+  // An image button's picture, as the program names it for buttons it puts
+  // into grid rows.
+  if (name == "img-btn") return CControlBaseFont::SetAttribute("image", value);
   if (name == "shortcut") {
     std::lock_guard lk(m_mutex);
     m_bEnterShortcut = base::Trim(value) == "enter";

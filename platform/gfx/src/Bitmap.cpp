@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gfx/Canvas.h"
+#include "gfx/ImageEncoders.h"
 
 namespace gfx {
 
@@ -103,7 +106,44 @@ bool WriteAtomically(const std::string& path, Write write) {
   return ok;
 }
 
+// The surface's premultiplied pixels as straight RGBA rows.
+RgbaPixels StraightPixels(cairo_surface_t* surface) {
+  RgbaPixels out;
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  out.width = cairo_image_surface_get_width(surface);
+  out.height = cairo_image_surface_get_height(surface);
+  if (data == nullptr) return RgbaPixels{};
+  const int stride = cairo_image_surface_get_stride(surface);
+  out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+  uint8_t* dst = out.rgba.data();
+  for (int y = 0; y < out.height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+    for (int x = 0; x < out.width; ++x, dst += 4) {
+      const uint32_t px = row[x];
+      const uint32_t a = px >> 24;
+      auto un = [a](uint32_t c) { return a == 0 ? uint8_t(0) : uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)); };
+      dst[0] = un((px >> 16) & 0xFF);
+      dst[1] = un((px >> 8) & 0xFF);
+      dst[2] = un(px & 0xFF);
+      dst[3] = uint8_t(a);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+bool Bitmap::SaveAs(const std::string& path, const std::string& mimeType) const {
+  if (!HasImageEncoder(mimeType) || Width() == 0 || Height() == 0) return false;
+  std::string type = mimeType;
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (type == "image/png") return SavePng(path);
+  if (type == "image/bmp") return SaveBmp(path);
+  const std::optional<std::vector<uint8_t>> file = EncodeImage(type, StraightPixels(impl_->surface));
+  if (!file) return false;
+  return WriteAtomically(path, [&file](FILE* f) { return std::fwrite(file->data(), 1, file->size(), f) == file->size(); });
+}
 
 bool Bitmap::SavePng(const std::string& path) const {
   if (Width() == 0 || Height() == 0) return false;

@@ -85,6 +85,10 @@ class CLtDataStore {
   std::optional<stuLtGoodsGroup> FindGoodsGroupByCode(const std::string& code);
   // Empties out, then enters each attribute the goods' list names that the store knows.
   void GetGoodsAttributes(const std::string& code, std::map<std::string, stuLtAttribute>& out);
+  // The goods' quality attributes in "dlg_QualityDetail": mode 0 lets the user
+  // change the values text, any other mode shows it for reading. The text the
+  // dialog leaves (the old one when it was closed or could not open).
+  std::string ShowQualityDetail(const std::string& code, const std::string& values, int mode);
   // With fallback, an unknown id gives the address of the smallest id, which
   // becomes the session's default address.
   std::optional<stuLtAddress> FindAddress(int64_t id, bool fallback);

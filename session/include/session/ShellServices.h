@@ -44,6 +44,12 @@ class CSessionShell {
   virtual void AddNotifyMsgTask(const std::string&, unsigned int, const std::string&, int, int, int) {}
   // The web dialog "dlg_web" showing the address, run modally on the caller's thread.
   virtual void ShowWebDialog(const std::string&, const std::string&) {}
+  // A listing goods' quality attributes ("dlg_QualityDetail"), run modally on
+  // the caller's thread: the values text the dialog leaves; a shell without
+  // the dialog leaves it as it was.
+  virtual std::string ShowQualityDetail(const std::string& code, const std::string& values, bool readOnly) {
+    return (void)code, (void)readOnly, values;
+  }
 };
 
 // The main window's event sink. The session's link callbacks call the quote

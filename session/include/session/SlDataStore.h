@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/TickCount.h"
+
 #include "session/quote/QuoteReaders.h"
 
 namespace google::protobuf {
@@ -169,7 +171,7 @@ class CSlDataStore {
   CClientComm* m_pComm = nullptr;
   std::shared_ptr<CClientConfig> m_pConfig;  // "CustomGoods" and the order-entry switches
   std::atomic<bool> m_bCompressed{false};   // skin value "SLZip"
-  std::atomic<bool> m_bQuotePending{false};
+  std::atomic<bool> m_bQuotePending{true};  // until the first list answer
   std::atomic<bool> m_bFilterGoods{false};  // skin value "SLFilterGoods"
   std::atomic<bool> m_bQuoteMode{false};
 
@@ -249,5 +251,5 @@ class CSlDataStore {
   std::mutex m_csHoldDetail;
   std::map<std::string, stuSlHoldDetail> m_mapHoldDetail;
   std::atomic<bool> m_bHoldDetailDirty{false};
-  std::atomic<uint32_t> m_dwPendingTick{0};
+  std::atomic<uint32_t> m_dwPendingTick{base::GetTickCount()};
 };

@@ -1,5 +1,5 @@
-// The program's services to the session: the toolkit's tasks, boxes and
-// notices.
+// The program's services to the session: the toolkit's tasks, boxes,
+// notices and the small viewer dialogs it opens.
 #pragma once
 
 #include "toolkit/DuiSessionShell.h"
@@ -11,4 +11,6 @@ class CKorvaneShell : public CDuiSessionShell {
                  int height) override;
   void AddNotifyMsgTask(const std::string& text, unsigned int type, const std::string& caption, int delay, int width,
                         int height) override;
+  void ShowWebDialog(const std::string& address, const std::string& title) override;
+  std::string ShowQualityDetail(const std::string& code, const std::string& values, bool readOnly) override;
 };

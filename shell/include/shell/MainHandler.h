@@ -52,6 +52,8 @@ std::string QuickOrderResultText(const std::string& answer);
 // The action code a menu item stores for the worker; 0 for an item without
 // one. The parked-order and indicator items are compared without letter case.
 int MenuActionCode(const std::string& item);
+// The parked-order menu item whose action the code is; empty for another code.
+std::string ParkedOrderItem(int code);
 // The dialog an action code opens, as the check for a second menu window
 // looks it up; empty for a code without one.
 std::string MenuWindowLayout(int code, bool client);
@@ -89,7 +91,8 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT PostMenuAction(int code);
   // The account dialogs' and the formula editor's actions; false for any other code.
   bool RunDialogAction(int code);
-  // The issue-market area's actions: cancels, indicators, quick order, goods page.
+  // The issue-market area's actions: cancels, parked orders, indicators, quick
+  // order, goods page, delivery print, a past day's time-share.
   bool RunIssueAction(int code);
   // The routing chain, in the window's order; operations of later parts of
   // the program join it as they come.
@@ -169,6 +172,10 @@ class CDuiHandlerMain : public CDuiHandler {
   static void ListingRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
+  // The box that tells of unread notices (action 24).
+  void ShowUnreadNoticeBox();
+  // The past day's time-share the issue store received, in a window of its own.
+  void OpenHisTDateDlg();
   // After a log-in from the quote-only mode: the issue area's buttons, its
   // timers started again for the mode, and the status line.
   void ShowLoginInfo();
@@ -274,6 +281,8 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OpenEContractDlg(const stuRouteEvent& ev);
   // The account dialogs' openers.
   LRESULT OnMenuSysSet(const stuRouteEvent& ev);
+  // "dlg_about", at once on the UI thread: it asks nothing of the session.
+  LRESULT OnMenuAbout(const stuRouteEvent& ev);
   LRESULT OnMenuPassword(const stuRouteEvent& ev);
   LRESULT OnMenuMoneyIn(const stuRouteEvent& ev);
   LRESULT OnMenuMoneyOut(const stuRouteEvent& ev);
@@ -397,7 +406,9 @@ class CDuiHandlerMain : public CDuiHandler {
   // The split from "DX" and "DY", both panes shown; nothing is written.
   LRESULT RestoreDefaultLayout(const stuRouteEvent& ev);
   LRESULT OnChartMax(const stuRouteEvent& ev);
-  void UpdateClock();
+  // "SysTm": the server's log-in time moved on by the local time since, in
+  // the strftime format given.
+  void UpdateClock(const char* format);
   // The 500 ms tick: the pushes that end the session.
   void CheckForcedLogout();
   // "trademsg": the session's received answers, in order.

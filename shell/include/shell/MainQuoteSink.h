@@ -25,6 +25,7 @@ class CMainSinkHost : public CSpotSinkHost {
   void SendQuotePacket(const std::vector<uint8_t>& packet) override;
   void SendChartData(int type, const uint8_t* payload, int length) override;
   int IssueQuoteEvent(char type, const stuLinkEvent& ev) override;
+  bool IssueNoticesUnread() override;
 
  private:
   CDuiHandlerMain& m_main;

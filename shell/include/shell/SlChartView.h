@@ -9,6 +9,7 @@
 class CControlBase;
 class CSlChart;
 struct stuSlQuoteRow;
+struct stuTrendInfo;
 
 // Null when the control is no chart.
 std::shared_ptr<CSlChart> MakeSlChartView(CControlBase* control);
@@ -19,6 +20,9 @@ bool SlChartRightPanelRow(CControlBase* control, stuSlQuoteRow& row);
 std::string SlChartSelectedCode(CControlBase* control);
 // The name of the indicator the chart marks active; "" without one.
 std::string SlChartActiveIndex(CControlBase* control);
+// A past day's time-share the store received, in the history window; false
+// when the window could not open.
+bool ShowSlHistoryTrend(const stuTrendInfo& trend);
 // Opens a goods of the chart's quote list, as a double click on its row does.
 void SlChartShowGoods(CControlBase* control, const std::string& code);
 // Where the last mouse input met the chart, on the screen; false before any.

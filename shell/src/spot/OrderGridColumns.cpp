@@ -1,14 +1,21 @@
 #include "shell/spot/OrderGridColumns.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dui/DlgBase.h"
+#include "dui/DuiGridCtrl.h"
+#include "gfx/Canvas.h"
 #include "dui/DuiSystem.h"
 
 namespace {
 
 constexpr Color kColumnText = Color::Argb(248, 200, 200, 200);
 constexpr Color kSpacerText = Color::Argb(255, 200, 200, 200);
+// A column this narrow shows nothing (a switched-off one is 1 pixel); a
+// heading is drawn inside 2 pixels of margin on each side, plus a little air.
+constexpr int kHiddenWidth = 4;
+constexpr int kHeadingMargins = 8;
 
 // "[KEY]" expands through the string table; a bare key is its table text.
 std::string Skin(const std::string& text) { return DuiSystem::ExpandStringRefs(text); }
@@ -127,9 +134,20 @@ std::vector<stuGridColumn> DeliveryGridColumns(const stuOrderGridLayout& l) {
 
 void InsertGridColumns(CDuiGridCtrl* grid, const std::vector<stuGridColumn>& columns) {
   if (grid == nullptr) return;
+  gfx::Font font;
+  if (DuiFontInfo info; DuiSystem::GetFont(grid->GetFontName(), info) || DuiSystem::GetFont("default", info)) {
+    font.pixelSize = float(info.size);
+    font.bold = info.bold;
+  }
   std::lock_guard lock(grid->RowLock());
-  for (const stuGridColumn& c : columns)
-    grid->InsertColumn(grid->GetColumnCount(), c.title, c.width, c.spacer ? kSpacerText : kColumnText, c.align);
+  for (const stuGridColumn& c : columns) {
+    // The widths follow the screen; on a narrow one a heading would be cut,
+    // so a shown column is at least as wide as its heading and its margins.
+    int width = c.width;
+    if (width > kHiddenWidth)
+      width = std::max(width, int(std::ceil(gfx::MeasureTextLayout(c.title, font).w)) + kHeadingMargins);
+    grid->InsertColumn(grid->GetColumnCount(), c.title, width, c.spacer ? kSpacerText : kColumnText, c.align);
+  }
 }
 
 const char* PositionGridName(bool client) { return client ? "gridctrl_order" : "gridctrl_memberorder"; }

@@ -66,8 +66,10 @@ void CQuoteBoard::AddCell(CControlBase* board, const std::string& code, const st
       {code + "code", "img", 5, 5, 205, 35, "", nullptr, nullptr, "skins\\default\\code_bk.png"},
       {code + "bid", "img", 5, 35, 205, 145, "", nullptr, nullptr, "skins\\default\\priceboard.png"},
       {code + "code1", "img", 13, 13, 27, 27, "", nullptr, nullptr, kFalling},
-      {code + "textcode", "text", 5, 8, 205, 40, title, "BjpTitle", "center", nullptr},
-      {code + "texttime", "text", 145, 20, 205, 40, "", "BjpTime", "center", nullptr},
+      // The title between the trend arrow and the time, each in a part of
+      // the header of its own so that neither covers the other.
+      {code + "textcode", "text", 30, 5, 142, 35, title, "BjpTitle", "center", nullptr},
+      {code + "texttime", "text", 142, 5, 200, 35, "", "BjpTime", "right", nullptr},
       {"textbutton1" + code, "button", 12, 45, 102, 85, DuiSystem::ExpandStringRefs("[SELL]"), "BjpButton", "center",
        "skins\\default\\BT_GREEN.PNG"},
       {code + "textbid1", "text", 5, 91, 69, 135, "", "BjpP1", "right", nullptr},
@@ -80,7 +82,8 @@ void CQuoteBoard::AddCell(CControlBase* board, const std::string& code, const st
       {code + "textask1", "text", 105, 91, 169, 135, "", "BjpP1", "right", nullptr},
       {code + "textask2", "text", 169, 83, 205, 135, "", "BjpP2", "left", nullptr},
       {code + "text9", "text", 105, 125, 145, 145, high, "BjpTime", "center", nullptr},
-      {code + "texthigh", "text", 145, 125, 205, 145, "", nullptr, "right", nullptr},
+      // The high value keeps off the cell's right edge.
+      {code + "texthigh", "text", 145, 125, 200, 145, "", nullptr, "right", nullptr},
   };
   static constexpr Color kWhite = Color::Argb(255, 255, 255, 255);
   for (const Child& c : children) {

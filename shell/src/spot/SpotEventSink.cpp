@@ -8,6 +8,7 @@
 #include "base/TickCount.h"
 #include "link/LinkEvent.h"
 #include "session/DataProcess.h"
+#include "shell/MainActions.h"
 #include "session/QuoteBytes.h"
 #include "session/WireText.h"
 #include "session/quote/QuoteReaders.h"
@@ -34,6 +35,7 @@ QuoteBytes BodyOf(const stuLinkEvent& ev, const uint8_t* packet) {
 }
 
 constexpr int kRefreshIds[] = {80006, 80008, 80010, 80022, 80034, 80039, 80041};
+constexpr int kSpotNoticeTitles = 80026, kIssueNoticeTitles = 200064;
 
 }  // namespace
 
@@ -102,14 +104,17 @@ int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
       m_host.RefreshPositionSummary();
       return 0;
     }
-  if (frame->iMsgId == 80026) {
-    bool unread = false;
+  if (frame->iMsgId == kSpotNoticeTitles || frame->iMsgId == kIssueNoticeTitles) {
+    bool client = false;
     {
       std::lock_guard lock(m_session.m_csData);
-      unread = m_session.m_strType == "1";
+      client = m_session.m_strType == "1";
     }
-    // The box is shown at most once per run.
-    if (unread && m_session.AllNoticesRead() == 0 && !m_bNoticeShown.exchange(true)) m_host.PostAction(24);
+    const bool unread = client && (frame->iMsgId == kSpotNoticeTitles ? m_session.AllNoticesRead() == 0
+                                                                      : m_host.IssueNoticesUnread());
+    // One box per run for both markets' lists. It waits its turn behind an
+    // open dialog rather than being refused: the user did not ask for it.
+    if (unread && !m_bNoticeShown.exchange(true)) m_host.PostAction(kActionUnreadNotices);
   }
   return 0;
 }
@@ -122,16 +127,15 @@ void CSpotEventSink::OnBoard() {
   m_bTimeShare = false;
   CSpotChartPort* chart = m_host.SpotChart();
   if (chart == nullptr) return;
+  // A refresh's answer leaves the view on screen as it is by then: a view the
+  // person asks for meanwhile comes with its own request.
   switch (chart->GetChartType()) {
-    case 2:
-      m_bTimeShare = true;
-      RequestChart(1, 1440, 0);
-      break;
+    case 2: RequestView(1, 1440, 0, kKeepView); break;
     case 3: {
       std::string code;
       int period = 0;
       SpotHours hours;
-      if (chart->GetCurrentGoods(code, period, hours)) RequestChart(period, 1440, 0);
+      if (chart->GetCurrentGoods(code, period, hours)) RequestView(period, 1440, 0, kKeepView);
       break;
     }
     case 1: RequestTicks(100); break;
@@ -190,6 +194,7 @@ void CSpotEventSink::OnKData(const uint8_t* body, size_t length) {
   const auto read = ReadKData({body, length});
   if (!read) return;
   const SKDataSeries& series = read.value;
+  const int view = AnsweredView(static_cast<int>(series.uiPeriod));
   std::string code;
   int period = 0;
   SpotHours hours;
@@ -211,7 +216,7 @@ void CSpotEventSink::OnKData(const uint8_t* body, size_t length) {
     chart->AddQuoteRecord(q, 0);
   }
   chart->RefreshFromTime(dayStart);
-  chart->SetChartType(m_bTimeShare.exchange(false) ? 2 : 3);
+  if (view != kKeepView) chart->SetChartType(view);
 }
 
 void CSpotEventSink::OnStkData(const uint8_t* body, size_t length) {
@@ -256,16 +261,39 @@ bool CSpotEventSink::SelectChartGoods(CSpotChartPort& chart, const std::string& 
 }
 
 void CSpotEventSink::RequestChart(int period, int wanted, int held) {
+  RequestView(period, wanted, held, m_bTimeShare.exchange(false) ? 2 : 3);
+}
+
+void CSpotEventSink::RequestView(int period, int wanted, int held, int view) {
   if (wanted == 0) return;
   CSpotChartPort* chart = m_host.SpotChart();
   if (chart == nullptr) return;
   const std::string code = chart->GetCurrentCode();
   if (code.empty() || !SelectChartGoods(*chart, code, period)) return;
   const std::string wire = base::Utf8ToGbk(code);
+  {
+    // The view this request's answer shows is the one asked for now.
+    std::lock_guard lock(m_pendingMutex);
+    m_pendingViews.push_back({period, view, base::GetTickCount()});
+    if (m_pendingViews.size() > kPendingViewsMax) m_pendingViews.pop_front();
+  }
   m_host.SendQuotePacket(ChartRequest::Packet(wire, 'g', period, wanted, held));
   m_host.SendQuotePacket(ChartRequest::Packet(wire, 'a', 0, 100, 0));
   std::lock_guard lock(m_session.m_csTick);
   m_session.m_dwQuoteReqTick = base::GetTickCount();
+}
+
+int CSpotEventSink::AnsweredView(int period) {
+  std::lock_guard lock(m_pendingMutex);
+  // Answers come in the order of their requests; a request of another period
+  // ahead of this answer's, or one too old, was never answered and is dropped.
+  const uint32_t now = base::GetTickCount();
+  while (!m_pendingViews.empty()) {
+    const stuPendingView front = m_pendingViews.front();
+    m_pendingViews.pop_front();
+    if (front.period == period && now - front.sentTick <= kPendingViewMaxAgeMs) return front.view;
+  }
+  return m_bTimeShare.exchange(false) ? 2 : 3;
 }
 
 void CSpotEventSink::RequestTicks(int count) {

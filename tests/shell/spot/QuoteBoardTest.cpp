@@ -77,3 +77,17 @@ TEST_F(QuoteBoardTest, NoBoardWhenSwitchedOff) {
   EXPECT_EQ(board.Find("BJPAG"), nullptr);
   EXPECT_FALSE(board.UpdateCell("AG", "1", "1", "1", "1", 0, ""));
 }
+
+// A cell's texts keep apart: the time beside the title in the header rather
+// than over it, and the values inside the price board's edge.
+TEST_F(QuoteBoardTest, TheTimeKeepsOffTheTitleAndTheValuesOffTheEdge) {
+  Board({1280, 600, 0, 0, 0, 0});
+  ASSERT_TRUE(built);
+  ASSERT_TRUE(board.UpdateCell("AG", "4015.50", "4014.50", "4020.00", "4001.00", 0, "10:15:00"));
+  const CRect cell = board.Find("BJPAG")->GetRect();
+  const CRect title = board.Find("AGtextcode")->GetRect(), time = board.Find("AGtexttime")->GetRect();
+  EXPECT_TRUE(title.right <= time.left || time.right <= title.left) << title.right << " " << time.left;
+  EXPECT_LE(time.bottom, cell.top + 35);  // inside the header
+  for (const char* text : {"AGtexthigh", "AGtexttime"})
+    EXPECT_LE(board.Find(text)->GetRect().right, cell.left + 200) << text;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -90,6 +91,20 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
   b.insert(b.end(), x, x + 4);
 }
 
+// A K-line answer 'g': one bar per time.
+std::vector<uint8_t> KBars(const std::string& code, uint16_t period, const std::vector<int32_t>& times) {
+  std::vector<uint8_t> b;
+  PutCode(b, code);
+  b.push_back(2);
+  b.push_back(uint8_t(period));
+  b.push_back(uint8_t(period >> 8));
+  for (int32_t t : times) {
+    for (uint32_t v : {10000u, 10100u, 9900u, 10050u}) Put32(b, v);
+    Put32(b, uint32_t(t));
+  }
+  return QuotePacket('g', b);
+}
+
 class SpotEventSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -148,18 +163,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
 }
 
 TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
-  auto bars = [](const std::string& code, uint16_t period, std::vector<int32_t> times) {
-    std::vector<uint8_t> b;
-    PutCode(b, code);
-    b.push_back(2);
-    b.push_back(uint8_t(period));
-    b.push_back(uint8_t(period >> 8));
-    for (int32_t t : times) {
-      for (uint32_t v : {10000u, 10100u, 9900u, 10050u}) Put32(b, v);
-      Put32(b, uint32_t(t));
-    }
-    return QuotePacket('g', b);
-  };
+  const auto bars = KBars;
   std::tm day{};
   day.tm_year = 126, day.tm_mon = 11, day.tm_mday = 17, day.tm_hour = 10, day.tm_min = 30, day.tm_isdst = -1;
   const int32_t t = int32_t(std::mktime(&day));
@@ -179,6 +183,51 @@ TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
   EXPECT_EQ(host.chart.refreshes, std::vector<int64_t>{20261217090000});
   EXPECT_EQ(host.chart.view, 2);
   EXPECT_FALSE(sink.TimeShareFlag());
+}
+
+// Answers come in the order of their requests, and each shows the view its
+// request was made for: a board refresh's answer leaves the view on screen,
+// so neither one asked for before the person's time-share nor one asked for
+// after it turns the chart back, and a quote list clearing the time-share
+// flag in between does not undo the person's ask.
+TEST_F(SpotEventSinkTest, EachChartAnswerShowsTheViewItsRequestAskedFor) {
+  host.chart.code = "AG01";
+  host.chart.period = 1;
+  host.chart.view = 3;
+  const int32_t t = int32_t(std::time(nullptr));
+  Event board(EReadMessage, QuotePacket('b', {}));
+  auto answer = [&] {
+    Event bars(EReadMessage, KBars("AG01", 1, {t}));
+    sink.PreQuoteEvent(bars.ev);
+    return host.chart.view;
+  };
+  sink.PreQuoteEvent(board.ev);    // the K-line's refresh
+  sink.RequestView(1, 1440, 0, 2);  // the person's time-share
+  sink.SetTimeShareFlag(false);     // an issue quote list clears the flag meanwhile
+  sink.PreQuoteEvent(board.ev);    // asked while the K-line is still on screen
+  EXPECT_EQ(answer(), 3);
+  EXPECT_EQ(answer(), 2);
+  EXPECT_EQ(answer(), 2);
+  sink.RequestView(1, 1440, 0, 3);  // back to the K-line
+  EXPECT_EQ(answer(), 3);
+  EXPECT_EQ(host.chart.records.size(), 4u);
+}
+
+// A request its link never answered does not hold the view of a later one.
+TEST_F(SpotEventSinkTest, ARequestNeverAnsweredDoesNotTakeALaterAnswer) {
+  static std::atomic<uint32_t> tick{1000};
+  base::SetTickSource([] { return tick.load(); });
+  host.chart.code = "AG01";
+  host.chart.period = 1;
+  host.chart.view = 3;
+  sink.RequestView(1, 1440, 0, 3);  // lost with its link
+  tick += 60000;
+  sink.RequestView(1, 1440, 0, 2);
+  const int32_t t = int32_t(std::time(nullptr));
+  Event answer(EReadMessage, KBars("AG01", 1, {t}));
+  sink.PreQuoteEvent(answer.ev);
+  base::SetTickSource(nullptr);
+  EXPECT_EQ(host.chart.view, 2);
 }
 
 TEST_F(SpotEventSinkTest, ANightSessionCountsTheSmallHoursToTheDayBefore) {
@@ -209,10 +258,10 @@ TEST_F(SpotEventSinkTest, TicksTakeTheDecimalsOfTheChartsGoods) {
 
 TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwards) {
   host.chart.code = "AG01";
+  host.chart.period = 1;
   host.chart.view = 2;
   Event board(EReadMessage, QuotePacket('b', {}));
   EXPECT_EQ(sink.PreQuoteEvent(board.ev), 0);
-  EXPECT_TRUE(sink.TimeShareFlag());
   ASSERT_EQ(host.sent.size(), 2u);
   EXPECT_EQ(host.sent[0].size(), 20u);
   EXPECT_EQ(host.sent[0][4], 'g');
@@ -222,6 +271,11 @@ TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwar
   EXPECT_EQ(sink.OnQuoteEvent(board.ev), 0);
   EXPECT_EQ(host.refreshQuotes, 1);
   EXPECT_EQ(host.refreshAll, 1);
+  // Its answer fills the time-share on screen rather than turning it into a K-line.
+  Event answer(EReadMessage, KBars("AG01", 1, {int32_t(std::time(nullptr))}));
+  sink.PreQuoteEvent(answer.ev);
+  EXPECT_EQ(host.chart.view, 2);
+  EXPECT_EQ(host.chart.records.size(), 1u);
 
   // A goods the session does not know asks for nothing.
   host.chart.code = "XX";

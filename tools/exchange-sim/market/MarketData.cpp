@@ -61,6 +61,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     data.orders.push_back(order);
     return true;
   }
+  if (key.rfind("notice.", 0) == 0) return ParseNoticeLine(data.notices, key, value);
   if (key.rfind("closed.", 0) == 0) {
     MarketOrder closed;
     const std::string number = key.substr(7);

@@ -203,6 +203,15 @@ std::string SimChartData::Trend(const std::string& code, bool compressed) const 
   return compressed ? MakePacket('T', CompressQuoteBody(body)) : MakePacket('t', body);
 }
 
+std::string SimChartData::PastDayTrend(const std::string& code, int64_t time) const {
+  const auto g = Goods(code);
+  if (!g) return {};
+  const int64_t day = time > 0 ? LocalMidnight(time) : IssueDay();
+  const int back = static_cast<int>(std::max<int64_t>(0, (IssueDay() - day) / kDay));
+  const uint32_t base = TrendBase(*g);
+  return MakePacket('u', SlTrendBody(g->code, day, base, ChartTrend(*g, day, base, back)));
+}
+
 std::string SimChartData::MultiDayTrend(const std::string& code, int days) const {
   const auto g = Goods(code);
   if (!g) return {};
@@ -264,6 +273,9 @@ std::optional<std::vector<std::string>> SimChartData::Answer(const std::string& 
     case 'h': case 'H':
       if (body.size() < 12) return std::vector<std::string>{};
       return one(DayTicks(CodeAt(body, 3), type == 'H'));
+    case 'u':
+      if (body.size() < 17) return std::vector<std::string>{};
+      return one(PastDayTrend(CodeAt(body, 0), static_cast<int64_t>(GetLe64(body.data() + 9))));
     case 'v':
       if (body.size() < 13) return std::vector<std::string>{};
       return one(MultiDayTrend(CodeAt(body, 0), static_cast<int>(GetLe32(body.data() + 9))));

@@ -83,6 +83,7 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data, std::function<int64_t()>
   InstallBankHandlers(m_sim, m_data.bank);
   InstallAccountAnswers();
   InstallReportAnswers();
+  InstallNoticeHandlers(m_sim, m_data.notices);
 }
 
 void SimMarket::SeedEarlierDays() {

@@ -123,6 +123,9 @@ class Bitmap {
   bool SavePng(const std::string& path) const;
   // 32 bits per pixel, uncompressed, the alpha in the fourth byte of each pixel.
   bool SaveBmp(const std::string& path) const;
+  // With the encoder of that MIME type (gfx/ImageEncoders.h), written like
+  // SavePng; false, and nothing written, when there is none or writing fails.
+  bool SaveAs(const std::string& path, const std::string& mimeType) const;
   void* CairoSurface() const;  // cairo_surface_t*, for the toolkit's backends
 
  private:

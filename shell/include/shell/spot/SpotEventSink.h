@@ -6,6 +6,8 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
+#include <mutex>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,6 +70,8 @@ class CSpotSinkHost {
   virtual void SendQuotePacket(const std::vector<uint8_t>& packet) = 0;
   // A ready chart request (type and payload) for the quote link.
   virtual void SendChartData(int type, const uint8_t* payload, int length) = 0;
+  // The issue market's notice list holds an unread title.
+  virtual bool IssueNoticesUnread() { return false; }
   // A quote packet of the issue market: 1 when consumed.
   virtual int IssueQuoteEvent(char type, const stuLinkEvent& ev) { return (void)type, (void)ev, 0; }
 };
@@ -80,14 +84,19 @@ class CSpotEventSink : public CEventHandlerY {
   int PreTradeEvent(const stuLinkEvent& ev) override;
   int OnQuoteEvent(const stuLinkEvent& ev) override;
   int OnTradeEvent(const stuLinkEvent& ev) override;
+  // A request whose answer shows the view the time-share flag asks for.
   void RequestChart(int period, int wanted, int held) override;
+  // A request whose answer shows the given view (2 time-share, 3 K-line, or
+  // kKeepView: the one on screen), whatever the flag says by then.
+  static constexpr int kKeepView = 0;
+  void RequestView(int period, int wanted, int held, int view);
   void OnChartData(int type, const void* data, int len) override;
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}
 
   // The spot chart's recent ticks.
   void RequestTicks(int count);
-  // The view of the pending chart answer: true for the time-share.
+  // The view the next chart request asks for: true for the time-share.
   bool TimeShareFlag() const { return m_bTimeShare.load(); }
   void SetTimeShareFlag(bool on) { m_bTimeShare = on; }
 
@@ -102,9 +111,23 @@ class CSpotEventSink : public CEventHandlerY {
   void OnStkData(const uint8_t* body, size_t length);
   // Selects the goods in the chart with its trading hours; false when the session does not know it.
   bool SelectChartGoods(CSpotChartPort& chart, const std::string& code, int period);
+  // The view (2 time-share, 3 K-line, kKeepView) of the request a K-line answer of that
+  // period answers: each request keeps the view it was made for, so an
+  // answer to an earlier refresh cannot take the view another request asked for.
+  int AnsweredView(int period);
 
   CDataProcess& m_session;
   CSpotSinkHost& m_host;
   std::atomic<bool> m_bTimeShare{false};
+  struct stuPendingView {
+    int period;
+    int view;
+    uint32_t sentTick;
+  };
+  static constexpr size_t kPendingViewsMax = 16;
+  // A request not answered by then never will be (its link went down).
+  static constexpr uint32_t kPendingViewMaxAgeMs = 30000;
+  std::mutex m_pendingMutex;
+  std::deque<stuPendingView> m_pendingViews;  // under m_pendingMutex, oldest first
   std::atomic<bool> m_bNoticeShown{false};
 };

@@ -57,6 +57,8 @@ class SimChartData {
   std::string KLines(const std::string& code, uint16_t period, int count, bool compressed) const;  // 'l' / 'L'
   std::string Trend(const std::string& code, bool compressed) const;                              // 't' / 'T'
   std::string MultiDayTrend(const std::string& code, int days) const;                              // 'v'
+  // The time-share of the day that holds `time` (seconds since 1970; 0 the market's day).   // 'u'
+  std::string PastDayTrend(const std::string& code, int64_t time) const;
   // The day's last deals, newest first, one per time-share minute.
   std::string DayTicks(const std::string& code, bool compressed) const;                            // 'h' / 'H'
 

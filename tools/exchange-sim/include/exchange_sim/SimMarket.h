@@ -20,6 +20,7 @@
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimBank.h"
 #include "exchange_sim/SimScenario.h"
+#include "exchange_sim/SimSpotNotices.h"
 #include "exchange_sim/SpotBook.h"
 #include "exchange_sim/SpotGoodsRules.h"
 
@@ -70,6 +71,7 @@ struct MarketData {
   bool resetPhonePwd = false;  // ... and for a new telephone password
   int32_t modifyPwdError = 0;  // non-zero: password changes (80029) are refused with this code
   BankData bank;  // bank channels and the answers of the bank requests
+  std::vector<SpotNotice> notices;  // the spot market's notices
 };
 
 // Section [market]:
@@ -82,7 +84,7 @@ struct MarketData {
 //   rules.<code> = the goods' trading rules (SpotGoodsRules.h)
 //   login_error = <code>, order_error = <code>, modify_pwd_error = <code>
 //   reset_pwd = login|phone|both   (the log-in answer asks for new passwords)
-//   the bank lines of SimBank.h
+//   the bank lines of SimBank.h and the notice lines of SimSpotNotices.h
 // Other sections are skipped, so the market may share a file with the scenario.
 std::optional<MarketData> ParseMarketData(std::string_view text, std::string* error);
 std::optional<MarketData> LoadMarketDataFile(const std::string& path, std::string* error);
