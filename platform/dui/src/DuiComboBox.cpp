@@ -1,4 +1,6 @@
 #include "dui/DuiComboBox.h"
+
+#include "DuiInternal.h"
 #include "base/Trim.h"
 
 bool CDuiComboBox::SetAttribute(const std::string& name, const std::string& value) {
@@ -156,5 +158,6 @@ bool CDuiComboBox::ApplyTyping(const std::string& text, bool bReplace) {
       m_strTitle += text;
   }
   UpdateControl();
+  DuiInternal::PostControlEvent(this, DuiEvent{MSG_EDIT_CHANGE, 0, 0});
   return true;
 }

@@ -1,5 +1,7 @@
 #include "dui/DuiEdit.h"
 
+#include "DuiInternal.h"
+
 #include <algorithm>
 
 bool CDuiEdit::SetAttribute(const std::string& name, const std::string& value) {
@@ -87,11 +89,13 @@ bool CDuiEdit::ApplyTyping(const std::string& text, bool bReplace) {
     m_strComposition.clear();
   }
   UpdateControl();
+  NotifyTextChanged();
   return true;
 }
 
 bool CDuiEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
   constexpr UINT kBack = 8, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46, kA = 65;
+  bool changed = false;
   {
     std::lock_guard lk(m_mutex);
     const std::string& s = m_strTitle;
@@ -122,11 +126,13 @@ bool CDuiEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
       }
       m_strTitle.erase(from, to - from);
       m_nCaret = m_nAnchor = from;
+      changed = true;
     } else {
       return false;
     }
   }
   UpdateControl();
+  if (changed) NotifyTextChanged();
   return true;
 }
 
@@ -150,8 +156,11 @@ std::string CDuiEdit::CutSelection() {
     m_nCaret = m_nAnchor = from;
   }
   UpdateControl();
+  if (!cut.empty()) NotifyTextChanged();
   return cut;
 }
+
+void CDuiEdit::NotifyTextChanged() { DuiInternal::PostControlEvent(this, DuiEvent{MSG_EDIT_CHANGE, 0, 0}); }
 
 int CDuiEdit::GetCaret() const {
   std::lock_guard lk(m_mutex);

@@ -61,6 +61,7 @@ enum E_DuiMsg : UINT {
   MSG_MOUSE_WHEEL = 13,    // a custom control's wheel; wParam = 0 up, 1 down
   MSG_COMBO_SELECT = 15,   // combobox selection changed; wParam = item index
   MSG_KEY_DOWN = 16,       // a key pressed over the window, to its handlers first; wParam = key code
+  MSG_EDIT_CHANGE = 17,    // the text of an edit or an editable combobox changed by input
   MSG_QUOTE = 50,          // "quotemsg"
   MSG_TRADE = 51,          // "trademsg"
   MSG_HISTORY = 56,        // "hismsg"

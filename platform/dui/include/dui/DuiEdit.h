@@ -39,6 +39,8 @@ class CDuiEdit : public CControlBaseFont {
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
+  // Tells the window's handlers that input changed the text (MSG_EDIT_CHANGE).
+  void NotifyTextChanged();
 
  private:
   // The line as it shows: byte offsets into the shown text.
