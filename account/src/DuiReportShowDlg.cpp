@@ -2,23 +2,20 @@
 
 #include <ctime>
 
-#include "TradeFrame.h"
 #include "account/AccountSupport.h"
 #include "account/DuiHistoryDlg.h"
 #include "account/DuiReportControls.h"
 #include "account/ExcelExport.h"
 #include "account/SaveFileDlg.h"
-#include "base/Gbk.h"
 #include "dialogs/HistoryPeriod.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
-#include "session/LtHistoryQueries.h"
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 
@@ -89,21 +86,21 @@ int CDuiReportShowDlg::GetShowTerm() const {
 
 int CDuiReportShowDlg::SendQuery() {
   CDataProcess& session = m_pStore->Session();
-  proto::OutGetHisReportReq request;
+  stuReportQuery query;
   std::string account;
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    request.set_iuid(ParseTradeUserId(session.m_strUserId));
     account = session.m_strAccount;
   }
+  query.iUid = session.StoreUserId();
   // As typed: the exchange judges the dates.
   const std::string begin = Text("BgTm"), end = Text("EdTm");
-  request.set_szbegindate(base::Utf8ToGbk(begin));
-  request.set_szenddate(base::Utf8ToGbk(end));
+  query.szBeginDate = begin;
+  query.szEndDate = end;
   const int bits = GetShowTerm();
-  request.set_ishowterm(bits);
+  query.iShowTerm = bits;
   m_iShowTerm = bits;
-  SendStoreTradeRequest(session, 50013, &request, true);
+  if (!TellUnsent(CAccountRequests(session).QueryReport(query), m_pDlg)) return 0;
   std::lock_guard<std::mutex> lock(m_lock);
   m_report.Clear();
   m_report.iShowTerm = bits;

@@ -27,6 +27,7 @@
 #include "shell/MainActions.h"
 #include "shell/MainQuoteSink.h"
 #include "shell/SlQuoteReader.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -520,7 +521,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       OpenLoginDlg(0);
       return true;
     case kActionUpdateData:
-      if (m_iCurMarket == 1) m_pSession->RequestAfterLogin();
+      if (m_iCurMarket == 1) TellUnsent(m_pSession->RequestAfterLogin(), m_pDlg);
       if (m_iCurMarket == 3 && m_pSlStore != nullptr) m_pSlStore->RefreshAccountPages();
       return true;
     case kActionAddresses:
@@ -576,7 +577,7 @@ void CDuiHandlerMain::OpenLoginDlg(int kind) {
   login->SetStores(stores);
   int result = LOGIN_RESULT_CLOSED;
   RunModalHandler(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, login, [&result](CDuiLoginDlg& dlg) {
-    dlg.StopProgressThread();
+    dlg.StopFollowingLogin();
     result = dlg.GetLoginResult();
   });
   if (result != LOGIN_RESULT_OK && result != LOGIN_RESULT_CLOSED)

@@ -2,7 +2,6 @@
 // starts and follows the quotes and the trade answers the session receives.
 #include <set>
 
-#include "TradeMsgId.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainHandler.h"
@@ -14,7 +13,7 @@ const std::set<int> kFundAnswers = {80012, 80016, 80032, 80035, 80037};
 // Answers that carry the numbers of orders whose rows change.
 const std::set<int> kOrderAnswers = {80006, 80008, 80010, 80034, 80039};
 // Answers that bring whole order lists: the customer's and a member's client's.
-const std::set<int> kListAnswers = {E_Msg_UserOrder_Res, E_Msg_ProxyOrder_Res};
+const std::set<int> kListAnswers = {80022, 80041};
 
 }  // namespace
 

@@ -237,5 +237,7 @@ TEST_F(OrderDlgFixture, GoodsThatLeaveTheMarketEndTheDialog) {
     session.m_mapCodeInfo.erase("AG");
     session.m_iOrderCodeQuoted = 1;
   }
+  // As a new goods list does, the dialogs that follow goods look again.
+  session.m_goodsWatch.RaiseAll();
   ASSERT_TRUE(WaitForClosed());
 }

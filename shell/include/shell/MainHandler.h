@@ -20,6 +20,7 @@
 #include "dui/DuiHandler.h"
 #include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
+#include "session/SendResult.h"
 #include "shell/NavMap.h"
 
 class CDlgBase;
@@ -121,8 +122,9 @@ class CDuiHandlerMain : public CDuiHandler {
   void ShowMarketArea(int mask);
   // Views 0 buy listings, 1 sell listings, 2 goods quotes.
   void ShowListingQuotes(int view);
-  // The listing or goods-quote request of the search bar for the view shown.
-  void SearchListingQuotes();
+  // The listing or goods-quote request of the search bar for the view shown;
+  // says whether it went out.
+  E_SendResult SearchListingQuotes();
   // The listing store's controls on this window (kind 1) with the spot and
   // listing rights, then the four head requests of the listing market.
   void RegisterListingPanels(int rights);
