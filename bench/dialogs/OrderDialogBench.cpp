@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -115,11 +116,16 @@ LoggedIn& Session() {
   return *s;
 }
 
+// Looks without pausing between looks (the driver's waits sleep 2 ms, which
+// would hide the figure measured here); gives up after 20 s.
 bool ResultShown(CDuiDriver& driver, CDlgBase* dlg) {
-  return driver.WaitFor([&] {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < give_up) {
     CControlBase* area = driver.FindControl(dlg, "divTS");
-    return area != nullptr && area->IsShownOnScreen() && !driver.GetControlTitle(dlg, "结果").empty();
-  });
+    if (area != nullptr && area->IsShownOnScreen() && !driver.GetControlTitle(dlg, "结果").empty()) return true;
+    std::this_thread::yield();
+  }
+  return false;
 }
 
 // Accepted orders: each dialog is opened (not timed), one click sends, and
