@@ -1,7 +1,6 @@
 #include "account/AccountSupport.h"
 
 #include "account/AmountText.h"
-
 #include "base/CriticalSection.h"
 #include "base/Gbk.h"
 #include "dui/ControlBase.h"

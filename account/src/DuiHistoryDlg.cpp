@@ -1,13 +1,12 @@
 #include "account/DuiHistoryDlg.h"
 
-#include "account/AccountSupport.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <optional>
 
+#include "account/AccountSupport.h"
 #include "account/SaveFileDlg.h"
 #include "dialogs/HistoryPeriod.h"
 #include "dialogs/ListingForms.h"
@@ -22,7 +21,6 @@
 #include "session/PriceFunctions.h"
 #include "session/commands/AccountRequests.h"
 #include "toolkit/UnsentBox.h"
-
 
 namespace {
 
@@ -174,7 +172,9 @@ int CDuiHistoryDlg::SendQuery() {
   query.iUid = session.StoreUserId();
   query.szStartTradingDay = FormatDate(*startDate);
   query.szEndTradingDay = FormatDate(*endDate);
-  const E_HistoryKind kind = m_iTab == 0 ? HISTORY_ORDERS : m_iTab == 1 ? HISTORY_FUND_FLOW : HISTORY_IN_OUT;
+  const E_HistoryKind kind = m_iTab == 0   ? HISTORY_ORDERS
+                             : m_iTab == 1 ? HISTORY_FUND_FLOW
+                                           : HISTORY_IN_OUT;
   TellUnsent(CAccountRequests(session).QueryHistory(kind, query), m_pDlg);
   return 1;
 }

@@ -13,7 +13,6 @@
 #include "session/commands/AccountRequests.h"
 #include "toolkit/UnsentBox.h"
 
-
 namespace {
 
 template <class... A>

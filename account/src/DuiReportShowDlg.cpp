@@ -16,7 +16,6 @@
 #include "session/commands/AccountRequests.h"
 #include "toolkit/UnsentBox.h"
 
-
 namespace {
 
 // Box name and bit, in bit order.

@@ -190,7 +190,8 @@ void CDuiMoneyInOutDlg::SendApply() {
     }
     apply.iAmount = amount.iHundredths;
   }
-  if (HasControl(*this, "资金密码")) apply.szMoneyPwd = FundPasswordDigest(ControlText(*this, "资金密码"));
+  if (HasControl(*this, "资金密码"))
+    apply.szMoneyPwd = FundPasswordDigest(ControlText(*this, "资金密码"));
   if (HasControl(*this, "备注")) apply.szRemark = ControlText(*this, "备注");
   const int market = ChosenMarket(*this);
   const char code = FindChannelByName(nullptr);
@@ -232,7 +233,9 @@ void CDuiMoneyInOutDlg::SendBankQuery() {
   const int market = ChosenMarket(*this);
   const char code = FindChannelByName(nullptr);
   if ((market == 0 || market == 2) && IsBankQueryChannel(code)) {
-    if (!TellUnsent(CAccountRequests(*m_pSession).QueryBankFunds(market, {RequestUserId(*m_pSession), code}), m_pDlg))
+    if (!TellUnsent(CAccountRequests(*m_pSession)
+                        .QueryBankFunds(market, {RequestUserId(*m_pSession), code}),
+                    m_pDlg))
       return;
   }
   if (HasControl(*this, "FM")) {

@@ -6,7 +6,6 @@
 #include "session/commands/AccountRequests.h"
 #include "toolkit/UnsentBox.h"
 
-
 CDuiRegistDlg::CDuiRegistDlg(CDataProcess* session)
     : m_pSession(session != nullptr ? session : CDataProcess::GetInstance()) {}
 
@@ -31,7 +30,8 @@ LRESULT CDuiRegistDlg::OnDuiMessage(UINT, const std::string& strName, UINT uMsg,
 void CDuiRegistDlg::Refuse(const std::string& text) { ShowAccountBox(text, m_pDlg); }
 
 void CDuiRegistDlg::CheckAccount() {
-  TellUnsent(CAccountRequests(*m_pSession).CheckUserAccount(ControlText(*this, "登录账号")), m_pDlg);
+  TellUnsent(CAccountRequests(*m_pSession).CheckUserAccount(ControlText(*this, "登录账号")),
+             m_pDlg);
 }
 
 void CDuiRegistDlg::SendRegister() {

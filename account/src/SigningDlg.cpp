@@ -7,7 +7,6 @@
 #include "session/commands/AccountRequests.h"
 #include "toolkit/UnsentBox.h"
 
-
 CDuiSigningDlg::CDuiSigningDlg(CDataProcess* session)
     : m_pSession(session != nullptr ? session : CDataProcess::GetInstance()) {}
 
@@ -78,7 +77,8 @@ void CDuiSigningDlg::SendApply() {
   if (HasControl(*this, "银行账号")) apply.szBankAccount = ControlText(*this, "银行账号");
   if (HasControl(*this, "证件号码")) apply.szIdCode = ControlText(*this, "证件号码");
   apply.iApplyUid = uid;
-  if (HasControl(*this, "资金密码")) apply.szMoneyPwd = FundPasswordDigest(ControlText(*this, "资金密码"));
+  if (HasControl(*this, "资金密码"))
+    apply.szMoneyPwd = FundPasswordDigest(ControlText(*this, "资金密码"));
   if (HasControl(*this, "备注")) apply.szRemark = ControlText(*this, "备注");
   if (m_iMode == SIGNING_MODE_SIGN && code == kSmsChannel) {
     const std::string sms = ControlText(*this, "短信验证");

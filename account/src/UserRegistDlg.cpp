@@ -16,7 +16,6 @@
 #include "session/DataProcess.h"
 #include "toolkit/UnsentBox.h"
 
-
 namespace {
 
 // Wakes the wizard's own thread to take over queued answers.
@@ -196,9 +195,9 @@ int CDuiUserRegistDlg::CheckStep3() {
 }
 
 void CDuiUserRegistDlg::RequestRegisterData() {
-  const E_SendResult sent =
-      CRegistrationDesk::SendRegisterMessage(*m_pSession, Trimmed(DlgText(m_pDlg, "edtS1L1")),
-                                             Trimmed(DlgText(m_pDlg, "edtS1R3")), Trimmed(DlgText(m_pDlg, "edtS1L3")));
+  const E_SendResult sent = CRegistrationDesk::SendRegisterMessage(
+      *m_pSession, Trimmed(DlgText(m_pDlg, "edtS1L1")), Trimmed(DlgText(m_pDlg, "edtS1R3")),
+      Trimmed(DlgText(m_pDlg, "edtS1L3")));
   TellUnsent(sent, m_pDlg);
 }
 
@@ -368,7 +367,8 @@ void CDuiUserRegistDlg::SendRegisterUser() {
   req.ssAgent = text("edtS1L1");
   req.ssUserName = text("edtS1L2");
   req.ssMobile = text("edtS1L3");
-  if (DlgHas(m_pDlg, "combS1R2")) req.iIdType = std::atoi(DlgComboValue(m_pDlg, "combS1R2").c_str());
+  if (DlgHas(m_pDlg, "combS1R2"))
+    req.iIdType = std::atoi(DlgComboValue(m_pDlg, "combS1R2").c_str());
   req.ssIdCode = text("edtS1R3");
   if (DlgChecked(m_pDlg, "rbtS1R1"))
     req.iSex = '1';
@@ -377,7 +377,8 @@ void CDuiUserRegistDlg::SendRegisterUser() {
   req.szEmail = text("edtS1R4");
   req.szPostcode = text("edtS1L5");
   req.szAddress = text("edtS1L4");
-  for (int q = 0; q < static_cast<int>(std::size(kQuestions)); ++q) req.answers.push_back(Answers(q));
+  for (int q = 0; q < static_cast<int>(std::size(kQuestions)); ++q)
+    req.answers.push_back(Answers(q));
   auto channel = m_info.channels.find(DlgText(m_pDlg, "combS31"));
   if (channel != m_info.channels.end()) {
     req.eChannel = channel->second.eChannel;

@@ -41,8 +41,8 @@ std::optional<stuLtDelivery> CDuiDeliveryStepDlg::Order() const {
 bool CDuiDeliveryStepDlg::SendStep() {
   const std::optional<stuLtDelivery> order = Order();
   if (!order) return false;
-  const E_SendResult sent =
-      CLtRequests(*m_pStore).ConfirmStep(stuLtDeliveryStep{ParseIdText(m_strNumber), order->chDeliveryStauts});
+  const E_SendResult sent = CLtRequests(*m_pStore).ConfirmStep(
+      stuLtDeliveryStep{ParseIdText(m_strNumber), order->chDeliveryStauts});
   return TellUnsent(sent, m_pDlg);
 }
 

@@ -5,7 +5,6 @@
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 
-
 CDuiChangeLimitDlg::CDuiChangeLimitDlg(CDataProcess* session) : CChangeDlgBase(session) {}
 
 CDuiChangeLimitDlg::~CDuiChangeLimitDlg() { StopFollowing(); }

@@ -163,7 +163,8 @@ void CDuiLimitDlg::SendOrder() {
   if (Control("委托价格") != nullptr) ticket.iOrderPrice = ParsePriceTicks(Text("委托价格"), d);
   if (Control("止损价") != nullptr) ticket.iSlPrice = ParsePriceTicks(Text("止损价"), d);
   if (Control("止盈价") != nullptr) ticket.iTpPrice = ParsePriceTicks(Text("止盈价"), d);
-  if (Control("comboboxnum") != nullptr) ticket.dbOrderAmount = std::strtod(Text("comboboxnum").c_str(), nullptr);
+  if (Control("comboboxnum") != nullptr)
+    ticket.dbOrderAmount = std::strtod(Text("comboboxnum").c_str(), nullptr);
   ticket.eFillPollcy = kFillAllOrNone;
   ticket.eValidType = kValidForever;
   ticket.eOperatorType = kOperatorPc;

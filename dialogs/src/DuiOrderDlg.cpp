@@ -183,8 +183,10 @@ void CDuiOrderDlg::SendOrder(bool sell) {
   ticket.eTradeType = kTradeOpen;
   ticket.eOrderMode = sell ? kModeSell : kModeBuy;
   ticket.iClientPrice = RoundToTicks(d, std::strtod(priceText.c_str(), nullptr));
-  if (Control("止损价") != nullptr) ticket.iSlPrice = RoundToTicks(d, std::strtod(Text("止损价").c_str(), nullptr));
-  if (Control("止盈价") != nullptr) ticket.iTpPrice = RoundToTicks(d, std::strtod(Text("止盈价").c_str(), nullptr));
+  if (Control("止损价") != nullptr)
+    ticket.iSlPrice = RoundToTicks(d, std::strtod(Text("止损价").c_str(), nullptr));
+  if (Control("止盈价") != nullptr)
+    ticket.iTpPrice = RoundToTicks(d, std::strtod(Text("止盈价").c_str(), nullptr));
   const double quantity = std::strtod(quantityText.c_str(), nullptr);
   if (Control("comboboxnum") != nullptr) ticket.dbOrderAmount = quantity;
   TakeDeviation(ticket);

@@ -67,7 +67,9 @@ void CDuiHistoryGpDlg::QueryHistory() {
   // Sent as typed: the exchange judges the dates.
   if (HasControl("开始时间")) query.szStartTradingDay = Text("开始时间");
   if (HasControl("结束时间")) query.szEndTradingDay = Text("结束时间");
-  const E_HistoryKind kind = m_iKind == 0 ? HISTORY_ORDERS : m_iKind == 1 ? HISTORY_FUND_FLOW : HISTORY_IN_OUT;
+  const E_HistoryKind kind = m_iKind == 0   ? HISTORY_ORDERS
+                             : m_iKind == 1 ? HISTORY_FUND_FLOW
+                                            : HISTORY_IN_OUT;
   const E_SendResult sent = CAccountRequests(session).QueryHistory(kind, query);
   TellUnsent(sent, m_pDlg);
 }

@@ -7,8 +7,8 @@
 #include "base/Gbk.h"
 #include "base/Trim.h"
 #include "session/DataProcess.h"
-#include "session/LtDataStore.h"
 #include "session/IdText.h"
+#include "session/LtDataStore.h"
 #include "session/PriceFunctions.h"
 
 using namespace std::chrono;

@@ -1,9 +1,10 @@
 #include "dialogs/OrderDlgBase.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 #include <tuple>
 #include <vector>
 
@@ -172,8 +173,8 @@ void COrderDlgBase::FollowGoods(const std::string& code) {
 
 void COrderDlgBase::AwaitAnswer() {
   const int32_t serial = m_iSerial;
-  m_pSession->m_orderAnswers.Expect(serial, &m_post,
-                                    [this, serial](const stuOrderAnswer& answer) { OnAnswer(serial, answer); });
+  m_pSession->m_orderAnswers.Expect(
+      serial, &m_post, [this, serial](const stuOrderAnswer& answer) { OnAnswer(serial, answer); });
 }
 
 bool COrderDlgBase::SendTicket(E_OrderSend kind, const stuOrderTicket& ticket) {
@@ -187,11 +188,13 @@ bool COrderDlgBase::SendTicket(E_OrderSend kind, const stuOrderTicket& ticket) {
   m_dwSendTick = now != 0 ? now : 1;
   // One wait of the time-out, not a poll: the answer usually comes first.
   const uint32_t wait = ++m_uWait;
-  if (m_pDlg != nullptr) m_pDlg->PostTaskAfter(kOrderTimeoutMs + 1, [this, wait] { OnTimeout(wait); });
+  if (m_pDlg != nullptr)
+    m_pDlg->PostTaskAfter(kOrderTimeoutMs + 1, [this, wait] { OnTimeout(wait); });
   COrders orders(*m_pSession);
-  const E_SendResult result = kind == E_OrderSend::Place            ? orders.Place(ticket, m_iSerial)
-                              : kind == E_OrderSend::PlaceForClient ? orders.PlaceForClient(ticket, m_iSerial)
-                                                                    : orders.Change(ticket, m_iSerial);
+  const E_SendResult result = kind == E_OrderSend::Place ? orders.Place(ticket, m_iSerial)
+                              : kind == E_OrderSend::PlaceForClient
+                                  ? orders.PlaceForClient(ticket, m_iSerial)
+                                  : orders.Change(ticket, m_iSerial);
   if (IsSent(result)) return true;
   // Nothing went out: nothing is awaited, the form is back and the person knows why.
   m_pSession->m_orderAnswers.Forget(m_iSerial);
@@ -285,8 +288,8 @@ void COrderDlgBase::RefreshGoods() {
     return;
   }
   std::lock_guard<base::CriticalSection> view(m_csView);
-  if (changed && (!m_bHaveGoods || goods.strSell != m_strSellPrice || goods.strBuy != m_strBuyPrice ||
-                  goods.iTickDir != m_nPriceTrend)) {
+  if (changed && (!m_bHaveGoods || goods.strSell != m_strSellPrice ||
+                  goods.strBuy != m_strBuyPrice || goods.iTickDir != m_nPriceTrend)) {
     TakePrices(goods);
     ShowPrices();
   } else if (changed) {

@@ -7,8 +7,8 @@
 #include "dui/DuiComboBox.h"
 #include "session/LtDataStore.h"
 #include "session/commands/LtRequests.h"
-#include "toolkit/UnsentBox.h"
 #include "storeviews/DuiLtViews.h"
+#include "toolkit/UnsentBox.h"
 
 void CDuiOrderGpDlg::OnInit() {
   if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("Gp_PZ"))) {

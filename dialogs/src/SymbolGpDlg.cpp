@@ -5,8 +5,8 @@
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
 #include "session/commands/LtRequests.h"
-#include "toolkit/UnsentBox.h"
 #include "storeviews/DuiLtViews.h"
+#include "toolkit/UnsentBox.h"
 
 void CDuiSymbolGpDlg::OnInit() {
   if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("Gp_PZ"))) {
@@ -59,7 +59,8 @@ int CDuiSymbolGpDlg::SubmitApplication() {
   application.szContactTel = typed("Gp_LXDH");
   application.szGoodsName = typed("Gp_SPMC");
   application.szGoodsDescription = typed("Gp_MS");
-  if (const auto group = m_pStore->FindGoodsGroupByName(Text("Gp_PZ"))) application.szGroupCode = group->szGroupCode;
+  if (const auto group = m_pStore->FindGoodsGroupByName(Text("Gp_PZ")))
+    application.szGroupCode = group->szGroupCode;
   const E_SendResult sent = CLtRequests(*m_pStore).SubmitApplication(application);
   if (!TellUnsent(sent, m_pDlg)) return 0;
   Enable("btn.REQ", false);

@@ -8,8 +8,8 @@
 #include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
 #include "session/commands/SlRequests.h"
-#include "toolkit/UnsentBox.h"
 #include "session/sl/SlNumbers.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 constexpr int kNewOrder = 200035;

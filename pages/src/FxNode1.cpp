@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "dui/DuiComboBox.h"
-#include "pages/ComboItems.h"
 #include "dui/DuiGridCtrl.h"
+#include "pages/ComboItems.h"
 #include "pages/FxNodes.h"
 #include "session/SlDataStore.h"
 #include "session/commands/SlRequests.h"

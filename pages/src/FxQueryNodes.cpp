@@ -77,7 +77,9 @@ int CFxNode3::OnRadioChange(const std::string&) {
 
 void CFxNode3::DoQuery() {
   Query(*this, "Fx_Node3", IsRadioChecked("Fx_Node3_rbtn2"),
-        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) { return requests.QueryPurchases(span); });
+        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
+          return requests.QueryPurchases(span);
+        });
 }
 
 int CFxNode3::FillList(const stuSlPurchase& p, int row) {
@@ -118,9 +120,10 @@ void CFxNode4::InitCtrls() {
 }
 
 void CFxNode4::DoQuery() {
-  Query(*this, "Fx_Node4", true, [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
-    return requests.QueryFilledPurchases(*span);
-  });
+  Query(*this, "Fx_Node4", true,
+        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
+          return requests.QueryFilledPurchases(*span);
+        });
 }
 
 int CFxNode4::FillList(const stuSlPurchase& p, int row) {
@@ -160,7 +163,9 @@ int CFxNode5::OnRadioChange(const std::string&) {
 
 void CFxNode5::DoQuery() {
   Query(*this, "Fx_Node5", IsRadioChecked("Fx_Node5_rbtn2"),
-        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) { return requests.QueryPlacements(span); });
+        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
+          return requests.QueryPlacements(span);
+        });
 }
 
 int CFxNode5::FillList(const stuSlPurchase& p, int row) {

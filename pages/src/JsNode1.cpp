@@ -1,8 +1,7 @@
-#include "pages/JsNodes.h"
-
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
 #include "dui/DuiGridCtrl.h"
+#include "pages/JsNodes.h"
 #include "session/SlDataStore.h"
 #include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"

@@ -253,7 +253,8 @@ bool CJyNode5::SendBatch(const std::vector<SPreOrder>& chosen) {
     ticket.szGoodsCode = order.code;
     ticket.eDirection = order.direction == 'b' ? kOrderBuy : kOrderSell;
     ticket.eOperatorType = kOperatorPc;
-    ticket.iOrderPrice = RoundToTicks(IsPriceDecimals(goods->iMinDecimal) ? goods->iMinDecimal : 0, order.price);
+    ticket.iOrderPrice =
+        RoundToTicks(IsPriceDecimals(goods->iMinDecimal) ? goods->iMinDecimal : 0, order.price);
     ticket.dbOrderAmount = static_cast<double>(RoundToTicks(0, order.quantity));
     ticket.szSerialNumber = std::to_string(order.id);
   }

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 std::string Cell(int n) { return "Jy_d2_n6_tab1_t" + std::to_string(n); }
 
 // The value of each tab-1 cell, summed in double precision.
@@ -138,7 +137,8 @@ void CJyNode6::FillInOuts(const std::vector<stuInOutFund>& rows) {
 
 std::optional<stuHistoryQuery> CJyNode6::HistoryQuery(const std::string& tab) const {
   std::string begin, end;
-  if (!ReadDateRange("Jy_d2_n6_" + tab + "_nw1", "Jy_d2_n6_" + tab + "_nw2", begin, end)) return std::nullopt;
+  if (!ReadDateRange("Jy_d2_n6_" + tab + "_nw1", "Jy_d2_n6_" + tab + "_nw2", begin, end))
+    return std::nullopt;
   int64_t operatorId = 0;
   stuHistoryQuery query;
   Identity(query.iUid, operatorId);

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
 #include <vector>
 
 #include "base/CriticalSection.h"
-
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"

@@ -4,21 +4,21 @@
 
 #include "dui/ControlBase.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "dui/DuiMenu.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
-#include "dui/DuiGridCtrl.h"
 #include "pages/FxNodes.h"
+#include "pages/JsNodes.h"
 #include "pages/JyNode10.h"
 #include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
 #include "pages/JyNode5.h"
 #include "pages/JyNode6.h"
 #include "pages/JyOrderNode.h"
-#include "pages/TgNodes.h"
-#include "pages/JsNodes.h"
 #include "pages/JyQueryNodes.h"
+#include "pages/TgNodes.h"
 #include "session/SlDataStore.h"
 #include "session/commands/SlRequests.h"
 
@@ -211,9 +211,12 @@ void CSlPanelPages::ShowBox(const std::string& text, bool titled) {
 }
 
 void CSlPanelPages::DoQuery(const std::string& page) {
-  if (page == "CJyNode7") CJyNode7::GetInstance()->DoQuery(true, false);
-  else if (page == "CJyNode8") CJyNode8::GetInstance()->DoQuery(true, false);
-  else if (page == "CJyNode9") CJyNode9::GetInstance()->DoQuery(true, false);
+  if (page == "CJyNode7")
+    CJyNode7::GetInstance()->DoQuery(true, false);
+  else if (page == "CJyNode8")
+    CJyNode8::GetInstance()->DoQuery(true, false);
+  else if (page == "CJyNode9")
+    CJyNode9::GetInstance()->DoQuery(true, false);
   else if (page == "CTgNode3") CTgNode3::GetInstance()->DoQuery(1);
 }
 

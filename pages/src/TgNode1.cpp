@@ -5,7 +5,6 @@
 #include "session/SlDataStore.h"
 #include "session/commands/SlRequests.h"
 
-
 CTgNode1* CTgNode1::GetInstance() {
   static CTgNode1* instance = new CTgNode1();
   return instance;

@@ -9,7 +9,6 @@
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 
-
 std::string CustodyGoodsName(CSlDataStore* store, const stuEntrustApply& apply) {
   if (!apply.ssGoodsName.empty() || store == nullptr) return apply.ssGoodsName;
   const auto goods = store->FindGoods(apply.ssGoodsCode);

@@ -9,7 +9,6 @@
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 
-
 namespace {
 constexpr const char* kGoodsBox = "Tg_Node3_comb2";
 

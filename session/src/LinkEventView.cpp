@@ -6,10 +6,14 @@
 E_LinkEventKind LinkEventKind(const stuLinkEvent* ev) {
   if (ev == nullptr) return E_LinkEventKind::Other;
   switch (ev->kind) {
-    case EConnect: return E_LinkEventKind::Connect;
-    case EClose: return E_LinkEventKind::Close;
-    case EReadMessage: return E_LinkEventKind::Read;
-    default: return E_LinkEventKind::Other;
+    case EConnect:
+      return E_LinkEventKind::Connect;
+    case EClose:
+      return E_LinkEventKind::Close;
+    case EReadMessage:
+      return E_LinkEventKind::Read;
+    default:
+      return E_LinkEventKind::Other;
   }
 }
 

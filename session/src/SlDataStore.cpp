@@ -27,8 +27,9 @@ E_SendResult CSlDataStore::SendQuoteRequest(int length, char type, const void* p
   }
   if (m_pComm == nullptr) return E_SendResult::NoLink;
   if (length < 0) return E_SendResult::NotBuilt;
-  return m_pComm->SendData(E_LinkId_Quote, BuildSlQuoteRequest(type, static_cast<const uint8_t*>(payload),
-                                                               static_cast<uint32_t>(length), m_bCompressed));
+  return m_pComm->SendData(E_LinkId_Quote,
+                           BuildSlQuoteRequest(type, static_cast<const uint8_t*>(payload),
+                                               static_cast<uint32_t>(length), m_bCompressed));
 }
 
 void CSlDataStore::NoteQuoteAnswer(char type) {

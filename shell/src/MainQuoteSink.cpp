@@ -53,7 +53,9 @@ void CMainSinkHost::PostAction(int action) { m_main.PostAction(action); }
 
 // The spot chart's requests go without a box: the quote link's state shows
 // in the window's link icon, and the chart asks again when it comes back.
-void CMainSinkHost::SendQuotePacket(const std::vector<uint8_t>& packet) { m_main.m_pSession->SendQuotePacket(packet); }
+void CMainSinkHost::SendQuotePacket(const std::vector<uint8_t>& packet) {
+  m_main.m_pSession->SendQuotePacket(packet);
+}
 
 void CMainSinkHost::SendChartData(int type, const uint8_t* payload, int length) {
   m_main.m_pSession->SendQuoteRequest(static_cast<char>(type), payload, length);

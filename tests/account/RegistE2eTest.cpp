@@ -78,9 +78,11 @@ TEST_F(RegistE2e, TheFormIsCheckedOnTheDialogThenSent) {
   Render(dlg, "regist");
   for (int i = 0; i < 100 && TradeBodies(80060).empty(); ++i) {
     ASSERT_TRUE(driver.Click(dlg, "ok"));
-    WaitForSim([&] { return !TradeBodies(80060).empty() || driver.FindDialog("dlg_msgbox") != nullptr; },
-               std::chrono::seconds(1));
-    // Sent before the link is up, the sign-up is refused with a box; it is answered and tried again.
+    WaitForSim(
+        [&] { return !TradeBodies(80060).empty() || driver.FindDialog("dlg_msgbox") != nullptr; },
+        std::chrono::seconds(1));
+    // Sent before the link is up, the sign-up is refused with a box; it is answered and tried
+    // again.
     if (driver.FindDialog("dlg_msgbox") != nullptr) AnswerBox(nullptr);
   }
   ASSERT_FALSE(TradeBodies(80060).empty());

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "TradeFrameRecorder.h"
 #include "account/DuiReportControls.h"
 #include "account/DuiReportShowDlg.h"
 #include "dui/DlgBase.h"
@@ -12,7 +13,6 @@
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "skin/EmbeddedSkin.h"
-#include "TradeFrameRecorder.h"
 
 namespace {
 

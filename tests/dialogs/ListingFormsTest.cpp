@@ -18,7 +18,9 @@ struct stuWiredResult {
   lt::LTOutNewOrderReq request;
   bool Refused() const { return !strRefusal.empty(); }
 };
-stuWiredResult Wired(const stuFormResult& result) { return {result.strRefusal, ticket_wire::ToWire(result.request)}; }
+stuWiredResult Wired(const stuFormResult& result) {
+  return {result.strRefusal, ticket_wire::ToWire(result.request)};
+}
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
   std::tm tm{};
@@ -186,7 +188,8 @@ TEST_F(ListingFormsTest, DelistQuantityLiesBetweenMinimumAndRemainder) {
   // No quantity edit: the quantity checks are skipped.
   EXPECT_FALSE(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", std::nullopt, ""}, sender)
                    .Refused());
-  const auto r = Wired(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", "3", "A:B:C"}, sender));
+  const auto r =
+      Wired(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", "3", "A:B:C"}, sender));
   EXPECT_EQ(r.request.edirection(), lt::E_Order_Sell);
   EXPECT_EQ(r.request.iorderprice(), 5120);
   EXPECT_EQ(r.request.iopponentordersn(), 301);

@@ -107,7 +107,8 @@ class PostedAnswers : public CWindowPost {
     return true;
   }
   void Expect(int32_t serial) {
-    m_answers.Expect(serial, this, [this, serial](const stuOrderAnswer& a) { m_posted[serial] = a; });
+    m_answers.Expect(serial, this,
+                     [this, serial](const stuOrderAnswer& a) { m_posted[serial] = a; });
   }
   void Record(int32_t serial, const stuOrderAnswer& answer) { m_answers.Record(serial, answer); }
   void Forget(int32_t serial) { m_answers.Forget(serial); }

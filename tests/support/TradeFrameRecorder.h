@@ -57,5 +57,6 @@ class CTradeFrameRecorder : public CAcceptingLinkPort {
 template <class Message>
 std::unique_ptr<CClientComm> RecordTradeFrames(CDataProcess& session,
                                                typename CTradeFrameRecorder<Message>::Sent& sent) {
-  return std::make_unique<CClientComm>(&session, std::make_unique<CTradeFrameRecorder<Message>>(sent));
+  return std::make_unique<CClientComm>(&session,
+                                       std::make_unique<CTradeFrameRecorder<Message>>(sent));
 }

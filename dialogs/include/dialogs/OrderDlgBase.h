@@ -166,5 +166,6 @@ class COrderDlgBase : public CDuiHandler {
   CPostedSignal m_priceSignal;
   std::atomic<bool> m_bFollowing{false};
   std::string m_strFollowed;  // the goods whose prices are followed (dialog thread)
-  uint32_t m_uWait = 0;       // counts the requests awaited, so a stale time-out is ignored (dialog thread)
+  uint32_t m_uWait =
+      0;  // counts the requests awaited, so a stale time-out is ignored (dialog thread)
 };

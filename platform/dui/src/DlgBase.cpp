@@ -4,10 +4,10 @@
 
 #include "DuiInternal.h"
 #include "DuiSystemImpl.h"
+#include "base/Trim.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
-#include "base/Trim.h"
 
 CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
     : m_strLayout(layoutName),

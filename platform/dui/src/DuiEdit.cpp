@@ -1,8 +1,8 @@
 #include "dui/DuiEdit.h"
 
-#include "DuiInternal.h"
-
 #include <algorithm>
+
+#include "DuiInternal.h"
 
 bool CDuiEdit::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "password") {
@@ -160,7 +160,9 @@ std::string CDuiEdit::CutSelection() {
   return cut;
 }
 
-void CDuiEdit::NotifyTextChanged() { DuiInternal::PostControlEvent(this, DuiEvent{MSG_EDIT_CHANGE, 0, 0}); }
+void CDuiEdit::NotifyTextChanged() {
+  DuiInternal::PostControlEvent(this, DuiEvent{MSG_EDIT_CHANGE, 0, 0});
+}
 
 int CDuiEdit::GetCaret() const {
   std::lock_guard lk(m_mutex);

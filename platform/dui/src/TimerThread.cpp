@@ -5,7 +5,8 @@
 
 #include "base/TickCount.h"
 
-CTimerThread::CTimerThread(std::function<void(UINT, const std::string&)> fire) : m_fire(std::move(fire)) {
+CTimerThread::CTimerThread(std::function<void(UINT, const std::string&)> fire)
+    : m_fire(std::move(fire)) {
   m_tickWaiter = base::AddTickWaiter([this] {
     { std::lock_guard lk(m_mutex); }
     m_cv.notify_all();

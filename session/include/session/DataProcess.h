@@ -44,11 +44,11 @@
 #include "session/EventHandlerSlot.h"
 #include "session/FundRecords.h"
 #include "session/GoodsWatch.h"
+#include "session/Notices.h"
+#include "session/OrderAnswers.h"
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
 #include "session/OtcQuoteGrid.h"
-#include "session/Notices.h"
-#include "session/OrderAnswers.h"
 #include "session/SendResult.h"
 #include "session/ShellServices.h"
 #include "session/WindowPost.h"
@@ -420,5 +420,6 @@ class CDataProcess {
   void ShowBox(const std::string& text);
   // timeText: the entry's hh:mm:ss, shared by the entries of one timestamp.
   // quoted gathers the code of an applied entry.
-  void ApplyRealEntry(const uint8_t* entry, const std::string& timeText, std::vector<std::string>& quoted);
+  void ApplyRealEntry(const uint8_t* entry, const std::string& timeText,
+                      std::vector<std::string>& quoted);
 };

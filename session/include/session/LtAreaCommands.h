@@ -1,15 +1,13 @@
 // The main window's market areas and its listing area, as far as they decide
 // without the toolkit: which area a rights mask shows, where the tab marker
-// goes, which row button names which number, which dialog a delivery step opens and which date pickers a
-// tab's radio buttons enable. The main window applies the results to its
-// controls.
+// goes, which row button names which number, which dialog a delivery step opens and which date
+// pickers a tab's radio buttons enable. The main window applies the results to its controls.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
 
 // One market area and its switch button: spot "M_OTC", listing "M_GP", issue "M_SL".
 struct stuMarketArea {

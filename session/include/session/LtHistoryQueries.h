@@ -49,5 +49,5 @@ int QueryLtHistory(CDataProcess& session, CLtQueryControls& controls, const stuL
 // A store's head-only request; stamps the trade request tick.
 E_SendResult SendLtTradeHead(CDataProcess& session, int msgId);
 // A store's request with its message; stamps the trade request tick when asked.
-E_SendResult SendStoreTradeRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body,
-                                   bool stampTick);
+E_SendResult SendStoreTradeRequest(CDataProcess& session, int msgId,
+                                   const google::protobuf::MessageLite* body, bool stampTick);

@@ -20,8 +20,8 @@ int AllowId(int market) {
 }
 
 // The bank's requests go out only while the session knows the link to be up.
-E_SendResult SendBankRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body,
-                             bool stampTick) {
+E_SendResult SendBankRequest(CDataProcess& session, int msgId,
+                             const google::protobuf::MessageLite* body, bool stampTick) {
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     if (session.m_iTradeLinkDown != 0) return E_SendResult::LinkDown;
@@ -44,14 +44,16 @@ E_SendResult CAccountRequests::QueryAllowedFunds(int market) {
 
 E_SendResult CAccountRequests::QueryBankFunds(int market, const stuBankFundsQuery& query) {
   const auto request = ticket_wire::ToWire(query);
-  return SendBankRequest(m_session, market == ACCOUNT_MARKET_ISSUE ? E_Msg_Sl_ZXBankFunds_Req : E_Msg_ZXBankFunds_Req,
-                         &request, false);
+  return SendBankRequest(
+      m_session, market == ACCOUNT_MARKET_ISSUE ? E_Msg_Sl_ZXBankFunds_Req : E_Msg_ZXBankFunds_Req,
+      &request, false);
 }
 
 E_SendResult CAccountRequests::SendSmsCode(int market, const stuSmsCodeRequest& request) {
   const auto message = ticket_wire::ToWire(request);
   return SendBankRequest(
-      m_session, market == ACCOUNT_MARKET_ISSUE ? E_Msg_Sl_ShortMessage_Req : E_Msg_ShortMessage_Req, &message,
+      m_session,
+      market == ACCOUNT_MARKET_ISSUE ? E_Msg_Sl_ShortMessage_Req : E_Msg_ShortMessage_Req, &message,
       false);
 }
 
@@ -81,14 +83,16 @@ E_SendResult CAccountRequests::ChangePassword(const stuPasswordChange& change) {
 E_SendResult CAccountRequests::CheckUserAccount(const std::string& account) {
   QX::TRADE::OUTSTRUCT_PROTO::OutCheckUserAccountReq request;
   request.set_szuseraccount(base::Utf8ToGbk(account));
-  const E_SendResult result = m_session.SendTrade(E_Msg_CheckUserAccount_Req, m_session.StoreUserId(), &request);
+  const E_SendResult result =
+      m_session.SendTrade(E_Msg_CheckUserAccount_Req, m_session.StoreUserId(), &request);
   m_session.StampTradeTick();
   return result;
 }
 
 E_SendResult CAccountRequests::SendRegister(const stuPcRegistration& registration) {
   const auto request = ticket_wire::ToWire(registration);
-  const E_SendResult result = m_session.SendTrade(E_Msg_PCUserRegister_Req, m_session.StoreUserId(), &request);
+  const E_SendResult result =
+      m_session.SendTrade(E_Msg_PCUserRegister_Req, m_session.StoreUserId(), &request);
   m_session.StampTradeTick();
   return result;
 }

@@ -40,7 +40,8 @@ E_SendResult CLtRequests::CancelListingOrder(int64_t orderNumber, const std::str
 }
 
 E_SendResult CLtRequests::SubmitAddress(const stuLtAddressTicket& address) {
-  return Send(m_store, address.iID != 0 ? E_Msg_Lt_ChangeAddress_Req : E_Msg_Lt_NewAddress_Req, address);
+  return Send(m_store, address.iID != 0 ? E_Msg_Lt_ChangeAddress_Req : E_Msg_Lt_NewAddress_Req,
+              address);
 }
 
 E_SendResult CLtRequests::DeleteAddress(const stuLtAddressTicket& address) {
@@ -61,7 +62,8 @@ E_SendResult CLtRequests::ConfirmStep(const stuLtDeliveryStep& step) {
 E_SendResult CLtRequests::Search(const stuLtSearch& search) {
   const auto built = BuildListingSearch(search.iView, search.iGroupId, search.szGoodsCode);
   if (!built) return E_SendResult::Sent;
-  if (built->iMsgId == E_Msg_Lt_GoodsQuote_Req) return m_store.SendTradeRequest(built->iMsgId, &built->quotes);
+  if (built->iMsgId == E_Msg_Lt_GoodsQuote_Req)
+    return m_store.SendTradeRequest(built->iMsgId, &built->quotes);
   return m_store.SendTradeRequest(built->iMsgId, &built->listings);
 }
 

@@ -21,4 +21,6 @@ E_SendResult COrders::Change(const stuOrderTicket& ticket, int32_t serial) {
   return Send(E_Msg_ChangeOrder_Req, ticket, serial);
 }
 
-E_SendResult COrders::DeletePending(const stuOrderTicket& ticket) { return Send(E_Msg_CancelOrder_Req, ticket, 0); }
+E_SendResult COrders::DeletePending(const stuOrderTicket& ticket) {
+  return Send(E_Msg_CancelOrder_Req, ticket, 0);
+}

@@ -18,7 +18,8 @@ Message Dated(const stuSlUserQuery& query) {
 }
 
 template <class Message>
-E_SendResult SendSpan(CSlDataStore& store, int current, int span, const std::optional<stuSlDateRange>& dates) {
+E_SendResult SendSpan(CSlDataStore& store, int current, int span,
+                      const std::optional<stuSlDateRange>& dates) {
   Message m;
   if (dates) ticket_wire::SetDates(m, *dates);
   return store.SendTradeRequest(dates ? span : current, &m);
@@ -33,28 +34,34 @@ E_SendResult CSlRequests::SubmitOrder(const stuSlOrderTicket& ticket) {
 
 E_SendResult CSlRequests::CancelOrder(const stuSlOrderTicket& ticket) {
   const auto request = ticket_wire::ToWire(ticket);
-  return m_store.SendTradeRequest(ticket.iOrdersn ? E_Msg_Sl_CancelOrder_Req : E_Msg_Sl_CancelAllOrders_Req, &request);
+  return m_store.SendTradeRequest(
+      ticket.iOrdersn ? E_Msg_Sl_CancelOrder_Req : E_Msg_Sl_CancelAllOrders_Req, &request);
 }
 
 E_SendResult CSlRequests::SendPreOrders(const std::vector<stuSlOrderTicket>& tickets) {
   proto::SLOutBatchNewOrderReq batch;
-  for (const stuSlOrderTicket& ticket : tickets) *batch.add_sloutneworderreqs() = ticket_wire::ToWire(ticket);
+  for (const stuSlOrderTicket& ticket : tickets)
+    *batch.add_sloutneworderreqs() = ticket_wire::ToWire(ticket);
   return m_store.SendTradeRequest(E_Msg_Sl_BatchNewOrder_Req, &batch);
 }
 
-E_SendResult CSlRequests::QueryRecords(E_SlRecordList list, const stuSlUserQuery& query, bool history) {
+E_SendResult CSlRequests::QueryRecords(E_SlRecordList list, const stuSlUserQuery& query,
+                                       bool history) {
   switch (list) {
     case SL_LIST_ORDERS: {
       const auto m = Dated<proto::SLOutGetUserOrderReq>(query);
-      return m_store.SendTradeRequest(history ? E_Msg_Sl_HisUserOrder_Req : E_Msg_Sl_UserOrder_Req, &m);
+      return m_store.SendTradeRequest(history ? E_Msg_Sl_HisUserOrder_Req : E_Msg_Sl_UserOrder_Req,
+                                      &m);
     }
     case SL_LIST_TRADES: {
       const auto m = Dated<proto::SLOutGetUserTradesReq>(query);
-      return m_store.SendTradeRequest(history ? E_Msg_Sl_HisUserTrades_Req : E_Msg_Sl_UserTrades_Req, &m);
+      return m_store.SendTradeRequest(
+          history ? E_Msg_Sl_HisUserTrades_Req : E_Msg_Sl_UserTrades_Req, &m);
     }
     case SL_LIST_HOLDS: {
       const auto m = Dated<proto::SLOutGetUserHoldDetailReq>(query);
-      return m_store.SendTradeRequest(history ? E_Msg_Sl_HisHoldSummary_Req : E_Msg_Sl_HoldSummary_Req, &m);
+      return m_store.SendTradeRequest(
+          history ? E_Msg_Sl_HisHoldSummary_Req : E_Msg_Sl_HoldSummary_Req, &m);
     }
     case SL_LIST_HOLD_DETAILS: {
       // The current details go without a body.
@@ -66,7 +73,9 @@ E_SendResult CSlRequests::QueryRecords(E_SlRecordList list, const stuSlUserQuery
   return E_SendResult::NotBuilt;
 }
 
-E_SendResult CSlRequests::RequestFund() { return m_store.SendTradeRequest(E_Msg_Sl_UserFund_Req, nullptr); }
+E_SendResult CSlRequests::RequestFund() {
+  return m_store.SendTradeRequest(E_Msg_Sl_UserFund_Req, nullptr);
+}
 
 E_SendResult CSlRequests::QueryFundFlow(const stuHistoryQuery& query) {
   const auto request = ticket_wire::ToWire(query);
@@ -97,16 +106,18 @@ E_SendResult CSlRequests::CancelPurchase(int64_t purchaseId) {
 }
 
 E_SendResult CSlRequests::QueryPurchases(const std::optional<stuSlDateRange>& span) {
-  return SendSpan<proto::SLOutPurchaseQueryReq>(m_store, E_Msg_Sl_PurchaseQuery_Req, E_Msg_Sl_HisPurchase_Req, span);
+  return SendSpan<proto::SLOutPurchaseQueryReq>(m_store, E_Msg_Sl_PurchaseQuery_Req,
+                                                E_Msg_Sl_HisPurchase_Req, span);
 }
 
 E_SendResult CSlRequests::QueryFilledPurchases(const stuSlDateRange& span) {
-  return SendSpan<proto::SLOutPurchaseQueryReq>(m_store, E_Msg_Sl_FilledPurchase_Req, E_Msg_Sl_FilledPurchase_Req,
-                                                span);
+  return SendSpan<proto::SLOutPurchaseQueryReq>(m_store, E_Msg_Sl_FilledPurchase_Req,
+                                                E_Msg_Sl_FilledPurchase_Req, span);
 }
 
 E_SendResult CSlRequests::QueryPlacements(const std::optional<stuSlDateRange>& span) {
-  return SendSpan<proto::SLOutPlacementQueryReq>(m_store, E_Msg_Sl_Placement_Req, E_Msg_Sl_HisPlacement_Req, span);
+  return SendSpan<proto::SLOutPlacementQueryReq>(m_store, E_Msg_Sl_Placement_Req,
+                                                 E_Msg_Sl_HisPlacement_Req, span);
 }
 
 E_SendResult CSlRequests::RequestPlacementsToConfirm() {

@@ -129,7 +129,8 @@ bool CRegistrationDesk::OnTradeMessage(const uint8_t* packet, std::size_t length
 }
 
 E_SendResult CRegistrationDesk::SendRegisterMessage(CDataProcess& session, const std::string& agent,
-                                                    const std::string& idCode, const std::string& mobile) {
+                                                    const std::string& idCode,
+                                                    const std::string& mobile) {
   proto::OutRegisterMessageReq req;
   req.set_ssagent(base::Utf8ToGbk(agent));
   req.set_ssidcode(base::Utf8ToGbk(idCode));
@@ -137,8 +138,10 @@ E_SendResult CRegistrationDesk::SendRegisterMessage(CDataProcess& session, const
   return SendStoreTradeRequest(session, E_Msg_RegisterMessage_Req, &req, true);
 }
 
-E_SendResult CRegistrationDesk::SendBranchBank(CDataProcess& session, const stuBranchChoice& choice) {
-  if (choice.strBank.empty() || choice.strProvince.empty() || choice.strCity.empty()) return E_SendResult::Sent;
+E_SendResult CRegistrationDesk::SendBranchBank(CDataProcess& session,
+                                               const stuBranchChoice& choice) {
+  if (choice.strBank.empty() || choice.strProvince.empty() || choice.strCity.empty())
+    return E_SendResult::Sent;
   proto::OutBranchBankMessageReq req;
   req.set_ssbankname(base::Utf8ToGbk(choice.strBank));
   req.set_ssprovincename(base::Utf8ToGbk(choice.strProvince));
@@ -146,7 +149,8 @@ E_SendResult CRegistrationDesk::SendBranchBank(CDataProcess& session, const stuB
   return SendStoreTradeRequest(session, E_Msg_BranchBank_Req, &req, true);
 }
 
-E_SendResult CRegistrationDesk::SendRegisterUser(CDataProcess& session, const stuUserRegistration& registration) {
+E_SendResult CRegistrationDesk::SendRegisterUser(CDataProcess& session,
+                                                 const stuUserRegistration& registration) {
   const auto req = ticket_wire::ToWire(registration);
   return SendStoreTradeRequest(session, E_Msg_RegisterUser_Req, &req, true);
 }

@@ -218,9 +218,12 @@ E_SendResult CClientComm::SendData(uint32_t linkId, const std::vector<uint8_t>& 
   if (!m_net) return E_SendResult::NoLink;
   if (bytes.empty()) return E_SendResult::NotBuilt;
   switch (m_net->SendData(linkId, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-    case 0: return E_SendResult::Sent;
-    case kLinkSendOffline: return E_SendResult::LinkDown;
-    default: return E_SendResult::NotQueued;
+    case 0:
+      return E_SendResult::Sent;
+    case kLinkSendOffline:
+      return E_SendResult::LinkDown;
+    default:
+      return E_SendResult::NotQueued;
   }
 }
 

@@ -25,11 +25,12 @@ std::optional<stuListingSearch> BuildListingSearch(int view, std::optional<int64
   return search;
 }
 
-LTOutNewOrderReq BuildListingCancel(int64_t orderNumber, const std::string& clientType, const std::string& userId,
-                                    int64_t memberId) {
+LTOutNewOrderReq BuildListingCancel(int64_t orderNumber, const std::string& clientType,
+                                    const std::string& userId, int64_t memberId) {
   const int64_t user = ParseTradeUserId(userId);
   LTOutNewOrderReq request;
-  request.set_iuid(clientType == "1" ? static_cast<int32_t>(static_cast<uint32_t>(user)) : memberId);
+  request.set_iuid(clientType == "1" ? static_cast<int32_t>(static_cast<uint32_t>(user))
+                                     : memberId);
   request.set_iordersn(orderNumber);
   request.set_eoperatortype(E_OpType_Pc);
   request.set_ioperatorid(user);

@@ -31,8 +31,8 @@ const stuLtHistoryTab* FindLtHistoryTab(int tab) {
   return nullptr;
 }
 
-E_SendResult SendStoreTradeRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body,
-                                   bool stampTick) {
+E_SendResult SendStoreTradeRequest(CDataProcess& session, int msgId,
+                                   const google::protobuf::MessageLite* body, bool stampTick) {
   const E_SendResult result = session.SendTrade(msgId, session.StoreUserId(), body);
   if (stampTick) session.StampTradeTick();
   return result;

@@ -37,13 +37,14 @@ int64_t CDataProcess::StoreUserId() {
   return ParseTradeUserId(m_strUserId);
 }
 
-E_SendResult CDataProcess::SendTrade(int msgId, int64_t headUserId, const google::protobuf::MessageLite* body,
-                                     int32_t serial) {
+E_SendResult CDataProcess::SendTrade(int msgId, int64_t headUserId,
+                                     const google::protobuf::MessageLite* body, int32_t serial) {
   if (m_pComm == nullptr) return E_SendResult::NoLink;
   return m_pComm->SendData(E_LinkId_Trade, BuildTradeFrame(msgId, headUserId, body, serial));
 }
 
-E_SendResult CDataProcess::SendSessionRequest(int msgId, const google::protobuf::MessageLite* body, int32_t serial) {
+E_SendResult CDataProcess::SendSessionRequest(int msgId, const google::protobuf::MessageLite* body,
+                                              int32_t serial) {
   const E_SendResult result = SendTrade(msgId, SessionUserId(), body, serial);
   StampTradeTick();
   return result;
@@ -52,8 +53,12 @@ E_SendResult CDataProcess::SendSessionRequest(int msgId, const google::protobuf:
 E_SendResult CDataProcess::RequestGoods() { return SendSessionRequest(E_Msg_Goods_Req); }
 E_SendResult CDataProcess::RequestFund() { return SendSessionRequest(E_Msg_UserFund_Req); }
 E_SendResult CDataProcess::RequestFundFlow() { return SendSessionRequest(E_Msg_FundFlow_Req); }
-E_SendResult CDataProcess::RequestNoticeTitles() { return SendSessionRequest(E_Msg_NoticeTitle_Req); }
-E_SendResult CDataProcess::RequestMemberPositions() { return SendSessionRequest(E_Msg_MemberPosition_Req); }
+E_SendResult CDataProcess::RequestNoticeTitles() {
+  return SendSessionRequest(E_Msg_NoticeTitle_Req);
+}
+E_SendResult CDataProcess::RequestMemberPositions() {
+  return SendSessionRequest(E_Msg_MemberPosition_Req);
+}
 
 E_SendResult CDataProcess::RequestInOutFunds() {
   {
@@ -114,8 +119,9 @@ E_SendResult CDataProcess::RequestBoardData() {
     if (m_bBoardAwaitsGoods) return E_SendResult::Sent;
     m_iBoardRecv = 0;
   }
-  const E_SendResult result =
-      m_pComm != nullptr ? m_pComm->SendData(E_LinkId_Quote, BuildBoardRequest()) : E_SendResult::NoLink;
+  const E_SendResult result = m_pComm != nullptr
+                                  ? m_pComm->SendData(E_LinkId_Quote, BuildBoardRequest())
+                                  : E_SendResult::NoLink;
   StampQuoteTick();
   return result;
 }

@@ -133,7 +133,8 @@ proto::OutRegisterUserReq ToWire(const stuUserRegistration& r) {
   SetAnsiIf(r.szPostcode, [&](std::string v) { m.set_szpostcode(std::move(v)); });
   SetAnsiIf(r.szAddress, [&](std::string v) { m.set_szaddress(std::move(v)); });
   for (const std::string& answer : r.answers) m.add_answers(answer);
-  if (r.eChannel && proto::E_Channel_IsValid(*r.eChannel)) m.set_echannel(As<proto::E_Channel>(*r.eChannel));
+  if (r.eChannel && proto::E_Channel_IsValid(*r.eChannel))
+    m.set_echannel(As<proto::E_Channel>(*r.eChannel));
   SetAnsiIf(r.ssBanksCode, [&](std::string v) { m.set_ssbankscode(std::move(v)); });
   SetAnsiIf(r.szBank, [&](std::string v) { m.set_szbank(std::move(v)); });
   SetAnsiIf(r.szBankprovince, [&](std::string v) { m.set_szbankprovince(std::move(v)); });

@@ -81,6 +81,6 @@ class CDuiLoginDlg : public CDuiHandler {
   std::atomic<uint32_t> m_dwStartTick{0};
   int m_iSignUpMode = 0;
   CDuiWindowPost m_post;
-  bool m_bApplying = false;  // dialog thread
+  bool m_bApplying = false;   // dialog thread
   bool m_bLookAgain = false;  // dialog thread
 };

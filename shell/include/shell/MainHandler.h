@@ -2,9 +2,6 @@
 // line, the clock, the session's queued texts and the orderly close.
 #pragma once
 
-#include "shell/spot/SpotMainContent.h"
-#include "toolkit/DuiSessionShell.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -18,10 +15,12 @@
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
+#include "session/SendResult.h"
 #include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
-#include "session/SendResult.h"
 #include "shell/NavMap.h"
+#include "shell/spot/SpotMainContent.h"
+#include "toolkit/DuiSessionShell.h"
 
 class CDlgBase;
 class CDataProcess;

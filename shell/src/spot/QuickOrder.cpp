@@ -17,7 +17,6 @@
 #include "shell/spot/SpotTexts.h"
 #include "toolkit/UnsentBox.h"
 
-
 namespace {
 
 std::string Qty(double v) {

@@ -6,13 +6,13 @@
 #include <mutex>
 
 #include "base/TickCount.h"
+#include "charts/ChartRequests.h"
 #include "session/DataProcess.h"
 #include "session/LinkEventView.h"
 #include "session/QuoteBytes.h"
 #include "session/WireText.h"
 #include "session/quote/QuoteReaders.h"
 #include "session/sl/SlRecords.h"
-#include "charts/ChartRequests.h"
 
 namespace {
 

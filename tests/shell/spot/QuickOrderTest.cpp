@@ -1,11 +1,11 @@
 #include <future>
 
 #include "SpotFixture.h"
+#include "TradeFrameRecorder.h"
 #include "dui/DuiButton.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "shell/spot/QuickOrder.h"
 #include "shell/spot/SpotTexts.h"
-#include "TradeFrameRecorder.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ TEST_F(QuickOrderTest, SellAndBuyOrdersCarryTheirSideDeviationAndQuantity) {
 
 TEST_F(QuickOrderTest, ARefusedConfirmationSendsNothing) {
   Tick(dlg, "checkbutton1", true);
-  auto result = std::async(std::launch::async, [&] { return SendQuickOrder(dlg, session, "AG", true); });
+  auto result =
+      std::async(std::launch::async, [&] { return SendQuickOrder(dlg, session, "AG", true); });
   std::string text;
   ASSERT_TRUE(driver.AnswerMessageBox(IDNO, &text));
   EXPECT_FALSE(result.get());

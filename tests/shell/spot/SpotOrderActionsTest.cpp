@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "SpotFixture.h"
+#include "TradeFrameRecorder.h"
 #include "base/Gbk.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "shell/spot/SpotOrderActions.h"
-#include "TradeFrameRecorder.h"
 
 namespace {
 

@@ -14,7 +14,11 @@
 class CDataProcess;
 
 // The markets of the account dialogs' market choice.
-enum E_AccountMarket { ACCOUNT_MARKET_SPOT = 0, ACCOUNT_MARKET_LISTING = 1, ACCOUNT_MARKET_ISSUE = 2 };
+enum E_AccountMarket {
+  ACCOUNT_MARKET_SPOT = 0,
+  ACCOUNT_MARKET_LISTING = 1,
+  ACCOUNT_MARKET_ISSUE = 2
+};
 
 class CAccountRequests {
  public:

@@ -138,7 +138,7 @@ struct stuUserRegistration {
   std::optional<std::string> szPostcode;
   std::optional<std::string> szAddress;
   std::vector<std::string> answers;  // digits (ASCII)
-  std::optional<int32_t> eChannel;    // sent only when the wire knows the channel
+  std::optional<int32_t> eChannel;   // sent only when the wire knows the channel
   std::optional<std::string> ssBanksCode;
   std::optional<std::string> szBank;
   std::optional<std::string> szBankprovince;

@@ -73,7 +73,8 @@ class CRegistrationDesk {
                                           const std::string& idCode, const std::string& mobile);
   // 50021; nothing is sent (and Sent said) unless all three are given.
   static E_SendResult SendBranchBank(CDataProcess& session, const stuBranchChoice& choice);
-  static E_SendResult SendRegisterUser(CDataProcess& session, const stuUserRegistration& registration);
+  static E_SendResult SendRegisterUser(CDataProcess& session,
+                                       const stuUserRegistration& registration);
 
  private:
   base::CriticalSection m_cs;  // held across a call into the wizard

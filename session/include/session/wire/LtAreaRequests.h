@@ -22,5 +22,7 @@ std::optional<stuListingSearch> BuildListingSearch(int view, std::optional<int64
 // The cancel of an own order or counter-offer (100005): a client (type "1")
 // sends its user id in 32 bits, a member its member id; the operator is the
 // user, at a PC.
-QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq BuildListingCancel(int64_t orderNumber, const std::string& clientType,
-                                                                const std::string& userId, int64_t memberId);
+QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq BuildListingCancel(int64_t orderNumber,
+                                                                const std::string& clientType,
+                                                                const std::string& userId,
+                                                                int64_t memberId);

@@ -23,7 +23,8 @@ stuSenderIds CloseSenderIds(const std::string& type, const std::string& typeD, i
 
 class CSpotOrderActions {
  public:
-  CSpotOrderActions(CDataProcess& session, CDlgBase* parent) : m_session(session), m_pParent(parent) {}
+  CSpotOrderActions(CDataProcess& session, CDlgBase* parent)
+      : m_session(session), m_pParent(parent) {}
 
   // Every position: two confirmations, then 80005 with order number -1.
   bool CloseAll();
