@@ -267,6 +267,10 @@ TEST_F(OrderDlgFixture, AnOrderThatCannotGoOutIsToldAtOnceAndTheFormStays) {
   ASSERT_NE(dlg, nullptr);
   comm->UnLinkAll();
   ASSERT_TRUE(driver.Click(dlg, "btn.ask"));
+  CDlgBase* box = driver.WaitForDialog("dlg_msgbox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(driver.WaitForModal(box));
+  Render(box, "dlg_order_unsent");
   std::string text;
   ASSERT_TRUE(driver.AnswerMessageBox(IDOK, &text));
   EXPECT_NE(text.find("连接已断开"), std::string::npos) << text;

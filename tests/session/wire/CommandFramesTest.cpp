@@ -273,7 +273,7 @@ TEST_F(CommandFramesTest, ARequestThatDidNotGoOutSaysWhy) {
     EXPECT_TRUE(texts.insert(SendFailureText(r)).second) << static_cast<int>(r);
   EXPECT_NE(SendFailureText(E_SendResult::LinkDown).find("连接已断开"), std::string::npos);
   EXPECT_NE(SendFailureText(E_SendResult::LinkDown).find("检查网络连接"), std::string::npos);
-  EXPECT_NE(QuoteSendFailureText(E_SendResult::LinkDown).find("行情服务器"), std::string::npos);
+  EXPECT_NE(QuoteSendFailureText(E_SendResult::LinkDown).find("行情连接"), std::string::npos);
 }
 
 TEST_F(CommandFramesTest, BankRequestsWaitForTheLinkTheSessionKnowsToBeUp) {
