@@ -8,7 +8,6 @@
 #include "WorkbookReader.h"
 #include "account/AccountOpeners.h"
 #include "account/DuiReportControls.h"
-#include "dui/DuiInputs.h"
 #include "dui/DuiScrollArea.h"
 #include "exchange_sim/SimReportAnswer.h"
 #include "gfx/Canvas.h"
@@ -215,7 +214,8 @@ TEST_F(AccountDialogs, TheCustomerReportShowsTheAskedSectionsAndSavesThem) {
   ASSERT_NE(area, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return area->GetContentHeight() > area->GetRect().Height(); }));
   Render(dlg, "ReportShowAll");
-  ASSERT_TRUE(DuiInputs::Scroll(page, 10));
+  const CRect view = area->GetRect();
+  ASSERT_TRUE(driver.Wheel(dlg, (view.left + view.right) / 2, (view.top + view.bottom) / 2, 10));
   EXPECT_EQ(area->GetScrollTop(), 10 * CDuiScrollArea::kPixelsPerRow);
   EXPECT_EQ(page->GetRect().top, area->GetRect().top + 1 - area->GetScrollTop());
   Render(dlg, "ReportShowScrolled");

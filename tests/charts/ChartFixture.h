@@ -17,7 +17,6 @@
 
 #include "charts/DuiTradeChart.h"
 #include "dui/DuiDriver.h"
-#include "dui/DuiInputs.h"
 #include "dui/DuiSystem.h"
 #include "session/ShellServices.h"
 #include "zelkova/FormulaFace.h"
@@ -176,6 +175,18 @@ class ChartFixture : public ::testing::Test {
     c->Invalidate();
     ASSERT_TRUE(driver.WaitFor([&] { return c->FrameCount() > n && c->RenderIdle(); }));
   }
+  // Input at a point of the chart (in its own coordinates) through its
+  // window's input entry; key carries the wheel's direction.
+  bool Mouse(CDuiTradeChart* c, DuiInput::Kind kind, int x, int y, UINT key = 0) {
+    DuiInput in;
+    in.kind = kind;
+    in.x = c->GetRect().left + x;
+    in.y = c->GetRect().top + y;
+    in.key = key;
+    return driver.Inject(dlg, in);
+  }
+  // A key pressed while the chart has the focus.
+  bool Key(CDuiTradeChart* c, UINT key) { return driver.Focus(dlg, c->GetName()) && driver.PressKey(dlg, key); }
   std::string PngPath(const std::string& name) {
     const char* dir = std::getenv("KORVANE_CHART_PNG_DIR");
     return std::string(dir ? dir : "/tmp") + "/" + name + ".png";

@@ -103,9 +103,9 @@ TEST_F(PriceViews, AFlatDayAtTenSpansElevenToNineWithTheLineOnTheMiddleRow) {
   }
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_timeshare_flat")));
   // The cross with its information box, and Page Down asking for the next goods.
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, 500, 200));
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, 500, 200));
-  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kPageDown));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDblClk, 500, 200));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::MouseMove, 500, 200));
+  ASSERT_TRUE(Key(c, ChartKeys::kPageDown));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("ShowAdjacentGoods").empty(); }));
   auto next = owner.Calls("ShowAdjacentGoods")[0];
   EXPECT_EQ(next.text, "FS01");
@@ -300,7 +300,7 @@ TEST_F(PriceViews, AClickOnAnIndicatorNameSetsThatPanesIndicator) {
     x = (kdj->area.left + kdj->area.right) / 2;
     y = (kdj->area.top + kdj->area.bottom) / 2;
   }
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDown, x, y));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDown, x, y));
   ASSERT_TRUE(driver.WaitFor([&] {
     std::lock_guard lk(c->ChartLock());
     stuIndexDesc* sub = c->KLine().Data()->FindIndicatorById(c->KLine().Data()->subId);
@@ -338,11 +338,11 @@ TEST_F(PriceViews, QuoteListPagingKeysAndClicks) {
     x = list.DrawRect().left + 80;
     y = list.DrawRect().top + 20 + 25 + 12;  // the second row
   }
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDown, x, y));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDown, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartMouse").empty(); }));
   EXPECT_EQ(owner.Calls("OnChartMouse")[0].args, (std::vector<int64_t>{4, 513, 0}));
   EXPECT_EQ(c->GetSelectedCode(), "Q2");
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartGoods").empty(); }));
   auto open = owner.Calls("OnChartGoods")[0];
   EXPECT_EQ(open.text, "Q2");
@@ -381,8 +381,8 @@ TEST_F(PriceViews, TickViewPicture) {
   c->RefreshFromTime(0);
   c->SetChartType(1);
   Settle(c);
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, 400, 300));
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, 400, 300));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDblClk, 400, 300));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::MouseMove, 400, 300));
   ASSERT_TRUE(driver.WaitFor([&] { return c->RenderIdle(); }));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_ticks")));

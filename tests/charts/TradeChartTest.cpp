@@ -222,31 +222,31 @@ TEST_F(TradeChart, WheelEscapeDoubleClickAndKeysReachTheOwner) {
     y = (c->KLine().MainPane().top + c->KLine().MainPane().bottom) / 2;
     lastDay = d->visibleKeys.back();
   }
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::Wheel, x, y, 1));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::Wheel, x, y, 1));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("ShowAdjacentGoods").empty(); }));
   auto adj = owner.Calls("ShowAdjacentGoods")[0];
   EXPECT_EQ(adj.text, "FS01");
   EXPECT_EQ(adj.args, (std::vector<int64_t>{1, 0}));
 
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartMouse").empty(); }));
   auto dbl = owner.Calls("OnChartMouse")[0];
   EXPECT_EQ(dbl.args, (std::vector<int64_t>{3, 515, 0, int64_t(lastDay)}));
 
-  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kEscape));
+  ASSERT_TRUE(Key(c, ChartKeys::kEscape));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartData").empty(); }));
   auto esc = owner.Calls("OnChartData")[0];
   EXPECT_EQ(esc.args, (std::vector<int64_t>{105, 8}));
   EXPECT_EQ(esc.bytes, (std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0xE8, 0x03}));  // first row 1, 1000 rows
 
-  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kEnter));
+  ASSERT_TRUE(Key(c, ChartKeys::kEnter));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartGoods").empty(); }));
   auto enter = owner.Calls("OnChartGoods")[0];
   EXPECT_EQ(enter.args, (std::vector<int64_t>{100, 1, 800, 0, 0}));
   EXPECT_EQ(enter.text, "");
   ASSERT_TRUE(driver.WaitFor([&] { return c->GetChartType() == 2; }));
 
-  ASSERT_TRUE(DuiInputs::Key(c, 'A'));
+  ASSERT_TRUE(Key(c, 'A'));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartChar").empty(); }));
   EXPECT_EQ(owner.Calls("OnChartChar")[0].args[0], 'A');
   EXPECT_FALSE(owner.CalledUnderChartLock());
@@ -260,7 +260,7 @@ TEST_F(TradeChart, OlderBarsAreAskedForAfterTheLockIsReleased) {
   c->SelectGoods(&g, 100, &h);
   FeedDays(c, 10);
   Settle(c);
-  ASSERT_TRUE(DuiInputs::Key(c, ChartKeys::kLeft));
+  ASSERT_TRUE(Key(c, ChartKeys::kLeft));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("RequestChart").empty(); }));
   EXPECT_EQ(owner.Calls("RequestChart")[0].args, (std::vector<int64_t>{100, 100, 10}));
   EXPECT_FALSE(owner.CalledUnderChartLock());
@@ -281,10 +281,10 @@ TEST_F(TradeChart, MovingTheMouseOnlyComposesTheOverlay) {
     y = (c->KLine().MainPane().top + c->KLine().MainPane().bottom) / 2;
     x = c->KLine().Data()->area.left + 5 * c->KLine().Data()->barPitch + 3;
   }
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::MouseMove, x, y));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::MouseMove, x, y));
   ASSERT_TRUE(WaitFrame(c, frames));
   EXPECT_EQ(c->StaticRenderCount(), statics);
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));  // the cross and information box
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));  // the cross and information box
   ASSERT_TRUE(driver.WaitFor([&] { return c->FrameCount() > frames + 1; }));
   Settle(c);
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_kline_cursor")));
@@ -375,7 +375,7 @@ TEST_F(TradeChart, ADoubleClickOnThePanelsDealsAsksForTheDealList) {
     x = (t.left + t.right) / 2;
     y = (t.top + t.bottom) / 2;
   }
-  ASSERT_TRUE(DuiInputs::Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(Mouse(c, DuiInput::Kind::LButtonDblClk, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return !owner.Calls("OnChartData").empty(); }));
   auto req = owner.Calls("OnChartData")[0];
   EXPECT_EQ(req.args, (std::vector<int64_t>{115, 12}));

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "dui/DuiDriver.h"
-#include "dui/DuiInputs.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "dui/SdlBackend.h"
 

@@ -58,7 +58,7 @@ class ComboDropListTest : public DuiFixture {
   // Every event before this click has reached the handlers once it has.
   void Flush() {
     size_t before = h->Count("combo.code", MSG_BUTTON_UP);
-    ASSERT_TRUE(DuiInputs::Click(code, 230, 20));
+    ASSERT_TRUE(driver.ClickAt(dlg, 230, 20));
     ASSERT_TRUE(driver.WaitFor([&] { return h->Count("combo.code", MSG_BUTTON_UP) == before + 1; }));
   }
   CDlgBase* dlg = nullptr;
@@ -112,18 +112,18 @@ TEST_F(ComboDropListTest, ClickingAnItemSelectsItOnceClosesTheListAndShowsItsTex
   EXPECT_FALSE(driver.ClickComboItem(dlg, "combo.market", 1));  // closed
 }
 
-TEST_F(ComboDropListTest, OutsideClicksAndEscapeCloseWithoutChange) {
+TEST_F(ComboDropListTest, OutsideClicksAndEscapeCloseWithoutChangeAndTheClickStillActs) {
   ModalRun run(dlg, driver);
   struct Case {
     const char* what;
     std::function<bool()> close;
   };
   const Case cases[] = {
-      {"empty area", [&] { return DuiInputs::ClickAt(dlg, 150, 200); }},
-      {"another control by point", [&] { return DuiInputs::ClickAt(dlg, 340, 135); }},
+      {"empty area", [&] { return driver.ClickAt(dlg, 150, 200); }},
+      {"another control by point", [&] { return driver.ClickAt(dlg, 340, 135); }},
       {"another control by name", [&] { return driver.Click(dlg, "btn.ok"); }},
       {"the box again", [&] { return driver.Click(dlg, "combo.market"); }},
-      {"escape", [&] { return driver.PressKey(dlg, DuiInputs::KEY_ESCAPE); }},
+      {"escape", [&] { return driver.PressKey(dlg, DuiKey::Escape); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,21 +137,22 @@ TEST_F(ComboDropListTest, OutsideClicksAndEscapeCloseWithoutChange) {
   }
   Flush();
   EXPECT_EQ(h->Count("combo.market", MSG_COMBO_SELECT), 0u);
-  EXPECT_EQ(h->Count("btn.ok", MSG_BUTTON_UP), 0u);  // the click that closed the list went nowhere else
+  // The clicks that closed the list on the way to the button pressed it too.
+  EXPECT_EQ(h->Count("btn.ok", MSG_BUTTON_UP), 2u);
   EXPECT_EQ(market->GetSelectItem(), 0);
   EXPECT_TRUE(dlg->IsInModalLoop());
   // With no list open, Escape ends the window as before.
-  ASSERT_TRUE(driver.PressKey(dlg, DuiInputs::KEY_ESCAPE));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Escape));
   EXPECT_EQ(run.result.get(), IDCANCEL);
 }
 
 TEST_F(ComboDropListTest, AnEditableBoxOpensFromItsButtonAndShowsEightItemsByDefault) {
   ModalRun run(dlg, driver);
   for (int i = 0; i < 20; ++i) code->AddItem("AG" + std::to_string(100 + i));
-  ASSERT_TRUE(DuiInputs::Click(code, 260, 20));  // the field takes the caret
+  ASSERT_TRUE(driver.ClickAt(dlg, 260, 20));  // the field takes the caret
   EXPECT_FALSE(code->IsDropListOpen());
   EXPECT_EQ(dlg->GetFocusControl().get(), code);
-  ASSERT_TRUE(DuiInputs::Click(code, 385, 20));
+  ASSERT_TRUE(driver.ClickAt(dlg, 385, 20));
   ASSERT_TRUE(code->IsDropListOpen());
   EXPECT_EQ(code->GetDropVisibleCount(), 8);
   EXPECT_EQ(code->GetDropListRect(), (CRect{220, 36, 390, 36 + 8 * 22 + 2}));
@@ -177,21 +178,25 @@ TEST_F(ComboDropListTest, ALongListNearTheBottomOpensAboveAndScrolls) {
   ASSERT_TRUE(top.Valid());
   EXPECT_EQ(top.Count({11, 179, 190, 259}, IsRed), 0);
 
-  ASSERT_TRUE(DuiInputs::ScrollAt(dlg, 100, 200, 3));
+  ASSERT_TRUE(driver.Wheel(dlg, 100, 200, 1));  // three items a notch
   EXPECT_EQ(low->GetDropTopItem(), 3);
-  ASSERT_TRUE(DuiInputs::Scroll(low, 1000));  // the wheel stops at the last page
+  ASSERT_TRUE(driver.Wheel(dlg, 100, 200, 400));  // the wheel stops at the last page
   EXPECT_EQ(low->GetDropTopItem(), 26);
 
   Picture end(driver, dlg);
   ASSERT_TRUE(end.Valid());
-  // Item 28 is the third row; the scroll bar's thumb sits at the bottom of its track.
+  // Item 28 is the third row; the scroll bar's thumb sits at the bottom of
+  // its track, between the arrows.
   EXPECT_GT(end.Count({11, 219, 190, 239}, IsRed), 10);
-  EXPECT_NE(end.At(203, 255), end.At(203, 182));
+  EXPECT_NE(end.At(202, 240), end.At(202, 197));
 
-  // A click in the scroll bar's track above the thumb pages up.
-  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 203, 182));
+  // A click in the scroll bar's track above the thumb pages up, one on an arrow steps.
+  ASSERT_TRUE(driver.ClickAt(dlg, 202, 197));
   EXPECT_EQ(low->GetDropTopItem(), 22);
-  ASSERT_TRUE(DuiInputs::Scroll(low, 4));
+  ASSERT_TRUE(driver.ClickAt(dlg, 202, 184));
+  EXPECT_EQ(low->GetDropTopItem(), 21);
+  EXPECT_TRUE(low->IsDropListOpen());
+  ASSERT_TRUE(driver.Wheel(dlg, 100, 200, 2));
   ASSERT_TRUE(driver.ClickComboItem(dlg, "combo.low", 28));
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("combo.low", MSG_COMBO_SELECT) == 1; }));
   EXPECT_EQ(low->GetComboValue(), "28");

@@ -124,8 +124,10 @@ TEST_F(ControlsTest, ComboBoxItemsValuesAndTyping) {
   combo->AddItem("AG100", "AG100", "白银");
   combo->SetComboValue("AG100");
   EXPECT_EQ(combo->GetEditText(), "AG100");
-  // A drop list refuses typing.
-  EXPECT_FALSE(combo->ApplyTyping("x", true));
+  // A drop list refuses typing over its text.
+  dlg->ShowWindow(SW_SHOW);
+  EXPECT_FALSE(driver.TypeText(dlg, "combo.a", "x"));
+  EXPECT_EQ(combo->GetEditText(), "AG100");
 }
 
 TEST_F(ControlsTest, RadioGroupsCheckOneAtATime) {
@@ -207,6 +209,7 @@ class CustomChart : public CControlBase {
   static CControlBase* CreateByTag(const std::string& tag, CDlgBase* dlg, CDuiObject* parent) {
     return tag == GetTag() ? new CustomChart(dlg, parent) : nullptr;
   }
+  bool TakesRawInput() const override { return true; }
   void OnInput(const DuiInput& in) override {
     lastX = in.x;
     inputThread = std::this_thread::get_id();
@@ -232,7 +235,11 @@ TEST_F(ControlsTest, ProgramControlsJoinTheFactoryByExactTag) {
     return dlg->DoModal();
   });
   ASSERT_TRUE(driver.WaitForModal(dlg));
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDown, 33, 4));
+  DuiInput press;
+  press.kind = DuiInput::Kind::LButtonDown;
+  press.x = chart->GetRect().left + 33;
+  press.y = chart->GetRect().top + 4;
+  ASSERT_TRUE(driver.Inject(dlg, press));
   auto* c = static_cast<CustomChart*>(chart);
   ASSERT_TRUE(driver.WaitFor([&] { return c->lastX.load() == 33; }));
   dlg->EndDialog(1);

@@ -81,19 +81,18 @@ TEST_F(DatePickerTest, TypingADateSetsItAndOtherTextLeavesTheDateShownAgain) {
   EXPECT_EQ(begin->GetTitle(), "2025-01-07");  // shown in the one form once the field is left
 
   // Half a date: the value stays, and the field shows it again on leaving.
-  ASSERT_TRUE(driver.Focus(dlg, "date.begin"));
-  ASSERT_TRUE(DuiInputs::TypeText(begin, "2025-02-3", true));
+  ASSERT_TRUE(driver.TypeText(dlg, "date.begin", "2025-02-3"));
   EXPECT_EQ(begin->GetTime(), (DuiDate{2025, 2, 3}));
-  ASSERT_TRUE(DuiInputs::TypeText(begin, "2025-02-31", true));
+  ASSERT_TRUE(driver.TypeText(dlg, "date.begin", "2025-02-31"));
   EXPECT_EQ(begin->GetTime(), (DuiDate{2025, 2, 3}));
-  EXPECT_FALSE(DuiInputs::TypeText(begin, "abc", false));  // letters never go in
-  dlg->SetFocusControl(nullptr);  // the person moves on
+  EXPECT_FALSE(driver.Type(dlg, "abc"));  // letters never go in
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Tab));  // the person moves on
+  EXPECT_NE(dlg->GetFocusControl().get(), begin);
   EXPECT_EQ(begin->GetTitle(), "2025-02-03");
 
   // Editing keys keep the date in step: deleting the last digit of the day.
-  ASSERT_TRUE(driver.Focus(dlg, "date.begin"));
-  ASSERT_TRUE(DuiInputs::TypeText(begin, "2025-02-13", true));
-  ASSERT_TRUE(begin->ApplyEditKey(8, false, false));
+  ASSERT_TRUE(driver.TypeText(dlg, "date.begin", "2025-02-13"));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Back));
   EXPECT_EQ(begin->GetTime(), (DuiDate{2025, 2, 1}));
 
   // Up and Down step a day, over the month's and the year's turns.
@@ -105,7 +104,7 @@ TEST_F(DatePickerTest, TypingADateSetsItAndOtherTextLeavesTheDateShownAgain) {
                {{2025, 1, 1}, 40, {2024, 12, 31}}, {{2023, 3, 1}, 40, {2023, 2, 28}}};
   for (const auto& s : steps) {
     ASSERT_TRUE(begin->SetTime(s.from));
-    ASSERT_TRUE(begin->ApplyEditKey(s.key, false, false));
+    ASSERT_TRUE(driver.PressKey(dlg, s.key));
     EXPECT_EQ(begin->GetTime(), s.to) << CDuiDateTime::FormatDate(s.from);
     EXPECT_EQ(begin->GetTitle(), CDuiDateTime::FormatDate(s.to));
   }
@@ -122,7 +121,7 @@ TEST_F(DatePickerTest, ADisabledPickerTakesNoInput) {
 
 TEST_F(DatePickerTest, TheCalendarOpensUnderTheFieldStepsMonthsAndPicksADay) {
   ModalRun run(dlg, driver);
-  ASSERT_TRUE(DuiInputs::Click(begin, 200, 23));  // the drop button
+  ASSERT_TRUE(driver.ClickAt(dlg, 200, 23));  // the drop button
   ASSERT_TRUE(begin->IsDropListOpen());
   const CRect panel = begin->GetDropListRect();
   EXPECT_EQ(panel.left, 74);
@@ -149,11 +148,11 @@ TEST_F(DatePickerTest, TheCalendarOpensUnderTheFieldStepsMonthsAndPicksADay) {
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("date.begin", MSG_COMBO_SELECT) == 1; }));
 
   // The wheel steps months; a click outside closes without a change.
-  ASSERT_TRUE(DuiInputs::Click(begin, 200, 23));
-  ASSERT_TRUE(DuiInputs::ScrollAt(dlg, 150, 150, 3));
+  ASSERT_TRUE(driver.ClickAt(dlg, 200, 23));
+  ASSERT_TRUE(driver.Wheel(dlg, 150, 150, 1));
   EXPECT_EQ(begin->GetShownMonth(), 1);
   EXPECT_EQ(begin->GetShownYear(), 2024);
-  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 460, 150));
+  ASSERT_TRUE(driver.ClickAt(dlg, 460, 150));
   EXPECT_FALSE(begin->IsDropListOpen());
   EXPECT_EQ(begin->GetTime(), (DuiDate{2023, 12, 30}));
 }
@@ -184,7 +183,7 @@ TEST_F(DatePickerTest, GridCheckBoxesToggleOnAClickAndReadBack) {
   // A click on the row elsewhere selects it and leaves its box alone.
   CRect box;
   ASSERT_TRUE(grid->GetCheckRect(2, box));
-  ASSERT_TRUE(DuiInputs::Click(grid, box.right + 100, box.top + 5));
+  ASSERT_TRUE(driver.ClickAt(dlg, box.right + 100, box.top + 5));
   EXPECT_FALSE(grid->GetRowCheck(2));
   EXPECT_EQ(grid->GetSelectRow(), 2);
 

@@ -154,19 +154,20 @@ TEST_F(DriverTest, ClicksByPointHitTheTopControlAndMoveTheFocus) {
   DuiSystem::AddHandler(dlg, h);
   ModalRun run(dlg, driver);
   // The tab's page button lies over the tab control's page area.
-  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 60, 200));
+  ASSERT_TRUE(driver.ClickAt(dlg, 60, 200));
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("page.btn", MSG_BUTTON_UP) == 1; }));
   // A grid row by point selects it.
-  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 50, 370));
+  ASSERT_TRUE(driver.ClickAt(dlg, 50, 370));
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("gridctrl_order", MSG_BUTTON_SELECT) == 1; }));
   EXPECT_EQ(dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("gridctrl_order"))->GetSelectRow(), 1);
-  // An edit clicked takes the typing; a button does not take the focus.
-  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 200, 55));
-  ASSERT_TRUE(DuiInputs::ClickAt(dlg, 20, 50));
+  // An edit clicked takes the typing at the caret, which the click put after
+  // the text; a button does not take the focus.
+  ASSERT_TRUE(driver.ClickAt(dlg, 380, 55));
+  ASSERT_TRUE(driver.ClickAt(dlg, 20, 50));
   EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl("edit.a"));
-  ASSERT_TRUE(DuiInputs::TypeIntoFocus(dlg, "99"));
+  ASSERT_TRUE(driver.Type(dlg, "99"));
   EXPECT_EQ(driver.GetControlTitle(dlg, "edit.a"), "输入框99");
   // Nothing is hit outside every control.
-  EXPECT_FALSE(DuiInputs::ClickAt(dlg, 395, 250));
+  EXPECT_FALSE(driver.ClickAt(dlg, 395, 250));
   run.End();
 }

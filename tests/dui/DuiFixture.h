@@ -14,7 +14,7 @@
 #include <string>
 
 #include "dui/DuiDriver.h"
-#include "dui/DuiInputs.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 
 inline std::string TestSkinFolder() {

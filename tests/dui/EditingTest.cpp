@@ -89,13 +89,13 @@ TEST_F(EditingTest, TabMovesFocusInLayoutOrderSkippingWhatCannotTakeIt) {
   // The layout's focusable controls: three edits; the read-only one still takes the focus.
   const char* forward[] = {"edit.user", "edit.pwd", "edit.ro", "edit.user"};
   for (const char* name : forward) {
-    ASSERT_TRUE(DuiInputs::MoveFocus(dlg, false));
+    ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Tab));
     EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl(name)) << name;
   }
-  ASSERT_TRUE(DuiInputs::MoveFocus(dlg, true));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Tab, DuiInput::kShift));
   EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl("edit.ro"));
   dlg->GetControl("edit.pwd")->SetVisible(FALSE);
-  ASSERT_TRUE(DuiInputs::MoveFocus(dlg, true));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Tab, DuiInput::kShift));
   EXPECT_EQ(dlg->GetFocusControl().get(), dlg->GetControl("edit.user"));
 }
 
@@ -146,13 +146,13 @@ TEST_F(EditingTest, PopupGoesAwayOnEscapeOrAClickElsewhere) {
   ASSERT_TRUE(second.LoadXmlFile("menu_TgCHD", owner, {300, 100}));
   first.ShowWindow(SW_SHOW);
   second.ShowWindow(SW_SHOW);
-  EXPECT_TRUE(DuiInputs::KeyDown(second.GetWindow(), DuiInputs::KEY_ESCAPE));
+  EXPECT_TRUE(driver.PressKey(second.GetWindow(), DuiKey::Escape));
   EXPECT_FALSE(second.GetWindow()->IsWindowVisible());
   EXPECT_TRUE(first.GetWindow()->IsWindowVisible());
   // A click on the popup itself keeps it; a click elsewhere hides it.
-  EXPECT_FALSE(DuiInputs::DismissPopups(first.GetWindow()));
+  EXPECT_FALSE(CDlgBase::DismissPopups(first.GetWindow()));
   EXPECT_TRUE(first.GetWindow()->IsWindowVisible());
-  EXPECT_TRUE(DuiInputs::DismissPopups(owner));
+  EXPECT_TRUE(CDlgBase::DismissPopups(owner));
   EXPECT_FALSE(first.GetWindow()->IsWindowVisible());
   EXPECT_TRUE(owner->IsWindowVisible());
 }

@@ -83,12 +83,15 @@ TEST_F(RenderTest, LongGridPaintsOnlyTheRowsThatFit) {
   auto* grid = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("gridctrl_quote"));
   for (int r = 0; r < 1000; ++r) grid->SetSubItem(grid->InsertRow(-1), 0, "R" + std::to_string(r));
   dlg->ShowWindow(SW_SHOW);
-  // The wheel scrolls by rows and stops at the last row.
-  ASSERT_TRUE(DuiInputs::Scroll(grid, 498));
-  ASSERT_TRUE(DuiInputs::Scroll(grid, 2));
-  EXPECT_EQ(grid->GetTopRow(), 500);
-  ASSERT_TRUE(DuiInputs::Scroll(grid, 5000));
-  EXPECT_EQ(grid->GetTopRow(), 999);
+  // The wheel scrolls three rows a notch and stops at the last page.
+  const CRect rc = grid->GetRect();
+  const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+  ASSERT_TRUE(driver.Wheel(dlg, x, y, 166));
+  ASSERT_TRUE(driver.Wheel(dlg, x, y, 1));
+  EXPECT_EQ(grid->GetTopRow(), 501);
+  ASSERT_TRUE(driver.Wheel(dlg, x, y, 5000));
+  // 700 px high, 26 px header, 22 px rows: 30 whole rows show.
+  EXPECT_EQ(grid->GetTopRow(), 1000 - (700 - 26) / 22);
   grid->SetTopRow(500);
   gfx::RecordingCanvas rec;
   dlg->Paint(rec);

@@ -99,7 +99,7 @@ TEST_F(WebViewTest, WebLinksGoToTheOpenerOnTheLoopThreadOthersStayLocal) {
   // Clicks down the page's left column meet every link: the web address,
   // "javascript:", "file://", "../" and, last, a page of the same folder.
   CRect rc = web->GetRect();
-  for (int y = 0; y < rc.Height(); y += 4) DuiInputs::ClickAt(dlg, rc.left + 20, rc.top + y);
+  for (int y = 0; y < rc.Height(); y += 4) driver.ClickAt(dlg, rc.left + 20, rc.top + y);
   ASSERT_TRUE(driver.WaitFor([&] {
     std::lock_guard lk(m);
     return !opened.empty();
@@ -137,13 +137,14 @@ TEST_F(WebViewTest, WheelScrollsALongPageWithinItsLength) {
   web->SetHtml(html + "</body></html>");
   CHeadlessBackend::RenderWindow(dlg);
   CRect rc = web->GetRect();
-  EXPECT_TRUE(DuiInputs::ScrollAt(dlg, rc.left + 50, rc.top + 50, 3));
+  // Three lines of 20 pixels a notch.
+  EXPECT_TRUE(driver.Wheel(dlg, rc.left + 50, rc.top + 50, 1));
   EXPECT_EQ(web->GetScrollTop(), 60);
-  EXPECT_TRUE(DuiInputs::ScrollAt(dlg, rc.left + 50, rc.top + 50, -10));
+  EXPECT_TRUE(driver.Wheel(dlg, rc.left + 50, rc.top + 50, -4));
   EXPECT_EQ(web->GetScrollTop(), 0);
-  EXPECT_TRUE(DuiInputs::ScrollAt(dlg, rc.left + 50, rc.top + 50, 100000));
+  EXPECT_TRUE(driver.Wheel(dlg, rc.left + 50, rc.top + 50, 40000));
   int bottom = web->GetScrollTop();
   EXPECT_GT(bottom, 1000);
-  EXPECT_TRUE(DuiInputs::ScrollAt(dlg, rc.left + 50, rc.top + 50, 5));
+  EXPECT_TRUE(driver.Wheel(dlg, rc.left + 50, rc.top + 50, 2));
   EXPECT_EQ(web->GetScrollTop(), bottom);
 }

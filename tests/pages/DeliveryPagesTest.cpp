@@ -15,7 +15,6 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
 #include "dui/DuiGridCtrl.h"
-#include "dui/DuiInputs.h"
 #include "pages/JsNodes.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -302,7 +301,7 @@ TEST_F(DeliveryPagesTest, QueryPageAsksForTheCurrentListOrADateRange) {
 
   // The calendar drops over the grid, inside the window.
   const CRect field = start->GetRect();
-  ASSERT_TRUE(DuiInputs::Click(start, field.right - 6, field.top + 5));
+  ASSERT_TRUE(driver.ClickAt(dlg, field.right - 6, field.top + 5));
   ASSERT_TRUE(start->IsDropListOpen());
   const CRect panel = start->GetDropListRect();
   EXPECT_EQ(panel.top, field.bottom);

@@ -23,7 +23,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiHandler.h"
-#include "dui/DuiInputs.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiTreeCtrl.h"
 #include "dui/DuiSystem.h"
@@ -307,7 +307,7 @@ TEST_F(PanelPagesTest, TwoWayPageSendsBothSidesOfOneGoods) {
   // Enter clicks the button of the half that has the focus.
   Type("Jy_n3_d3_edt10", "6");
   ASSERT_TRUE(driver.Focus(dlg, "Jy_n3_d3_edt10"));
-  ASSERT_TRUE(driver.PressKey(dlg, DuiInputs::KEY_RETURN));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Return));
   ASSERT_TRUE(driver.WaitFor([&] { return Sent(200035).size() == 3; }));
   ASSERT_TRUE(Body(Sent(200035)[2], sell));
   EXPECT_EQ(sell.edirection(), proto::E_Order_Sell);

@@ -7,7 +7,6 @@
 #include "ChartPanelRow.h"
 #include "IssueShellFixture.h"
 #include "dui/ControlBase.h"
-#include "dui/DuiInputs.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTreeCtrl.h"
@@ -68,6 +67,14 @@ class IssueArea : public IssueShellFixture {
     if (!setLines.empty()) std::ofstream(home + "/config.ini", std::ios::app) << "[Set]\n" << setLines << "\n";
     StartApp();
     return LogInToMain(account);
+  }
+  // Input at a point of the chart (in its own coordinates) through the window's input entry.
+  bool ChartInput(CDlgBase* dlg, CControlBase* chart, DuiInput::Kind kind, int x, int y) {
+    DuiInput in;
+    in.kind = kind;
+    in.x = chart->GetRect().left + x;
+    in.y = chart->GetRect().top + y;
+    return driver.Inject(dlg, in);
   }
   // The one page panel of "RightDisplay" on screen, or "" with none.
   std::string ShownPage(CDlgBase* dlg) {
@@ -313,14 +320,14 @@ TEST_F(IssueArea, RightClickOnAListRowWatchesItsGoodsAndASecondOneUnwatchesIt) {
   ASSERT_NE(view, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y); }, 20000));
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(ChartInput(main, chart, DuiInput::Kind::RButtonUp, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("FsMn_Q_I1"); }));
   const std::string code = SlChartSelectedCode(chart);
   ASSERT_FALSE(code.empty());
   EXPECT_TRUE(driver.WaitFor([&] { return ReadConfig("System", "CustomGoods") == code + ","; }));
   Render(main, "main-issue-list-menu");
   // The watched goods' menu is the other one.
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::RButtonUp, x, y));
+  ASSERT_TRUE(ChartInput(main, chart, DuiInput::Kind::RButtonUp, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("FsMn_Q_IDel"); }));
   EXPECT_TRUE(driver.WaitFor([&] { return ReadConfig("System", "CustomGoods").empty(); }));
   CloseMain(main);
@@ -335,7 +342,7 @@ TEST_F(IssueArea, DealListButtonKeepsTheGoodsAndPeriodAndAsksForItsDeals) {
   int x = 0, y = 0;
   ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y); }, 20000));
   // A double click opens the row's goods in the time-share.
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(ChartInput(main, chart, DuiInput::Kind::LButtonDblClk, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 2 && !view->GetCurrentCode().empty(); }));
   const std::string code = view->GetCurrentCode();
   const int period = ChartLastPeriod(chart);
@@ -396,7 +403,7 @@ TEST_F(IssueArea, AClickOnAListRowPutsItsGoodsOnTheOrderPageOnScreen) {
     ASSERT_TRUE(driver.SelectNode(main, "Jy_Tree", p.node));
     ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "RightTop_t1") == p.page; }));
     ASSERT_TRUE(ListRowPoint(chart, x, y, p.row));
-    ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDown, x, y));
+    ASSERT_TRUE(ChartInput(main, chart, DuiInput::Kind::LButtonDown, x, y));
     const std::string code = "SL000" + std::to_string(p.row + 1);
     EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, p.box) == code; }));
   }
@@ -413,7 +420,7 @@ TEST_F(IssueArea, ADoubleClickedDailyBarAsksForThatDaysTimeShareWhereTheSkinOffe
   ASSERT_NE(view, nullptr);
   int x = 0, y = 0;
   ASSERT_TRUE(driver.WaitFor([&] { return view->GetChartType() == 4 && ListRowPoint(chart, x, y); }, 20000));
-  ASSERT_TRUE(DuiInputs::Mouse(chart, DuiInput::Kind::LButtonDblClk, x, y));
+  ASSERT_TRUE(ChartInput(main, chart, DuiInput::Kind::LButtonDblClk, x, y));
   ASSERT_TRUE(driver.WaitFor([&] { return !view->GetCurrentCode().empty(); }));
   CDataProcess* session = CDataProcess::GetInstance();
   auto doubleClick = [&](uint64_t bar) {

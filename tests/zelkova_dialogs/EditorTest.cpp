@@ -5,7 +5,7 @@
 #include "DialogFixture.h"
 #include "FormulaStore.h"
 #include "dui/DuiComboBox.h"
-#include "dui/DuiInputs.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiRichEdit.h"
 #include "dui/DuiTreeCtrl.h"
 
@@ -78,6 +78,24 @@ TEST_F(EditorTest, ABrokenFormulaShowsItsErrorInRedWithAnUpperCaseLog) {
   Render(dlg, "formula_editor_error.png");
 }
 
+TEST_F(EditorTest, TypedTextIsColouredAsItArrivesWhereverItLands) {
+  CDlgBase* dlg = OpenEditor("MACD");
+  ASSERT_NE(dlg, nullptr);
+  auto* body = dynamic_cast<CDuiRichEdit*>(dlg->GetControl("11004"));
+  // Keywords typed in lower case come out in the list's case and colour,
+  // also where the change starts at byte 27 (the Escape key's code).
+  const std::string padding(25, ' ');
+  ASSERT_TRUE(driver.TypeText(dlg, "11004", "X:" + padding + "close;"));
+  ASSERT_TRUE(driver.WaitFor([&] { return body->GetTitle() == "X:" + padding + "CLOSE;"; }));
+  EXPECT_EQ(body->GetStyleAt(2 + padding.size()).color, Color::Rgb(255, 128, 0));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::End, DuiInput::kCtrl));
+  ASSERT_TRUE(driver.Type(dlg, "ma"));
+  ASSERT_TRUE(driver.WaitFor([&] { return body->GetTitle() == "X:" + padding + "CLOSE;MA"; }));
+  EXPECT_TRUE(body->GetStyleAt(body->GetTitle().size() - 1).bold);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(driver.FindDialog("dlg_msgbox"), nullptr);
+}
+
 TEST_F(EditorTest, ANewFormulaIsStoredUnderItsNameAndTheNameInAnotherCaseIsRefused) {
   CDlgBase* dlg = OpenEditor(nullptr);
   ASSERT_NE(dlg, nullptr);
@@ -127,13 +145,13 @@ TEST_F(EditorTest, EscapeAndTheCloseBoxAskBeforeHidingAndNeverEndTheEditor) {
     if (closeBox)
       ASSERT_TRUE(driver.Click(dlg, "button.close"));
     else
-      ASSERT_TRUE(driver.PressKey(dlg, DuiInputs::KEY_ESCAPE));
+      ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Escape));
     std::string text;
     ASSERT_TRUE(Answer(IDCANCEL, &text));
     EXPECT_EQ(text, "确定要关闭公式编辑平台吗?");
     EXPECT_TRUE(dlg->IsWindowVisible());
   }
-  ASSERT_TRUE(driver.PressKey(dlg, DuiInputs::KEY_ESCAPE));
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Escape));
   ASSERT_TRUE(Answer(IDOK));
   ASSERT_TRUE(driver.WaitFor([&] { return !dlg->IsWindowVisible(); }));
   // Hidden, not gone: the window is still the process's editor.

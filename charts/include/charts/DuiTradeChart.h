@@ -121,6 +121,7 @@ class CDuiTradeChart : public CDuiPanel {
   void Layout(const CRect& rcParent) override;
   void OnInput(const DuiInput& input) override;
   bool TakesFocus() const override { return true; }
+  bool TakesRawInput() const override { return true; }
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;

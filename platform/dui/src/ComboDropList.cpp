@@ -1,5 +1,6 @@
-// The drop-down list of a combobox: where it sits, what a click or the wheel
-// does in it, and how it looks. The window draws it over its controls.
+// The drop-down list of a combobox: where it sits, what the pointer, the
+// wheel and its scroll bar do in it, and how it looks. The window draws it
+// over its controls.
 #include "DuiInternal.h"
 #include "dui/DuiComboBox.h"
 
@@ -7,31 +8,20 @@ using DuiInternal::ToRectF;
 
 namespace {
 
-constexpr int kScrollWidth = 12;
-constexpr int kMinThumb = 10;
 const Color kListBack = Color::Rgb(255, 255, 255);
 const Color kListFrame = Color::Rgb(0x64, 0x64, 0x64);
 const Color kHighlight = Color::Rgb(0x00, 0x78, 0xD7);
 const Color kHighlightText = Color::Rgb(255, 255, 255);
-const Color kTrack = Color::Rgb(0xF0, 0xF0, 0xF0);
-const Color kThumb = Color::Rgb(0xC2, 0xC2, 0xC2);
 
 bool HasScrollBar(int count, int visible) { return count > visible; }
 
 // The rows' area: inside the one-pixel frame, left of the scroll bar.
 CRect RowsArea(const CRect& list, bool scroll) {
-  return {list.left + 1, list.top + 1, list.right - 1 - (scroll ? kScrollWidth : 0), list.bottom - 1};
+  return {list.left + 1, list.top + 1, list.right - 1 - (scroll ? DuiScrollBar::kSize : 0), list.bottom - 1};
 }
 
-CRect TrackRect(const CRect& list) { return {list.right - 1 - kScrollWidth, list.top + 1, list.right - 1, list.bottom - 1}; }
-
-CRect ThumbRect(const CRect& list, int count, int visible, int top) {
-  CRect track = TrackRect(list);
-  int h = std::max(kMinThumb, track.Height() * visible / std::max(count, 1));
-  h = std::min(h, track.Height());
-  int range = count - visible;
-  int y = track.top + (range > 0 ? (track.Height() - h) * top / range : 0);
-  return {track.left + 2, y, track.right - 2, y + h};
+CRect BarRect(const CRect& list) {
+  return {list.right - 1 - DuiScrollBar::kSize, list.top + 1, list.right - 1, list.bottom - 1};
 }
 
 }  // namespace
@@ -67,6 +57,8 @@ void CDuiComboBox::OpenDropList() {
   {
     std::lock_guard lk(m_mutex);
     m_bDropOpen = true;
+    m_nHot = m_nSelect;
+    m_dropBar.EndDrag();
   }
   // The current item shows when the list opens; it keeps its place when it already would.
   DropGeometry g = ComputeDropGeometry();
@@ -84,6 +76,7 @@ void CDuiComboBox::CloseDropList() {
     std::lock_guard lk(m_mutex);
     if (!m_bDropOpen) return;
     m_bDropOpen = false;
+    m_dropBar.EndDrag();
   }
   UpdateControl();
 }
@@ -119,16 +112,69 @@ bool CDuiComboBox::ScrollDropList(int nItems) {
   return true;
 }
 
+void CDuiComboBox::SetHot(int index) {
+  DropGeometry g = ComputeDropGeometry();
+  {
+    std::lock_guard lk(m_mutex);
+    m_nHot = index >= 0 && index < int(m_items.size()) ? index : -1;
+    // The highlighted item scrolls into the list.
+    if (m_nHot >= 0 && g.visible > 0) {
+      if (m_nHot < g.top) m_nTopItem = m_nHot;
+      if (m_nHot >= g.top + g.visible) m_nTopItem = m_nHot - g.visible + 1;
+    }
+  }
+  UpdateControl();
+}
+
+bool CDuiComboBox::OnDropListPress(int x, int y) {
+  DropGeometry g = ComputeDropGeometry();
+  if (!HasScrollBar(g.count, g.visible)) return false;
+  int pos;
+  {
+    std::lock_guard lk(m_mutex);
+    if (!m_dropBar.Press(BarRect(g.list), {g.count, g.visible, g.top}, 1, x, y, pos)) return false;
+    m_nTopItem = pos;
+  }
+  UpdateControl();
+  return true;
+}
+
+void CDuiComboBox::OnDropListDrag(int x, int y) {
+  DropGeometry g = ComputeDropGeometry();
+  int pos;
+  {
+    std::lock_guard lk(m_mutex);
+    if (!m_dropBar.Drag(BarRect(g.list), {g.count, g.visible, g.top}, x, y, pos)) return;
+    m_nTopItem = pos;
+  }
+  UpdateControl();
+}
+
+void CDuiComboBox::OnDropListRelease() {
+  std::lock_guard lk(m_mutex);
+  m_dropBar.EndDrag();
+}
+
+void CDuiComboBox::OnDropListHover(int x, int y) {
+  DropGeometry g = ComputeDropGeometry();
+  for (int i = g.top; i < g.top + g.visible; ++i) {
+    CRect row;
+    if (GetDropItemRect(i, row) && row.PtInRect(x, y)) {
+      {
+        std::lock_guard lk(m_mutex);
+        if (m_nHot == i) return;
+        m_nHot = i;
+      }
+      UpdateControl();
+      return;
+    }
+  }
+}
+
 void CDuiComboBox::OnDropListClick(int x, int y, std::vector<DuiEvent>& events) {
   DropGeometry g = ComputeDropGeometry();
   if (!g.list.PtInRect(x, y)) return;
-  bool scroll = HasScrollBar(g.count, g.visible);
-  if (scroll && TrackRect(g.list).PtInRect(x, y)) {
-    CRect thumb = ThumbRect(g.list, g.count, g.visible, g.top);
-    if (y < thumb.top) ScrollDropList(-g.visible);
-    if (y >= thumb.bottom) ScrollDropList(g.visible);
-    return;
-  }
+  if (HasScrollBar(g.count, g.visible) && BarRect(g.list).PtInRect(x, y)) return;
   for (int i = g.top; i < g.top + g.visible; ++i) {
     CRect row;
     if (GetDropItemRect(i, row) && row.PtInRect(x, y)) {
@@ -143,12 +189,14 @@ void CDuiComboBox::PaintDropList(gfx::Canvas& canvas) {
   if (g.list.Height() == 0) return;
   gfx::Font font = SnapshotText().font;
   std::vector<DuiComboItem> shown;
-  int select, itemHeight;
+  int hot, itemHeight;
+  DuiScrollBar bar{true};
   {
     std::lock_guard lk(m_mutex);
     for (int i = g.top; i < g.top + g.visible && i < int(m_items.size()); ++i) shown.push_back(m_items[size_t(i)]);
-    select = m_nSelect;
+    hot = m_nHot;
     itemHeight = std::max(m_nItemHeight, 1);
+    bar = m_dropBar;
   }
   bool scroll = HasScrollBar(g.count, g.visible);
   canvas.Save();
@@ -161,15 +209,12 @@ void CDuiComboBox::PaintDropList(gfx::Canvas& canvas) {
   for (size_t k = 0; k < shown.size(); ++k) {
     int index = g.top + int(k);
     CRect row{rows.left, rows.top + int(k) * itemHeight, rows.right, rows.top + int(k + 1) * itemHeight};
-    bool current = index == select;
+    bool current = index == hot;
     if (current) canvas.FillRect(gfx::Brush::Solid(kHighlight), ToRectF(row));
     canvas.DrawText(shown[k].name, font, {row.left + 4.0f, float(row.top), row.Width() - 8.0f, float(row.Height())},
                     format, current ? kHighlightText : shown[k].color);
   }
-  if (scroll) {
-    canvas.FillRect(gfx::Brush::Solid(kTrack), ToRectF(TrackRect(g.list)));
-    canvas.FillRect(gfx::Brush::Solid(kThumb), ToRectF(ThumbRect(g.list, g.count, g.visible, g.top)));
-  }
+  if (scroll) bar.Paint(canvas, BarRect(g.list), {g.count, g.visible, g.top}, true);
   canvas.DrawRect(gfx::Pen{kListFrame, 1},
                   {g.list.left + 0.5f, g.list.top + 0.5f, g.list.Width() - 1.0f, g.list.Height() - 1.0f});
   canvas.Restore();

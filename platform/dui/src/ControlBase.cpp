@@ -201,6 +201,7 @@ void CControlBase::UpdateControl(BOOL) {
 
 CControlBase* CControlBase::HitTest(int x, int y) {
   if (!GetVisible() || !GetRect().PtInRect(x, y)) return nullptr;
+  if (HitsSelfAt(x, y)) return this;
   auto children = GetChildren();
   // Later children are painted over earlier ones.
   for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -309,12 +310,6 @@ void CControlBase::Paint(gfx::Canvas& canvas) {
   for (auto& c : GetPaintChildren()) c->Paint(canvas);
   canvas.Restore();
 }
-
-void CControlBase::OnPlatformClick(int, int, std::vector<DuiEvent>& events) {
-  if (IsClickable()) events.push_back({MSG_BUTTON_UP, 0, 0});
-}
-
-void CControlBase::OnInput(const DuiInput&) {}
 
 std::string CControlBase::GetTip() const {
   std::lock_guard lk(m_mutex);

@@ -1,7 +1,26 @@
 #include "dui/DuiComboBox.h"
 
+#include <cctype>
+
 #include "DuiInternal.h"
 #include "base/Trim.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiKeys.h"
+
+namespace {
+
+// Letters typed this close together add up to one type-ahead prefix.
+constexpr auto kTypeAheadPause = std::chrono::milliseconds(1000);
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  if (prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
 
 bool CDuiComboBox::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "readonly") {
@@ -46,6 +65,7 @@ void CDuiComboBox::ClearItems() {
     std::lock_guard lk(m_mutex);
     m_items.clear();
     m_nSelect = -1;
+    m_nHot = -1;
   }
   UpdateControl();
 }
@@ -70,6 +90,7 @@ void CDuiComboBox::SetComboValue(const std::string& value) {
       if (m_items[i].value == value) {
         m_nSelect = int(i);
         m_strTitle = m_items[i].name;
+        m_edit.Reset(m_strTitle);
         break;
       }
     }
@@ -91,6 +112,7 @@ void CDuiComboBox::SetSelectItem(int index) {
     } else {
       m_nSelect = index;
       m_strTitle = m_items[size_t(index)].name;
+      m_edit.Reset(m_strTitle);
     }
   }
   UpdateControl();
@@ -99,6 +121,15 @@ void CDuiComboBox::SetSelectItem(int index) {
 int CDuiComboBox::GetSelectItem() const {
   std::lock_guard lk(m_mutex);
   return m_nSelect;
+}
+
+void CDuiComboBox::SetTitle(const std::string& title) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_strTitle = title;
+    m_edit.Reset(title);
+  }
+  UpdateControl();
 }
 
 std::string CDuiComboBox::GetEditText() const { return GetTitle(); }
@@ -125,12 +156,21 @@ BOOL CDuiComboBox::IsEditing() const {
   return m_bEditing;
 }
 
-void CDuiComboBox::OnPlatformClick(int x, int, std::vector<DuiEvent>& events) {
-  // An editable box's field takes the caret; its button (or a drop list's
-  // whole box) opens and closes the list.
-  CRect rc = GetRect();
-  if (GetReadOnly() || x >= rc.right - DropButtonWidth(rc)) ToggleDropList();
-  events.push_back({MSG_BUTTON_UP, 0, 0});
+int CDuiComboBox::GetDropHotItem() const {
+  std::lock_guard lk(m_mutex);
+  return m_bDropOpen ? m_nHot : -1;
+}
+
+gfx::RectF CDuiComboBox::FieldBox(const CRect& rc) const {
+  const float arrow = float(std::min(rc.Height(), 20));
+  return {rc.left + 4.0f, float(rc.top), rc.Width() - arrow - 8, float(rc.Height())};
+}
+
+size_t CDuiComboBox::OffsetAtPoint(int x) const {
+  const gfx::Font font = SnapshotText().font;
+  const float left = FieldBox(GetRect()).x;
+  std::lock_guard lk(m_mutex);
+  return DuiLineEdit::OffsetAt(m_strTitle, false, font, float(x) - left);
 }
 
 bool CDuiComboBox::ApplySelect(int index, std::vector<DuiEvent>& events) {
@@ -139,6 +179,7 @@ bool CDuiComboBox::ApplySelect(int index, std::vector<DuiEvent>& events) {
     if (index < 0 || index >= int(m_items.size())) return false;
     m_nSelect = index;
     m_strTitle = m_items[size_t(index)].name;
+    m_edit.Reset(m_strTitle);
     m_bDropOpen = false;
     m_bEditing = false;
   }
@@ -147,17 +188,194 @@ bool CDuiComboBox::ApplySelect(int index, std::vector<DuiEvent>& events) {
   return true;
 }
 
-bool CDuiComboBox::ApplyTyping(const std::string& text, bool bReplace) {
+int CDuiComboBox::FindPrefix(const std::string& prefix) const {
+  std::lock_guard lk(m_mutex);
+  if (prefix.empty()) return -1;
+  for (size_t i = 0; i < m_items.size(); ++i)
+    if (StartsWithNoCase(m_items[i].name, prefix)) return int(i);
+  return -1;
+}
+
+bool CDuiComboBox::Step(int delta, std::vector<DuiEvent>& events) {
+  int from, count;
+  bool open;
+  {
+    std::lock_guard lk(m_mutex);
+    open = m_bDropOpen;
+    from = open ? m_nHot : m_nSelect;
+    count = int(m_items.size());
+  }
+  if (count == 0) return false;
+  const int to = from < 0 ? (delta > 0 ? 0 : count - 1) : std::clamp(from + delta, 0, count - 1);
+  if (open) {
+    SetHot(to);
+    return true;
+  }
+  return to != from && ApplySelect(to, events);
+}
+
+void CDuiComboBox::OnPlatformClick(int x, int, std::vector<DuiEvent>& events) {
+  // An editable box's field takes the caret; its button (or a drop list's
+  // whole box) opens and closes the list.
+  CRect rc = GetRect();
+  if (GetReadOnly() || x >= rc.right - DropButtonWidth(rc)) ToggleDropList();
+  events.push_back({MSG_BUTTON_UP, 0, 0});
+}
+
+void CDuiComboBox::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  const CRect rc = GetRect();
+  if (GetReadOnly() || in.x >= rc.right - DropButtonWidth(rc)) return;
+  const size_t at = OffsetAtPoint(in.x);
+  {
+    std::lock_guard lk(m_mutex);
+    m_edit.PlaceCaret(m_strTitle, at, in.Shift());
+    m_bSelecting = true;
+  }
+  UpdateControl();
+}
+
+void CDuiComboBox::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
+  std::lock_guard lk(m_mutex);
+  m_bSelecting = false;
+}
+
+void CDuiComboBox::OnMouseMove(const DuiInput& in) {
+  {
+    std::lock_guard lk(m_mutex);
+    if (!m_bSelecting) return;
+  }
+  const size_t at = OffsetAtPoint(in.x);
+  {
+    std::lock_guard lk(m_mutex);
+    m_edit.PlaceCaret(m_strTitle, at, true);
+  }
+  UpdateControl();
+}
+
+bool CDuiComboBox::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  const bool open = IsDropListOpen(), readOnly = GetReadOnly();
+  const int page = std::max(1, GetDropVisibleCount());
+  if (in.key == DuiKey::F4 || (in.Alt() && (in.key == DuiKey::Up || in.key == DuiKey::Down))) {
+    ToggleDropList();
+    return true;
+  }
+  switch (in.key) {
+    case DuiKey::Up:
+    case DuiKey::Down:
+      Step(in.key == DuiKey::Up ? -1 : 1, events);
+      return true;
+    case DuiKey::PageUp:
+      if (!open && !readOnly) return false;
+      Step(-page, events);
+      return true;
+    case DuiKey::PageDown:
+      if (!open && !readOnly) return false;
+      Step(page, events);
+      return true;
+    case DuiKey::Escape:
+      if (!open) return false;
+      CloseDropList();
+      return true;
+    case DuiKey::Return: {
+      if (!open) return false;
+      const int hot = GetDropHotItem();
+      if (hot < 0 || !ApplySelect(hot, events)) CloseDropList();
+      return true;
+    }
+    default: break;
+  }
+  if (readOnly) {
+    if (in.key == DuiKey::Home || in.key == DuiKey::End) {
+      Step(in.key == DuiKey::Home ? -GetItemCount() : GetItemCount(), events);
+      return true;
+    }
+    return false;
+  }
+  bool changed;
+  {
+    std::lock_guard lk(m_mutex);
+    const std::string before = m_strTitle;
+    if (!m_edit.Key(m_strTitle, in.key, in.Shift(), in.Ctrl(), false)) return false;
+    m_bEditing = true;
+    changed = m_strTitle != before;
+  }
+  UpdateControl();
+  if (changed) events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
+}
+
+bool CDuiComboBox::OnTextInput(const std::string& text, std::vector<DuiEvent>& events) {
+  if (GetReadOnly()) {
+    const auto now = std::chrono::steady_clock::now();
+    std::string prefix;
+    {
+      std::lock_guard lk(m_mutex);
+      if (now - m_lastTyped > kTypeAheadPause) m_strTyped.clear();
+      m_strTyped += text;
+      m_lastTyped = now;
+      prefix = m_strTyped;
+    }
+    const int found = FindPrefix(prefix);
+    if (found < 0) return true;
+    if (IsDropListOpen())
+      SetHot(found);
+    else if (found != GetSelectItem())
+      ApplySelect(found, events);
+    return true;
+  }
+  std::string typed;
+  {
+    std::lock_guard lk(m_mutex);
+    m_edit.Insert(m_strTitle, text);
+    m_bEditing = true;
+    typed = m_strTitle;
+  }
+  // An open list shows the first item that begins with what is in the box.
+  if (IsDropListOpen()) SetHot(FindPrefix(typed));
+  UpdateControl();
+  events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
+}
+
+void CDuiComboBox::OnComposition(const std::string& text) {
+  {
+    std::lock_guard lk(m_mutex);
+    if (m_bReadOnly) return;
+    m_edit.composition = text;
+  }
+  UpdateControl();
+}
+
+bool CDuiComboBox::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) {
   {
     std::lock_guard lk(m_mutex);
     if (m_bReadOnly) return false;
-    m_bEditing = true;
-    if (bReplace)
-      m_strTitle = text;
-    else
-      m_strTitle += text;
+    text = m_edit.Selected(m_strTitle);
+    if (bCut) {
+      m_edit.EraseSelection(m_strTitle);
+      m_bEditing = true;
+    }
   }
   UpdateControl();
-  DuiInternal::PostControlEvent(this, DuiEvent{MSG_EDIT_CHANGE, 0, 0});
+  if (bCut && !text.empty()) events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;
+}
+
+CRect CDuiComboBox::GetCaretRect() const {
+  const CRect rc = GetRect();
+  const gfx::RectF box = FieldBox(rc);
+  const gfx::Font font = SnapshotText().font;
+  DuiLineEdit::Shown line;
+  {
+    std::lock_guard lk(m_mutex);
+    line = m_edit.Show(m_strTitle, false);
+  }
+  const int x = int(box.x) + int(gfx::MeasureTextLayout(std::string_view(line.text).substr(0, line.caret), font).w);
+  return {x, rc.top + 4, x + 1, rc.bottom - 4};
+}
+
+DuiCursor CDuiComboBox::GetCursor(int x, int) const {
+  const CRect rc = GetRect();
+  if (!IsEnabledForInput()) return DuiCursor::Arrow;
+  return GetReadOnly() || x >= rc.right - DropButtonWidth(rc) ? DuiCursor::Hand : DuiCursor::IBeam;
 }

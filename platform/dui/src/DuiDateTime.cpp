@@ -7,6 +7,7 @@
 
 #include "DuiInternal.h"
 #include "DatePickerLayout.h"
+#include "dui/DuiKeys.h"
 
 using namespace DatePickerLayout;
 
@@ -137,6 +138,23 @@ void CDuiDateTime::OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) 
   CRect rc = GetRect();
   if (x >= rc.right - DropButtonWidth(rc)) ToggleDropList();
   CDuiEdit::OnPlatformClick(x, y, events);
+}
+
+bool CDuiDateTime::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  if (in.key == DuiKey::F4 || (in.Alt() && (in.key == DuiKey::Up || in.key == DuiKey::Down))) {
+    ToggleDropList();
+    return true;
+  }
+  if ((in.key == DuiKey::Escape || in.key == DuiKey::Return) && IsDropListOpen()) {
+    CloseDropList();
+    return true;
+  }
+  return CDuiEdit::OnKeyDown(in, events);
+}
+
+DuiCursor CDuiDateTime::GetCursor(int x, int y) const {
+  const CRect rc = GetRect();
+  return x >= rc.right - DropButtonWidth(rc) ? DuiCursor::Hand : CDuiEdit::GetCursor(x, y);
 }
 
 void CDuiDateTime::ShowMonth(int year, int month) {

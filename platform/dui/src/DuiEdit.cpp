@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "DuiInternal.h"
+#include "Utf8.h"
+#include "dui/DlgBase.h"
 
 bool CDuiEdit::SetAttribute(const std::string& name, const std::string& value) {
   if (name == "password") {
@@ -38,36 +40,11 @@ BOOL CDuiEdit::IsPassword() const {
   return m_bPassword;
 }
 
-namespace {
-
-size_t NextChar(const std::string& s, size_t i) {
-  if (i >= s.size()) return s.size();
-  ++i;
-  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  return i;
-}
-
-size_t PrevChar(const std::string& s, size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-  return i;
-}
-
-int CharIndex(const std::string& s, size_t byte) {
-  int n = 0;
-  for (size_t i = 0; i < byte && i < s.size(); ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-}  // namespace
-
 void CDuiEdit::SetTitle(const std::string& title) {
   {
     std::lock_guard lk(m_mutex);
     m_strTitle = title;
-    m_nCaret = m_nAnchor = title.size();
+    m_edit.Reset(title);
   }
   UpdateControl();
 }
@@ -77,71 +54,27 @@ bool CDuiEdit::ApplyTyping(const std::string& text, bool bReplace) {
     std::lock_guard lk(m_mutex);
     if (m_bReadOnly) return false;
     if (bReplace) {
-      m_strTitle = text;
-      m_nCaret = text.size();
-    } else {
-      size_t from = std::min({m_nCaret, m_nAnchor, m_strTitle.size()});
-      size_t to = std::min(std::max(m_nCaret, m_nAnchor), m_strTitle.size());
-      m_strTitle.replace(from, to - from, text);
-      m_nCaret = from + text.size();
+      m_edit.anchor = 0;
+      m_edit.caret = m_strTitle.size();
     }
-    m_nAnchor = m_nCaret;
-    m_strComposition.clear();
+    m_edit.Insert(m_strTitle, text);
   }
   UpdateControl();
-  NotifyTextChanged();
   return true;
 }
 
 bool CDuiEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
-  constexpr UINT kBack = 8, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46, kA = 65;
-  bool changed = false;
   {
     std::lock_guard lk(m_mutex);
-    const std::string& s = m_strTitle;
-    m_nCaret = std::min(m_nCaret, s.size());
-    m_nAnchor = std::min(m_nAnchor, s.size());
-    bool selected = m_nCaret != m_nAnchor;
-    size_t from = std::min(m_nCaret, m_nAnchor), to = std::max(m_nCaret, m_nAnchor);
-    auto moveTo = [&](size_t pos) {
-      m_nCaret = pos;
-      if (!bShift) m_nAnchor = pos;
-    };
-    if (bCtrl && key == kA) {
-      m_nAnchor = 0;
-      m_nCaret = s.size();
-    } else if (key == kHome) {
-      moveTo(0);
-    } else if (key == kEnd) {
-      moveTo(s.size());
-    } else if (key == kLeft) {
-      moveTo(selected && !bShift ? from : PrevChar(s, m_nCaret));
-    } else if (key == kRight) {
-      moveTo(selected && !bShift ? to : NextChar(s, m_nCaret));
-    } else if (key == kBack || key == kDelete) {
-      if (m_bReadOnly) return true;
-      if (!selected) {
-        from = key == kBack ? PrevChar(s, m_nCaret) : m_nCaret;
-        to = key == kBack ? m_nCaret : NextChar(s, m_nCaret);
-      }
-      m_strTitle.erase(from, to - from);
-      m_nCaret = m_nAnchor = from;
-      changed = true;
-    } else {
-      return false;
-    }
+    if (!m_edit.Key(m_strTitle, key, bShift, bCtrl, m_bReadOnly)) return false;
   }
   UpdateControl();
-  if (changed) NotifyTextChanged();
   return true;
 }
 
 std::string CDuiEdit::GetCopyText() const {
   std::lock_guard lk(m_mutex);
-  if (m_bPassword) return {};
-  size_t from = std::min({m_nCaret, m_nAnchor, m_strTitle.size()});
-  size_t to = std::min(std::max(m_nCaret, m_nAnchor), m_strTitle.size());
-  return m_strTitle.substr(from, to - from);
+  return m_bPassword ? std::string() : m_edit.Selected(m_strTitle);
 }
 
 std::string CDuiEdit::CutSelection() {
@@ -149,35 +82,96 @@ std::string CDuiEdit::CutSelection() {
   {
     std::lock_guard lk(m_mutex);
     if (m_bPassword || m_bReadOnly) return {};
-    size_t from = std::min({m_nCaret, m_nAnchor, m_strTitle.size()});
-    size_t to = std::min(std::max(m_nCaret, m_nAnchor), m_strTitle.size());
-    cut = m_strTitle.substr(from, to - from);
-    m_strTitle.erase(from, to - from);
-    m_nCaret = m_nAnchor = from;
+    cut = m_edit.Selected(m_strTitle);
+    m_edit.EraseSelection(m_strTitle);
   }
   UpdateControl();
-  if (!cut.empty()) NotifyTextChanged();
   return cut;
-}
-
-void CDuiEdit::NotifyTextChanged() {
-  DuiInternal::PostControlEvent(this, DuiEvent{MSG_EDIT_CHANGE, 0, 0});
 }
 
 int CDuiEdit::GetCaret() const {
   std::lock_guard lk(m_mutex);
-  return CharIndex(m_strTitle, m_nCaret);
+  return Utf8::CharCount(m_strTitle, m_edit.caret);
 }
 
 int CDuiEdit::GetSelectionAnchor() const {
   std::lock_guard lk(m_mutex);
-  return CharIndex(m_strTitle, m_nAnchor);
+  return Utf8::CharCount(m_strTitle, m_edit.anchor);
 }
 
 void CDuiEdit::SetComposition(const std::string& text) {
   {
     std::lock_guard lk(m_mutex);
-    m_strComposition = text;
+    m_edit.composition = text;
   }
   UpdateControl();
 }
+
+gfx::RectF CDuiEdit::TextBox(const CRect& rc) const {
+  return {rc.left + 4.0f, float(rc.top), rc.Width() - 8.0f, float(rc.Height())};
+}
+
+size_t CDuiEdit::OffsetAtPoint(int x) const {
+  const gfx::Font font = SnapshotText().font;
+  const float left = TextBox(GetRect()).x;
+  std::lock_guard lk(m_mutex);
+  return DuiLineEdit::OffsetAt(m_strTitle, m_bPassword, font, float(x) - left);
+}
+
+void CDuiEdit::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  const size_t at = OffsetAtPoint(in.x);
+  {
+    std::lock_guard lk(m_mutex);
+    m_edit.PlaceCaret(m_strTitle, at, in.Shift());
+    m_bSelecting = true;
+  }
+  UpdateControl();
+}
+
+void CDuiEdit::OnLButtonDblClk(const DuiInput&, std::vector<DuiEvent>&) { ApplyEditKey('A', false, true); }
+
+void CDuiEdit::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
+  std::lock_guard lk(m_mutex);
+  m_bSelecting = false;
+}
+
+void CDuiEdit::OnMouseMove(const DuiInput& in) {
+  {
+    std::lock_guard lk(m_mutex);
+    if (!m_bSelecting) return;
+  }
+  const size_t at = OffsetAtPoint(in.x);
+  {
+    std::lock_guard lk(m_mutex);
+    m_edit.PlaceCaret(m_strTitle, at, true);
+  }
+  UpdateControl();
+}
+
+bool CDuiEdit::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  std::string before;
+  {
+    std::lock_guard lk(m_mutex);
+    m_bSelecting = false;
+    before = m_strTitle;
+  }
+  if (!ApplyEditKey(in.key, in.Shift(), in.Ctrl())) return false;
+  if (GetTitle() != before) events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
+}
+
+bool CDuiEdit::AcceptsText() const { return !GetReadOnly(); }
+
+bool CDuiEdit::OnTextInput(const std::string& text, std::vector<DuiEvent>& events) {
+  if (!ApplyTyping(text, false)) return false;
+  events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
+}
+
+bool CDuiEdit::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) {
+  text = bCut ? CutSelection() : GetCopyText();
+  if (bCut && !text.empty()) events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
+}
+
+DuiCursor CDuiEdit::GetCursor(int, int) const { return DuiCursor::IBeam; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 
 bool CDuiGridCtrl::SetAttribute(const std::string& name, const std::string& value) {
@@ -278,14 +279,73 @@ std::vector<int> CDuiGridCtrl::GetCheckedRows() const {
   return out;
 }
 
+CDuiGridCtrl::Geometry CDuiGridCtrl::ComputeGeometry(const CRect& rc) const {
+  Geometry g;
+  const int headH = m_bShowHeader ? m_nHeaderHeight : 0;
+  int content = 0;
+  for (size_t c = 0; c < m_columns.size(); ++c) {
+    const int own = m_columns[c].width;
+    // A hidden column (narrower than its margins) stays hidden.
+    const int title = own > 4 && c < m_titleWidths.size() ? m_titleWidths[c] : 0;
+    g.widths.push_back(std::max(own, title));
+    content += g.widths.back();
+  }
+  const int rows = int(m_rows.size()), rowH = std::max(m_nRowHeight, 1);
+  // Each bar takes room from the other's direction: settle both in two passes.
+  bool vbar = false, hbar = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int width = rc.Width() - (vbar ? DuiScrollBar::kSize : 0);
+    const int height = rc.Height() - headH - (hbar ? DuiScrollBar::kSize : 0);
+    hbar = content > width && width > 0;
+    vbar = rows * rowH > height && height > 0;
+  }
+  const int right = rc.right - (vbar ? DuiScrollBar::kSize : 0);
+  const int bottom = rc.bottom - (hbar ? DuiScrollBar::kSize : 0);
+  g.header = {rc.left, rc.top, right, rc.top + headH};
+  g.rows = {rc.left, rc.top + headH, right, std::max(rc.top + headH, bottom)};
+  if (vbar) g.vbar = {right, rc.top + headH, rc.right, bottom};
+  if (hbar) g.hbar = {rc.left, bottom, right, rc.bottom};
+  g.vrange = {rows, std::max(1, g.rows.Height() / rowH), 0};
+  g.vrange.pos = std::clamp(m_nTopRow, 0, std::max(0, rows - 1));
+  g.hrange = {content, g.rows.Width(), std::clamp(m_nLeft, 0, std::max(0, content - g.rows.Width()))};
+  return g;
+}
+
 bool CDuiGridCtrl::GetCheckRect(int nRow, CRect& out) const {
-  CRect rc = GetRect();
-  std::lock_guard lk(m_mutex);
-  if (!m_bCheckBox || nRow < m_nTopRow || nRow >= int(m_rows.size())) return false;
-  const int top = rc.top + (m_bShowHeader ? m_nHeaderHeight : 0) + (nRow - m_nTopRow) * m_nRowHeight;
-  if (top + m_nRowHeight > rc.bottom) return false;
-  out = {rc.left, top, rc.left + kCheckWidth, top + m_nRowHeight};
+  CRect row;
+  if (!HasCheckBox() || !GetRowRect(nRow, row)) return false;
+  const CRect rc = GetRect();
+  int left;
+  {
+    std::lock_guard lk(m_mutex);
+    left = rc.left - ComputeGeometry(rc).hrange.pos;
+  }
+  if (left + kCheckWidth <= row.left) return false;
+  out = {left, row.top, left + kCheckWidth, row.bottom};
   return true;
+}
+
+bool CDuiGridCtrl::GetRowRect(int nRow, CRect& out) const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  if (nRow < m_nTopRow || nRow >= int(m_rows.size())) return false;
+  const Geometry g = ComputeGeometry(rc);
+  const int top = g.rows.top + (nRow - m_nTopRow) * m_nRowHeight;
+  if (top + m_nRowHeight > g.rows.bottom) return false;
+  out = {g.rows.left, top, g.rows.right, top + m_nRowHeight};
+  return true;
+}
+
+CRect CDuiGridCtrl::GetVScrollRect() const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  return ComputeGeometry(rc).vbar;
+}
+
+CRect CDuiGridCtrl::GetHScrollRect() const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  return ComputeGeometry(rc).hbar;
 }
 
 int CDuiGridCtrl::GetSelectRow() const {
@@ -319,11 +379,32 @@ int CDuiGridCtrl::GetRowHeight() const {
   return m_nRowHeight;
 }
 
+int CDuiGridCtrl::GetScrollLeft() const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  return ComputeGeometry(rc).hrange.pos;
+}
+
+int CDuiGridCtrl::GetShownColumnWidth(int nColumn) const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  const Geometry g = ComputeGeometry(rc);
+  return nColumn >= 0 && nColumn < int(g.widths.size()) ? g.widths[size_t(nColumn)] : 0;
+}
+
+void CDuiGridCtrl::RevealRowLocked(int nRow, const Geometry& g) {
+  if (nRow < 0) return;
+  if (nRow < m_nTopRow) m_nTopRow = nRow;
+  if (nRow >= m_nTopRow + g.vrange.page) m_nTopRow = nRow - g.vrange.page + 1;
+}
+
 bool CDuiGridCtrl::ApplySelect(int nRow, std::vector<DuiEvent>& events) {
+  const CRect rc = GetRect();
   {
     std::lock_guard lk(m_mutex);
     if (nRow < 0 || nRow >= int(m_rows.size())) return false;
     m_nSelect = nRow;
+    RevealRowLocked(nRow, ComputeGeometry(rc));
   }
   UpdateControl();
   events.push_back({MSG_BUTTON_SELECT, WPARAM(nRow), 0});
@@ -331,20 +412,149 @@ bool CDuiGridCtrl::ApplySelect(int nRow, std::vector<DuiEvent>& events) {
 }
 
 int CDuiGridCtrl::RowAtPoint(int y) const {
-  CRect rc = GetRect();
+  const CRect rc = GetRect();
   std::lock_guard lk(m_mutex);
-  int top = rc.top + (m_bShowHeader ? m_nHeaderHeight : 0);
-  if (y < top) return -1;
-  int row = m_nTopRow + (y - top) / m_nRowHeight;
+  const Geometry g = ComputeGeometry(rc);
+  if (y < g.rows.top || y >= g.rows.bottom) return -1;
+  int row = m_nTopRow + (y - g.rows.top) / m_nRowHeight;
   return row < int(m_rows.size()) ? row : -1;
 }
 
+bool CDuiGridCtrl::PressScrollBar(int x, int y) {
+  const CRect rc = GetRect();
+  {
+    std::lock_guard lk(m_mutex);
+    const Geometry g = ComputeGeometry(rc);
+    int pos;
+    if (m_vbar.Press(g.vbar, g.vrange, 1, x, y, pos)) {
+      m_nTopRow = pos;
+    } else if (m_hbar.Press(g.hbar, g.hrange, 20, x, y, pos)) {
+      m_nLeft = pos;
+    } else {
+      return false;
+    }
+  }
+  UpdateControl();
+  return true;
+}
+
+void CDuiGridCtrl::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_bSecondPress = false;
+  }
+  PressScrollBar(in.x, in.y);
+}
+
+void CDuiGridCtrl::OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events) {
+  if (PressScrollBar(in.x, in.y)) return;
+  {
+    std::lock_guard lk(m_mutex);
+    m_bSecondPress = true;
+  }
+  const int row = RowAtPoint(in.y);
+  if (row >= 0) events.push_back({MSG_BUTTON_DBLCLK, WPARAM(row), 0});
+}
+
+void CDuiGridCtrl::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
+  std::lock_guard lk(m_mutex);
+  m_vbar.EndDrag();
+  m_hbar.EndDrag();
+}
+
 void CDuiGridCtrl::OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) {
+  const CRect rc = GetRect();
+  bool second;
+  {
+    std::lock_guard lk(m_mutex);
+    second = std::exchange(m_bSecondPress, false);
+    const Geometry g = ComputeGeometry(rc);
+    if (!g.rows.PtInRect(x, y)) return;  // the header and the scroll bars
+  }
   int row = RowAtPoint(y);
   if (row < 0) return;
+  // A double click's second click leaves the box as the first one set it.
   CRect box;
-  if (GetCheckRect(row, box) && box.PtInRect(x, y)) SetRowCheck(row, !GetRowCheck(row));
+  if (!second && GetCheckRect(row, box) && box.PtInRect(x, y)) SetRowCheck(row, !GetRowCheck(row));
   ApplySelect(row, events);
+}
+
+void CDuiGridCtrl::OnRButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) {
+  const int row = RowAtPoint(in.y);
+  if (row >= 0) ApplySelect(row, events);
+  events.push_back({MSG_MOUSE_RUP, WPARAM(row), MakePointParam(in.x, in.y)});
+}
+
+void CDuiGridCtrl::OnMouseMove(const DuiInput& in) {
+  const CRect rc = GetRect();
+  {
+    std::lock_guard lk(m_mutex);
+    const Geometry g = ComputeGeometry(rc);
+    int pos;
+    if (m_vbar.Drag(g.vbar, g.vrange, in.x, in.y, pos))
+      m_nTopRow = pos;
+    else if (m_hbar.Drag(g.hbar, g.hrange, in.x, in.y, pos))
+      m_nLeft = pos;
+    else
+      return;
+  }
+  UpdateControl();
+}
+
+bool CDuiGridCtrl::OnMouseWheel(const DuiInput& in) {
+  const CRect rc = GetRect();
+  {
+    std::lock_guard lk(m_mutex);
+    const Geometry g = ComputeGeometry(rc);
+    const int sign = in.key == 0 ? -1 : 1, notches = std::max(in.count, 1);
+    // Rows go by three a notch; a grid whose rows all show moves its columns instead.
+    if (g.vrange.Overflows())
+      m_nTopRow = std::clamp(m_nTopRow + sign * 3 * notches, 0, g.vrange.MaxPos());
+    else if (g.hrange.Overflows())
+      m_nLeft = std::clamp(g.hrange.pos + sign * 60 * notches, 0, g.hrange.MaxPos());
+    else
+      return false;
+  }
+  UpdateControl();
+  return true;
+}
+
+bool CDuiGridCtrl::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  const CRect rc = GetRect();
+  int select, count, page, left, maxLeft;
+  {
+    std::lock_guard lk(m_mutex);
+    const Geometry g = ComputeGeometry(rc);
+    select = m_nSelect;
+    count = int(m_rows.size());
+    page = g.vrange.page;
+    left = g.hrange.pos;
+    maxLeft = g.hrange.MaxPos();
+  }
+  auto go = [&](int row) {
+    if (count > 0) ApplySelect(std::clamp(row, 0, count - 1), events);
+    return true;
+  };
+  switch (in.key) {
+    case DuiKey::Up: return go(select < 0 ? 0 : select - 1);
+    case DuiKey::Down: return go(select + 1);
+    case DuiKey::PageUp: return go(select - page);
+    case DuiKey::PageDown: return go(select < 0 ? page - 1 : select + page);
+    case DuiKey::Home: return go(0);
+    case DuiKey::End: return go(count - 1);
+    case DuiKey::Left:
+    case DuiKey::Right: {
+      std::lock_guard lk(m_mutex);
+      m_nLeft = std::clamp(left + (in.key == DuiKey::Left ? -40 : 40), 0, maxLeft);
+    }
+      UpdateControl();
+      return true;
+    case DuiKey::Space:
+      if (!HasCheckBox() || select < 0) return false;
+      SetRowCheck(select, !GetRowCheck(select));
+      return true;
+    default: return false;
+  }
 }
 
 std::vector<std::shared_ptr<CControlBase>> CDuiGridCtrl::GetPaintChildren() const { return {}; }
@@ -352,6 +562,15 @@ std::vector<std::shared_ptr<CControlBase>> CDuiGridCtrl::GetPaintChildren() cons
 void CDuiGridCtrl::Layout(const CRect& rcParent) {
   CControlBase::Layout(rcParent);
   CRect rc = GetRect();
+  // The titles' widths, measured in the grid's font, for the columns' least widths.
+  std::vector<std::string> titles;
+  {
+    std::lock_guard lk(m_mutex);
+    for (const auto& c : m_columns) titles.push_back(c.title);
+  }
+  const gfx::Font font = SnapshotText().font;
+  std::vector<int> measured;
+  for (const auto& t : titles) measured.push_back(t.empty() ? 0 : int(gfx::MeasureTextLayout(t, font).w) + 12);
   struct Cell {
     std::shared_ptr<CControlBase> control;
     CRect rect;
@@ -359,14 +578,20 @@ void CDuiGridCtrl::Layout(const CRect& rcParent) {
   std::vector<Cell> cells;
   {
     std::lock_guard lk(m_mutex);
-    int top = rc.top + (m_bShowHeader ? m_nHeaderHeight : 0);
+    m_titleWidths = measured;
+    const Geometry g = ComputeGeometry(rc);
     for (size_t r = 0; r < m_rows.size(); ++r) {
-      int y = top + (int(r) - m_nTopRow) * m_nRowHeight;
-      int x = rc.left;
-      for (size_t c = 0; c < m_columns.size(); ++c) {
-        if (c < m_rows[r].controls.size() && m_rows[r].controls[c])
-          cells.push_back({m_rows[r].controls[c], CRect{x, y, x + m_columns[c].width, y + m_nRowHeight}});
-        x += m_columns[c].width;
+      const int y = g.rows.top + (int(r) - m_nTopRow) * m_nRowHeight;
+      // A cell's control outside the rows' area is out of sight: nothing may hit it.
+      const bool shown = int(r) >= m_nTopRow && y + m_nRowHeight <= g.rows.bottom;
+      int x = rc.left - g.hrange.pos;
+      for (size_t c = 0; c < m_columns.size() && c < g.widths.size(); ++c) {
+        if (c < m_rows[r].controls.size() && m_rows[r].controls[c]) {
+          CRect cell{std::max(x, g.rows.left), y, std::min(x + g.widths[c], g.rows.right), y + m_nRowHeight};
+          if (!shown || cell.right <= cell.left) cell = {};
+          cells.push_back({m_rows[r].controls[c], cell});
+        }
+        x += g.widths[c];
       }
     }
   }

@@ -14,6 +14,7 @@
 
 #include "dui/ControlBase.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiLineEdit.h"
 
 // One message waiting in a modal loop's queue.
 struct DuiQueuedMsg {
@@ -87,6 +88,10 @@ CRect ScreenRect();
 inline gfx::RectF ToRectF(const CRect& rc) {
   return {float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height())};
 }
+// Draws a line being edited in its box: the selection, the text, the
+// composition underlined and, when focused, the caret.
+void DrawEditLine(gfx::Canvas& canvas, const gfx::RectF& box, const DuiLineEdit::Shown& line, const gfx::Font& font,
+                  const gfx::TextFormat& format, Color color, bool focused);
 // Draws a skin image ("skin:NAME" or an archive path) scaled into the rectangle.
 void DrawSkinImage(gfx::Canvas& canvas, const std::string& image, const CRect& rc);
 uint64_t NextZOrder();

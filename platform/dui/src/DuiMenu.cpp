@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "DuiInternal.h"
-#include "dui/DuiButton.h"
+#include "MenuItems.h"
 #include "dui/DuiSystem.h"
+#include "dui/DuiText.h"
 
 namespace {
+
+constexpr char kMenuBody[] = "menu.body";
 
 // Routes a chosen item to the owner's window and closes the menu.
 class CMenuHandler : public CDuiHandler {
@@ -42,29 +45,29 @@ void CDuiMenu::SetItemDisable(const std::string& itemName, BOOL bDisable) { m_di
 BOOL CDuiMenu::LoadXmlFile(const std::string& layoutName, CDlgBase* pParentDlg, CPoint point, UINT) {
   DuiXmlNode root;
   if (!DuiSystem::LoadLayout(layoutName, root)) return FALSE;
-  // The menu is a window of its own, listed with the dialogs by its layout name.
-  DuiXmlNode dlgNode;
-  dlgNode.tag = "dlg";
-  dlgNode.attrs = root.attrs;
+  CDlgBase* wnd = DuiSystem::CreateDialogByName(layoutName, pParentDlg);
+  if (!wnd) return FALSE;
+  // The generic load kept the menu's own element; the window is rebuilt as
+  // a panel of items that takes the keyboard.
+  wnd->GetRoot()->RemoveAllControls();
+  auto* body = new CDuiMenuPanel(wnd, wnd->GetRoot());
+  body->SetName(kMenuBody);
+  body->SetPositionText("0,0,-0,-0");
+  body->SetAttribute("crframe", "8A919C");
+  wnd->GetRoot()->AddControl(body);
   int y = 2, width = DuiAttr::ParseInt(root.Attr("width"), 140), itemHeight = DuiAttr::ParseInt(root.Attr("item-height"), 26);
   for (const auto& item : root.children) {
     if (item.tag != "item" && item.tag != "separator") continue;
-    DuiXmlNode b;
-    bool sep = item.tag == "separator" || item.Attr("type") == "separator";
-    b.tag = sep ? "text" : "textbtn";
-    b.attrs = item.attrs;
-    int h = sep ? 6 : itemHeight;
-    b.attrs.emplace_back("pos", "2," + std::to_string(y) + ",-2," + std::to_string(y + h));
+    const bool sep = item.tag == "separator" || item.Attr("type") == "separator";
+    const int h = sep ? 6 : itemHeight;
+    CControlBase* c = sep ? static_cast<CControlBase*>(new CDuiText(wnd, body)) : new CDuiMenuItem(wnd, body);
+    for (const auto& [k, v] : item.attrs) c->SetAttribute(k, DuiSystem::ExpandStringRefs(v));
+    c->SetPositionText("2," + std::to_string(y) + ",-2," + std::to_string(y + h));
     auto it = m_disabled.find(item.Attr("name"));
-    if (it != m_disabled.end()) b.attrs.emplace_back("disable", it->second ? "1" : "0");
-    dlgNode.children.push_back(b);
+    if (it != m_disabled.end()) c->SetDisable(it->second ? TRUE : FALSE);
+    body->AddControl(c);
     y += h;
   }
-  CDlgBase* wnd = DuiSystem::CreateDialogByName(layoutName, pParentDlg);
-  if (!wnd) return FALSE;
-  // The generic load kept the menu's own element; rebuild it as buttons.
-  wnd->GetRoot()->RemoveAllControls();
-  for (const auto& child : dlgNode.children) wnd->GetRoot()->LoadChildNode(child);
   // A menu opened near a screen edge opens toward the inside so that all of it shows.
   CRect screen = DuiSystem::GetScreenRect();
   int height = y + 2;
@@ -73,6 +76,7 @@ BOOL CDuiMenu::LoadXmlFile(const std::string& layoutName, CDlgBase* pParentDlg, 
   wnd->MoveWindow(left, top, width, height);
   wnd->SetTopMost(true);
   wnd->SetPopup(true);
+  wnd->SetFocusControl(body);
   DuiSystem::AddHandler(wnd, new CMenuHandler(wnd, m_pOwner), "", TRUE);
   m_pWnd = wnd;
   return TRUE;
@@ -84,11 +88,12 @@ void CDuiMenu::ShowWindow(int nCmdShow) {
 
 std::vector<DuiMenuItem> CDuiMenu::GetItems() const {
   std::vector<DuiMenuItem> out;
-  if (!m_pWnd) return out;
-  for (auto& c : m_pWnd->GetRoot()->GetChildren()) {
+  CControlBase* body = m_pWnd ? m_pWnd->GetControl(kMenuBody) : nullptr;
+  if (!body) return out;
+  for (auto& c : body->GetChildren()) {
     auto* f = dynamic_cast<CControlBaseFont*>(c.get());
     if (!f) continue;
-    out.push_back({c->GetName(), f->GetTitle(), c->GetDisable() != 0, dynamic_cast<CDuiButton*>(c.get()) == nullptr});
+    out.push_back({c->GetName(), f->GetTitle(), c->GetDisable() != 0, dynamic_cast<CDuiMenuItem*>(c.get()) == nullptr});
   }
   return out;
 }

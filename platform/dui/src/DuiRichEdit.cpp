@@ -1,27 +1,18 @@
 #include "dui/DuiRichEdit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "DuiInternal.h"
+#include "Utf8.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiKeys.h"
 
 namespace {
 
-bool IsTrail(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-size_t NextChar(const std::string& s, size_t i) {
-  if (i >= s.size()) return s.size();
-  ++i;
-  while (i < s.size() && IsTrail(s[i])) ++i;
-  return i;
-}
-
-size_t PrevChar(const std::string& s, size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && IsTrail(s[i])) --i;
-  return i;
-}
+using Utf8::NextChar;
+using Utf8::PrevChar;
 
 size_t LineStart(const std::string& s, size_t i) {
   size_t nl = i == 0 ? std::string::npos : s.rfind('\n', i - 1);
@@ -49,9 +40,43 @@ size_t AtColumn(const std::string& s, size_t lineStart, size_t column) {
 
 size_t LineIndex(const std::string& s, size_t i) { return size_t(std::count(s.begin(), s.begin() + long(i), '\n')); }
 
+size_t LineCount(const std::string& s) { return LineIndex(s, s.size()) + 1; }
+
+// The byte offset where a line starts (the end of the text past the last line).
+size_t StartOfLine(const std::string& s, size_t line) {
+  size_t at = 0;
+  for (size_t n = 0; n < line; ++n) {
+    const size_t nl = s.find('\n', at);
+    if (nl == std::string::npos) return s.size();
+    at = nl + 1;
+  }
+  return at;
+}
+
 constexpr float kRowHeight = 16.0f;
 constexpr float kPad = 4.0f;
 constexpr int kTabWidth = 4;
+constexpr size_t kWheelLines = 3;
+
+// Formulas and logs line up in a fixed-width face that has the Chinese glyphs.
+gfx::Font TextFont(gfx::Font font) {
+  font.face = "WenQuanYi Micro Hei Mono";
+  return font;
+}
+
+// A line as drawn: tabs take kTabWidth spaces, a carriage return nothing.
+std::string Expanded(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t')
+      out.append(kTabWidth, ' ');
+    else if (c != '\r')
+      out += c;
+  }
+  return out;
+}
+
+bool IsWordByte(unsigned char c) { return c >= 0x80 || std::isalnum(c) || c == '_'; }
 
 }  // namespace
 
@@ -129,10 +154,12 @@ void CDuiRichEdit::ReplaceRange(size_t from, size_t to, const std::string& text)
 }
 
 void CDuiRichEdit::SetSelection(size_t anchor, size_t caret) {
+  const size_t rows = ViewRows();
   {
     std::lock_guard lk(m_mutex);
     m_nAnchor = std::min(anchor, m_strTitle.size());
     m_nCaret = std::min(caret, m_strTitle.size());
+    RevealCaretLocked(rows);
   }
   UpdateControl();
 }
@@ -149,6 +176,7 @@ size_t CDuiRichEdit::GetCaret() const {
 }
 
 bool CDuiRichEdit::EditAndNotify(size_t from, size_t to, const std::string& text) {
+  const size_t rows = ViewRows();
   size_t end;
   {
     std::lock_guard lk(m_mutex);
@@ -156,7 +184,9 @@ bool CDuiRichEdit::EditAndNotify(size_t from, size_t to, const std::string& text
     if (from == to && text.empty()) return false;
     end = ReplaceLocked(from, to, text, DuiTextStyle{});
     m_nCaret = m_nAnchor = end;
+    m_strComposition.clear();
     from = std::min(from, end);
+    RevealCaretLocked(rows);
   }
   UpdateControl();
   DuiInternal::PostControlEvent(this, {MSG_TEXT_CHANGE, WPARAM(from), LPARAM(end)});
@@ -176,11 +206,10 @@ bool CDuiRichEdit::ApplyTyping(const std::string& text, bool bReplace) {
 }
 
 bool CDuiRichEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
-  constexpr UINT kBack = 8, kTab = 9, kReturn = 13, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39,
-                 kDown = 40, kDelete = 46, kA = 65;
-  if (key == kTab) return !bCtrl && ApplyTyping("\t", false);
-  if (key == kReturn) return ApplyTyping("\r\n", false);
-  if (key == kBack || key == kDelete) {
+  using namespace DuiKey;
+  if (key == Tab) return !bCtrl && ApplyTyping("\t", false);
+  if (key == Return) return ApplyTyping("\r\n", false);
+  if (key == Back || key == Delete) {
     size_t from, to;
     {
       std::lock_guard lk(m_mutex);
@@ -188,7 +217,7 @@ bool CDuiRichEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
       from = std::min({m_nCaret, m_nAnchor, s.size()});
       to = std::min(std::max(m_nCaret, m_nAnchor), s.size());
       if (from == to) {
-        if (key == kBack) {
+        if (key == Back) {
           from = PrevChar(s, from);
           if (from > 0 && s[from] == '\n' && s[from - 1] == '\r') --from;
         } else {
@@ -199,6 +228,7 @@ bool CDuiRichEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
     EditAndNotify(from, to, "");
     return true;
   }
+  const size_t rows = ViewRows();
   {
     std::lock_guard lk(m_mutex);
     const std::string& s = m_strTitle;
@@ -208,30 +238,33 @@ bool CDuiRichEdit::ApplyEditKey(UINT key, bool bShift, bool bCtrl) {
       m_nCaret = pos;
       if (!bShift) m_nAnchor = pos;
     };
-    if (bCtrl && key == kA) {
+    // The caret a number of lines up or down, in the same column.
+    auto lines = [&](long n) {
+      const size_t line = LineIndex(s, m_nCaret), column = ColumnOf(s, m_nCaret);
+      const long to = std::clamp(long(line) + n, 0L, long(LineCount(s)) - 1);
+      if (size_t(to) != line) moveTo(AtColumn(s, StartOfLine(s, size_t(to)), column));
+    };
+    if (bCtrl && key == 'A') {
       m_nAnchor = 0;
       m_nCaret = s.size();
-    } else if (key == kHome) {
+    } else if (key == Home) {
       moveTo(bCtrl ? 0 : LineStart(s, m_nCaret));
-    } else if (key == kEnd) {
+    } else if (key == End) {
       moveTo(bCtrl ? s.size() : LineEnd(s, m_nCaret));
-    } else if (key == kLeft) {
+    } else if (key == Left) {
       size_t p = PrevChar(s, m_nCaret);
       if (p > 0 && s[p] == '\n' && s[p - 1] == '\r') --p;
       moveTo(p);
-    } else if (key == kRight) {
+    } else if (key == Right) {
       moveTo(s.compare(m_nCaret, 2, "\r\n") == 0 ? m_nCaret + 2 : NextChar(s, m_nCaret));
-    } else if (key == kUp || key == kDown) {
-      size_t column = ColumnOf(s, m_nCaret), start = LineStart(s, m_nCaret);
-      if (key == kUp) {
-        if (start > 0) moveTo(AtColumn(s, LineStart(s, start - 1), column));
-      } else {
-        size_t nl = s.find('\n', m_nCaret);
-        if (nl != std::string::npos) moveTo(AtColumn(s, nl + 1, column));
-      }
+    } else if (key == Up || key == Down) {
+      lines(key == Up ? -1 : 1);
+    } else if (key == PageUp || key == PageDown) {
+      lines(key == PageUp ? -long(rows) : long(rows));
     } else {
       return false;
     }
+    RevealCaretLocked(rows);
   }
   UpdateControl();
   return true;
@@ -255,39 +288,223 @@ std::string CDuiRichEdit::CutSelection() {
 
 bool CDuiRichEdit::Paste(const std::string& text) { return !text.empty() && ApplyTyping(text, false); }
 
+size_t CDuiRichEdit::GetTopLine() const {
+  std::lock_guard lk(m_mutex);
+  return m_nTopLine;
+}
+
+size_t CDuiRichEdit::ViewRows() const {
+  const CRect rc = GetRect();
+  return size_t(std::max(1.0f, std::floor((rc.Height() - 2 * kPad) / kRowHeight)));
+}
+
+CRect CDuiRichEdit::BarRect() const {
+  const CRect rc = GetRect();
+  return {rc.right - 1 - DuiScrollBar::kSize, rc.top + 1, rc.right - 1, rc.bottom - 1};
+}
+
+void CDuiRichEdit::RevealCaretLocked(size_t rows) {
+  const size_t line = LineIndex(m_strTitle, std::min(m_nCaret, m_strTitle.size()));
+  if (line < m_nTopLine) m_nTopLine = line;
+  if (line >= m_nTopLine + rows) m_nTopLine = line - rows + 1;
+}
+
+size_t CDuiRichEdit::OffsetAtPoint(int x, int y) const {
+  const CRect rc = GetRect();
+  const gfx::Font font = TextFont(SnapshotText().font);
+  std::lock_guard lk(m_mutex);
+  const std::string& s = m_strTitle;
+  const float row = (float(y) - rc.top - kPad) / kRowHeight;
+  const size_t lines = LineCount(s);
+  const size_t line = std::min(size_t(std::max(0.0f, row)) + m_nTopLine, lines - 1);
+  const size_t start = StartOfLine(s, line), end = LineEnd(s, start);
+  const float want = float(x) - rc.left - kPad;
+  // The character boundary nearest to the point.
+  size_t best = start;
+  float bestDistance = std::abs(want);
+  for (size_t p = start; p < end;) {
+    p = NextChar(s, p);
+    const float w = gfx::MeasureTextLayout(Expanded(std::string_view(s).substr(start, p - start)), font).w;
+    if (std::abs(w - want) < bestDistance) {
+      bestDistance = std::abs(w - want);
+      best = p;
+    }
+    if (w > want) break;
+  }
+  return best;
+}
+
+bool CDuiRichEdit::PressScrollBar(int x, int y) {
+  const size_t rows = ViewRows();
+  const CRect bar = BarRect();
+  int pos;
+  {
+    std::lock_guard lk(m_mutex);
+    const DuiScrollRange range{int(LineCount(m_strTitle)), int(rows), int(m_nTopLine)};
+    if (!range.Overflows() || !m_bar.Press(bar, range, 1, x, y, pos)) return false;
+    m_nTopLine = size_t(pos);
+  }
+  UpdateControl();
+  return true;
+}
+
+void CDuiRichEdit::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  if (PressScrollBar(in.x, in.y)) return;
+  const size_t at = OffsetAtPoint(in.x, in.y);
+  {
+    std::lock_guard lk(m_mutex);
+    m_nCaret = at;
+    if (!in.Shift()) m_nAnchor = at;
+    m_bSelecting = true;
+  }
+  UpdateControl();
+}
+
+void CDuiRichEdit::OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>&) {
+  if (BarRect().PtInRect(in.x, in.y) && PressScrollBar(in.x, in.y)) return;
+  const size_t at = OffsetAtPoint(in.x, in.y);
+  {
+    std::lock_guard lk(m_mutex);
+    // The word around the point: letters, digits, underscores and Chinese.
+    const std::string& s = m_strTitle;
+    size_t from = at, to = at;
+    while (from > 0 && IsWordByte(static_cast<unsigned char>(s[from - 1]))) --from;
+    while (to < s.size() && IsWordByte(static_cast<unsigned char>(s[to]))) ++to;
+    m_nAnchor = from;
+    m_nCaret = to;
+  }
+  UpdateControl();
+}
+
+void CDuiRichEdit::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
+  std::lock_guard lk(m_mutex);
+  m_bSelecting = false;
+  m_bar.EndDrag();
+}
+
+void CDuiRichEdit::OnMouseMove(const DuiInput& in) {
+  const size_t rows = ViewRows();
+  const CRect bar = BarRect();
+  bool selecting;
+  {
+    std::lock_guard lk(m_mutex);
+    int pos;
+    const DuiScrollRange range{int(LineCount(m_strTitle)), int(rows), int(m_nTopLine)};
+    if (m_bar.Drag(bar, range, in.x, in.y, pos)) {
+      m_nTopLine = size_t(pos);
+      selecting = false;
+    } else {
+      selecting = m_bSelecting;
+      if (!selecting) return;
+    }
+  }
+  if (selecting) {
+    const size_t at = OffsetAtPoint(in.x, in.y);
+    std::lock_guard lk(m_mutex);
+    m_nCaret = at;
+    RevealCaretLocked(rows);
+  }
+  UpdateControl();
+}
+
+bool CDuiRichEdit::OnMouseWheel(const DuiInput& in) {
+  const size_t rows = ViewRows();
+  {
+    std::lock_guard lk(m_mutex);
+    const size_t lines = LineCount(m_strTitle);
+    if (lines <= rows) return false;
+    const long step = long(kWheelLines) * std::max(in.count, 1) * (in.key == 0 ? -1 : 1);
+    m_nTopLine = size_t(std::clamp(long(m_nTopLine) + step, 0L, long(lines - rows)));
+  }
+  UpdateControl();
+  return true;
+}
+
+bool CDuiRichEdit::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  return ApplyEditKey(in.key, in.Shift(), in.Ctrl());
+}
+
+bool CDuiRichEdit::OnTextInput(const std::string& text, std::vector<DuiEvent>&) { return ApplyTyping(text, false); }
+
+void CDuiRichEdit::OnComposition(const std::string& text) {
+  {
+    std::lock_guard lk(m_mutex);
+    if (m_bReadOnly) return;
+    m_strComposition = text;
+  }
+  UpdateControl();
+}
+
+bool CDuiRichEdit::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>&) {
+  text = bCut ? CutSelection() : GetCopyText();
+  return true;
+}
+
+bool CDuiRichEdit::OnPaste(const std::string& text, std::vector<DuiEvent>&) { return Paste(text); }
+
+CRect CDuiRichEdit::GetCaretRect() const {
+  const CRect rc = GetRect();
+  const gfx::Font font = TextFont(SnapshotText().font);
+  std::lock_guard lk(m_mutex);
+  const std::string& s = m_strTitle;
+  const size_t caret = std::min(m_nCaret, s.size()), start = LineStart(s, caret);
+  const long row = long(LineIndex(s, caret)) - long(m_nTopLine);
+  const int x = rc.left + int(kPad) +
+                int(gfx::MeasureTextLayout(Expanded(std::string_view(s).substr(start, caret - start)) + m_strComposition,
+                                           font).w);
+  const int y = rc.top + int(kPad + float(row) * kRowHeight);
+  return {x, y, x + 1, y + int(kRowHeight)};
+}
+
+DuiCursor CDuiRichEdit::GetCursor(int x, int y) const {
+  size_t lines;
+  {
+    std::lock_guard lk(m_mutex);
+    lines = LineCount(m_strTitle);
+  }
+  return lines > ViewRows() && BarRect().PtInRect(x, y) ? DuiCursor::Arrow : DuiCursor::IBeam;
+}
+
 void CDuiRichEdit::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   CDlgBase* dlg = GetOwnerDialog();
   const bool focused = dlg && dlg->GetFocusControl().get() == this && IsEnabledForInput();
   TextSnapshot t = SnapshotText();
   std::string text;
   std::vector<DuiTextStyle> styles;
-  size_t caret, selFrom, selTo, top;
+  size_t caret, selFrom, selTo, top, compFrom, compTo;
   bool readOnly;
-  const size_t rows = size_t(std::max(1.0f, std::floor((rc.Height() - 2 * kPad) / kRowHeight)));
+  DuiScrollBar bar{true};
+  const size_t rows = ViewRows();
   {
     std::lock_guard lk(m_mutex);
-    text = m_strTitle;
+    caret = std::min(m_nCaret, m_strTitle.size());
+    selFrom = std::min({m_nCaret, m_nAnchor, m_strTitle.size()});
+    selTo = std::min(std::max(m_nCaret, m_nAnchor), m_strTitle.size());
+    // The composition stands at the caret, in the plain style, until it is committed.
+    text = m_strTitle.substr(0, caret) + m_strComposition + m_strTitle.substr(caret);
     styles = m_styles;
-    caret = std::min(m_nCaret, text.size());
-    selFrom = std::min({m_nCaret, m_nAnchor, text.size()});
-    selTo = std::min(std::max(m_nCaret, m_nAnchor), text.size());
+    styles.insert(styles.begin() + long(caret), m_strComposition.size(), DuiTextStyle{});
+    compFrom = caret;
+    compTo = caret + m_strComposition.size();
+    auto shifted = [&](size_t p) { return p >= caret ? p + m_strComposition.size() : p; };
+    selFrom = shifted(selFrom);
+    selTo = shifted(selTo);
+    caret = compTo;
     readOnly = m_bReadOnly;
-    // The view follows the caret.
-    size_t line = LineIndex(text, caret);
-    if (line < m_nTopLine) m_nTopLine = line;
-    if (line >= m_nTopLine + rows) m_nTopLine = line - rows + 1;
     top = m_nTopLine;
+    bar = m_bar;
   }
   canvas.FillRect(gfx::Brush::Solid(IsEnabledForInput() && !readOnly ? Color::Rgb(255, 255, 255)
                                                                       : Color::Rgb(0xF7, 0xF8, 0xFA)),
                   DuiInternal::ToRectF(rc));
   canvas.DrawRect(gfx::Pen{Color::Rgb(0xA0, 0xA0, 0xA0), 1},
                   {rc.left + 0.5f, rc.top + 0.5f, rc.Width() - 1.0f, rc.Height() - 1.0f});
+  // Text that overflows leaves the scroll bar its strip.
+  const size_t total = LineCount(text);
+  const float barWidth = total > rows ? float(DuiScrollBar::kSize) : 0.0f;
   canvas.Save();
-  canvas.IntersectClip({rc.left + 1.0f, rc.top + 1.0f, rc.Width() - 2.0f, rc.Height() - 2.0f});
-  // Formulas and logs line up in a fixed-width face that has the Chinese glyphs.
-  gfx::Font font = t.font;
-  font.face = "WenQuanYi Micro Hei Mono";
+  canvas.IntersectClip({rc.left + 1.0f, rc.top + 1.0f, rc.Width() - 2.0f - barWidth, rc.Height() - 2.0f});
+  gfx::Font font = TextFont(t.font);
   gfx::TextFormat fmt;
   fmt.v = gfx::VAlign::Middle;
   size_t lineNo = 0, start = 0;
@@ -299,25 +516,27 @@ void CDuiRichEdit::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
       auto caretX = x;
       size_t p = start;
       while (p < end) {
-        // One run: bytes of one style and selection state, up to a tab.
+        // One run: bytes of one style, selection and composition state, up to a tab.
         size_t q = p;
         bool selected = focused && p >= selFrom && p < selTo;
+        bool composing = p >= compFrom && p < compTo;
         if (text[p] == '\t') {
           q = p + 1;
         } else {
           while (q < end && text[q] != '\t' && text[q] != '\r' && styles[q] == styles[p] &&
-                 (focused && q >= selFrom && q < selTo) == selected)
+                 (focused && q >= selFrom && q < selTo) == selected && (q >= compFrom && q < compTo) == composing)
             ++q;
           if (q == p) ++q;
         }
-        std::string run = text[p] == '\t' ? std::string(kTabWidth, ' ') : text.substr(p, q - p);
-        if (run == "\r") run.clear();
+        std::string run = Expanded(std::string_view(text).substr(p, q - p));
         font.bold = styles[p].bold;
         float w = canvas.MeasureText(run, font).w;
         if (selected) canvas.FillRect(gfx::Brush::Solid(Color::Rgb(0xB4, 0xD5, 0xFE)), {x, y, w, kRowHeight});
         canvas.DrawText(run, font, {x, y, w + 2, kRowHeight}, fmt, styles[p].color);
+        if (composing)
+          canvas.DrawLine(gfx::Pen{styles[p].color, 1}, {x, y + kRowHeight - 1.5f}, {x + w, y + kRowHeight - 1.5f});
         if (caret > p && caret <= q)
-          caretX = caret == q ? x + w : x + canvas.MeasureText(std::string_view(text).substr(p, caret - p), font).w;
+          caretX = caret == q ? x + w : x + canvas.MeasureText(Expanded(std::string_view(text).substr(p, caret - p)), font).w;
         x += w;
         p = q;
       }
@@ -332,10 +551,5 @@ void CDuiRichEdit::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
     start = nl + 1;
   }
   canvas.Restore();
-  // The scroll position, when the text is longer than the view.
-  if (lineNo > rows) {
-    float track = rc.Height() - 4.0f, thumb = std::max(12.0f, track * float(rows) / float(lineNo));
-    float at = (track - thumb) * float(top) / float(lineNo - rows);
-    canvas.FillRect(gfx::Brush::Solid(Color::Rgb(0xC4, 0xC9, 0xD2)), {rc.right - 6.0f, rc.top + 2.0f + at, 4.0f, thumb});
-  }
+  bar.Paint(canvas, BarRect(), {int(total), int(rows), int(top)}, true);
 }

@@ -21,8 +21,12 @@ void CDuiScrollArea::Layout(const CRect& rcParent) {
   }
   m_contentH = h;
   m_contentW = w;
-  m_viewH = rc.Height();
-  m_viewW = rc.Width();
+  // A bar takes its strip from the view, which may call for the other bar.
+  bool vbar = h > rc.Height();
+  const bool hbar = w > rc.Width() - (vbar ? kBarWidth : 0);
+  vbar = vbar || h > rc.Height() - (hbar ? kBarWidth : 0);
+  m_viewH = rc.Height() - (hbar ? kBarWidth : 0);
+  m_viewW = rc.Width() - (vbar ? kBarWidth : 0);
   // Content that shrank may leave the view past its end.
   const int top = std::clamp(m_top.load(), 0, MaxTop());
   const int left = std::clamp(m_left.load(), 0, MaxLeft());
@@ -31,6 +35,21 @@ void CDuiScrollArea::Layout(const CRect& rcParent) {
 
 int CDuiScrollArea::MaxTop() const { return std::max(0, m_contentH.load() - m_viewH.load()); }
 int CDuiScrollArea::MaxLeft() const { return std::max(0, m_contentW.load() - m_viewW.load()); }
+
+DuiScrollRange CDuiScrollArea::VRange() const { return {m_contentH.load(), m_viewH.load(), m_top.load()}; }
+DuiScrollRange CDuiScrollArea::HRange() const { return {m_contentW.load(), m_viewW.load(), m_left.load()}; }
+
+CRect CDuiScrollArea::GetVScrollRect() const {
+  if (!VRange().Overflows()) return {};
+  const CRect rc = GetRect();
+  return {rc.right - kBarWidth, rc.top, rc.right, rc.top + m_viewH.load()};
+}
+
+CRect CDuiScrollArea::GetHScrollRect() const {
+  if (!HRange().Overflows()) return {};
+  const CRect rc = GetRect();
+  return {rc.left, rc.bottom - kBarWidth, rc.left + m_viewW.load(), rc.bottom};
+}
 
 void CDuiScrollArea::SetScrollPos(int left, int top) {
   m_top = std::clamp(top, 0, MaxTop());
@@ -46,24 +65,77 @@ bool CDuiScrollArea::ScrollRows(int nRows) {
   return m_top.load() != top || m_left.load() != left;
 }
 
-void CDuiScrollArea::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
-  CDuiPanel::DrawControl(canvas, rc);
-  const gfx::Brush track = gfx::Brush::Solid(gfx::Color::Argb(0x40, 0x80, 0x80, 0x80));
-  const gfx::Brush thumb = gfx::Brush::Solid(gfx::Color::Argb(0xC0, 0x9A, 0xA3, 0xB2));
-  const int contentH = m_contentH.load(), contentW = m_contentW.load();
-  const float viewH = float(rc.Height()), viewW = float(rc.Width());
-  if (contentH > rc.Height() && rc.Height() > 0) {
-    const float x = float(rc.right - kBarWidth);
-    canvas.FillRect(track, gfx::RectF{x, float(rc.top), float(kBarWidth), viewH});
-    const float len = std::max(24.0f, viewH * viewH / contentH);
-    const float y = rc.top + (viewH - len) * m_top.load() / std::max(1, contentH - rc.Height());
-    canvas.FillRect(thumb, gfx::RectF{x + 2, y, float(kBarWidth - 4), len});
+bool CDuiScrollArea::OnMouseWheel(const DuiInput& in) {
+  return ScrollRows((in.key == 0 ? -1 : 1) * std::max(in.count, 1));
+}
+
+void CDuiScrollArea::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  const CRect vbar = GetVScrollRect(), hbar = GetHScrollRect();
+  int pos;
+  bool vertical;
+  {
+    std::lock_guard lk(m_mutex);
+    if (m_vbar.Press(vbar, VRange(), kPixelsPerRow, in.x, in.y, pos))
+      vertical = true;
+    else if (m_hbar.Press(hbar, HRange(), kPixelsPerRow, in.x, in.y, pos))
+      vertical = false;
+    else
+      return;
   }
-  if (contentW > rc.Width() && rc.Width() > 0) {
-    const float y = float(rc.bottom - kBarWidth);
-    canvas.FillRect(track, gfx::RectF{float(rc.left), y, viewW, float(kBarWidth)});
-    const float len = std::max(24.0f, viewW * viewW / contentW);
-    const float x = rc.left + (viewW - len) * m_left.load() / std::max(1, contentW - rc.Width());
-    canvas.FillRect(thumb, gfx::RectF{x, y + 2, len, float(kBarWidth - 4)});
+  vertical ? SetScrollPos(m_left.load(), pos) : SetScrollPos(pos, m_top.load());
+}
+
+void CDuiScrollArea::OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events) { OnLButtonDown(in, events); }
+
+void CDuiScrollArea::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
+  std::lock_guard lk(m_mutex);
+  m_vbar.EndDrag();
+  m_hbar.EndDrag();
+}
+
+void CDuiScrollArea::OnMouseMove(const DuiInput& in) {
+  const CRect vbar = GetVScrollRect(), hbar = GetHScrollRect();
+  int pos;
+  bool vertical;
+  {
+    std::lock_guard lk(m_mutex);
+    if (m_vbar.Drag(vbar, VRange(), in.x, in.y, pos))
+      vertical = true;
+    else if (m_hbar.Drag(hbar, HRange(), in.x, in.y, pos))
+      vertical = false;
+    else
+      return;
   }
+  vertical ? SetScrollPos(m_left.load(), pos) : SetScrollPos(pos, m_top.load());
+}
+
+void CDuiScrollArea::RevealRect(const CRect& r) {
+  const CRect rc = GetRect();
+  // Past the far edge it moves in by what is out; then its near edge shows.
+  const int dy = std::max(0, r.bottom - (rc.top + m_viewH.load()));
+  const int dx = std::max(0, r.right - (rc.left + m_viewW.load()));
+  const int top = m_top.load() + dy - std::max(0, rc.top - (r.top - dy));
+  const int left = m_left.load() + dx - std::max(0, rc.left - (r.left - dx));
+  if (top != m_top.load() || left != m_left.load()) SetScrollPos(left, top);
+}
+
+bool CDuiScrollArea::HitsSelfAt(int x, int y) const {
+  return GetVScrollRect().PtInRect(x, y) || GetHScrollRect().PtInRect(x, y);
+}
+
+void CDuiScrollArea::Paint(gfx::Canvas& canvas) {
+  // The bars go over the children.
+  CDuiPanel::Paint(canvas);
+  if (!GetVisible()) return;
+  DuiScrollBar vbar{true}, hbar{false};
+  Color back;
+  {
+    std::lock_guard lk(m_mutex);
+    vbar = m_vbar;
+    hbar = m_hbar;
+    back = m_clrBack;
+  }
+  const bool light = DuiScrollBar::IsLight(back);
+  vbar.Paint(canvas, GetVScrollRect(), VRange(), light);
+  hbar.Paint(canvas, GetHScrollRect(), HRange(), light);
 }

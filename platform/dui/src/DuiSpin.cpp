@@ -5,6 +5,7 @@
 
 #include "DuiInternal.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiKeys.h"
 
 namespace {
 int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
@@ -49,9 +50,13 @@ std::string CDuiSpin::GetBuddy() const {
   return m_strBuddy;
 }
 
-bool CDuiSpin::Step(bool bUp, std::vector<DuiEvent>& events) {
+CControlBase* CDuiSpin::Buddy() const {
   CDlgBase* dlg = GetOwnerDialog();
-  auto* buddy = dlg ? dynamic_cast<CControlBaseFont*>(dlg->GetControl(GetBuddy())) : nullptr;
+  return dlg ? dlg->GetControl(GetBuddy()) : nullptr;
+}
+
+bool CDuiSpin::Step(bool bUp, std::vector<DuiEvent>& events) {
+  auto* buddy = dynamic_cast<CControlBaseFont*>(Buddy());
   if (!buddy) return false;
   int lo, hi;
   bool wrap;
@@ -73,6 +78,31 @@ bool CDuiSpin::Step(bool bUp, std::vector<DuiEvent>& events) {
 void CDuiSpin::OnPlatformClick(int, int y, std::vector<DuiEvent>& events) {
   CRect rc = GetRect();
   Step(y < (rc.top + rc.bottom) / 2, events);
+}
+
+bool CDuiSpin::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  if (in.key != DuiKey::Up && in.key != DuiKey::Down) return false;
+  Step(in.key == DuiKey::Up, events);
+  return true;
+}
+
+bool CDuiSpin::AcceptsText() const {
+  CControlBase* buddy = Buddy();
+  return buddy != nullptr && buddy->IsEnabledForInput() && buddy->AcceptsText();
+}
+
+bool CDuiSpin::OnTextInput(const std::string& text, std::vector<DuiEvent>&) {
+  CControlBase* buddy = Buddy();
+  if (buddy == nullptr || !buddy->IsEnabledForInput()) return false;
+  std::vector<DuiEvent> typed;
+  const bool taken = buddy->OnTextInput(text, typed);
+  for (const auto& ev : typed) DuiInternal::PostControlEvent(buddy, ev);
+  return taken;
+}
+
+CRect CDuiSpin::GetCaretRect() const {
+  CControlBase* buddy = Buddy();
+  return buddy ? buddy->GetCaretRect() : CControlBase::GetCaretRect();
 }
 
 void CDuiSpin::DrawControl(gfx::Canvas& canvas, const CRect& rc) {

@@ -116,6 +116,17 @@ CDuiPanel* CDuiTabCtrl::GetItemPage(int nItem) const {
   return m_items[size_t(nItem)].page;
 }
 
+bool CDuiTabCtrl::GetItemRect(int nItem, CRect& out) const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_mutex);
+  if (nItem < 0 || nItem >= int(m_items.size()) || !m_items[size_t(nItem)].visible) return false;
+  // Hidden tabs take no room in the strip.
+  int slot = 0;
+  for (int i = 0; i < nItem; ++i) slot += m_items[size_t(i)].visible ? 1 : 0;
+  out = {rc.left + slot * m_nTabWidth, rc.top, rc.left + (slot + 1) * m_nTabWidth, rc.top + m_nTabHeight};
+  return true;
+}
+
 void CDuiTabCtrl::ApplyPageVisibility() {
   std::vector<std::pair<CDuiPanel*, bool>> pages;
   {

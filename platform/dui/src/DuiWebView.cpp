@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DuiInternal.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "web/HtmlPage.h"
 
@@ -112,14 +113,25 @@ void CDuiWebView::SetLinkOpener(std::function<void(const std::string&)> opener) 
   m_opener = std::move(opener);
 }
 
+DuiScrollRange CDuiWebView::RangeLocked(const CRect& rc) const {
+  if (!m_page) return {};
+  m_page->Layout(rc.Width() - DuiScrollBar::kSize, rc.Height());
+  return {m_page->Height(), rc.Height(), m_nScrollTop};
+}
+
+CRect CDuiWebView::GetScrollBarRect() const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_pageMutex);
+  if (!RangeLocked(rc).Overflows()) return {};
+  return {rc.right - DuiScrollBar::kSize, rc.top, rc.right, rc.bottom};
+}
+
 bool CDuiWebView::ScrollLines(int nLines) {
   CRect rc = GetRect();
   {
     std::lock_guard lk(m_pageMutex);
     if (!m_page) return false;
-    m_page->Layout(rc.Width(), rc.Height());
-    int most = std::max(0, m_page->Height() - rc.Height());
-    m_nScrollTop = std::clamp(m_nScrollTop + nLines * kLinePixels, 0, most);
+    m_nScrollTop = std::clamp(m_nScrollTop + nLines * kLinePixels, 0, RangeLocked(rc).MaxPos());
   }
   UpdateControl();
   return true;
@@ -130,15 +142,68 @@ int CDuiWebView::GetScrollTop() const {
   return m_nScrollTop;
 }
 
-void CDuiWebView::OnPlatformClick(int x, int y, std::vector<DuiEvent>&) {
-  CRect rc = GetRect();
-  std::string link, base;
+std::string CDuiWebView::LinkAt(int x, int y) const {
+  const CRect rc = GetRect();
+  std::lock_guard lk(m_pageMutex);
+  if (!m_page) return {};
+  RangeLocked(rc);
+  return m_page->LinkAt(x - rc.left, y - rc.top + m_nScrollTop);
+}
+
+void CDuiWebView::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  const CRect rc = GetRect(), bar = GetScrollBarRect();
   {
     std::lock_guard lk(m_pageMutex);
-    if (!m_page) return;
-    m_page->Layout(rc.Width(), rc.Height());
-    link = m_page->LinkAt(x - rc.left, y - rc.top + m_nScrollTop);
+    int pos;
+    if (!m_bar.Press(bar, RangeLocked(rc), kLinePixels, in.x, in.y, pos)) return;
+    m_nScrollTop = pos;
   }
+  UpdateControl();
+}
+
+void CDuiWebView::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
+  std::lock_guard lk(m_pageMutex);
+  m_bar.EndDrag();
+}
+
+void CDuiWebView::OnMouseMove(const DuiInput& in) {
+  const CRect rc = GetRect(), bar = GetScrollBarRect();
+  {
+    std::lock_guard lk(m_pageMutex);
+    int pos;
+    if (!m_bar.Drag(bar, RangeLocked(rc), in.x, in.y, pos)) return;
+    m_nScrollTop = pos;
+  }
+  UpdateControl();
+}
+
+bool CDuiWebView::OnMouseWheel(const DuiInput& in) {
+  return ScrollLines((in.key == 0 ? -3 : 3) * std::max(in.count, 1));
+}
+
+bool CDuiWebView::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>&) {
+  const int page = std::max(1, GetRect().Height() / kLinePixels - 1);
+  switch (in.key) {
+    case DuiKey::Up: return ScrollLines(-1);
+    case DuiKey::Down: return ScrollLines(1);
+    case DuiKey::PageUp: return ScrollLines(-page);
+    case DuiKey::PageDown: return ScrollLines(page);
+    case DuiKey::Home: return ScrollLines(-1000000);
+    case DuiKey::End: return ScrollLines(1000000);
+    default: return false;
+  }
+}
+
+DuiCursor CDuiWebView::GetCursor(int x, int y) const {
+  if (GetScrollBarRect().PtInRect(x, y)) return DuiCursor::Arrow;
+  const std::string link = LinkAt(x, y);
+  return link.empty() || link[0] == '#' ? DuiCursor::Arrow : DuiCursor::Hand;
+}
+
+void CDuiWebView::OnPlatformClick(int x, int y, std::vector<DuiEvent>&) {
+  if (GetScrollBarRect().PtInRect(x, y)) return;
+  CRect rc = GetRect();
+  const std::string link = LinkAt(x, y);
   if (link.empty() || link[0] == '#') return;
   if (IsWebAddress(link)) {
     // The browser is the program's to start: the address waits for the loop thread.
@@ -177,6 +242,7 @@ void CDuiWebView::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   canvas.FillRect(gfx::Brush::Solid(Color::Rgb(255, 255, 255)), DuiInternal::ToRectF(rc));
   std::lock_guard lk(m_pageMutex);
   if (!m_page) return;
-  m_page->Layout(rc.Width(), rc.Height());
+  const DuiScrollRange range = RangeLocked(rc);
   m_page->Draw(canvas, rc.left, rc.top - m_nScrollTop, DuiInternal::ToRectF(rc));
+  m_bar.Paint(canvas, {rc.right - DuiScrollBar::kSize, rc.top, rc.right, rc.bottom}, range, true);
 }

@@ -42,6 +42,7 @@ bool PostControlInput(CControlBase* pControl, const DuiInput& input) {
   DuiQueuedMsg m;
   m.kind = DuiQueuedMsg::Kind::Input;
   m.input = input;
+  // The kinds a handler has a message for; the others reach OnInput only.
   switch (input.kind) {
     case DuiInput::Kind::MouseMove: m.msg = MSG_MOUSE_MOVE; break;
     case DuiInput::Kind::LButtonDown: m.msg = MSG_MOUSE_LDOWN; break;
@@ -51,6 +52,7 @@ bool PostControlInput(CControlBase* pControl, const DuiInput& input) {
     case DuiInput::Kind::Wheel: m.msg = MSG_MOUSE_WHEEL; break;
     case DuiInput::Kind::Char:
     case DuiInput::Kind::KeyDown: m.msg = MSG_CODEBOX; break;
+    default: m.msg = 0; break;
   }
   m.wParam = input.key;
   m.lParam = MakePointParam(input.x, input.y);

@@ -25,6 +25,16 @@ void CHeadlessBackend::WarpPointer(int screenX, int screenY) {
   m_pointer = {screenX, screenY};
 }
 
+void CHeadlessBackend::SetClipboardText(const std::string& text) {
+  std::lock_guard lk(m_mutex);
+  m_clipboard = text;
+}
+
+std::string CHeadlessBackend::GetClipboardText() {
+  std::lock_guard lk(m_mutex);
+  return m_clipboard;
+}
+
 bool CHeadlessBackend::IsWaitCursor() const {
   std::lock_guard lk(m_mutex);
   return m_bWait;

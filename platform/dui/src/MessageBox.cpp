@@ -37,7 +37,10 @@ const char* IconFor(UINT type) {
     case MB_ICONQUESTION: return "skin:IDB_ICON_QUESTION";
     case MB_ICONWARNING: return "skin:IDB_ICON_WARN";
     case MB_ICONERROR: return "skin:IDB_ICON_ERROR";
-    default: return "skin:IDB_ICON_CHECK";
+    default:
+      // A box that asks (more buttons than OK) shows the question mark even
+      // when the caller named no icon; a tick there read as "done".
+      return (type & 0x0F) == MB_OK ? "skin:IDB_ICON_CHECK" : "skin:IDB_ICON_QUESTION";
   }
 }
 

@@ -70,6 +70,7 @@ void CDuiMsgQueue::Deliver(DuiQueuedMsg& msg) {
     }
     case DuiQueuedMsg::Kind::Input:
       if (auto c = msg.control.lock()) c->OnInput(msg.input);
+      if (msg.msg == 0) break;
       [[fallthrough]];
     case DuiQueuedMsg::Kind::ControlEvent: {
       bool handled = DuiInternal::DeliverToChain(msg.chain, msg.uID, msg.name, msg.msg, msg.wParam, msg.lParam);

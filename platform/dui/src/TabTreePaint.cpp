@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "DuiInternal.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/DuiTreeCtrl.h"
@@ -33,16 +35,25 @@ void CDuiTreeCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   CControlBase::DrawControl(canvas, rc);
   auto shown = GetShownNodes();
   std::string select = GetSelectNode();
-  int rowH;
+  int rowH, top;
+  DuiScrollRange range;
+  DuiScrollBar bar{true};
+  Color back;
   {
     std::lock_guard lk(m_mutex);
     rowH = m_nRowHeight;
+    range = Range(rc, int(shown.size()));
+    top = range.pos;
+    bar = m_bar;
+    back = m_clrBack;
   }
+  const float right = float(range.Overflows() ? rc.right - DuiScrollBar::kSize : rc.right);
   TextSnapshot t = SnapshotText();
   float y = float(rc.top);
-  for (const auto& [node, depth] : shown) {
+  for (size_t i = size_t(top); i < shown.size(); ++i) {
+    const auto& [node, depth] = shown[i];
     if (y >= rc.bottom) break;
-    gfx::RectF row{float(rc.left), y, float(rc.Width()), float(rowH)};
+    gfx::RectF row{float(rc.left), y, right - rc.left, float(rowH)};
     if (node.id == select) canvas.FillRect(gfx::Brush::Solid(Color::Argb(0x60, 0x3A, 0x6E, 0xA5)), row);
     float x = rc.left + 4.0f + depth * 16.0f;
     bool parent = false;
@@ -56,7 +67,8 @@ void CDuiTreeCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
         canvas.FillPolygon(gfx::Brush::Solid(Color::Rgb(0x60, 0x60, 0x60)), {{x + 2, cy - 4}, {x + 7, cy}, {x + 2, cy + 4}});
     }
     Color c = node.color.a ? node.color : t.color;
-    canvas.DrawText(node.title, t.font, {x + 12, y, rc.right - x - 12, float(rowH)}, t.format, c);
+    canvas.DrawText(node.title, t.font, {x + 12, y, right - x - 12, float(rowH)}, t.format, c);
     y += float(rowH);
   }
+  bar.Paint(canvas, {int(right), rc.top, rc.right, rc.bottom}, range, DuiScrollBar::IsLight(back));
 }

@@ -28,12 +28,33 @@ struct DuiPosition {
   CRect Resolve(const CRect& parent) const;
 };
 
-// Input that reaches a control on the thread of its dialog's modal loop.
+// Input as a person gives it. At a window's input entry (CDlgBase::
+// DispatchInput) points are in the window's client area; a control that takes
+// raw input receives the same input on its dialog's loop thread (OnInput),
+// with points relative to itself.
 struct DuiInput {
-  enum class Kind { MouseMove, LButtonDown, LButtonUp, RButtonUp, Char, KeyDown, LButtonDblClk, Wheel } kind = Kind::MouseMove;
-  int x = 0, y = 0;   // relative to the control
-  UINT key = 0;       // character (UTF-32), key code, or the wheel's direction (0 up, 1 down)
+  enum class Kind {
+    MouseMove, LButtonDown, LButtonUp, RButtonUp, Char, KeyDown, LButtonDblClk, Wheel,
+    MouseLeave, RButtonDown, KeyUp,
+    Text,         // committed text: typing, or the input method's result
+    Composition,  // the input method's text while composing; empty ends it
+    Paste,        // text from the clipboard
+  } kind = Kind::MouseMove;
+  int x = 0, y = 0;
+  // Char: the character (UTF-32); KeyDown, KeyUp: the key code (DuiKeys.h);
+  // Wheel: the direction, 0 up (away from the user), 1 down.
+  UINT key = 0;
+  UINT mods = 0;     // the modifier keys held: kShift, kCtrl, kAlt
+  int count = 1;     // Wheel: the notches turned
+  std::string text;  // Text, Composition, Paste
+  static constexpr UINT kShift = 1, kCtrl = 2, kAlt = 4;
+  bool Shift() const { return (mods & kShift) != 0; }
+  bool Ctrl() const { return (mods & kCtrl) != 0; }
+  bool Alt() const { return (mods & kAlt) != 0; }
 };
+
+// The pointer's shape over a control.
+enum class DuiCursor { Arrow, IBeam, Hand };
 
 // An event the platform side hands to the handlers.
 struct DuiEvent {
@@ -72,6 +93,9 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   // The deepest shown control under the point (window coordinates, as last
   // laid out), this control when no child is; null outside it.
   CControlBase* HitTest(int x, int y);
+  // Whether a point of this control is its own even where children lie
+  // (a scroll area's bars).
+  virtual bool HitsSelfAt(int /*x*/, int /*y*/) const { return false; }
   // Makes this control the one that takes its window's keyboard input.
   void SetFocus();
   // The tooltip ("tip"): shown in a small window when the pointer rests on the control.
@@ -80,9 +104,10 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   virtual bool TakesFocus() const { return false; }
   // The keyboard focus went to another control (platform side).
   virtual void OnFocusLost() {}
-  // Whether the display hands the control the mouse and the keys as they
-  // come (moves, buttons, double clicks, the wheel, key-downs), through
-  // OnInput: charts and other custom controls that draw their own reactions.
+  // Whether the control takes every input as it comes (moves, leave,
+  // buttons, double clicks, the wheel, keys down and up, typed characters),
+  // through OnInput on its dialog's loop thread: charts and other custom
+  // controls that draw their own reactions.
   virtual bool TakesRawInput() const { return false; }
 
   // Children, owned by this control.
@@ -100,15 +125,53 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   // Lays out this control inside the parent rectangle, then its children.
   virtual void Layout(const CRect& rcParent);
   // Paints this control and its children. Takes snapshots, holds no lock while drawing.
-  void Paint(gfx::Canvas& canvas);
+  virtual void Paint(gfx::Canvas& canvas);
 
-  // The built-in behaviour of a click and the events it raises, as the
-  // platform thread runs it. Never calls program code.
+  // ---- Input from the window's input entry, on the platform side. Points
+  // are in window coordinates. Each member runs the control's built-in
+  // behaviour and puts what the handlers are to hear into events; none calls
+  // program code. A control that takes raw input passes each on to OnInput.
+  // A press; the control then holds the pointer (its moves come here) until the release.
+  virtual void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events);
+  // The second press of a double click; by default a press like the first.
+  virtual void OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events);
+  virtual void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events);
+  // A click: the press and the release on this control.
   virtual void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events);
-  // Input delivered on the dialog's loop thread (custom controls override it).
+  virtual void OnRButtonDown(const DuiInput& in, std::vector<DuiEvent>& events);
+  // By default raises MSG_MOUSE_RUP (wParam -1, lParam the point).
+  virtual void OnRButtonUp(const DuiInput& in, std::vector<DuiEvent>& events);
+  // The pointer over the control, or anywhere while the control holds it.
+  virtual void OnMouseMove(const DuiInput& in);
+  virtual void OnMouseLeave();
+  // False when the control does not scroll; the control around it may.
+  virtual bool OnMouseWheel(const DuiInput& in);
+  // A key while the control has the focus; false leaves it to the window
+  // (Tab moves the focus, Enter presses the default button, Escape closes).
+  virtual bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events);
+  virtual void OnKeyUp(const DuiInput& in);
+  // Whether typed text goes into the control now (the display's text input
+  // and input method are on while such a control has the focus).
+  virtual bool AcceptsText() const { return TakesRawInput(); }
+  virtual bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events);
+  virtual void OnComposition(const std::string&) {}
+  // Ctrl+C (or with bCut Ctrl+X): the text for the clipboard; false when the
+  // control has nothing to copy from.
+  virtual bool OnCopy(bool /*bCut*/, std::string& /*text*/, std::vector<DuiEvent>& /*events*/) { return false; }
+  virtual bool OnPaste(const std::string& text, std::vector<DuiEvent>& events);
+  // Where typing goes in, in window coordinates: the input method's
+  // candidate window opens there.
+  virtual CRect GetCaretRect() const;
+  virtual DuiCursor GetCursor(int x, int y) const;
+  // Input delivered on the dialog's loop thread (raw-input controls override it).
   virtual void OnInput(const DuiInput& input);
   // Whether a click makes the control raise MSG_BUTTON_UP.
   virtual bool IsClickable() const { return false; }
+  // Scrolls the scroll areas around the control so that it shows.
+  void ScrollIntoView();
+  // Scrolls this control's content so that the rectangle (window
+  // coordinates, of a control inside it) shows; scroll areas override it.
+  virtual void RevealRect(const CRect&) {}
 
   // Sets the owning dialog of this control and its subtree.
   void SetOwnerDialog(CDlgBase* pDlg);

@@ -84,6 +84,28 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CControlBase* GetControl(UINT uID) const;
   // The control under a point of the window's client area, or null.
   CControlBase* HitTest(int x, int y) const;
+  // The window's one input entry. Every platform input comes in here, from
+  // the display's platform thread or from the test driver: pointer input
+  // goes to an open drop-down panel, to the control that holds the pointer
+  // since a press, or to the control under the point; keys and text go to
+  // the focused control, and what it leaves the window does (Tab moves the
+  // focus, Enter presses the default button, Escape closes). The controls'
+  // built-in behaviour runs at once; the handlers hear the events on the
+  // window's loop thread. A window whose modal child runs takes nothing.
+  // False when nothing took the input.
+  bool DispatchInput(const DuiInput& in);
+  // Tab and Shift+Tab: the next (or previous) control that takes the focus,
+  // in the order of the layout, wrapping round; false when none does.
+  bool MoveFocus(bool bBackward);
+  // Whether typed text goes into the focused control now, and where its
+  // caret stands (the input method's window opens there).
+  bool GetTextInputRect(CRect& caret) const;
+  // The pointer's shape at a point of the client area.
+  DuiCursor GetCursorAt(int x, int y) const;
+  // Hides every shown popup window but the one given (a press went
+  // elsewhere, or the desktop's focus moved away); true when one was hidden.
+  static bool DismissPopups(CDlgBase* pExcept);
+
   // The control that takes keyboard input, or null.
   void SetFocusControl(CControlBase* pControl);
   // A share of the focused control, which stays alive for the caller even when
@@ -110,6 +132,13 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
  private:
   void EndInitPending();
   bool IsEndPending() const;
+  bool HasModalChild() const;
+  DuiDropRef OpenDropDown();
+  bool DispatchPointer(const DuiInput& in);
+  bool DispatchKey(const DuiInput& in);
+  bool DispatchText(const DuiInput& in);
+  void Hover(CControlBase* pControl);
+  void PostKeyToHandlers(UINT key);
 
   const std::string m_strLayout;
   CDlgBase* const m_pParentDlg;
@@ -136,6 +165,13 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   std::weak_ptr<CDuiMsgQueue> m_creatorQueue;
   std::weak_ptr<CControlBase> m_focus;
   std::weak_ptr<CControlBase> m_dropDown;
+
+  // The input entry's own state, under m_inputMutex, which serialises the
+  // entry and is taken before m_mutex, never after it.
+  std::mutex m_inputMutex;
+  std::weak_ptr<CControlBase> m_pressed;  // holds the pointer since a left press
+  bool m_bPressInDrop = false;            // that press went to the open drop-down panel
+  std::weak_ptr<CControlBase> m_hovered;
 
   friend class CDuiMsgQueue;
 };

@@ -6,12 +6,11 @@
 // the one platform thread that owns every native window; on OnWindowShown it
 // opens a native window for the CDlgBase, on Invalidate it wakes that thread,
 // which paints the window with CDlgBase::Paint into a gfx::Bitmap and shows
-// it. It turns native input into the core's input calls (DuiInputs.h):
-// DuiInputs::ClickAt for clicks, DuiInputs::TypeIntoFocus for text input,
-// DuiInputs::Mouse for custom controls, DuiInputs::KeyDown for the window's
-// keys. Those run the controls' built-in behaviour under the controls' own
-// locks and queue events for the window's modal loop, so the platform thread
-// never runs program code and never waits on a program lock.
+// it. It turns each native input event into one DuiInput and hands it to the
+// window's input entry, CDlgBase::DispatchInput, which runs the controls'
+// built-in behaviour under the controls' own locks and queues events for the
+// window's modal loop, so the platform thread never runs program code and
+// never waits on a program lock. A backend knows no control class.
 #pragma once
 
 #include <memory>
@@ -37,6 +36,13 @@ class CDuiBackend {
   // pointer to a point of the screen.
   virtual void SetWaitCursor(bool bWait) = 0;
   virtual void WarpPointer(int screenX, int screenY) = 0;
+  // The clipboard's text, as the input entry copies to it and pastes from it.
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual std::string GetClipboardText() = 0;
+  // Input made as if the platform gave it (the test driver, benchmarks): it
+  // goes through the window's input entry where native input would, on the
+  // platform thread of a display. True when the window took it.
+  virtual bool InjectInput(CDlgBase* pDlg, const DuiInput& in) { return pDlg->DispatchInput(in); }
 };
 
 // Renders on demand into cairo surfaces through gfx; keeps no state beyond a
@@ -55,6 +61,9 @@ class CHeadlessBackend : public CDuiBackend {
   // No pointer either: its state is kept for tests.
   void SetWaitCursor(bool bWait) override;
   void WarpPointer(int screenX, int screenY) override;
+  // The clipboard is the backend's own.
+  void SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() override;
   bool IsWaitCursor() const;
   CPoint GetPointer() const;
 
@@ -67,4 +76,5 @@ class CHeadlessBackend : public CDuiBackend {
   std::vector<std::string> m_played;
   bool m_bWait = false;
   CPoint m_pointer;
+  std::string m_clipboard;
 };

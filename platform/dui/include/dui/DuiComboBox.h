@@ -6,9 +6,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 
 #include "dui/ControlBase.h"
 #include "dui/DuiDropDown.h"
+#include "dui/DuiLineEdit.h"
+#include "dui/DuiScrollBar.h"
 
 struct DuiComboItem {
   std::string name;
@@ -47,10 +50,29 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   BOOL IsDropListOpen() const override;
   BOOL IsEditing() const;
 
-  // Platform side: opening the list, choosing an item, typing.
+  void SetTitle(const std::string& title) override;
+
+  // Input. A click on the button (anywhere on a drop list's box) opens and
+  // closes the list; the field of an editable box takes the caret. Keys:
+  // Up and Down choose the previous or next item (in an open list they move
+  // the highlight, which Enter chooses), F4 and Alt+Up/Down open and close
+  // the list, Escape closes it; an editable box takes the editing keys.
+  // Typed text goes into an editable box; in a drop list it chooses the
+  // first item that begins with what was typed (letters typed within a
+  // second of each other add up).
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
-  bool ApplySelect(int index, std::vector<DuiEvent>& events);
-  bool ApplyTyping(const std::string& text, bool bReplace);
+  void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnMouseMove(const DuiInput& in) override;
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  bool AcceptsText() const override { return true; }
+  bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events) override;
+  void OnComposition(const std::string& text) override;
+  bool OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) override;
+  CRect GetCaretRect() const override;
+  DuiCursor GetCursor(int x, int y) const override;
+  // The item the open list highlights (the pointer's or the keys' choice), -1 for none.
+  int GetDropHotItem() const;
 
   // The open drop-down list, in window coordinates as last laid out.
   void OpenDropList() override;
@@ -63,7 +85,12 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   int GetDropVisibleCount() const;
   // The wheel over the list: scrolls by items (positive = down).
   bool ScrollDropList(int nItems) override;
-  // A click in the list: an item selects and closes, the scroll bar pages.
+  // The list's scroll bar takes presses on it and drags its thumb.
+  bool OnDropListPress(int x, int y) override;
+  void OnDropListDrag(int x, int y) override;
+  void OnDropListRelease() override;
+  void OnDropListHover(int x, int y) override;
+  // A click on an item chooses it and closes the list.
   void OnDropListClick(int x, int y, std::vector<DuiEvent>& events) override;
   // Paints the open list; the window calls it after its controls.
   void PaintDropList(gfx::Canvas& canvas) override;
@@ -72,6 +99,16 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
 
  private:
+  bool ApplySelect(int index, std::vector<DuiEvent>& events);
+  // Chooses the item a step away from the current one (or, in an open list,
+  // highlights it); false when there is none that way.
+  bool Step(int delta, std::vector<DuiEvent>& events);
+  // The first item whose text begins with the prefix, ignoring case; -1 for none.
+  int FindPrefix(const std::string& prefix) const;
+  void SetHot(int index);
+  size_t OffsetAtPoint(int x) const;
+  gfx::RectF FieldBox(const CRect& rc) const;
+
   std::vector<DuiComboItem> m_items;
   int m_nSelect = -1;
   bool m_bReadOnly = false;
@@ -80,6 +117,12 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   int m_nDropCount = 8;
   int m_nItemHeight = 22;
   int m_nTopItem = 0;
+  int m_nHot = -1;
+  DuiLineEdit m_edit;
+  bool m_bSelecting = false;
+  DuiScrollBar m_dropBar{true};
+  std::string m_strTyped;  // the drop list's type-ahead so far
+  std::chrono::steady_clock::time_point m_lastTyped;
 
   struct DropGeometry {
     CRect list;      // frame included

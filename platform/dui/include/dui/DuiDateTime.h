@@ -43,6 +43,9 @@ class CDuiDateTime : public CDuiEdit, public CDuiDropDown {
   bool ApplyTyping(const std::string& text, bool bReplace) override;
   bool ApplyEditKey(UINT key, bool bShift, bool bCtrl) override;
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
+  // F4 and Alt+Up/Down open and close the calendar, Escape and Enter close it.
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  DuiCursor GetCursor(int x, int y) const override;
   void OnFocusLost() override;
 
   // The calendar: the month shown, a day's cell, the two month arrows and

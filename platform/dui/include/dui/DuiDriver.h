@@ -1,6 +1,13 @@
 // The test driver: finds windows and controls by name, acts as a person
 // would, reads what the windows show, waits on conditions and saves windows
 // as PNG pictures. Every wait is bounded by its time-out.
+//
+// Its clicks, keys, typing and wheel steps are input events injected
+// through the window's input entry, where the display's native input goes
+// (on the display's platform thread when there is one), never calls into a
+// handler: a click lands on whatever shows at its point, and a control that
+// is hidden, covered or disabled takes nothing, as for a person. Points are
+// in the window's client area.
 #pragma once
 
 #include <chrono>
@@ -26,15 +33,46 @@ class CDuiDriver {
   bool WaitForModal(CDlgBase* pDlg, int timeoutMs = -1) const;
   CControlBase* FindControl(CDlgBase* pDlg, const std::string& name) const;
 
+  // A click in the middle of the control (scrolled into view first).
   bool Click(CDlgBase* pDlg, const std::string& controlName) const;
+  // A right click on a grid's row (scrolled into view), or with -1 below its
+  // rows; on any other control in its middle.
   bool RightClick(CDlgBase* pDlg, const std::string& controlName, int nRow = -1) const;
+  // Clicks into the control, selects all it holds and types the text over it
+  // (an empty text deletes it); false when the control takes no typing.
   bool TypeText(CDlgBase* pDlg, const std::string& controlName, const std::string& text) const;
+  // Chooses a grid's row, a combobox's item (opening its list and scrolling
+  // to it) or a tab, by clicking it.
   bool Select(CDlgBase* pDlg, const std::string& controlName, int nIndex) const;
+  // Clicks a tree's node (scrolled into view); false when it is not shown.
   bool SelectNode(CDlgBase* pDlg, const std::string& controlName, const std::string& nodeId) const;
   bool DoubleClickRow(CDlgBase* pDlg, const std::string& controlName, int nRow) const;
-  bool PressKey(CDlgBase* pDlg, UINT key) const;
-  // Gives a shown, enabled control the input focus, as a person's click would.
+  // A key pressed and released, with the modifiers held (DuiInput::kShift,
+  // kCtrl, kAlt): the focused control takes it, or the window does.
+  bool PressKey(CDlgBase* pDlg, UINT key, UINT mods = 0) const;
+  // Gives a shown, enabled control the input focus with the keyboard
+  // (Ctrl+Tab, which every control leaves to the window, until it has it).
   bool Focus(CDlgBase* pDlg, const std::string& controlName) const;
+
+  // Input at a point of the window's client area.
+  bool ClickAt(CDlgBase* pDlg, int x, int y) const;
+  bool DoubleClickAt(CDlgBase* pDlg, int x, int y) const;
+  bool RightClickAt(CDlgBase* pDlg, int x, int y) const;
+  bool MouseMove(CDlgBase* pDlg, int x, int y) const;
+  // A press at one point, moves to the other and the release there.
+  bool Drag(CDlgBase* pDlg, int fromX, int fromY, int toX, int toY) const;
+  // The wheel turned by notches: positive toward the person (down), negative away.
+  bool Wheel(CDlgBase* pDlg, int x, int y, int notches) const;
+  // Text typed into the focused control, committed as a keyboard or an input method does.
+  bool Type(CDlgBase* pDlg, const std::string& text) const;
+  // The input method's text while composing (empty ends it).
+  bool Compose(CDlgBase* pDlg, const std::string& text) const;
+  // Puts the text on the clipboard and pastes it with Ctrl+V.
+  bool Paste(CDlgBase* pDlg, const std::string& text) const;
+  // What the clipboard holds (after a Ctrl+C or Ctrl+X).
+  std::string GetClipboardText() const;
+  // Any input as the platform gives it, through the window's input entry.
+  bool Inject(CDlgBase* pDlg, const DuiInput& in) const;
   // Makes the window the active one, as focusing it on a desktop does (null: none is).
   void SetActiveWindow(CDlgBase* pDlg) const;
   // Clicks an item of a combobox's open drop-down list where it shows; false

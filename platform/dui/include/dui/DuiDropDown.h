@@ -26,6 +26,14 @@ class CDuiDropDown {
   static int DropButtonWidth(const CRect& rc) { return std::min(rc.Height(), 20) + 4; }
   // Empty while the panel is closed; window coordinates as last laid out.
   virtual CRect GetDropListRect() const = 0;
+  // A press inside the panel that the panel's scroll bar takes (its arrows,
+  // its track, its thumb); the moves until the release then drag the thumb.
+  // A press it does not take becomes a click on release.
+  virtual bool OnDropListPress(int /*x*/, int /*y*/) { return false; }
+  virtual void OnDropListDrag(int /*x*/, int /*y*/) {}
+  virtual void OnDropListRelease() {}
+  // The pointer over the panel with no button held.
+  virtual void OnDropListHover(int /*x*/, int /*y*/) {}
   // A click inside the panel, with the events it raises on the control.
   virtual void OnDropListClick(int x, int y, std::vector<DuiEvent>& events) = 0;
   // The wheel over the open panel (positive = down); false when nothing moved.

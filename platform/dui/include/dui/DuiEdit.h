@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dui/ControlBase.h"
+#include "dui/DuiLineEdit.h"
 
 class CDuiEdit : public CControlBaseFont {
  public:
@@ -35,26 +36,39 @@ class CDuiEdit : public CControlBaseFont {
   void SetComposition(const std::string& text);
   // Where the caret stands, in window coordinates, for the input method's
   // candidate window.
-  CRect GetCaretRect() const;
+  CRect GetCaretRect() const override;
+
+  // Input: a press puts the caret at the point and a drag selects, a double
+  // click selects all; editing keys, typing, the clipboard and the input
+  // method's composition.
+  void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnMouseMove(const DuiInput& in) override;
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  bool AcceptsText() const override;
+  bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events) override;
+  void OnComposition(const std::string& text) override { SetComposition(text); }
+  bool OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) override;
+  DuiCursor GetCursor(int x, int y) const override;
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
-  // Tells the window's handlers that input changed the text (MSG_EDIT_CHANGE).
-  void NotifyTextChanged();
+  // The box the text stands in.
+  gfx::RectF TextBox(const CRect& rc) const;
 
  private:
-  // The line as it shows: byte offsets into the shown text.
-  struct EditLine {
-    std::string text, prompt;
-    size_t selFrom = 0, selTo = 0, compFrom = 0, compTo = 0, caret = 0;
+  struct Snapshot {
+    DuiLineEdit::Shown line;
+    std::string prompt;
     bool focused = false;
   };
-  EditLine SnapshotLine() const;
+  Snapshot SnapshotLine() const;
+  size_t OffsetAtPoint(int x) const;
 
   bool m_bPassword = false;
   bool m_bReadOnly = false;
   std::string m_strPrompt;
-  size_t m_nCaret = 0;   // byte offsets into the text, on character boundaries
-  size_t m_nAnchor = 0;
-  std::string m_strComposition;
+  DuiLineEdit m_edit;
+  bool m_bSelecting = false;  // a press is dragging the selection
 };

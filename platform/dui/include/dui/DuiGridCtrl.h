@@ -2,11 +2,20 @@
 // cells, row selection, and with "check-box" 1 a check box at the left of
 // each row that a click toggles. Program code that scans rows holds the row lock so
 // that no other thread inserts or deletes rows under the scan.
+//
+// A click on a row selects it (MSG_BUTTON_SELECT, wParam = row), a double
+// click raises MSG_BUTTON_DBLCLK, a right click selects the row under it and
+// raises MSG_MOUSE_RUP (wParam = the row, -1 below the last). With the focus,
+// Up, Down, Page Up, Page Down, Home and End select, Space ticks the
+// selected row's box. Each column is at least as wide as its title. Rows
+// that do not fit scroll by the wheel and a scroll bar at the right;
+// columns wider than the grid scroll by a bar at the bottom.
 #pragma once
 
 #include <mutex>
 
 #include "dui/ControlBase.h"
+#include "dui/DuiScrollBar.h"
 
 // Horizontal alignment of a column.
 enum class DuiAlign { Default, Left, Center, Right };
@@ -37,6 +46,7 @@ class CDuiGridCtrl : public CControlBaseFont {
   bool SetAttribute(const std::string& name, const std::string& value) override;
   void LoadChildNode(const DuiXmlNode& node) override;
   bool IsClickable() const override { return true; }
+  bool TakesFocus() const override { return true; }
 
   // The recursive row lock. Row insertion, deletion and cell writes take it
   // too; painting and reading never do.
@@ -81,10 +91,27 @@ class CDuiGridCtrl : public CControlBaseFont {
   void SetTopRow(int nRow);
   int GetTopRow() const;
   int GetRowHeight() const;
+  // How far the columns are scrolled to the left, in pixels.
+  int GetScrollLeft() const;
+  // A column's width as drawn: its own, or its title's when that is wider.
+  int GetShownColumnWidth(int nColumn) const;
+  // The row's rectangle in window coordinates as last laid out (its part
+  // inside the grid); false for a row out of range or out of sight.
+  bool GetRowRect(int nRow, CRect& out) const;
+  // The grid's scroll bars in window coordinates; empty when not shown.
+  CRect GetVScrollRect() const;
+  CRect GetHScrollRect() const;
 
-  // Platform side: selection, double-click and context menu on a row.
-  bool ApplySelect(int nRow, std::vector<DuiEvent>& events);
+  // Input on rows, the check boxes and the scroll bars.
+  void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
+  void OnRButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnMouseMove(const DuiInput& in) override;
+  bool OnMouseWheel(const DuiInput& in) override;
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  // The row under a point's height; -1 above the first or below the last.
   int RowAtPoint(int y) const;
   void Layout(const CRect& rcParent) override;
 
@@ -93,6 +120,20 @@ class CDuiGridCtrl : public CControlBaseFont {
   std::vector<std::shared_ptr<CControlBase>> GetPaintChildren() const override;
 
  private:
+  // Where everything lies for a rectangle of the grid (window coordinates).
+  struct Geometry {
+    CRect header, rows;  // the header strip and the rows' area
+    CRect vbar, hbar;    // the scroll bars; empty when not needed
+    std::vector<int> widths;  // the columns as drawn
+    DuiScrollRange vrange, hrange;
+  };
+  Geometry ComputeGeometry(const CRect& rc) const;  // call with m_mutex held
+  bool ApplySelect(int nRow, std::vector<DuiEvent>& events);
+  // Scrolls so that the row shows (call with m_mutex held).
+  void RevealRowLocked(int nRow, const Geometry& g);
+  // A press on a scroll bar; false when the point is on neither.
+  bool PressScrollBar(int x, int y);
+
   struct Row {
     std::string id;
     Color color{0, 0, 0, 0};
@@ -107,6 +148,10 @@ class CDuiGridCtrl : public CControlBaseFont {
   std::vector<Row> m_rows;
   int m_nSelect = -1;
   int m_nTopRow = 0;
+  int m_nLeft = 0;
+  std::vector<int> m_titleWidths;  // each column's title as measured at the last layout
+  DuiScrollBar m_vbar{true}, m_hbar{false};
+  bool m_bSecondPress = false;  // the press is a double click's second
   int m_nRowHeight = 24;
   int m_nHeaderHeight = 26;
   bool m_bShowHeader = true;

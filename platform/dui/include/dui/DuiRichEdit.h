@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "dui/ControlBase.h"
+#include "dui/DuiScrollBar.h"
 
 // wParam = first byte of the changed range, lParam = end of the new text there.
-constexpr UINT MSG_TEXT_CHANGE = 16;
+constexpr UINT MSG_TEXT_CHANGE = 18;
 
 struct DuiTextStyle {
   Color color = Color::Rgb(0, 0, 0);
@@ -50,6 +51,26 @@ class CDuiRichEdit : public CControlBaseFont {
   std::string GetCopyText() const;
   std::string CutSelection();
   bool Paste(const std::string& text);
+  // The first line in view; the view follows the caret as it moves and the
+  // wheel and the scroll bar move it.
+  size_t GetTopLine() const;
+
+  // Input: a press puts the caret at the point and a drag selects, a double
+  // click selects the word; Page Up and Page Down move by a view; typing,
+  // the input method's composition (shown at the caret) and the clipboard.
+  void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnMouseMove(const DuiInput& in) override;
+  bool OnMouseWheel(const DuiInput& in) override;
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  bool AcceptsText() const override { return !GetReadOnly(); }
+  bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events) override;
+  void OnComposition(const std::string& text) override;
+  bool OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) override;
+  bool OnPaste(const std::string& text, std::vector<DuiEvent>& events) override;
+  CRect GetCaretRect() const override;
+  DuiCursor GetCursor(int x, int y) const override;
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
@@ -58,10 +79,21 @@ class CDuiRichEdit : public CControlBaseFont {
   // Replaces [from, to) under the lock; returns the end of the new text.
   size_t ReplaceLocked(size_t from, size_t to, const std::string& text, const DuiTextStyle& style);
   bool EditAndNotify(size_t from, size_t to, const std::string& text);
+  // The lines that fit the view, and the scroll bar's place when the text overflows.
+  size_t ViewRows() const;
+  CRect BarRect() const;
+  // Scrolls so that the caret's line shows (call with m_mutex held).
+  void RevealCaretLocked(size_t rows);
+  // The byte offset under a point of the window.
+  size_t OffsetAtPoint(int x, int y) const;
+  bool PressScrollBar(int x, int y);
 
   std::vector<DuiTextStyle> m_styles;  // one per byte of m_strTitle
   size_t m_nCaret = 0;
   size_t m_nAnchor = 0;
   size_t m_nTopLine = 0;
   bool m_bReadOnly = false;
+  bool m_bSelecting = false;  // a press is dragging the selection
+  std::string m_strComposition;
+  DuiScrollBar m_bar{true};
 };

@@ -21,12 +21,20 @@ class CDuiSpin : public CControlBase {
   // One step up (true) or down, applied to the buddy; false without a buddy.
   bool Step(bool bUp, std::vector<DuiEvent>& events);
 
+  // A click on an arrow steps; with the focus, Up and Down step and typed
+  // text goes into the buddy.
+  bool TakesFocus() const override { return true; }
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  bool AcceptsText() const override;
+  bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events) override;
+  CRect GetCaretRect() const override;
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
 
  private:
+  CControlBase* Buddy() const;
   std::string m_strBuddy;
   int m_nLower = 0;
   int m_nUpper = 100;

@@ -23,6 +23,8 @@ class CDuiTabCtrl : public CControlBaseFont {
   void SetItemVisible(const std::string& name, BOOL bVisible);
   BOOL GetItemVisible(int nItem) const;
   CDuiPanel* GetItemPage(int nItem) const;
+  // A shown tab's place in the strip, window coordinates as last laid out.
+  bool GetItemRect(int nItem, CRect& out) const;
 
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
   bool ApplySelect(int nItem, std::vector<DuiEvent>& events);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dui/ControlBase.h"
+#include "dui/DuiScrollBar.h"
 
 class CHtmlPage;
 
@@ -30,11 +31,21 @@ class CDuiWebView : public CControlBaseFont {
   // Receives the http and https links a person clicks, on the loop thread.
   void SetLinkOpener(std::function<void(const std::string&)> opener);
 
-  // The wheel scrolls the page by lines.
+  // The wheel scrolls the page by lines, so do the scroll bar and the keys
+  // Up, Down, Page Up, Page Down, Home and End.
   bool ScrollLines(int nLines);
   int GetScrollTop() const;
+  // The scroll bar in window coordinates; empty when the page fits.
+  CRect GetScrollBarRect() const;
 
+  bool TakesFocus() const override { return true; }
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
+  void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  void OnMouseMove(const DuiInput& in) override;
+  bool OnMouseWheel(const DuiInput& in) override;
+  bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  DuiCursor GetCursor(int x, int y) const override;
   void OnInput(const DuiInput& input) override;
 
  protected:
@@ -46,6 +57,10 @@ class CDuiWebView : public CControlBaseFont {
   mutable std::mutex m_pageMutex;
   std::unique_ptr<CHtmlPage> m_page;
   int m_nScrollTop = 0;
+  DuiScrollBar m_bar{true};
+  // The page's extent for the scroll bar (call with m_pageMutex held).
+  DuiScrollRange RangeLocked(const CRect& rc) const;
+  std::string LinkAt(int x, int y) const;
   std::deque<std::string> m_clickedLinks;  // under m_mutex
   std::function<void(const std::string&)> m_opener;  // under m_mutex
 };

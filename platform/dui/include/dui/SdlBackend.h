@@ -6,7 +6,8 @@
 // One borderless native window per shown dialog, painted from the dialog's
 // CDlgBase::Paint into a bitmap and shown through a streaming texture. Only
 // windows asked to repaint are painted, and a burst of requests becomes one
-// frame. Native input goes to the core's input calls (DuiInputs.h).
+// frame. Each native input event goes to the window's input entry
+// (CDlgBase::DispatchInput).
 #pragma once
 
 #include <atomic>
@@ -30,6 +31,11 @@ class CSdlBackend : public CDuiBackend {
   void PlaySound(const std::string& name, const std::string& wavBytes) override;
   void SetWaitCursor(bool bWait) override;
   void WarpPointer(int screenX, int screenY) override;
+  // The desktop's clipboard, reached on the platform thread.
+  void SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() override;
+  // Runs the window's input entry on the platform thread and waits for it.
+  bool InjectInput(CDlgBase* pDlg, const DuiInput& in) override;
 
   // The platform thread's loop: runs until Quit, then closes every native
   // window and the display.

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +59,34 @@ void CSdlBackend::Impl::Wake() {
   SDL_Event ev{};
   ev.type = wakeEvent;
   SDL_PushEvent(&ev);
+}
+
+bool CSdlBackend::Impl::RunOnPlatform(const std::function<void()>& work) {
+  if (SdlThread::IsPlatformThread()) {
+    work();
+    return true;
+  }
+  struct Done {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool over = false, ran = false;
+  };
+  auto done = std::make_shared<Done>();
+  {
+    std::lock_guard lk(mutex);
+    if (closed) return false;
+    // Work the platform thread drops as it closes is over without running.
+    calls.push_back([work, done](bool run) {
+      if (run) work();
+      std::lock_guard d(done->mutex);
+      done->over = true;
+      done->ran = run;
+      done->cv.notify_all();
+    });
+  }
+  Wake();
+  std::unique_lock d(done->mutex);
+  return done->cv.wait_for(d, std::chrono::seconds(10), [&] { return done->over; }) && done->ran;
 }
 
 CSdlBackend::CSdlBackend() : m_impl(std::make_unique<Impl>()) {}
@@ -139,6 +169,27 @@ bool CSdlBackend::IsShownOnScreen(CDlgBase* pDlg) const {
   return it != m_impl->onScreen.end() && it->second;
 }
 
+void CSdlBackend::SetClipboardText(const std::string& text) {
+  m_impl->RunOnPlatform([text] { SDL_SetClipboardText(text.c_str()); });
+}
+
+std::string CSdlBackend::GetClipboardText() {
+  std::string text;
+  m_impl->RunOnPlatform([&text] {
+    if (char* got = SDL_GetClipboardText()) {
+      text = got;
+      SDL_free(got);
+    }
+  });
+  return text;
+}
+
+bool CSdlBackend::InjectInput(CDlgBase* pDlg, const DuiInput& in) {
+  auto dlg = DuiSystem::LockDialog(pDlg);
+  bool taken = false;
+  return dlg && m_impl->RunOnPlatform([&] { taken = dlg->DispatchInput(in); }) && taken;
+}
+
 void CSdlBackend::InjectCommittedText(const std::string& utf8) {
   {
     std::lock_guard lk(m_impl->mutex);
@@ -195,17 +246,20 @@ void CSdlBackend::Impl::TakeRequests() {
   std::vector<Request> taken;
   std::deque<std::pair<bool, std::string>> texts;
   std::deque<SDL_Point> warpTo;
+  std::deque<std::function<void(bool)>> work;
   {
     std::lock_guard lk(mutex);
     wakePending = false;
     taken.swap(requests);
     texts.swap(injectedText);
     warpTo.swap(warps);
+    work.swap(calls);
   }
   for (const auto& p : warpTo) SDL_WarpMouseGlobal(p.x, p.y);
   ApplyCursor();
   for (const auto& r : taken) Apply(r);
   for (const auto& [committed, text] : texts) committed ? OnText(text) : OnEditing(text);
+  for (const auto& w : work) w(true);
 }
 
 void CSdlBackend::InjectClick(CDlgBase* pDlg, int x, int y) {
@@ -400,11 +454,14 @@ void CSdlBackend::Impl::CloseAll() {
   if (audio) SDL_CloseAudioDevice(audio);
   for (SDL_Cursor* c : {cursorArrow, cursorIBeam, cursorHand, cursorWait})
     if (c) SDL_FreeCursor(c);
+  std::deque<std::function<void(bool)>> dropped;
   {
     std::lock_guard lk(mutex);
     closed = true;
     requests.clear();
+    dropped.swap(calls);
   }
+  for (const auto& w : dropped) w(false);
   SDL_Quit();
   SdlThread::Release();
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,7 @@ struct CSdlBackend::Impl {
   std::vector<Request> requests;
   std::deque<std::pair<std::string, std::string>> sounds;  // name, bytes
   std::deque<std::pair<bool, std::string>> injectedText;  // committed?, text
+  std::deque<std::function<void(bool run)>> calls;         // work for the platform thread
   std::vector<std::string> played;
   bool wakePending = false;
   bool closed = false;  // the display is gone: nothing more is pushed to it
@@ -76,6 +78,9 @@ struct CSdlBackend::Impl {
 
   void Push(Request r);
   void Wake();
+  // Runs the work on the platform thread and waits for it (at once on that
+  // thread); false when the display is gone or the work did not run in time.
+  bool RunOnPlatform(const std::function<void()>& work);
 
   // ---- platform thread
   std::map<CDlgBase*, std::unique_ptr<Window>> windows;

@@ -1,14 +1,13 @@
-// Native input turned into the core's input calls. Everything here runs on
-// the platform thread and never runs program code: the core posts the
-// resulting events to the windows' modal loops.
+// Native input made into the toolkit's input events, each handed to the
+// window's input entry. Everything here runs on the platform thread, knows
+// no control class and never runs program code: the entry posts the events
+// the controls raise to the windows' modal loops.
 #include <algorithm>
+#include <cstdlib>
 
 #include "SdlBackendImpl.h"
 #include "SdlKeys.h"
 #include "SdlThread.h"
-#include "dui/DuiEdit.h"
-#include "dui/DuiGridCtrl.h"
-#include "dui/DuiInputs.h"
 #include "dui/DuiSystem.h"
 
 namespace {
@@ -20,13 +19,20 @@ std::shared_ptr<CDlgBase> ModalChildOf(CDlgBase* dlg) {
   return nullptr;
 }
 
-DuiInput RawAt(DuiInput::Kind kind, CControlBase* c, int x, int y, UINT key = 0) {
-  CRect rc = c->GetRect();
+UINT ModsOf(Uint16 mod) {
+  UINT mods = 0;
+  if (mod & KMOD_SHIFT) mods |= DuiInput::kShift;
+  if (mod & KMOD_CTRL) mods |= DuiInput::kCtrl;
+  if (mod & KMOD_ALT) mods |= DuiInput::kAlt;
+  return mods;
+}
+
+DuiInput At(DuiInput::Kind kind, int x, int y) {
   DuiInput in;
   in.kind = kind;
-  in.x = x - rc.left;
-  in.y = y - rc.top;
-  in.key = key;
+  in.x = x;
+  in.y = y;
+  in.mods = ModsOf(Uint16(SDL_GetModState()));
   return in;
 }
 
@@ -41,7 +47,8 @@ void CSdlBackend::Impl::Handle(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONUP: OnButton(ev.button); break;
     case SDL_MOUSEMOTION: OnMotion(ev.motion); break;
     case SDL_MOUSEWHEEL: OnWheel(ev.wheel); break;
-    case SDL_KEYDOWN: OnKey(ev.key); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: OnKey(ev.key); break;
     case SDL_TEXTINPUT: OnText(ev.text.text); break;
     case SDL_TEXTEDITING: OnEditing(ev.edit.text); break;
     case SDL_DISPLAYEVENT: ReadScreen(); break;
@@ -61,7 +68,10 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
       if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
       break;
     case SDL_WINDOWEVENT_EXPOSED: w->dirty = true; break;
-    case SDL_WINDOWEVENT_LEAVE: TrackTip(nullptr, 0, 0); break;
+    case SDL_WINDOWEVENT_LEAVE:
+      TrackTip(nullptr, 0, 0);
+      dlg->DispatchInput(At(DuiInput::Kind::MouseLeave, 0, 0));
+      break;
     // Folded or unfolded from the taskbar: the dialog follows.
     case SDL_WINDOWEVENT_MINIMIZED:
       w->minimized = true;
@@ -95,7 +105,13 @@ void CSdlBackend::Impl::CloseAsButton(CDlgBase& dlg) {
     dlg.ShowWindow(SW_HIDE);
     return;
   }
-  if (CControlBase* close = dlg.GetControl("button.close"); close && DuiInputs::Click(close)) return;
+  if (CControlBase* close = dlg.GetControl("button.close")) {
+    const CRect rc = close->GetRect();
+    const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+    if (dlg.HitTest(x, y) == close && dlg.DispatchInput(At(DuiInput::Kind::LButtonDown, x, y)) &&
+        dlg.DispatchInput(At(DuiInput::Kind::LButtonUp, x, y)))
+      return;
+  }
   dlg.EndDialog(IDCANCEL);
 }
 
@@ -108,64 +124,35 @@ void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
     return;
   }
   HideTip(true);
-  // A press anywhere but on a popup closes the popups.
-  if (ev.state == SDL_PRESSED) DuiInputs::DismissPopups(dlg.get());
-  dlg->LayoutControls();
-  CControlBase* hit = dlg->HitTest(ev.x, ev.y);
-  if (ev.button == SDL_BUTTON_LEFT && ev.state == SDL_PRESSED) {
-    press = {dlg, hit ? hit->weak_from_this() : std::weak_ptr<CControlBase>{}};
-    SDL_CaptureMouse(SDL_TRUE);
-    if (hit && hit->TakesRawInput()) {
-      hit->SetFocus();
-      DuiInputs::Raw(hit, RawAt(ev.clicks >= 2 ? DuiInput::Kind::LButtonDblClk : DuiInput::Kind::LButtonDown, hit,
-                                ev.x, ev.y));
-    } else if (ev.clicks >= 2) {
-      if (auto* grid = dynamic_cast<CDuiGridCtrl*>(hit)) {
-        int row = grid->RowAtPoint(ev.y);
-        if (row >= 0) DuiInputs::DoubleClickRow(grid, row);
-      }
-    }
-    return;
-  }
+  const bool down = ev.state == SDL_PRESSED;
+  DuiInput::Kind kind;
   if (ev.button == SDL_BUTTON_LEFT) {
-    SDL_CaptureMouse(SDL_FALSE);
-    Press p = std::exchange(press, {});
-    auto pressed = p.control.lock();
-    if (p.dlg.lock() != dlg) return;
-    if (pressed && pressed->TakesRawInput()) {
-      DuiInputs::Raw(pressed.get(), RawAt(DuiInput::Kind::LButtonUp, pressed.get(), ev.x, ev.y));
-      return;
-    }
-    // A click is a press and a release on the same control; an open list takes either.
-    if (dlg->GetDropDown() || pressed.get() == hit) DuiInputs::ClickAt(dlg.get(), ev.x, ev.y);
+    // The pressed control keeps the pointer until the release, wherever it goes.
+    SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+    kind = !down ? DuiInput::Kind::LButtonUp : ev.clicks >= 2 ? DuiInput::Kind::LButtonDblClk : DuiInput::Kind::LButtonDown;
+  } else if (ev.button == SDL_BUTTON_RIGHT) {
+    kind = down ? DuiInput::Kind::RButtonDown : DuiInput::Kind::RButtonUp;
+  } else {
     return;
   }
-  if (ev.button == SDL_BUTTON_RIGHT && ev.state == SDL_RELEASED && hit) {
-    if (hit->TakesRawInput()) {
-      DuiInputs::Raw(hit, RawAt(DuiInput::Kind::RButtonUp, hit, ev.x, ev.y));
-      return;
-    }
-    auto* grid = dynamic_cast<CDuiGridCtrl*>(hit);
-    DuiInputs::RightClick(hit, grid ? grid->RowAtPoint(ev.y) : -1, ev.x, ev.y);
-  }
+  dlg->DispatchInput(At(kind, ev.x, ev.y));
 }
 
 void CSdlBackend::Impl::OnMotion(const SDL_MouseMotionEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
   Window* w = Find(ev.windowID, dlg);
   if (!w) return;
-  // While a button is held the pressed control has the mouse, wherever it goes.
-  if (auto pressed = press.control.lock(); pressed && press.dlg.lock() == dlg) {
-    if (pressed->TakesRawInput()) DuiInputs::Raw(pressed.get(), RawAt(DuiInput::Kind::MouseMove, pressed.get(), ev.x, ev.y));
-    return;
+  dlg->LayoutControls();
+  if (!(ev.state & SDL_BUTTON_LMASK)) {
+    TrackTip(dlg->HitTest(ev.x, ev.y), w->placed.left + ev.x, w->placed.top + ev.y);
+    switch (dlg->GetCursorAt(ev.x, ev.y)) {
+      case DuiCursor::IBeam: shownCursor = cursorIBeam; break;
+      case DuiCursor::Hand: shownCursor = cursorHand; break;
+      default: shownCursor = cursorArrow; break;
+    }
+    ApplyCursor();
   }
-  CControlBase* hit = dlg->HitTest(ev.x, ev.y);
-  TrackTip(hit, w->placed.left + ev.x, w->placed.top + ev.y);
-  shownCursor = cursorArrow;
-  if (dynamic_cast<CDuiEdit*>(hit)) shownCursor = cursorIBeam;
-  else if (hit && hit->IsClickable() && hit->IsEnabledForInput()) shownCursor = cursorHand;
-  ApplyCursor();
-  if (hit && hit->TakesRawInput()) DuiInputs::Raw(hit, RawAt(DuiInput::Kind::MouseMove, hit, ev.x, ev.y));
+  dlg->DispatchInput(At(DuiInput::Kind::MouseMove, ev.x, ev.y));
 }
 
 void CSdlBackend::Impl::ApplyCursor() {
@@ -178,16 +165,12 @@ void CSdlBackend::Impl::ApplyCursor() {
 
 void CSdlBackend::Impl::OnWheel(const SDL_MouseWheelEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
-  if (!Find(ev.windowID, dlg) || ModalChildOf(dlg.get()) || ev.y == 0) return;
-  int x = ev.mouseX, y = ev.mouseY;
-  int notches = ev.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.y : ev.y;
-  CControlBase* hit = dlg->HitTest(x, y);
-  if (hit && hit->TakesRawInput() && !dlg->GetDropDown()) {
-    DuiInputs::Raw(hit, RawAt(DuiInput::Kind::Wheel, hit, x, y, notches > 0 ? 0 : 1));
-    return;
-  }
-  // Three rows a notch, as desktops scroll lists; positive rows go down.
-  DuiInputs::ScrollAt(dlg.get(), x, y, -3 * notches);
+  if (!Find(ev.windowID, dlg) || ev.y == 0) return;
+  const int notches = ev.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.y : ev.y;
+  DuiInput in = At(DuiInput::Kind::Wheel, ev.mouseX, ev.mouseY);
+  in.key = notches > 0 ? 0 : 1;
+  in.count = std::abs(notches);
+  dlg->DispatchInput(in);
 }
 
 void CSdlBackend::Impl::OnKey(const SDL_KeyboardEvent& ev) {
@@ -196,42 +179,15 @@ void CSdlBackend::Impl::OnKey(const SDL_KeyboardEvent& ev) {
     dlg = FocusedDialog();
   else
     Find(ev.windowID, dlg);
-  if (!dlg || ModalChildOf(dlg.get())) return;
+  if (!dlg) return;
   UINT key = SdlKeys::ToKeyCode(ev.keysym.sym);
   if (!key) return;
   HideTip(true);
-  bool ctrl = (ev.keysym.mod & KMOD_CTRL) != 0, shift = (ev.keysym.mod & KMOD_SHIFT) != 0;
-  if (key == 9) {
-    DuiInputs::MoveFocus(dlg.get(), shift);
-    return;
-  }
-  const std::shared_ptr<CControlBase> held = dlg->GetFocusControl();
-  CControlBase* focus = held.get();
-  if (auto* edit = dynamic_cast<CDuiEdit*>(focus); edit && edit->IsShownOnScreen() && edit->IsEnabledForInput()) {
-    if (ctrl && (key == 'C' || key == 'X')) {
-      std::string text = key == 'C' ? edit->GetCopyText() : edit->CutSelection();
-      if (!text.empty()) SDL_SetClipboardText(text.c_str());
-      return;
-    }
-    if (ctrl && key == 'V') {
-      if (char* text = SDL_GetClipboardText()) {
-        std::string pasted(text);
-        SDL_free(text);
-        // One line: a pasted line break ends the text.
-        pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
-        if (!pasted.empty()) edit->ApplyTyping(pasted, false);
-      }
-      return;
-    }
-    if (edit->ApplyEditKey(key, shift, ctrl)) return;
-  } else if (focus && focus->TakesRawInput() && focus->IsShownOnScreen()) {
-    DuiInput in;
-    in.kind = DuiInput::Kind::KeyDown;
-    in.key = key;
-    DuiInputs::Raw(focus, in);
-    return;
-  }
-  DuiInputs::KeyDown(dlg.get(), key);
+  DuiInput in;
+  in.kind = ev.state == SDL_PRESSED ? DuiInput::Kind::KeyDown : DuiInput::Kind::KeyUp;
+  in.key = key;
+  in.mods = ModsOf(ev.keysym.mod);
+  dlg->DispatchInput(in);
 }
 
 std::shared_ptr<CDlgBase> CSdlBackend::Impl::FocusedDialog() {
@@ -254,31 +210,29 @@ std::shared_ptr<CDlgBase> CSdlBackend::Impl::FocusedDialog() {
 }
 
 void CSdlBackend::Impl::OnText(const std::string& text) {
-  auto dlg = FocusedDialog();
-  if (!dlg || ModalChildOf(dlg.get())) return;
-  DuiInputs::TypeIntoFocus(dlg.get(), text);
+  DuiInput in;
+  in.kind = DuiInput::Kind::Text;
+  in.text = text;
+  if (auto dlg = FocusedDialog()) dlg->DispatchInput(in);
 }
 
 void CSdlBackend::Impl::OnEditing(const std::string& text) {
-  auto dlg = FocusedDialog();
-  if (!dlg) return;
-  const std::shared_ptr<CControlBase> focus = dlg->GetFocusControl();
-  if (auto* edit = dynamic_cast<CDuiEdit*>(focus.get())) edit->SetComposition(text);
+  DuiInput in;
+  in.kind = DuiInput::Kind::Composition;
+  in.text = text;
+  if (auto dlg = FocusedDialog()) dlg->DispatchInput(in);
 }
 
 void CSdlBackend::Impl::UpdateTextInput() {
   SDL_ON_PLATFORM_THREAD();
   auto dlg = FocusedDialog();
-  const std::shared_ptr<CControlBase> focus = dlg ? dlg->GetFocusControl() : nullptr;
-  auto* edit = dynamic_cast<CDuiEdit*>(focus.get());
-  bool wanted = edit && !edit->GetReadOnly() && edit->IsShownOnScreen() && edit->IsEnabledForInput();
-  if (!wanted) {
+  CRect rc;
+  if (!dlg || !dlg->GetTextInputRect(rc)) {
     if (SDL_IsTextInputActive()) SDL_StopTextInput();
     return;
   }
   if (!SDL_IsTextInputActive()) SDL_StartTextInput();
   // The candidate window of the input method opens at the caret.
-  CRect rc = edit->GetCaretRect();
   SDL_Rect r{rc.left, rc.top, std::max(1, rc.Width()), std::max(1, rc.Height())};
   SDL_SetTextInputRect(&r);
 }
