@@ -273,6 +273,7 @@ TEST_F(OrderDlgFixture, AnOrderThatCannotGoOutIsToldAtOnceAndTheFormStays) {
   Render(box, "dlg_order_unsent");
   std::string text;
   ASSERT_TRUE(driver.AnswerMessageBox(IDOK, &text));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("dlg_msgbox") == nullptr; }));
   EXPECT_NE(text.find("连接已断开"), std::string::npos) << text;
   EXPECT_TRUE(Shown(driver, dlg, "divXX"));
   EXPECT_FALSE(Shown(driver, dlg, "divTS"));
