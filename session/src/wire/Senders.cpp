@@ -1,13 +1,9 @@
-#include <algorithm>
-
 #include "TradeFrame.h"
 #include "TradeMsgId.h"
-#include "base/LittleEndian.h"
 #include "base/TickCount.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
-#include "session/QuoteBytes.h"
 #include "session/QuoteLogin.h"
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
@@ -103,11 +99,8 @@ E_SendResult CDataProcess::SendQuotePacket(const std::vector<uint8_t>& packet) {
 
 E_SendResult CDataProcess::SendQuoteRequest(char type, const uint8_t* payload, int length) {
   if (payload == nullptr || length < 0) return E_SendResult::NotBuilt;
-  std::vector<uint8_t> packet(kPkgHeadSize + static_cast<size_t>(length));
-  base::le::Store32(packet.data(), static_cast<uint32_t>(length));
-  packet[4] = static_cast<uint8_t>(type);
-  std::copy(payload, payload + length, packet.begin() + kPkgHeadSize);
-  return SendQuotePacket(packet);
+  // The spot chart's packets are framed as the issue market's, never compressed.
+  return SendQuotePacket(BuildSlQuoteRequest(type, payload, static_cast<uint32_t>(length), false));
 }
 
 E_SendResult CDataProcess::RequestBoardData() {
