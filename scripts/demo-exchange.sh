@@ -1,33 +1,20 @@
 # Sourced by the demo scripts: starts the simulated exchange with the demo
-# market ("demo" / "demo", quote password "demo-quote-pw"; spot and issue
-# markets) and a throw-away
+# market of tools/exchange-sim/scenarios/demo-market.ini ("demo" / "demo",
+# quote password "demo-quote-pw"; spot, listing and issue markets) and a throw-away
 # PKI in a folder, on loopback. Sets sim_pid and port (the management port);
-# the caller kills sim_pid when it ends. Usage: start_demo_exchange <sim> <pki-folder> <work-folder>
+# the caller kills sim_pid when it ends.
+# Usage: start_demo_exchange <sim> <pki-folder> <work-folder> [<scenario lines>]
+# The scenario lines are added to the exchange's scenario (faults, for instance).
+demo_exchange_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 start_demo_exchange() {
-  local sim=$1 pki=$2 work=$3
+  local sim=$1 pki=$2 work=$3 extra=${4:-}
   "$sim" --make-pki "$pki" >/dev/null
   cat >>"$pki/scenario.ini" <<INI
 [quote]
 user.demo = demo-quote-pw
+$extra
 INI
-  cat >"$pki/market.ini" <<'INI'
-[market]
-digest = sha1
-user.demo = demo 10001 13
-goods.AG = 2 500000 510000 490000 505000 白银
-goods.CU = 0 60000 61000 59000 60500 沪铜
-goods.AU = 2 45000 45500 44800 45100 黄金
-fund = 100000000
-order.1 = AG 1 2 504000
-[issue]
-day = 1765929600
-goods.TEA01 = 2 1 5 1 12500 普洱茶饼
-goods.TEA02 = 2 2 5 1 8800 红茶礼盒
-goods.WINE01 = 2 3 5 1 36800 宁夏干红
-goods.RICE01 = 2 4 5 1 5600 五常大米
-goods.HONEY01 = 2 5 5 1 4250 椴树蜂蜜
-label.1 = 1 茶叶 TEA01,TEA02
-INI
+  cp "$demo_exchange_root/tools/exchange-sim/scenarios/demo-market.ini" "$pki/market.ini"
   mkfifo "$work/commands"
   "$sim" "$pki/scenario.ini" "$pki/market.ini" <"$work/commands" >"$work/sim.out" &
   sim_pid=$!
@@ -36,4 +23,29 @@ INI
   for _ in $(seq 100); do grep -q '^manage ' "$work/sim.out" 2>/dev/null && break; sleep 0.1; done
   port=$(sed -n 's/^manage 127.0.0.1://p' "$work/sim.out" | head -1)
   [ -n "$port" ] || { echo "the simulated exchange did not start" >&2; cat "$work/sim.out" >&2; exit 1; }
+}
+
+# Writes the program folder of a demo run: the client certificate, the CA and
+# config.ini naming the demo exchange. Usage: write_demo_program_folder <pki-folder> <program-folder>
+write_demo_program_folder() {
+  local pki=$1 home=$2
+  cp "$pki/client.pem" "$pki/ca.cer" "$home/"
+  cat >"$home/config.ini" <<INI
+[System]
+Type=1
+TypeD=1
+RiskPrompt=1
+[Server]
+Count=1
+Name1=模拟交易所
+Ip1=127.0.0.1
+Port1=$port
+Group1=0
+[Quote]
+User=demo
+Password=demo-quote-pw
+[Tls]
+CaFile=ca.cer
+KeyPass=123456
+INI
 }

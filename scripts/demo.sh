@@ -20,25 +20,7 @@ mkdir -p "$pki" "$home"
 source scripts/demo-exchange.sh
 start_demo_exchange "$bin/korvane-exchange-sim" "$pki" "$work"
 
-cp "$pki/client.pem" "$pki/ca.cer" "$home/"
-cat >"$home/config.ini" <<INI
-[System]
-Type=1
-TypeD=1
-RiskPrompt=1
-[Server]
-Count=1
-Name1=模拟交易所
-Ip1=127.0.0.1
-Port1=$port
-Group1=0
-[Quote]
-User=demo
-Password=demo-quote-pw
-[Tls]
-CaFile=ca.cer
-KeyPass=123456
-INI
+write_demo_program_folder "$pki" "$home"
 export KORVANE_HOME="$home" XDG_STATE_HOME="$work/state"
 echo "simulated exchange: management 127.0.0.1:$port"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KORVANE_HEADLESS:-}" != 1 ]; then
@@ -47,5 +29,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KORVANE_HEADLESS:-}" != 1 ]
 else
   shots=$(mktemp -d "${TMPDIR:-/tmp}/korvane-screens-XXXXXX")
   echo "no display: logging in headless as demo; screenshots:"
-  "$bin/korvane-headless" demo demo "$shots"
+  KORVANE_PASSWORD=demo "$bin/korvane-headless" demo "$shots"
 fi

@@ -57,10 +57,13 @@ void CDuiKeyboardWizard::Filter() {
   }
   if (Upper(text) == Upper(m_strLastText)) return;
   m_strLastText = text;
+  // The store is searched before the list changes: whoever sees the new list
+  // knows the search is over.
+  const std::vector<stuGoodsSearchKey> found = m_store.Search(text);
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int row = 0;
-  for (const stuGoodsSearchKey& key : m_store.Search(text)) {
+  for (const stuGoodsSearchKey& key : found) {
     grid->InsertRow(row);
     grid->SetSubItem(row, 0, key.strCode);
     grid->SetSubItem(row, 1, key.strName);

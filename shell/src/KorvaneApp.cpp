@@ -14,6 +14,7 @@
 #include "shell/MainHandler.h"
 #include "shell/PassWordDlg.h"
 #include "shell/RiskPrompt.h"
+#include "shell/StopSignals.h"
 #include "skin/EmbeddedSkin.h"
 #include "zelkova/FormulaFace.h"
 
@@ -29,6 +30,32 @@ int SkinNumber(const std::string& name) { return std::atoi(DuiSystem::GetConfig(
 CKorvaneApp::CKorvaneApp() = default;
 CKorvaneApp::~CKorvaneApp() = default;
 
+void CKorvaneApp::RequestStop() {
+  std::lock_guard<std::mutex> lock(m_stopMutex);
+  m_bStopRequested = true;
+  DuiSystem::EndMessageBoxes();
+  if (m_pMain != nullptr)
+    m_pMain->Close();
+  else if (m_pRunning != nullptr)
+    m_pRunning->EndDialog(IDCANCEL);
+}
+
+void CKorvaneApp::SetRunning(CDlgBase* dlg, CDuiHandlerMain* main) {
+  std::lock_guard<std::mutex> lock(m_stopMutex);
+  m_pRunning = dlg;
+  m_pMain = main;
+  if (!m_bStopRequested || dlg == nullptr) return;
+  if (main != nullptr)
+    main->Close();
+  else
+    dlg->EndDialog(IDCANCEL);
+}
+
+bool CKorvaneApp::StopRequested() {
+  std::lock_guard<std::mutex> lock(m_stopMutex);
+  return m_bStopRequested;
+}
+
 std::string CKorvaneApp::LoginLayout(const std::string& type, const std::string& typeD) {
   return type == "0" || (type == "1" && typeD == "0") ? "dlg_login_member" : "dlg_login";
 }
@@ -38,7 +65,7 @@ std::string CKorvaneApp::MainLayout(const std::string& type) { return type == "0
 bool CKorvaneApp::ShowsRiskPrompt(const std::string& riskPrompt) { return riskPrompt == "1" || riskPrompt == "2"; }
 
 bool CKorvaneApp::RunModal(const std::string& layout, CDuiHandler* handler, CDlgBase** created) {
-  CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
+  CDlgBase* dlg = StopRequested() ? nullptr : DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
   *created = dlg;
   if (dlg == nullptr) {
     delete handler;
@@ -50,7 +77,9 @@ bool CKorvaneApp::RunModal(const std::string& layout, CDuiHandler* handler, CDlg
   if (auto* main = dynamic_cast<CDuiHandlerMain*>(handler)) main->SetDialog(dlg);
   DuiSystem::AddHandler(dlg, handler, "", FALSE);
   if (dynamic_cast<CDuiHandlerMain*>(handler) != nullptr) dlg->ShowWindow(SW_MAXIMIZE);
+  SetRunning(dlg);
   dlg->DoModal();
+  SetRunning(nullptr);
   return true;
 }
 
@@ -60,6 +89,9 @@ void CKorvaneApp::Detach(CDuiHandler* handler, CDlgBase* dlg) {
 }
 
 BOOL CKorvaneApp::EndEarly(BOOL result) {
+  m_stopWatch.reset();
+  // A box open on a link's thread would keep it from ending.
+  DuiSystem::EndMessageBoxes();
   // Links and hand-off threads go before the toolkit, so no link event
   // reaches a handler that is being removed.
   if (m_pComm != nullptr) m_pComm->Stop();
@@ -90,6 +122,7 @@ BOOL CKorvaneApp::InitInstance() {
   RegisterKorvaneSkin();
   new DuiSystem(nullptr, 0, kEmbeddedSkinName, kAppId, kDialogTemplate, "");
   RegisterChartControl();
+  m_stopWatch = std::make_unique<CStopSignalWatch>([this] { RequestStop(); });
   m_pComm = nullptr;
   const std::string folder = DuiSystem::GetExePath();
   if (!m_instance.Acquire(DuiSystem::GetConfig("appMutex"), folder)) {
@@ -158,7 +191,8 @@ BOOL CKorvaneApp::InitInstance() {
   }
   if (SkinNumber("SLTradeBkclr") != 0) ApplyDarkVariant();
 
-  CDlgBase* mainDlg = DuiSystem::CreateDialogByName(MainLayout(type), nullptr, "", TRUE, 0, TRUE);
+  CDlgBase* mainDlg =
+      StopRequested() ? nullptr : DuiSystem::CreateDialogByName(MainLayout(type), nullptr, "", TRUE, 0, TRUE);
   if (mainDlg == nullptr) return EndEarly(TRUE);
   // The formula library's dialogs take the main dialog as their parent.
   DuiSystem::SetMainDialog(mainDlg);
@@ -168,7 +202,12 @@ BOOL CKorvaneApp::InitInstance() {
   main->SetIssueStore(&m_stores.Issue());
   DuiSystem::AddHandler(mainDlg, main, "", FALSE);
   mainDlg->ShowWindow(SW_MAXIMIZE);
+  SetRunning(mainDlg, main);
   mainDlg->DoModal();
+  SetRunning(nullptr);
+  // Boxes still open (an error flood's among them) would hold the window's
+  // handler and the links' threads; the program is ending.
+  DuiSystem::EndMessageBoxes();
 
   CFormulaFace::ExitDefineTech();
   DuiSystem::SetMainDialog(nullptr);

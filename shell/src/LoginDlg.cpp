@@ -239,9 +239,8 @@ int CDuiLoginDlg::OpenSignUp() {
 }
 
 void CDuiLoginDlg::ShowQueuedMessages() {
-  // The texts are taken out under the list's lock; the boxes show after it.
-  for (const std::string& text : m_pSession->TakeMessages())
-    if (!text.empty()) DuiSystem::MessageBox(nullptr, text, "", MB_ICONINFORMATION);
+  m_pSession->ShowMessages(
+      [](const std::string& text) { DuiSystem::MessageBox(nullptr, text, "", MB_ICONINFORMATION); });
 }
 
 bool CDuiLoginDlg::ApplyProgress() {

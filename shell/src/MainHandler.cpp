@@ -217,6 +217,9 @@ void CDuiHandlerMain::OnInit() {
     m_pSession->m_pMainHandler = &m_receiver;
     m_pSession->m_pMainRecv = &m_receiver;
   }
+  // Answers from before this window are in the grids it fills below; those
+  // that arrive from here on wait in the list for the end of the set-up.
+  m_pSession->TakeReplies();
   LoadConfig();
   int rights, fundMode, showDelivery;
   std::string account, user, group;
@@ -296,18 +299,21 @@ void CDuiHandlerMain::OnInit() {
     if (auto* c = GetControl("SLGPBtn13")) c->SetVisible(FALSE);
     if (auto* c = GetControl("textbtn.menufunds")) c->SetDisable(TRUE);
   }
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_lstReply.clear();
-  }
   UpdateClock();
   m_uRefreshTimer = DuiSystem::AddTimer(kRefreshMs, "");
   StartTimers(rights, quoteOnly);
   m_uClockTimer = DuiSystem::AddTimer(kClockMs, "SysTm");
   m_worker = std::thread([this] { WorkerThread(); });
   if (rights & MARKET_RIGHT_OTC) m_pSession->RequestNoticeTitles();
-  // Texts that arrived between the log-in and this window.
-  ShowQueuedMessages();
+  // From here on the refresh tasks reach the window. What the ones before
+  // brought waits in the session (the texts from between the log-in and this
+  // window too): one more of each shows it, on the task thread as always, so
+  // no box holds this window's own loop.
+  m_bReady = true;
+  DuiSystem::AddActionTask(0, MSG_TRADE, 8, 8, "trademsg", "", GetDuiObject());
+  m_bQuoteRefreshQueued = true;
+  DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", GetDuiObject());
+  DuiSystem::AddMessageBoxTask(0, MSG_MSGBOX, 7, 7, "msgboxmsg", "", GetDuiObject());
 }
 
 LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam,
@@ -413,11 +419,12 @@ LRESULT CDuiHandlerMain::OnToggleRight(const stuRouteEvent&) {
 }
 
 LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
-  if (ev.wParam > 0) RefreshAll();
+  if (m_bReady && ev.wParam > 0) RefreshAll();
   return 1;
 }
 
 LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
+  if (!m_bReady) return 1;
   // Cleared first: a quote applied from here on queues the next refresh.
   m_bQuoteRefreshQueued = false;
   m_pSession->TakeQuotedGoods();
@@ -431,7 +438,7 @@ LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
 }
 
 LRESULT CDuiHandlerMain::OnMessageBoxMsg(const stuRouteEvent&) {
-  ShowQueuedMessages();
+  if (m_bReady) ShowQueuedMessages();
   return 1;
 }
 
@@ -460,11 +467,7 @@ void CDuiHandlerMain::CheckForcedLogout() {
 
 void CDuiHandlerMain::RefreshAll() {
   if (m_bStop) return;
-  std::list<stuReply> replies;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    replies.swap(m_pSession->m_lstReply);
-  }
+  const std::list<stuReply> replies = m_pSession->TakeReplies();
   RefreshSpotFromReplies(replies);
   if (!IsClientWindow()) RefreshMemberPositions();
   bool reload = false;
@@ -598,8 +601,8 @@ void CDuiHandlerMain::UpdateClock() {
 }
 
 void CDuiHandlerMain::ShowQueuedMessages() {
-  for (const std::string& text : m_pSession->TakeMessages())
-    if (!text.empty()) DuiSystem::MessageBox(m_pDlg, text, "提示", MB_OK, 370, 200);
+  m_pSession->ShowMessages(
+      [this](const std::string& text) { DuiSystem::MessageBox(m_pDlg, text, "提示", MB_OK, 370, 200); });
 }
 
 void CDuiHandlerMain::Close() {

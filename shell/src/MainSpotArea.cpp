@@ -2,18 +2,24 @@
 // starts and follows the quotes and the trade answers the session receives.
 #include <set>
 
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainHandler.h"
+#include "shell/spot/AccountGrids.h"
 
 namespace {
 
 // Answers that change the account's funds.
 const std::set<int> kFundAnswers = {80012, 80016, 80032, 80035, 80037};
+// Answers of bank business: the funds, the bank rows and the fund flow change.
+const std::set<int> kBankAnswers = {80012, 80032, 80035};
 // Answers that carry the numbers of orders whose rows change.
 const std::set<int> kOrderAnswers = {80006, 80008, 80010, 80034, 80039};
 // Answers that bring whole order lists: the customer's and a member's client's.
 const std::set<int> kListAnswers = {80022, 80041};
+// The answer that brings the fund flow.
+constexpr int kFundFlowAnswer = 80018;
 
 }  // namespace
 
@@ -36,14 +42,23 @@ void CDuiHandlerMain::InitSpotContent() {
 
 void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
   if (!m_spot || replies.empty()) return;
-  bool funds = false, lists = false;
+  bool funds = false, lists = false, flows = false, bank = false;
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
   for (const stuReply& reply : replies) {
-    funds = funds || kFundAnswers.count(reply.iMsgId) != 0;
-    lists = lists || kListAnswers.count(reply.iMsgId) != 0;
-    if (kOrderAnswers.count(reply.iMsgId) != 0)
+    // A refill entry stands for answers the session could not keep.
+    bool refill = reply.iMsgId == kReplyRefill;
+    funds = funds || kFundAnswers.count(reply.iMsgId) != 0 || refill;
+    lists = lists || kListAnswers.count(reply.iMsgId) != 0 || refill;
+    bank = bank || kBankAnswers.count(reply.iMsgId) != 0 || refill;
+    flows = flows || reply.iMsgId == kFundFlowAnswer || refill;
+    // An order answer carries the funds and the flows its fills made.
+    if (kOrderAnswers.count(reply.iMsgId) != 0 && !reply.vecNumbers.empty()) {
+      funds = flows = true;
       for (int64_t number : reply.vecNumbers) m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
+    }
   }
+  if (flows || bank) FillFundFlowGrid(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_funds")), *m_pSession);
+  if (bank) FillMoneyInOutGrid(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_moneyinout")), *m_pSession);
   if (lists) {
     m_spot->Grids().FillOrderGrid();
     m_spot->Grids().FillLimitGrid();

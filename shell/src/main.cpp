@@ -6,8 +6,10 @@
 #include "base/Trace.h"
 #include "dui/DuiApplication.h"
 #include "shell/KorvaneApp.h"
+#include "shell/StopSignals.h"
 
 int main() {
+  BlockStopSignals();
   // The session's traces are for a debugger; KORVANE_TRACE=1 shows them.
   const char* trace = std::getenv("KORVANE_TRACE");
   if (trace == nullptr || std::strcmp(trace, "1") != 0) base::SetTraceSink([](std::string_view) {});

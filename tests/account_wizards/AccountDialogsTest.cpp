@@ -106,6 +106,9 @@ class AccountDialogsTest : public ::testing::Test {
     return s.str();
   }
 
+  // Windows kept for the program's life (the keyboard wizard) hold on to it
+  // until the toolkit ends in TearDown.
+  CSlDataStore store;
   std::string scratch;
   CDuiDriver driver{20000};
   std::thread runner;
@@ -143,7 +146,6 @@ TEST_F(AccountDialogsTest, CancellingTheSettingsWritesNothing) {
 }
 
 TEST_F(AccountDialogsTest, KeyboardWizardListsCodeAndInitialMatchesAndEnterOpensTheFirst) {
-  CSlDataStore store;
   struct Goods {
     const char* code;
     const char* name;

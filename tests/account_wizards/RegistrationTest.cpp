@@ -2,6 +2,7 @@
 // provinces and cities, which branch-bank answers belong to the wizard's
 // choice, and unregistering the wizard while an answer is being handed to it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "BlockedThread.h"
+#include "PollUntil.h"
 #include "TradeFrame.h"
 #include "base/Gbk.h"
 #include "qx_tradeserver_out_struct.pb.h"
@@ -80,12 +83,14 @@ TEST(Registration, UnregisteringWaitsForTheAnswerInFlight) {
     ASSERT_TRUE(wizard.cv.wait_for(lock, std::chrono::seconds(20), [&] { return wizard.entered; }));
   }
   std::atomic<bool> unregistered{false};
+  std::atomic<pid_t> closingTid{0};
   std::thread closing([&] {
+    closingTid = gettid();
     desk.UnregisterDialog(&wizard);
     unregistered = true;
   });
-  // The wizard is still in its call: closing may not pass yet.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The wizard is still in its call: closing waits for it, or (wrongly) passes.
+  ASSERT_TRUE(PollUntil([&] { return unregistered || (closingTid != 0 && ThreadWaitsInLock(closingTid)); }));
   EXPECT_FALSE(unregistered.load());
   {
     std::lock_guard<std::mutex> lock(wizard.mutex);

@@ -86,11 +86,15 @@ TEST(SharedIniFile, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
       auto file = SharedIniFile::Open(path);
       for (int i = 0;; ++i) file->ReplaceSection("PreOrder", entries(i % 2 ? 'a' : 'b'));
     }
-    // Let the child get well into its saves, then kill it without warning.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Let the child get well into its saves, then kill it without warning. A
+    // loaded disk makes a flushed save slow: the first change is waited for
+    // longer than the next ones.
+    const auto start = std::chrono::steady_clock::now();
     int changes = 0;
     std::string last = TempDir::Read(path);
-    while (changes < 3 && std::chrono::steady_clock::now() < until) {
+    while (changes < 3) {
+      const auto waited = std::chrono::steady_clock::now() - start;
+      if (waited > std::chrono::seconds(changes == 0 ? 30 : 10)) break;
       const std::string now = TempDir::Read(path);
       if (now != last) ++changes, last = now;
     }

@@ -1,6 +1,7 @@
 // The "tradechart" control in a layout: attributes, views, feeding, drawing
 // and what reaches the owner.
 #include <cmath>
+#include <functional>
 
 #include "ChartFixture.h"
 
@@ -179,21 +180,39 @@ TEST_F(TradeChart, RealtimeQuotesRaiseTheLastBarAndOpenTheNextPeriod) {
 TEST_F(TradeChart, AnEmptyChartDrawsNoBrokenNumbers) {
   auto* c = Open("dlg_spotchart", "tradechart_1");
   ASSERT_NE(c, nullptr);
-  for (int view : {1, 2, 3, 5, 6}) {
+  // The charts draw their static layer and then the cursor's overlay.
+  auto withOverlay = [](auto& graph) {
+    return [&graph](gfx::Canvas& g) {
+      graph.Draw(g);
+      graph.DrawOverlay(g);
+    };
+  };
+  struct {
+    int view;
+    std::function<void(gfx::Canvas&)> draw;
+  } views[] = {{1, withOverlay(c->Tick())},
+               {2, withOverlay(c->TimeShare())},
+               {3, withOverlay(c->KLine())},
+               {5, [c](gfx::Canvas& g) { c->DealList().Draw(g); }},
+               {6, [c](gfx::Canvas& g) { c->MultiDay().Draw(g); }}};
+  for (const auto& v : views) {
+    c->SetChartType(v.view);
+    Settle(c);
     gfx::RecordingCanvas rec;
     {
       std::lock_guard lk(c->ChartLock());
-      if (view == 3) c->KLine().Draw(rec), c->KLine().DrawOverlay(rec);
-      if (view == 2) c->TimeShare().Draw(rec), c->TimeShare().DrawOverlay(rec);
-      if (view == 5) c->DealList().Draw(rec);
+      v.draw(rec);
     }
+    // Every view draws its frame and its texts even without data.
+    int texts = 0;
     for (auto& op : rec.Ops())
       if (op.kind == "text") {
-        EXPECT_EQ(op.text.find("nan"), std::string::npos) << view << " " << op.text;
-        EXPECT_EQ(op.text.find("inf"), std::string::npos) << view << " " << op.text;
+        ++texts;
+        EXPECT_EQ(op.text.find("nan"), std::string::npos) << v.view << " " << op.text;
+        EXPECT_EQ(op.text.find("inf"), std::string::npos) << v.view << " " << op.text;
       }
-    c->SetChartType(view);
-    Settle(c);
+    EXPECT_GT(rec.Ops().size(), 0u) << "view " << v.view << " draws nothing";
+    EXPECT_GT(texts, 0) << "view " << v.view << " draws no text";
   }
   ASSERT_TRUE(driver.SaveWindowPng(dlg, PngPath("chart_empty")));
 }

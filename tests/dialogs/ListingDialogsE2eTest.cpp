@@ -374,7 +374,9 @@ TEST_F(LtDialogTest, NewGoodsApplicationIsSentOnceThenTheButtonCloses) {
   EXPECT_EQ(base::GbkToUtf8(sent.szgoodsname()), "线材");
   EXPECT_EQ(sent.szcontacttel(), "");
   EXPECT_EQ(sent.iuid(), 1201);
-  ASSERT_TRUE(driver.Click(dlg, "btn.REQ"));
+  // The button takes clicks again once the dialog has shown the answer and
+  // turned it into its close; a click before that reaches nothing.
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.Click(dlg, "btn.REQ"); }));
   ASSERT_TRUE(WaitClosed());
   EXPECT_EQ(Bodies(100041).size(), 1u);
 }

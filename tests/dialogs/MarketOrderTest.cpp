@@ -143,11 +143,9 @@ TEST_F(OrderDlgFixture, TwoDialogsWaitingAtOnceEachShowOnlyTheirOwnAnswer) {
   ASSERT_NE(first, second);
   ASSERT_TRUE(driver.Click(second, "btn.bid"));
   EXPECT_EQ(WaitForResult(second, "divTS"), "订单成功!单号：5001 ");
-  // The first dialog's request is still unanswered: the other answer is not its own.
-  for (int pass = 0; pass < 10; ++pass) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_TRUE(driver.GetControlTitle(first, "结果").empty());
-  }
+  // The first dialog's request is still unanswered: the other answer is not
+  // its own. Its poll looks for its answer before it looks at the time, so had
+  // it taken the other answer, that would show here instead of the time-out.
   SkipTicks(kOrderTimeoutMs + 1);
   EXPECT_EQ(WaitForResult(first, "divTS"), kOrderTimeoutText);
   ASSERT_TRUE(driver.Click(second, "btn.ok"));

@@ -104,12 +104,13 @@ void OrderDlgFixture::LogIn(bool member, const std::string& marketText) {
   const uint32_t start = base::GetTickCount();
   int shown = 10;
   stuLoginProgress p;
-  for (;;) {
+  // A deadline of the test's own: the log-in's time-out follows the tick
+  // clock, which these tests move by hand.
+  PollUntil([&] {
     p = PollLoginProgress(session, shown, start, base::GetTickCount());
-    if (p.iAction != LOGIN_ACTION_NONE && p.iAction != LOGIN_ACTION_RESET) break;
     if (p.iProgress >= 0) shown = p.iProgress;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    return p.iAction != LOGIN_ACTION_NONE && p.iAction != LOGIN_ACTION_RESET;
+  });
   ASSERT_EQ(p.iAction, LOGIN_ACTION_SUCCESS);
   // The goods carry their prices once the board is applied.
   // The live market: the goods' unchanged prices come in as quotes too, as

@@ -117,7 +117,8 @@ TEST_F(OrderDlgFixture, CloseWithAReverseAmountSendsBoth) {
 }
 
 TEST_F(OrderDlgFixture, ChangeOrderSendsTheChangeWithASerialAndShowsItsResult) {
-  LogIn();
+  // The exchange changes only a position it holds.
+  LogIn(false, std::string(kOrderMarket) + "order.5001 = AG 1 2 505002\n");
   const stuChangeRow row{"AG", "5001", "1.00", "", "", "买入", "5050.02"};
   CDlgBase* dlg = Open("dlg_changeorder", [this, row] { OpenChangeOrderDlg(row, &session); });
   ASSERT_NE(dlg, nullptr);
@@ -146,7 +147,7 @@ TEST_F(OrderDlgFixture, ChangeOrderSendsTheChangeWithASerialAndShowsItsResult) {
 }
 
 TEST_F(OrderDlgFixture, ChangePendingOrderSendsItsPriceAsAStopSell) {
-  LogIn();
+  LogIn(false, std::string(kOrderMarket) + "order.5000000007 = AG 1 1 504000\n");
   // An order number past 32 bits reaches the exchange whole.
   const stuChangeRow row{"AG", "5000000007", "2.00", "", "", "限价买入", "5040.00"};
   CDlgBase* dlg = Open("dlg_changelimit", [this, row] { OpenChangeLimitDlg(row, &session); });

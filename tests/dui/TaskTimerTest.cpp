@@ -1,4 +1,5 @@
 #include "DuiFixture.h"
+#include "dui/DlgBase.h"
 
 using TaskTimerTest = DuiFixture;
 
@@ -128,4 +129,42 @@ TEST_F(TaskTimerTest, PassingNoticeShowsAndClosesItself) {
   EXPECT_EQ(driver.GetControlTitle(notice, "notify.text"), "网络异常,请重新登陆!");
   EXPECT_EQ(driver.GetTitle(notice), "提示");
   EXPECT_TRUE(driver.WaitForDialogGone(notice));
+}
+
+TEST_F(TaskTimerTest, SkippedTimeMakesASlowTimerTickOnceAtOnce) {
+  struct TimerHandler : CDuiHandler {
+    void OnTimer(UINT id, const std::string&) override {
+      if (id == slow) ++slowTicks;
+      if (id == probe) ++probeTicks;
+    }
+    std::atomic<UINT> slow{0}, probe{0};
+    std::atomic<int> slowTicks{0}, probeTicks{0};
+  };
+  auto* h = new TimerHandler;
+  DuiSystem::AddHandler(nullptr, h);
+  const UINT hour = 3600 * 1000;
+  h->slow = DuiSystem::AddTimer(hour, "slow");
+  h->probe = DuiSystem::AddTimer(5, "probe");
+  DuiSystem::SkipTimerTime(hour);
+  ASSERT_TRUE(driver.WaitFor([&] { return h->slowTicks >= 1; }));
+  // Ticks of the fast timer that begin after the skip: the slow one did not catch up twice.
+  const int seen = h->probeTicks;
+  ASSERT_TRUE(driver.WaitFor([&] { return h->probeTicks >= seen + 2; }));
+  EXPECT_EQ(h->slowTicks, 1);
+}
+
+TEST_F(TaskTimerTest, EndingMessageBoxesEndsThoseOpenOnAnyThreadAndRefusesNewOnes) {
+  auto first = std::async(std::launch::async, [] { return DuiSystem::MessageBox(nullptr, "a", "", MB_YESNO); });
+  auto second = std::async(std::launch::async, [] { return DuiSystem::MessageBox(nullptr, "b", "", MB_OK); });
+  ASSERT_TRUE(driver.WaitFor([] {
+    int open = 0;
+    for (const auto& d : DuiSystem::GetAllDialogs()) open += d->GetLayoutName() == "dlg_msgbox" && d->IsInModalLoop();
+    return open == 2;
+  }));
+  DuiSystem::EndMessageBoxes();
+  ASSERT_EQ(first.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  ASSERT_EQ(second.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(first.get(), IDCANCEL);
+  EXPECT_EQ(second.get(), IDCANCEL);
+  EXPECT_EQ(DuiSystem::MessageBox(nullptr, "c", "", MB_OK), IDCANCEL);
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 #include "SessionE2e.h"
@@ -23,7 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-constexpr auto kFlood = std::chrono::seconds(20);
+constexpr auto kFloodDeadline = std::chrono::seconds(90);
 constexpr long kMiB = 1L << 20;
 
 // The resident size; under a sanitizer, whose quarantine and shadow memory
@@ -127,22 +128,24 @@ class HostileE2e : public SessionE2e {
     return m_floodReports;
   }
 
-  // The largest memory size seen while the flood runs for its time. The sink
-  // stalls until the hub reports the flood. The main window takes the reply
-  // entries of the trade messages as they come; here the test does.
-  long PeakDuringFlood() {
+  // The largest memory size seen while the flood runs, until `done` holds
+  // (the flooded link is back). The sink stalls until the hub reports the
+  // flood. No window takes the reply entries: the session bounds them itself.
+  long PeakDuringFlood(const std::function<bool()>& done) {
     long peak = 0;
-    const auto end = std::chrono::steady_clock::now() + kFlood;
-    while (std::chrono::steady_clock::now() < end || counting.holding) {
+    const auto deadline = std::chrono::steady_clock::now() + kFloodDeadline;
+    while (counting.holding || !done()) {
       if (counting.holding && !FloodReports().empty()) counting.Release();
-      if (std::chrono::steady_clock::now() > end + std::chrono::seconds(60)) counting.Release();
-      {
-        std::lock_guard<base::CriticalSection> lock(session.m_csData);
-        session.m_lstReply.clear();
+      if (std::chrono::steady_clock::now() > deadline) {
+        counting.Release();
+        ADD_FAILURE() << "the flooded link did not come back";
+        break;
       }
       peak = std::max(peak, ResidentBytes());
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    EXPECT_LE(session.m_lstReply.size(), session.m_nReplyBound);
     return peak;
   }
 
@@ -178,13 +181,12 @@ TEST_F(HostileE2e, QuoteFloodStaysBoundedClosesAndReconnectsTheQuoteLinkOnly) {
   const long before = ResidentBytes();
   LogIn("trader", "secret");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
-  const long peak = PeakDuringFlood();
+  const long peak = PeakDuringFlood([&] { return sim->Counters(exsim::Role::Quote).loginsAccepted >= 2; });
   std::printf("quote flood: %ld MiB before, peak %ld MiB; %ld quote events handled\n", before / kMiB,
               peak / kMiB, counting.quoteEvents.load());
   EXPECT_LT(peak, before + kBound + 64 * kMiB);
   ASSERT_FALSE(FloodReports().empty());
   EXPECT_NE(FloodReports()[0].find("link 1581"), std::string::npos) << FloodReports()[0];
-  ASSERT_TRUE(WaitForSim([&] { return sim->Counters(exsim::Role::Quote).loginsAccepted >= 2; }));
   // The trade link was never touched and still answers.
   EXPECT_EQ(sim->Counters(exsim::Role::Trade).accepted, 1);
   const int queries = Count(TradeIds(), 80015);
@@ -199,14 +201,13 @@ TEST_F(HostileE2e, TradeFloodStaysBoundedClosesAndReconnectsTheTradeLink) {
   const long before = ResidentBytes();
   LogIn("trader", "secret");
   ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
-  const long peak = PeakDuringFlood();
+  // Closed and logged in again; the fresh quote link it brings serves quotes.
+  const long peak = PeakDuringFlood([&] { return Count(TradeIds(), 60001) >= 2; });
   std::printf("trade flood: %ld MiB before, peak %ld MiB; %ld trade events handled\n", before / kMiB,
               peak / kMiB, counting.tradeEvents.load());
   EXPECT_LT(peak, before + kBound + 64 * kMiB);
   ASSERT_FALSE(FloodReports().empty());
   EXPECT_NE(FloodReports()[0].find("link 1580"), std::string::npos) << FloodReports()[0];
-  // Closed and logged in again; the fresh quote link it brings serves quotes.
-  ASSERT_TRUE(WaitForSim([&] { return Count(TradeIds(), 60001) >= 2; }));
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iQuoteLogined) == 1; }));
   ASSERT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
   session.TakeQuotedGoods();

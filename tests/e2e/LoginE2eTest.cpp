@@ -26,7 +26,12 @@ TEST_F(SessionE2e, ClientLoginSendsLoginThenFollowUpAndLogsInToQuotes) {
   EXPECT_EQ(Locked(session.m_strUserId), "1001");
   ASSERT_TRUE(WaitForSession([&] { return Locked(session.m_iQuoteLogined) == 1; }));
   EXPECT_TRUE(WaitForSession([&] { return session.FindCodeInfo("AG") != nullptr; }));
-  EXPECT_TRUE(WaitForSession([&] { return Locked(session.m_stUserFund.iBalance) == 12345600.0; }));
+  // The fund of the market text, less the margin its silver position holds.
+  EXPECT_TRUE(WaitForSession([&] {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    return session.m_stUserFund.iBalance + session.m_stUserFund.iUsed == 12345600.0 &&
+           session.m_stUserFund.iUsed == 50500.0;
+  }));
 }
 
 // A member acting for the exchange account "x1": the login frame (user id 0),

@@ -83,13 +83,17 @@ void SessionE2e::LogIn(const std::string& account, const std::string& password, 
 stuLoginProgress SessionE2e::WaitForLogin() {
   const uint32_t start = base::GetTickCount();
   int shown = 10;
-  for (;;) {
-    const stuLoginProgress p = PollLoginProgress(session, shown, start, base::GetTickCount());
-    // A reset only re-enables the button: the quote-only road waits in it.
-    if (p.iAction != LOGIN_ACTION_NONE && p.iAction != LOGIN_ACTION_RESET) return p;
+  stuLoginProgress p;
+  // A deadline of the test's own besides the log-in's time-out, which
+  // follows the tick clock; a log-in still running then answers NONE.
+  PollUntil([&] {
+    p = PollLoginProgress(session, shown, start, base::GetTickCount());
     if (p.iProgress >= 0) shown = p.iProgress;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+    // A reset only re-enables the button: the quote-only road waits in it.
+    return p.iAction != LOGIN_ACTION_NONE && p.iAction != LOGIN_ACTION_RESET;
+  });
+  if (p.iAction == LOGIN_ACTION_RESET) p.iAction = LOGIN_ACTION_NONE;
+  return p;
 }
 
 bool SessionE2e::WaitForSession(const std::function<bool()>& cond, std::chrono::seconds timeout) {

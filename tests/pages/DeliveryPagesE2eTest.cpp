@@ -62,6 +62,32 @@ class DeliveryPagesE2e : public PanelPagesE2e {
     for (int r = 0; r < Rows(grid); ++r) out.push_back(driver.GetCellText(dlg, grid, r, column));
     return out;
   }
+  // One answer refills several pages, one after another and row by row: a
+  // list is checked once it has settled on what it should show, or with what
+  // it last showed.
+  void ExpectColumn(const std::string& grid, int column, const std::vector<std::string>& expected) {
+    std::vector<std::string> seen;
+    driver.WaitFor([&] {
+      seen = Column(grid, column);
+      return seen == expected;
+    });
+    EXPECT_EQ(seen, expected) << grid << " column " << column;
+  }
+  struct Cell {
+    int row, column;
+    std::string text;
+  };
+  void ExpectCells(const std::string& grid, const std::vector<Cell>& cells) {
+    std::string mismatch;
+    driver.WaitFor([&] {
+      mismatch.clear();
+      for (const Cell& c : cells)
+        if (const std::string seen = driver.GetCellText(dlg, grid, c.row, c.column); seen != c.text)
+          mismatch += " (" + std::to_string(c.row) + "," + std::to_string(c.column) + ")=\"" + seen + "\"";
+      return mismatch.empty();
+    });
+    EXPECT_EQ(mismatch, "") << grid;
+  }
 
   std::unique_ptr<exsim::SlDeliveryDesk> desk;
 };
@@ -69,8 +95,8 @@ class DeliveryPagesE2e : public PanelPagesE2e {
 TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow) {
   ASSERT_NO_FATAL_FAILURE(LogInAndStart());
   // The open bills of the exchange, newest first; the cancelled one only on the query page.
-  EXPECT_EQ(Column(CJsNode1::kGrid, 0), (std::vector<std::string>{"50002", "50001"}));
-  EXPECT_EQ(Column("Js_n2_d2_lst", 0), (std::vector<std::string>{"50001"}));
+  ExpectColumn(CJsNode1::kGrid, 0, {"50002", "50001"});
+  ExpectColumn("Js_n2_d2_lst", 0, {"50001"});
 
   ASSERT_TRUE(driver.TypeText(dlg, CJsNode1::kCodeBox, "SL0001"));
   ASSERT_TRUE(driver.WaitFor([&] {
@@ -96,17 +122,13 @@ TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow
 
   // The answer lists the new bill, registered, on the three pages of open bills.
   ASSERT_TRUE(driver.WaitFor([&] { return Rows(CJsNode1::kGrid) == 3; }));
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode1::kGrid, 0, 0), "60001");
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode1::kGrid, 0, 3), "天津二号库");
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode1::kGrid, 0, 5), "3000");
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode1::kGrid, 0, 6), "件");
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode1::kGrid, 0, 9), "已注册");
+  ExpectCells(CJsNode1::kGrid, {{0, 0, "60001"}, {0, 3, "天津二号库"}, {0, 5, "3000"}, {0, 6, "件"}, {0, 9, "已注册"}});
   EXPECT_EQ(driver.GetControlTitle(dlg, CJsNode1::kCodeBox), "");
   SavePng("divJsNode1");
-  EXPECT_EQ(Column("Js_n2_d2_lst", 0), (std::vector<std::string>{"60001", "50001"}));
+  ExpectColumn("Js_n2_d2_lst", 0, {"60001", "50001"});
   EXPECT_NE(dlg->GetControl("JsPrint60001"), nullptr);
-  EXPECT_EQ(Column(CJsNode4::kGrid, 0), (std::vector<std::string>{"60001", "50003", "50002", "50001"}));
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode4::kGrid, 0, 10), "15.00");  // the registration fee of three pieces
+  ExpectColumn(CJsNode4::kGrid, 0, {"60001", "50003", "50002", "50001"});
+  ExpectCells(CJsNode4::kGrid, {{0, 10, "15.00"}});  // the registration fee of three pieces
 
   ASSERT_TRUE(pages->ShowPage("撤销提货"));
   ClickAndAnswer("Jsn3LC60001", IDYES);
@@ -116,8 +138,8 @@ TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow
   EXPECT_EQ(cancel.ideliveryid(), 60001);
   ASSERT_TRUE(driver.WaitFor([&] { return Rows("Js_n3_d2_lst") == 2; }));
   EXPECT_EQ(dlg->GetControl("Jsn3LC60001"), nullptr);
-  EXPECT_EQ(Column("Js_n2_d2_lst", 0), (std::vector<std::string>{"50001"}));
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode4::kGrid, 0, 9), "已注销");
+  ExpectColumn("Js_n2_d2_lst", 0, {"50001"});
+  ExpectCells(CJsNode4::kGrid, {{0, 9, "已注销"}});
   SavePng("divJsNode3");
   ASSERT_TRUE(pages->ShowPage("自提打印"));
   SavePng("divJsNode2");
@@ -126,7 +148,7 @@ TEST_F(DeliveryPagesE2e, ARegisteredBillIsListedEverywhereAndCancelledFromItsRow
   // still open on the cancel page.
   EXPECT_EQ(CJsNode2::GetInstance()->PrintDelivery(50001), 1);
   ASSERT_TRUE(driver.WaitFor([&] { return Rows("Js_n2_d2_lst") == 0; }));
-  EXPECT_EQ(Column("Js_n3_d2_lst", 9), (std::vector<std::string>{"已打印", "已打印"}));
+  ExpectColumn("Js_n3_d2_lst", 9, {"已打印", "已打印"});
   // The exchange refuses to cancel a cancelled bill and keeps it as it was.
   EXPECT_EQ(CJsNode3::GetInstance()->CancelDelivery(60001), 1);
   ASSERT_TRUE(driver.WaitFor([&] { return Received(200079).size() == 2; }));
@@ -148,8 +170,8 @@ TEST_F(DeliveryPagesE2e, AHistoryQueryListsTheBillsRegisteredWithinItsDates) {
   ASSERT_TRUE(driver.Click(dlg, CJsNode4::kQuery));
   ASSERT_TRUE(driver.WaitFor([&] { return Received(500017).size() == 1; }));
   ASSERT_TRUE(driver.WaitFor([&] { return Rows(CJsNode4::kGrid) == 2; }));
-  EXPECT_EQ(Column(CJsNode4::kGrid, 0), (std::vector<std::string>{"50002", "50001"}));
-  EXPECT_EQ(Column(CJsNode4::kGrid, 8), (std::vector<std::string>{"2026-11-20", "2026-11-02"}));
+  ExpectColumn(CJsNode4::kGrid, 0, {"50002", "50001"});
+  ExpectColumn(CJsNode4::kGrid, 8, {"2026-11-20", "2026-11-02"});
   SavePng("divJsNode4");
 
   // One day: only the bill of that day.
@@ -157,7 +179,7 @@ TEST_F(DeliveryPagesE2e, AHistoryQueryListsTheBillsRegisteredWithinItsDates) {
   ASSERT_TRUE(driver.SetDate(dlg, CJsNode4::kEnd, "2026-12-01"));
   ASSERT_TRUE(driver.Click(dlg, CJsNode4::kQuery));
   ASSERT_TRUE(driver.WaitFor([&] { return Rows(CJsNode4::kGrid) == 1; }));
-  EXPECT_EQ(driver.GetCellText(dlg, CJsNode4::kGrid, 0, 0), "50003");
+  ExpectCells(CJsNode4::kGrid, {{0, 0, "50003"}});
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
   }));
   EXPECT_EQ(TextColor(main, "BtnQuote2_Gp"), "FFFFFF");
   const size_t quotes = TradeBodies(100035).size();
+  // The refresh's ten seconds pass at once.
+  DuiSystem::SkipTimerTime(10000);
   EXPECT_TRUE(sim->WaitUntil([&] { return TradeBodies(100035).size() > quotes; }, std::chrono::seconds(25)));
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(main, "GP_QuoteS") > 0; }, 15000));
   Render(main, "main-listing-quotes");

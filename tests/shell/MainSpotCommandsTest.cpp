@@ -65,18 +65,6 @@ class MainSpotCommands : public ShellFixture {
     const int rows = driver.GetRowCount(dlg, grid);
     return rows > 0 && driver.GetCellText(dlg, grid, rows - 1, 0) == "合计：" ? rows - 1 : rows;
   }
-  // Answers the box that waits and waits for it to end; another box may follow
-  // at once (the next confirmation, or the exchange's answer).
-  bool Answer(int answer, std::string* text) {
-    std::shared_ptr<CDlgBase> box;
-    driver.WaitFor([&] {
-      for (const char* name : {"dlg_msgbox", "dlg_msgbox1"})
-        if (auto d = Newest(name); d != nullptr && d->IsInModalLoop()) box = d;
-      return box != nullptr;
-    });
-    return box != nullptr && driver.AnswerMessageBox(answer, text) &&
-           driver.WaitFor([&] { return !box->IsInModalLoop(); });
-  }
   // A visible menu of that layout, once shown.
   bool WaitForMenu(const std::string& layout) {
     return driver.WaitFor([&] {
@@ -170,10 +158,10 @@ TEST_F(MainSpotCommands, CloseAllAsksTwiceThenSendsOneRequest) {
     if (answered == 0) Render(Newest("menu_orderchild").get(), "menu-orderchild");
     ASSERT_TRUE(driver.ClickMenuItem("item_allcloseorder"));
     std::string first, second;
-    ASSERT_TRUE(Answer(answered == 0 ? IDNO : IDYES, &first));
+    ASSERT_TRUE(AnswerThisBox(answered == 0 ? IDNO : IDYES, &first));
     EXPECT_EQ(first, "你确认全部平仓吗?");
     if (answered == 0) continue;
-    ASSERT_TRUE(Answer(IDYES, &second));
+    ASSERT_TRUE(AnswerThisBox(IDYES, &second));
     EXPECT_EQ(second, "请再次确认是否全部平仓?");
   }
   ASSERT_TRUE(WaitForRequests(80005, 1));
@@ -185,7 +173,7 @@ TEST_F(MainSpotCommands, CloseAllAsksTwiceThenSendsOneRequest) {
   EXPECT_EQ(sent[0].iuid(), 1001);
   // The session shows the closing answer in its own box; the grids follow once it is read.
   std::string shown;
-  ASSERT_TRUE(Answer(IDOK, &shown));
+  ASSERT_TRUE(AnswerThisBox(IDOK, &shown));
   EXPECT_EQ(shown.find("订单成功!单号："), 0u) << shown;
   ASSERT_TRUE(driver.WaitFor([&] { return DataRows(main, "gridctrl_order") == 0; }));
   CloseMain(main);
@@ -204,14 +192,14 @@ TEST_F(MainSpotCommands, DeletePendingOrderSendsItsNumberAndTheAnswerRemovesTheR
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "deletelimit21") != nullptr; }));
   ASSERT_TRUE(driver.Click(main, "deletelimit21"));
   std::string text;
-  ASSERT_TRUE(Answer(IDYES, &text));
+  ASSERT_TRUE(AnswerThisBox(IDYES, &text));
   EXPECT_EQ(text, "你确认删除订单吗？单号：21");
   ASSERT_TRUE(WaitForRequests(80009, 1));
   const std::vector<proto::OutNewOrderReq> sent = Requests(80009);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].iordersn(), 21);
   std::string shown;
-  ASSERT_TRUE(Answer(IDOK, &shown));
+  ASSERT_TRUE(AnswerThisBox(IDOK, &shown));
   EXPECT_EQ(shown, "撤销成功!单号：21");
   ASSERT_TRUE(driver.WaitFor([&] { return DataRows(main, "gridctrl_limit") == 0; }));
   CloseMain(main);
@@ -378,7 +366,7 @@ TEST_F(MainSpotCommands, ProxyModeRefusesTheOrderDialogs) {
     SCOPED_TRACE(command);
     ASSERT_TRUE(driver.Click(main, command));
     std::string text;
-    ASSERT_TRUE(Answer(IDOK, &text));
+    ASSERT_TRUE(AnswerThisBox(IDOK, &text));
     EXPECT_EQ(text, DuiSystem::GetString("DTips"));
   }
   EXPECT_EQ(driver.FindDialog("dlg_order"), nullptr);

@@ -1,11 +1,17 @@
 // The main window's frame after a log-in: the areas placed for the screen,
 // the pane toggles, the link lamps and the market switch by rights.
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
 #include "dui/DuiSystem.h"
+#include "exchange_sim/SimPackets.h"
+#include "session/DataProcess.h"
 #include "shell/MainAreaLayout.h"
+#include "shell/StopSignals.h"
 
 namespace {
 
@@ -17,6 +23,34 @@ const char* const kRightsMarket =
     "user.all = pw 3003 123\n"
     "goods.AG = 2 500000 510000 490000 505000 白银\n"
     "fund = 12345600\n";
+
+// The formula store lives beside the formula library, here the test's own folder.
+std::filesystem::path FormulaStore() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Zelkova" / "ZBFormu.dat";
+}
+
+// Answers the open box that says `text`, whatever other boxes are open.
+bool AnswerBoxSaying(const CDuiDriver& driver, const std::string& text, const char* button) {
+  std::shared_ptr<CDlgBase> box;
+  driver.WaitFor([&] {
+    for (const auto& d : DuiSystem::GetAllDialogs())
+      if (d->GetLayoutName() == "dlg_msgbox" && d->IsInModalLoop() &&
+          driver.GetControlTitle(d.get(), "msgbox.text") == text)
+        box = d;
+    return box != nullptr;
+  });
+  if (box == nullptr) return false;
+  box->LayoutControls();
+  for (int i = 0; i <= 9; ++i) {
+    CControlBase* row = box->GetControl("msgbox.type." + std::to_string(i));
+    if (row != nullptr && row->GetVisible())
+      if (CControlBase* b = row->GetControl(button)) {
+        const CRect r = b->GetRect();
+        return driver.ClickAt(box.get(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -85,9 +119,7 @@ TEST_F(ShellFixture, PushesThatEndTheSessionShowOneBoxAndEndTheProgram) {
   WriteConfig();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.push);
-    // The formula store lives beside the formula library, here the test's own folder.
-    const std::filesystem::path store =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Zelkova" / "ZBFormu.dat";
+    const std::filesystem::path store = FormulaStore();
     const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
     appDone = false;
     StartApp();
@@ -108,6 +140,77 @@ TEST_F(ShellFixture, PushesThatEndTheSessionShowOneBoxAndEndTheProgram) {
     EXPECT_FALSE(ec) << store;
     ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
   }
+}
+
+// A desktop log-out sends TERM, a terminal INT: the program ends as its close
+// button ends it, without the question, saving what it saves and closing its
+// links; before the main window, the window open ends as cancelled.
+TEST_F(ShellFixture, AStopSignalEndsTheProgramAsClosingTheMainWindowDoes) {
+  // Before any thread of the test starts, as the program's main does.
+  BlockStopSignals();
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+    appDone = false;
+    StartApp();
+    CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+    ASSERT_EQ(kill(getpid(), signal), 0);
+    ASSERT_TRUE(WaitForAppEnd());
+    appThread.join();
+    EXPECT_EQ(appResult, FALSE);
+    std::string text;
+    EXPECT_FALSE(driver.AnswerMessageBox(IDOK, &text, 0)) << text;
+    std::error_code ec;
+    EXPECT_GE(std::filesystem::last_write_time(FormulaStore(), ec), started);
+    EXPECT_FALSE(ec);
+    ASSERT_TRUE(sim->WaitUntil([&] { return sim->OpenConnections(exsim::Role::Trade) == 0; }, std::chrono::seconds(10)));
+  }
+  appDone = false;
+  StartApp();
+  ASSERT_NE(WaitForLoginReady(), nullptr);
+  ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+  ASSERT_TRUE(WaitForAppEnd());
+  appThread.join();
+  EXPECT_EQ(driver.FindDialog("dlg_main"), nullptr);
+}
+
+// A server that answers with errors frame after frame: a few boxes wait, the
+// rest are counted; and when the session ends (here the exchange's "log in
+// again" push) while one of them is still open, the program still ends.
+TEST_F(ShellFixture, AFloodOfErrorAnswersKeepsFewBoxesAndTheProgramStillEnds) {
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(sim->Push(exsim::Role::Trade, exsim::MakeTradeFrame(80014, 0, -1000 - i, "", 0)), 1);
+  // A fund push after them: once its query comes, every error frame was handled.
+  const size_t queries = TradeBodies(80015).size();
+  ASSERT_EQ(market->PushTrade(80045), 1);
+  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(80015).size() > queries; }, std::chrono::seconds(30)));
+  CDataProcess* session = CDataProcess::GetInstance();
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csMsgList);
+    EXPECT_LE(session->m_lstMsg.size(), CDataProcess::kMaxPendingMessages);
+  }
+  CDlgBase* box = nullptr;
+  ASSERT_TRUE(driver.WaitFor([&] { return (box = driver.FindDialog("dlg_msgbox")) != nullptr; }));
+  Render(box, "main-error-box");
+  ASSERT_EQ(market->PushTrade(60008), 1);
+  ASSERT_TRUE(AnswerBoxSaying(driver, "用户需要下线重新登录!", "msgbox.ok"));
+  const bool ended = WaitForAppEnd();
+  if (!ended)
+    for (const auto& d : DuiSystem::GetAllDialogs())
+      ADD_FAILURE() << "still open: " << d->GetLayoutName() << " " << driver.GetControlTitle(d.get(), "msgbox.text");
+  ASSERT_TRUE(ended);
+  appThread.join();
+  EXPECT_EQ(appResult, FALSE);
 }
 
 TEST_F(ShellFixture, TradeLinkDownLongerThanTheWaitAsksForARelogin) {

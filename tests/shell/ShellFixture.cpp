@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "SharedPki.h"
 #include "base/PrivateProfile.h"
 #include "base/Trace.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiBackend.h"
 #include "dui/DuiSystem.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SimPki.h"
@@ -173,6 +175,17 @@ bool ShellFixture::AnswerBox(int answer, std::string* text, int timeoutMs) {
   });
 }
 
+bool ShellFixture::AnswerThisBox(int answer, std::string* text) {
+  std::shared_ptr<CDlgBase> box;
+  driver.WaitFor([&] {
+    for (const char* name : {"dlg_msgbox", "dlg_msgbox1"})
+      if (auto d = Newest(name); d != nullptr && d->IsInModalLoop()) box = d;
+    return box != nullptr;
+  });
+  return box != nullptr && driver.AnswerMessageBox(answer, text) &&
+         driver.WaitFor([&] { return !box->IsInModalLoop(); });
+}
+
 void ShellFixture::CloseMain(CDlgBase* main) {
   ASSERT_TRUE(driver.Click(main, "btn.close"));
   std::string text;
@@ -197,8 +210,27 @@ std::vector<std::string> ShellFixture::TradeBodies(int32_t msgId) {
 
 void ShellFixture::Render(CDlgBase* dlg, const std::string& name) {
   const std::string path = (std::filesystem::path(scratch) / (name + ".png")).string();
-  ASSERT_TRUE(driver.SaveWindowPng(dlg, path));
-  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+  auto keep = DuiSystem::LockDialog(dlg);
+  ASSERT_NE(keep, nullptr) << name;
+  const std::unique_ptr<gfx::Bitmap> picture = CHeadlessBackend::RenderWindow(keep.get());
+  ASSERT_NE(picture, nullptr) << name;
+  // The whole window, and a drawn one: no colour (a background left alone)
+  // covers nearly all of it, and text and borders bring many shades.
+  const CRect window = keep->GetWindowRect();
+  EXPECT_EQ(picture->Width(), window.Width()) << name;
+  EXPECT_EQ(picture->Height(), window.Height()) << name;
+  std::map<uint32_t, int64_t> colours;
+  int64_t samples = 0;
+  for (int y = 0; y < picture->Height(); y += 2)
+    for (int x = 0; x < picture->Width(); x += 2, ++samples) {
+      const gfx::Color c = picture->PixelAt(x, y);
+      ++colours[uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b];
+    }
+  int64_t commonest = 0;
+  for (const auto& [colour, count] : colours) commonest = std::max(commonest, count);
+  EXPECT_LT(commonest, samples * 98 / 100) << name << ": one colour covers nearly all of it";
+  EXPECT_GE(colours.size(), 16u) << name << ": hardly anything drawn";
+  ASSERT_TRUE(picture->SavePng(path)) << name;
   if (const char* keep = std::getenv("KORVANE_KEEP_RENDERS"))
     std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
                                std::filesystem::copy_options::overwrite_existing);

@@ -51,6 +51,9 @@ class ShellFixture : public ::testing::Test {
   // Answers the message box and waits until it is gone, so the window under
   // it takes input again.
   bool AnswerBox(int answer, std::string* text = nullptr, int timeoutMs = 30000);
+  // Answers the box that waits and waits for that box to end; another box may
+  // follow at once (the next confirmation, or the exchange's answer).
+  bool AnswerThisBox(int answer, std::string* text = nullptr);
   // Closes the main window the normal way (btn.close, then yes).
   void CloseMain(CDlgBase* main);
   // Saves the window as a PNG; kept with KORVANE_KEEP_RENDERS for a person to look at.

@@ -1,20 +1,25 @@
-// korvane-headless <account> <password> <png folder>: runs the program
+// korvane-headless <account> <png folder> [<seconds>]: runs the program
 // headless, logs in through its log-in dialog as a person would (the test
 // driver types the account, the password and the check code shown, and
 // clicks "登录"), saves the log-in dialog and each window that follows as
-// PNG pictures, prints their paths, and closes the program the normal way.
+// PNG pictures, prints their paths, keeps the main window open for the
+// seconds given (or until the program is stopped) and closes the program the
+// normal way. The password comes from KORVANE_PASSWORD or standard input,
+// never the command line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "ReadSecret.h"
 #include "base/Trace.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiApplication.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
 #include "shell/KorvaneApp.h"
+#include "shell/StopSignals.h"
 
 namespace {
 
@@ -78,10 +83,28 @@ void SaveIssueArea(const CDuiDriver& driver, CDlgBase* main, const std::string& 
     driver.TypeText(main, "Jy_n1_d1_edt1", "TEA01");
     return !driver.GetControlTitle(main, "Jy_n1_d1_edt2").empty() && !driver.GetControlTitle(main, "Jy_n1_d1_edt4").empty();
   }, 10000);
+  // The holdings' market value follows the positions the page asked for, when the account holds any.
+  driver.WaitFor([&] {
+    const std::string value = driver.GetControlTitle(main, "SLFund_txt10");
+    return !value.empty() && value != "0" && value != "---";
+  }, 5000);
   Save(driver, main, folder, layout + "-issue");
 }
 
-int Drive(const std::string& account, const std::string& password, const std::string& folder) {
+// With the listing-market right: the listing area with its funds and the
+// market's listings, saved beside the main window.
+void SaveListingArea(const CDuiDriver& driver, CDlgBase* main, const std::string& folder, const std::string& layout) {
+  CControlBase* change = driver.FindControl(main, "Change_Gp");
+  if (change == nullptr || !change->GetVisible() || !driver.Click(main, "Change_Gp")) return;
+  driver.WaitFor([&] {
+    CControlBase* area = driver.FindControl(main, "M_GP");
+    const std::string funds = driver.GetControlTitle(main, "GP_Fund1_Date");
+    return area != nullptr && area->GetVisible() && !funds.empty() && funds != "--";
+  }, 15000);
+  Save(driver, main, folder, layout + "-listing");
+}
+
+int Drive(const std::string& account, const std::string& password, const std::string& folder, int seconds) {
   const CDuiDriver driver(30000);
   CDlgBase* login = WaitForAny(driver, {"dlg_login", "dlg_login_member"}, 30000);
   if (login == nullptr) {
@@ -133,7 +156,9 @@ int Drive(const std::string& account, const std::string& password, const std::st
       GiveUp(driver);
       return 1;
     } else {
+      SaveListingArea(driver, next, folder, layout);
       SaveIssueArea(driver, next, folder, layout);
+      if (seconds > 0) driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; }, seconds * 1000);
       driver.Click(next, "btn.close");
       driver.AnswerMessageBox(IDYES);
       driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
@@ -147,16 +172,21 @@ int Drive(const std::string& account, const std::string& password, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: korvane-headless <account> <password> <png folder>\n");
+  BlockStopSignals();
+  std::string password;
+  if ((argc != 3 && argc != 4) || !ReadSecret("KORVANE_PASSWORD", "password", &password)) {
+    std::fprintf(stderr,
+                 "usage: korvane-headless <account> <png folder> [<seconds>]\n"
+                 "  The password comes from KORVANE_PASSWORD, or else a line of standard input.\n");
     return 2;
   }
+  const int seconds = argc == 4 ? std::atoi(argv[3]) : 0;
   const char* trace = std::getenv("KORVANE_TRACE");
   if (trace == nullptr || std::strcmp(trace, "1") != 0) base::SetTraceSink([](std::string_view) {});
   setenv("KORVANE_HEADLESS", "1", 1);
   int driven = 1;
   const int result = DuiRunApplication([&] {
-    std::thread person([&] { driven = Drive(argv[1], argv[2], argv[3]); });
+    std::thread person([&] { driven = Drive(argv[1], password, argv[2], seconds); });
     CKorvaneApp app;
     app.InitInstance();
     const int code = app.ExitInstance();

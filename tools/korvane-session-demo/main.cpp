@@ -5,8 +5,6 @@
 // program itself. Passwords never come on the command line, where every
 // user's process list shows them.
 #include <signal.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "ReadSecret.h"
+#include "TradeMsgId.h"
 #include "base/TickCount.h"
 #include "base/Trace.h"
 #include "session/ClientComm.h"
@@ -63,6 +63,8 @@ class PrintingSink : public CPassingEventHandler {
   CDataProcess& m_session;
 };
 
+constexpr uint32_t kAnswersWaitMs = 60000;
+
 int Usage() {
   std::fprintf(stderr,
                "usage: korvane-session-demo <management ip> <port> <account> <quote user> [<seconds>]\n"
@@ -70,33 +72,6 @@ int Usage() {
                "  line from standard input (the log-in password first).\n"
                "  KORVANE_HOME names the folder of client.pem and config.ini ([System], [Tls]).\n");
   return 2;
-}
-
-// The variable's value, or a line of standard input (asked for without echo
-// on a terminal); nothing when both are missing.
-bool ReadSecret(const char* variable, const char* prompt, std::string* secret) {
-  if (const char* value = std::getenv(variable)) {
-    *secret = value;
-    return true;
-  }
-  const bool terminal = isatty(STDIN_FILENO) == 1;
-  termios saved{};
-  if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    std::fprintf(stderr, "%s: ", prompt);
-  }
-  char line[256];
-  const bool got = std::fgets(line, sizeof line, stdin) != nullptr;
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fprintf(stderr, "\n");
-  }
-  if (!got) return false;
-  *secret = line;
-  while (!secret->empty() && (secret->back() == '\n' || secret->back() == '\r')) secret->pop_back();
-  return true;
 }
 
 void PrintSession(CDataProcess& session) {
@@ -162,6 +137,19 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // On a busy link the goods and the funds come well after the log-in is
+  // through; the account is printed once both answers are in.
+  bool goods = false, funds = false;
+  const uint32_t loggedIn = base::GetTickCount();
+  while (!(goods && funds) && base::TickDiff(base::GetTickCount(), loggedIn) < kAnswersWaitMs) {
+    for (const stuReply& reply : session.TakeReplies()) {
+      goods = goods || reply.iMsgId == E_Msg_Goods_Res;
+      funds = funds || reply.iMsgId == E_Msg_UserFund_Res || reply.iMsgId == E_Msg_MemberPosition_Res;
+    }
+    for (const std::string& text : session.TakeMessages()) std::printf("[message] %s\n", text.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!goods || !funds) std::printf("(no %s answer yet)\n", !goods ? "goods" : "funds");
   PrintSession(session);
 
   // Live quotes print from the quote thread until the time is up or a signal.

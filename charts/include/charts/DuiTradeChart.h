@@ -110,6 +110,7 @@ class CDuiTradeChart : public CDuiPanel {
 
   // The graphs, for tests and benchmarks that hold the chart lock themselves.
   std::recursive_mutex& ChartLock() { return m_lock; }
+  CTimeImmedGraph& Tick() { return m_tick; }
   CKLineGraph& KLine() { return m_kline; }
   CTimeTrendGraph& TimeShare() { return m_trend; }
   CMultTDateGraph& MultiDay() { return m_multi; }

@@ -1,11 +1,14 @@
 #include "base/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 namespace base {
@@ -28,6 +31,49 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process id of a temporary name "<name>.tmp.<pid>.<n>" of `name`; 0 when
+// the entry is anything else.
+pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
+  const std::string_view infix = ".tmp.";
+  if (entry.size() <= name.size() + infix.size() || entry.substr(0, name.size()) != name ||
+      entry.substr(name.size(), infix.size()) != infix)
+    return 0;
+  std::string_view rest = entry.substr(name.size() + infix.size());
+  const size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size()) return 0;
+  long pid = 0, serial = 0;
+  const auto [pidEnd, pidErr] = std::from_chars(rest.data(), rest.data() + dot, pid);
+  const auto [serialEnd, serialErr] =
+      std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), serial);
+  if (pidErr != std::errc() || pidEnd != rest.data() + dot || serialErr != std::errc() ||
+      serialEnd != rest.data() + rest.size() || pid <= 0)
+    return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// A process killed while it saved leaves its temporary file behind; the next
+// save removes those of processes that no longer exist. A live process's file
+// may be in the middle of its own save, so it stays.
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string name = NameOf(path);
+  const std::string folder = FolderOf(path);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const pid_t self = getpid();
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t owner = TemporaryOwner(entry->d_name, name);
+    if (owner == 0 || owner == self) continue;
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 // A fresh file beside `path`, created exclusively so nothing pre-made is reused.
@@ -68,6 +114,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing)
 
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::optional<unsigned> newMode) {
+  RemoveStaleTemporaries(path);
   std::string tempPath;
   int fd = CreateTemporary(path, &tempPath);
   if (fd < 0) return false;

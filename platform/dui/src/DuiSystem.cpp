@@ -355,6 +355,10 @@ void DuiSystem::RemoveTimer(const std::string& strTimerName) {
   if (auto* s = Sys()) s->timers->Remove(strTimerName);
 }
 
+void DuiSystem::SkipTimerTime(UINT uMilliseconds) {
+  if (auto* s = Sys()) s->timers->Skip(std::chrono::milliseconds(uMilliseconds));
+}
+
 std::shared_ptr<CDuiBackend> DuiSystem::GetBackend() { return DuiInternal::Backend(); }
 
 void DuiSystem::SetBackend(std::unique_ptr<CDuiBackend> backend) {

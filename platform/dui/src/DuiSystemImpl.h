@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "DuiInternal.h"
@@ -35,6 +36,9 @@ struct DuiSystem::Impl {
   base::LogSink log;
   std::mutex imageMutex;
   std::map<std::string, std::shared_ptr<gfx::Image>> images;  // null = unreadable
+  std::mutex boxMutex;
+  std::set<CDlgBase*> boxes;  // the message boxes running, under boxMutex
+  bool boxesEnded = false;    // EndMessageBoxes was called, under boxMutex
 };
 
 namespace DuiInternal {

@@ -44,8 +44,33 @@ const char* IconFor(UINT type) {
   }
 }
 
+bool BoxesEnded() {
+  auto* s = DuiInternal::Sys();
+  if (s == nullptr) return false;
+  std::lock_guard lk(s->boxMutex);
+  return s->boxesEnded;
+}
+
+// Enters a box into the list that EndMessageBoxes ends; false once boxes end.
+bool EnterBox(CDlgBase* dlg) {
+  auto* s = DuiInternal::Sys();
+  if (s == nullptr) return false;
+  std::lock_guard lk(s->boxMutex);
+  if (s->boxesEnded) return false;
+  s->boxes.insert(dlg);
+  return true;
+}
+
+void LeaveBox(CDlgBase* dlg) {
+  if (auto* s = DuiInternal::Sys()) {
+    std::lock_guard lk(s->boxMutex);
+    s->boxes.erase(dlg);
+  }
+}
+
 int RunBox(const char* layout, CDlgBase* parent, const std::string& text, const std::string& caption, UINT type,
            int width, int height, const std::string* mask) {
+  if (BoxesEnded()) return IDCANCEL;
   CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, parent, "", TRUE, 0, TRUE);
   if (!dlg) return 0;
   if (auto* c = dlg->GetControl("msgbox.text")) c->SetAttribute("title", text);
@@ -63,15 +88,28 @@ int RunBox(const char* layout, CDlgBase* parent, const std::string& text, const 
   if (auto* c = dlg->GetControl("msgbox.icon")) c->SetAttribute("image", IconFor(type));
   if (width != 0) dlg->SetAttribute("width", std::to_string(width));
   if (height != 0) dlg->SetAttribute("height", std::to_string(height));
+  if (!EnterBox(dlg)) {
+    DuiSystem::RemoveDialog(dlg);
+    return IDCANCEL;
+  }
   auto* handler = new CMessageBoxHandler(dlg);
   DuiSystem::AddHandler(dlg, handler, "", FALSE);
   int result = dlg->DoModal();
+  LeaveBox(dlg);
   DuiSystem::RemoveHandler(handler);
   DuiSystem::RemoveDialog(dlg);
   return result;
 }
 
 }  // namespace
+
+void DuiSystem::EndMessageBoxes() {
+  auto* s = DuiInternal::Sys();
+  if (s == nullptr) return;
+  std::lock_guard lk(s->boxMutex);
+  s->boxesEnded = true;
+  for (CDlgBase* box : s->boxes) box->EndDialog(IDCANCEL);
+}
 
 int DuiSystem::MessageBox(CDlgBase* pParent, const std::string& strText, const std::string& strCaption, UINT uType,
                           int nWidth, int nHeight) {

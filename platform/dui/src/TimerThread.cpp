@@ -54,6 +54,17 @@ void CTimerThread::AfterTicks(uint32_t delayMs, std::function<void()> fn) {
   m_cv.notify_all();
 }
 
+void CTimerThread::Skip(std::chrono::milliseconds by) {
+  {
+    std::lock_guard lk(m_mutex);
+    for (auto& [id, t] : m_timers) t.next -= by;
+    std::multimap<Clock::time_point, std::function<void()>> once;
+    for (auto& [when, fn] : m_once) once.emplace(when - by, std::move(fn));
+    m_once.swap(once);
+  }
+  m_cv.notify_all();
+}
+
 void CTimerThread::Stop() {
   if (int waiter = std::exchange(m_tickWaiter, 0)) base::RemoveTickWaiter(waiter);
   {

@@ -29,6 +29,9 @@ class CTimerThread {
   // (base::GetTickCount) have passed, so that a test's hand-moved clock
   // drives it too.
   void AfterTicks(uint32_t delayMs, std::function<void()> fn);
+  // Acts as if `by` more time had passed: what falls due meanwhile fires at
+  // once, each timer once.
+  void Skip(std::chrono::milliseconds by);
   void Stop();
 
  private:

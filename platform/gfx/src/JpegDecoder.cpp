@@ -1,7 +1,9 @@
 // JPEG through libjpeg. libjpeg reports fatal errors by calling error_exit,
 // which must not return: it jumps back here, and everything that needs freeing
 // lives in a heap block whose pointer is fixed before the jump point.
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -30,6 +32,20 @@ struct Decoder {
 // Warnings about damaged data are not ours to print; the image still decodes.
 void OnMessage(j_common_ptr) {}
 
+// Huffman-coded data spends at least one bit on every 8 x 8 block of a
+// component it codes, so the bytes present bound the picture they can hold. A
+// header declaring more blocks than that is a cut or forged file: libjpeg would
+// fill the missing data in and spend the full size's time and memory (a
+// progressive file keeps every coefficient) on a grey picture.
+bool DataCanHoldBlocks(const jpeg_decompress_struct& info, size_t size) {
+  if (info.arith_code) return true;
+  uint64_t fewest = UINT64_MAX;
+  for (int c = 0; c < info.num_components; ++c)
+    fewest = std::min<uint64_t>(
+        fewest, uint64_t(info.comp_info[c].width_in_blocks) * info.comp_info[c].height_in_blocks);
+  return uint64_t(size) * 8 >= fewest;
+}
+
 }  // namespace
 
 std::shared_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size) {
@@ -43,7 +59,8 @@ std::shared_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size) {
     jpeg_create_decompress(&d->info);
     jpeg_mem_src(&d->info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&d->info, TRUE) == JPEG_HEADER_OK &&
-        ImageSizeAllowed(d->info.image_width, d->info.image_height)) {
+        ImageSizeAllowed(d->info.image_width, d->info.image_height) &&
+        DataCanHoldBlocks(d->info, size)) {
       d->info.out_color_space = JCS_RGB;
       jpeg_start_decompress(&d->info);
       const size_t w = d->info.output_width, h = d->info.output_height;

@@ -21,6 +21,7 @@
 //   quotes into goods records         QuoteApply.cpp           m_csQuoteApply, then m_csData
 //   log-in road, request senders      wire/LoginRoad.cpp, wire/Senders.cpp   m_csData; m_csTick
 //   trade dispatcher                  wire/TradeMessage.cpp, wire/TradeAnswers.cpp   m_csData
+//   reply list                        ReplyList.cpp            m_csData
 //   notices                           Notices.cpp              m_csData
 //   browser launcher                  OpenUrl.cpp              none
 //   services, the event sink          (set at start-up)        none; m_pEventHandler is atomic
@@ -28,10 +29,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,6 +90,10 @@ struct stuReply {
   std::vector<int64_t> vecNumbers;
 };
 
+// The id of the entry that stands for answers folded away when the reply list
+// was full: its reader refills everything those answers could have changed.
+inline constexpr int kReplyRefill = 0;
+
 class CDataProcess {
  public:
   using CriticalSection = base::CriticalSection;
@@ -101,10 +108,16 @@ class CDataProcess {
   ~CDataProcess();
 
   // --- Messages for boxes and the order result ---
-  // Appends the text under m_csMsgList, then queues "msgboxmsg" for the receiver.
+  // Appends the text under m_csMsgList, then queues "msgboxmsg" for the
+  // receiver; a text that is already waiting or on screen is not added again,
+  // and past kMaxPendingMessages waiting texts a text is only counted.
   void QueueMessage(const std::string& text, CTaskReceiver* receiver);
   // Takes every pending message text out of the list (the receiver of "msgboxmsg").
   std::vector<std::string> TakeMessages();
+  // Shows the pending texts through `show` (a box that returns once closed),
+  // one at a time until none waits; while a text is on screen the same text
+  // is not queued again.
+  void ShowMessages(const std::function<void(const std::string&)>& show);
   void SetOrderResult(int result, const std::string& text);
 
   // --- Error texts and order prompts ---
@@ -252,6 +265,15 @@ class CDataProcess {
   void QueueText(const std::string& text);
   void SetLoginError();
 
+  // --- The reply list (ReplyList.cpp) ---
+  // Appends an entry, folding the list first when it holds m_nReplyBound
+  // entries; the caller holds m_csData. True when "trademsg" is to be queued
+  // for m_pMainRecv: one is queued until the entries are taken.
+  bool AppendReply(stuReply reply);
+  // Takes every entry out of the list; an entry appended afterwards queues the
+  // next "trademsg".
+  std::list<stuReply> TakeReplies();
+
   // --- Notices (Notices.cpp) ---
   void AddNoticeTitle(const stuUserNotice& notice);
   int AllNoticesRead();
@@ -356,6 +378,8 @@ class CDataProcess {
   int m_iQuoteLinkDown = 1;
   int m_iBoardApplied = 0;
   std::list<stuReply> m_lstReply;
+  std::size_t m_nReplyBound = 4096;  // far above the answers of any honest burst
+  bool m_bReplyTaskQueued = false;
   int m_iForcedOut = 0;
   int m_iHisKind = 0;
   int m_iPollSlices = 5;
@@ -371,6 +395,9 @@ class CDataProcess {
   int m_iOrderDlg = 1;
   int m_iLimitStop = 0;
   std::list<std::string> m_lstMsg;  // under m_csMsgList
+  static constexpr std::size_t kMaxPendingMessages = 8;
+  std::set<std::string> m_setMsgInView;  // texts whose box is open, under m_csMsgList
+  std::size_t m_nMsgDropped = 0;         // texts not queued since the last trace, under m_csMsgList
   uint32_t m_dwTradeReqTick = 0;    // under m_csTick
   uint32_t m_dwQuoteReqTick = 0;    // under m_csTick
   uint32_t m_dwLinkTick = 0;
@@ -410,6 +437,8 @@ class CDataProcess {
   int m_iNextOtcRowNo = 200;  // under m_csData
 
   void ApplyBoardEntry(const uint8_t* entry);
+  // Traces how many texts were not queued since the last call.
+  void TraceDroppedMessages();
 
   // The dispatcher's own cases; text is the working text, numbers the order
   // numbers for the reply entry.

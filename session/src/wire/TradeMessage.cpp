@@ -19,7 +19,18 @@ bool IsOrderAnswer(int id) {
 }  // namespace
 
 void CDataProcess::ShowBox(const std::string& text) {
-  if (m_pShell != nullptr) m_pShell->MessageBox(text, "提示", 0, 370, 200);
+  if (m_pShell == nullptr) return;
+  {
+    // The same text on screen already is counted, not shown again.
+    std::lock_guard<CriticalSection> lock(m_csMsgList);
+    if (!m_setMsgInView.insert(text).second) {
+      ++m_nMsgDropped;
+      return;
+    }
+  }
+  m_pShell->MessageBox(text, "提示", 0, 370, 200);
+  std::lock_guard<CriticalSection> lock(m_csMsgList);
+  m_setMsgInView.erase(text);
 }
 
 void CDataProcess::SetLoginError() {
@@ -100,11 +111,10 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
   // Raised only once the text is queued: whoever sees the flag finds the text.
   if (error != 0) SetLoginError();
 
-  CTaskReceiver* main;
+  CTaskReceiver* main = nullptr;
   {
     std::lock_guard<CriticalSection> lock(m_csData);
-    m_lstReply.push_back(stuReply{id, std::move(numbers)});
-    main = m_pMainRecv;
+    if (AppendReply(stuReply{id, std::move(numbers)})) main = m_pMainRecv;
   }
   if (main != nullptr && m_pShell != nullptr) m_pShell->AddActionTask(0, 51, 8, 8, "trademsg", "", main);
 }

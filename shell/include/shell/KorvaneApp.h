@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "dui/DuiDefs.h"
@@ -15,6 +16,8 @@
 class CClientComm;
 class CDlgBase;
 class CDuiHandler;
+class CDuiHandlerMain;
+class CStopSignalWatch;
 
 class CKorvaneApp {
  public:
@@ -26,6 +29,11 @@ class CKorvaneApp {
   // released and no link or hand-off thread is left running.
   BOOL InitInstance();
   int ExitInstance();
+
+  // Ends the program as closing the main window does, without its question:
+  // the main window closes, a window before it ends as cancelled, no further
+  // window opens and every message box ends. Any thread; a stop signal calls it.
+  void RequestStop();
 
   // The layout names start-up chooses for a client type and TypeD.
   static std::string LoginLayout(const std::string& type, const std::string& typeD);
@@ -39,6 +47,10 @@ class CKorvaneApp {
   // Creates the layout, attaches the handler, runs it modally; false when the
   // layout could not be created (the handler is then deleted here).
   bool RunModal(const std::string& layout, CDuiHandler* handler, CDlgBase** created);
+  // The window whose modal loop runs now (with its handler when it is the
+  // main window), or none; ends it at once when a stop was asked for.
+  void SetRunning(CDlgBase* dlg, CDuiHandlerMain* main = nullptr);
+  bool StopRequested();
   void Detach(CDuiHandler* handler, CDlgBase* dlg);
   BOOL EndEarly(BOOL result);
   bool RunPasswordChange(int mode);
@@ -48,4 +60,9 @@ class CKorvaneApp {
   CKorvaneStores m_stores;
   CSingleInstance m_instance;
   bool m_bCrashHandler = false;
+  std::unique_ptr<CStopSignalWatch> m_stopWatch;
+  std::mutex m_stopMutex;
+  bool m_bStopRequested = false;        // under m_stopMutex
+  CDlgBase* m_pRunning = nullptr;       // under m_stopMutex
+  CDuiHandlerMain* m_pMain = nullptr;   // under m_stopMutex
 };

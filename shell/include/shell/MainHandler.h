@@ -130,6 +130,10 @@ class CDuiHandlerMain : public CDuiHandler {
   // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
   void OpenLoginDlg(int kind);
 
+  // Asks the worker to end the window: the stop flag is set once and never
+  // cleared. Any thread.
+  void Close();
+
  private:
   friend class CMainSinkHost;
   friend class CMainEventSink;
@@ -151,6 +155,10 @@ class CDuiHandlerMain : public CDuiHandler {
   void InitSpotContent();
   // A quote refresh task is queued; a burst of quotes is shown by that one.
   std::atomic<bool> m_bQuoteRefreshQueued{false};
+  // Set as the last step of OnInit: the refresh tasks that arrive before it
+  // find a window still being set up and leave their data waiting in the
+  // session for the tasks OnInit queues last.
+  std::atomic<bool> m_bReady{false};
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
   // The chain's four parts: spot grids and menus; quick order, dividers,
@@ -386,8 +394,6 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT RestoreDefaultLayout(const stuRouteEvent& ev);
   LRESULT OnChartMax(const stuRouteEvent& ev);
   void UpdateClock();
-  // Asks the worker to end the window: the stop flag is set once and never cleared.
-  void Close();
   // The 500 ms tick: the pushes that end the session.
   void CheckForcedLogout();
   // "trademsg": the session's received answers, in order.

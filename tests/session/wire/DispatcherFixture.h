@@ -21,6 +21,21 @@ inline std::vector<uint8_t> Frame(int32_t id, int32_t error = 0, google::protobu
   return BuildTradeFrame(id, 0, body, 0, error);
 }
 
+inline proto::OutOrder Order(int64_t number, char tradeType, char status = '2') {
+  proto::OutOrder order;
+  order.set_iopensn(number);
+  order.set_etradetype(static_cast<proto::E_TradeType>(tradeType));
+  order.set_eorderstatus(static_cast<proto::E_OrderStatus>(status));
+  FillRequired(order);
+  return order;
+}
+
+inline proto::OutNewOrderRes OrderAnswer(std::initializer_list<proto::OutOrder> orders) {
+  proto::OutNewOrderRes answer;
+  for (const auto& order : orders) *answer.add_outorders() = order;
+  return answer;
+}
+
 class DispatcherTest : public ::testing::Test {
  protected:
   DispatcherTest() : port(new FakeLinkPort), comm(&session, std::unique_ptr<CLinkPort>(port)) {

@@ -16,20 +16,6 @@ class CountingStores : public CMarketStores {
   void ShowReport(const stuHisReport&) override {}
 };
 
-proto::OutOrder Order(int64_t number, char tradeType, char status = '2') {
-  proto::OutOrder order;
-  order.set_iopensn(number);
-  order.set_etradetype(static_cast<proto::E_TradeType>(tradeType));
-  order.set_eorderstatus(static_cast<proto::E_OrderStatus>(status));
-  FillRequired(order);
-  return order;
-}
-
-proto::OutNewOrderRes OrderAnswer(std::initializer_list<proto::OutOrder> orders) {
-  proto::OutNewOrderRes answer;
-  for (const auto& order : orders) *answer.add_outorders() = order;
-  return answer;
-}
 }  // namespace
 
 TEST_F(DispatcherTest, AListingErrorIsShownAtOnceAndNeverReachesTheStore) {

@@ -2,26 +2,14 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "exchange_sim/SimMarket.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SimText.h"
 
 namespace exsim {
 namespace {
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-bool Fail(std::string* error, int line, const std::string& what) {
-  if (error) *error = "line " + std::to_string(line) + ": " + what;
-  return false;
-}
-
 bool ParseLine(MarketData& data, const std::string& key, const std::string& value) {
   std::istringstream in(value);
   if (key == "digest") {
@@ -30,6 +18,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     return true;
   }
   if (key == "fund") return static_cast<bool>(in >> data.balance);
+  if (key == "charge") return static_cast<bool>(in >> data.chargePercent) && data.chargePercent >= 0;
   if (key == "login_error") return static_cast<bool>(in >> data.loginError);
   if (key == "order_error") return static_cast<bool>(in >> data.orderError);
   if (key == "modify_pwd_error") return static_cast<bool>(in >> data.modifyPwdError);
@@ -55,7 +44,7 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     if (goods.code.empty() || goods.code.size() > 8) return false;
     if (!(in >> goods.decimals >> goods.open >> goods.high >> goods.low >> goods.last)) return false;
     std::getline(in, goods.name);
-    goods.name = Trim(goods.name);
+    goods.name = TrimText(goods.name);
     data.goods.push_back(goods);
     return goods.decimals >= 0 && goods.decimals <= 8;
   }
@@ -71,6 +60,18 @@ bool ParseLine(MarketData& data, const std::string& key, const std::string& valu
     if (int64_t price = 0; in >> price) order.price = price;
     data.orders.push_back(order);
     return true;
+  }
+  if (key.rfind("closed.", 0) == 0) {
+    MarketOrder closed;
+    const std::string number = key.substr(7);
+    if (std::from_chars(number.data(), number.data() + number.size(), closed.opensn).ec != std::errc()) return false;
+    std::string day;
+    if (!(in >> closed.code >> closed.direction >> closed.amount >> closed.price >> closed.closePrice >> day)) return false;
+    closed.closeDay = day;
+    closed.tradeType = '2';
+    data.history.push_back(closed);
+    const bool relative = day.size() >= 2 && day[0] == '-' && day.find_first_not_of("0123456789", 1) == std::string::npos;
+    return (closed.direction == 'b' || closed.direction == 's') && closed.amount > 0 && (day.size() == 10 || relative);
   }
   return ParseBankLine(data.bank, key, value);
 }
@@ -88,41 +89,17 @@ std::string Hex(const unsigned char* digest, unsigned int n) {
 
 std::optional<MarketData> ParseMarketData(std::string_view text, std::string* error) {
   MarketData data;
-  bool inMarket = false;
-  int number = 0;
-  std::istringstream lines{std::string(text)};
-  std::string raw;
-  while (std::getline(lines, raw)) {
-    ++number;
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      inMarket = line == "[market]";
-      continue;
-    }
-    if (!inMarket) continue;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) {
-      Fail(error, number, "no '='");
-      return std::nullopt;
-    }
-    if (!ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
-      Fail(error, number, "bad value for " + Trim(line.substr(0, eq)));
-      return std::nullopt;
-    }
-  }
+  if (!ParseSection(text, "[market]", [&](const std::string& key, const std::string& value) {
+        return ParseLine(data, key, value);
+      }, error))
+    return std::nullopt;
   return data;
 }
 
 std::optional<MarketData> LoadMarketDataFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseMarketData(text.str(), error);
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
+  return ParseMarketData(*text, error);
 }
 
 std::string MarketDigest(int mode, const std::string& account, const std::string& password) {

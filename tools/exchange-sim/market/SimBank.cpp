@@ -23,7 +23,12 @@ bool ParseNumber(const std::string& text, int64_t& out) {
 
 bool ParseBankLine(BankData& bank, const std::string& key, const std::string& value) {
   std::istringstream in(value);
-  if (key == "allow_funds") return ParseNumber(value, bank.allowFunds);
+  if (key == "allow_funds") {
+    int64_t allow = 0;
+    if (!ParseNumber(value, allow)) return false;
+    bank.allowFunds = allow;
+    return true;
+  }
   if (key == "bank_funds") return ParseNumber(value, bank.bankFunds);
   if (key.rfind("bank_error.", 0) == 0) {
     int64_t id = 0, code = 0;
@@ -52,7 +57,7 @@ void InstallBankHandlers(ExchangeSim& sim, const BankData& bank) {
       return {MakeTradeFrame(answerId, r.userId, 0, body(r))};
     });
   };
-  const int64_t allow = bank.allowFunds, funds = bank.bankFunds;
+  const int64_t allow = bank.allowFunds.value_or(0), funds = bank.bankFunds;
   for (auto [req, res] : {std::pair{80042, 80043}, {100055, 100056}, {200055, 200056}})
     answer(req, res, [allow](const TradeFrame&) {
       proto::OutAllowFundsRes a;

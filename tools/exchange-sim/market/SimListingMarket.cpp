@@ -1,25 +1,20 @@
 #include "exchange_sim/SimListingMarket.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SimText.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "qx_tradeserver_out_struct_lt.pb.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
-  return std::string(text.substr(b, e - b));
-}
 
 bool Number(std::string_view text, int64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -29,7 +24,7 @@ bool Number(std::string_view text, int64_t& out) {
 std::string Rest(std::istream& in) {
   std::string rest;
   std::getline(in, rest);
-  return Trim(rest);
+  return TrimText(rest);
 }
 
 bool ParseOrder(std::istringstream& in, ListingOrder& o) {
@@ -47,14 +42,15 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
   int64_t id = 0;
   if (key == "fund") return static_cast<bool>(in >> d.balance);
   if (key == "allow_out") return static_cast<bool>(in >> d.allowOut);
+  if (key == "margin") return static_cast<bool>(in >> d.marginPercent) && d.marginPercent >= 0 && d.marginPercent <= 100;
   if (kind == "goods") {
     ListingGoods g;
     g.code = name;
     if (!(in >> g.id >> g.group >> g.decimals)) return false;
     const std::string rest = Rest(in);
     const auto bar = rest.find('|');
-    g.name = Trim(rest.substr(0, bar));
-    if (bar != std::string::npos) g.attributes = Trim(rest.substr(bar + 1));
+    g.name = TrimText(rest.substr(0, bar));
+    if (bar != std::string::npos) g.attributes = TrimText(rest.substr(bar + 1));
     d.goods.push_back(g);
     return !g.code.empty();
   }
@@ -144,11 +140,10 @@ bool ParseLine(ListingData& d, const std::string& key, const std::string& value)
   return false;
 }
 
-void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
-  fund.set_iuid(uid);
-  fund.set_ibalance(balance);
-  fund.set_inetworth(balance);
-  fund.set_iopenbalance(balance);
+
+// Hundredths of an amount at a price of the goods.
+int64_t ValueOf(const ListingGoods* goods, int64_t price, double amount) {
+  return std::llround(static_cast<double>(price) * std::pow(10.0, 2 - (goods != nullptr ? goods->decimals : 2)) * amount);
 }
 
 void FillOrder(proto::LTOutOrder& out, int64_t uid, const ListingOrder& o, const ListingGoods* goods) {
@@ -164,7 +159,7 @@ void FillOrder(proto::LTOutOrder& out, int64_t uid, const ListingOrder& o, const
   out.set_itradeprice(o.price);
   out.set_dborderamount(o.amount);
   out.set_dbtradeamount(o.status == '2' ? o.amount : 0);
-  out.set_itradefunds(static_cast<int64_t>(o.price * o.amount));
+  out.set_itradefunds(ValueOf(goods, o.price, o.amount));
   out.set_itradesn(o.number);
   out.set_iholdersn(o.number);
   out.set_iopponentordersn(o.opponent);
@@ -187,36 +182,17 @@ void FillBank(proto::OutInOutFund& out, int64_t uid, const ListingBank& b) {
 
 std::optional<ListingData> ParseListingData(std::string_view text, std::string* error) {
   ListingData data;
-  bool inSection = false;
-  int lineNo = 0;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    ++lineNo;
-    line = Trim(line);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    if (line[0] == '[') {
-      inSection = line == "[listing]";
-      continue;
-    }
-    if (!inSection) continue;
-    const auto eq = line.find('=');
-    if (eq == std::string::npos || !ParseLine(data, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)))) {
-      if (error) *error = "line " + std::to_string(lineNo) + ": " + line;
-      return std::nullopt;
-    }
-  }
+  if (!ParseSection(text, "[listing]", [&](const std::string& key, const std::string& value) {
+        return ParseLine(data, key, value);
+      }, error))
+    return std::nullopt;
   return data;
 }
 
 std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseListingData(text.str(), error);
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
+  return ParseListingData(*text, error);
 }
 
 bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
@@ -238,7 +214,16 @@ bool SimListingMarket::RunCommand(const std::string& line, std::string* reply) {
   return false;
 }
 
-SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(sim), m_data(std::move(data)) {
+SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data, ListingHistory history)
+    : m_sim(sim), m_data(std::move(data)) {
+  // The market text's funds are the account's at the day's start; its open
+  // listings and contracts hold their margins out of them.
+  m_data.openBalance = m_data.balance;
+  for (const std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
+    for (const ListingOrder& o : *list)
+      if (Waiting(o)) m_data.balance -= BailOf(o);
+  for (const ListingOrder& h : m_data.holders)
+    m_data.balance -= ValueOf(Goods(h.code), h.price, h.amount) * m_data.marginPercent / 100;
   HandlerOwnerScope owner(this);
   auto on = [this](int32_t id, auto fn) { m_sim.SetTradeHandler(id, [this, fn](const TradeFrame& r) { return fn(r); }); };
   on(100019, [this](const TradeFrame& r) {
@@ -310,7 +295,7 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
   on(100039, [this](const TradeFrame& r) {
     proto::OutGetUserFundRes a;
     std::lock_guard<std::mutex> lock(m_mutex);
-    FillFund(*a.mutable_outuserfund(), r.userId, m_data.balance);
+    FillFunds(*a.mutable_outuserfund(), r.userId);
     return Reply(r, 100040, AnswerBody(a));
   });
   auto orderList = [this](int32_t reply, std::vector<ListingOrder> ListingData::* list, int kind) {
@@ -368,13 +353,38 @@ SimListingMarket::SimListingMarket(ExchangeSim& sim, ListingData data) : m_sim(s
     a.set_ibalance(m_data.balance);
     return Reply(r, 100056, AnswerBody(a));
   });
-  InstallHistoryAnswers();
+  if (history == ListingHistory::Answered) InstallHistoryAnswers();
 }
 
 SimListingMarket::~SimListingMarket() { m_sim.RemoveHandlers(this); }
 
 SimListingMarket::Answer SimListingMarket::Reply(const TradeFrame& request, int32_t id, const std::string& body) {
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
+}
+
+bool SimListingMarket::Waiting(const ListingOrder& o) { return o.status == '1' || o.status == '7'; }
+
+int64_t SimListingMarket::BailOf(const ListingOrder& o) const {
+  const double open = o.remain > 0 ? o.remain : o.amount;
+  return ValueOf(Goods(o.code), o.price, open) * m_data.marginPercent / 100;
+}
+
+void SimListingMarket::FillFunds(proto::OutUserFund& fund, int64_t uid) const {
+  int64_t frozen = 0, used = 0;
+  for (const std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
+    for (const ListingOrder& o : *list)
+      if (Waiting(o)) frozen += BailOf(o);
+  for (const ListingOrder& h : m_data.holders) used += ValueOf(Goods(h.code), h.price, h.amount) * m_data.marginPercent / 100;
+  fund.set_iuid(uid);
+  fund.set_ibalance(m_data.balance);
+  fund.set_ifreeze(frozen);
+  fund.set_iused(used);
+  fund.set_inetworth(m_data.balance + frozen + used);
+  fund.set_iopenbalance(m_data.openBalance);
+}
+
+SimListingMarket::Answer SimListingMarket::Refuse(const TradeFrame& request, int32_t id, int32_t code) {
+  return {MakeTradeFrame(id, request.userId, code, {}, request.serial)};
 }
 
 const ListingGoods* SimListingMarket::Goods(const std::string& code) const {
@@ -385,7 +395,7 @@ const ListingGoods* SimListingMarket::Goods(const std::string& code) const {
 
 SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request) {
   proto::LTOutGetAlListingOrderReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100034, kMalformed);
   proto::LTOutGetAlListingOrderRes a;
   a.set_eorderdirection(q.eorderdirection());
   a.set_istartid(q.istartid());
@@ -421,7 +431,7 @@ SimListingMarket::Answer SimListingMarket::OnListings(const TradeFrame& request)
 
 SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
   proto::LTOutGetGoodsQuoteReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100036, kMalformed);
   proto::LTOutGetGoodsQuoteRes a;
   a.set_istartid(q.istartid());
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -449,7 +459,7 @@ SimListingMarket::Answer SimListingMarket::OnQuotes(const TradeFrame& request) {
 
 SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
   proto::LTOutGetDickerReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100008, kMalformed);
   proto::LTOutGetDickerRes a;
   a.mutable_ltouttrade()->set_iuid(request.userId);
   a.mutable_ltouttrade()->set_iordersn(q.iordersn());
@@ -460,41 +470,83 @@ SimListingMarket::Answer SimListingMarket::OnDicker(const TradeFrame& request) {
   return Reply(request, 100008, AnswerBody(a));
 }
 
+SimListingMarket::Answer SimListingMarket::TakeUpListing(const TradeFrame& request, const proto::LTOutNewOrderReq& q) {
+  // The listing taken up trades at its price for the amount asked, within what remains of it.
+  ListingOrder* listing = nullptr;
+  for (std::vector<ListingOrder>* list : {&m_data.buyListings, &m_data.sellListings})
+    for (ListingOrder& l : *list)
+      if (l.number == q.iopponentordersn()) listing = &l;
+  const double amount = q.dborderamount();
+  if (listing == nullptr || (listing->status != '1' && listing->status != '7')) return Refuse(request, 100010, kNoListing);
+  if (amount <= 0 || amount > listing->remain + 1e-9) return Refuse(request, 100010, kBadPrice);
+  ListingOrder trade;
+  trade.number = m_nextOrder++;
+  trade.code = listing->code;
+  trade.direction = listing->direction == 'b' ? 's' : 'b';
+  trade.listingType = '2';
+  trade.status = '2';
+  trade.price = listing->price;
+  trade.amount = amount;
+  trade.opponent = listing->number;
+  // The contract holds its margin from now on.
+  const int64_t margin = BailOf(trade);
+  if (margin > m_data.balance) return Refuse(request, 100010, kNoMargin);
+  m_data.balance -= margin;
+  listing->remain -= amount;
+  listing->status = listing->remain > 1e-9 ? '7' : '2';
+  m_data.trades.push_back(trade);
+  m_data.holders.push_back(trade);
+  return Reply(request, 100010, OrderAnswerBody(request.userId, {trade}, {}, {trade}));
+}
+
 std::string SimListingMarket::OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
-                                              const std::vector<ListingDelivery>& deliveries) {
+                                              const std::vector<ListingDelivery>& deliveries,
+                                              const std::vector<ListingOrder>& contracts) {
   proto::LTOutNewOrderRes a;
   a.set_iuid(uid);
-  FillFund(*a.mutable_outuserfund(), uid, m_data.balance);
+  FillFunds(*a.mutable_outuserfund(), uid);
   for (const auto& o : orders) FillOrder(*a.add_ltoutorders(), uid, o, Goods(o.code));
+  for (const auto& c : contracts) {
+    FillOrder(*a.add_ltouttrades(), uid, c, Goods(c.code));
+    FillOrder(*a.add_ltholderdetails(), uid, c, Goods(c.code));
+  }
   for (const auto& v : deliveries) FillDelivery(*a.add_ltoutdeliverys(), v);
   return AnswerBody(a);
 }
 
 SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
   proto::LTOutNewOrderReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, replyId, kMalformed);
   std::lock_guard<std::mutex> lock(m_mutex);
   ListingOrder changed;
-  if (replyId == 100006) {  // cancel: the order of that number, cancelled
-    for (auto& o : m_data.orders)
-      if (o.number == q.iordersn()) {
-        o.status = '3';
-        changed = o;
-      }
-    if (changed.number == 0) return {};
+  if (replyId == 100006) {  // cancel: the listing or counter-offer of that number, cancelled
+    for (std::vector<ListingOrder>* list : {&m_data.orders, &m_data.counterOffers})
+      for (auto& o : *list)
+        if (o.number == q.iordersn() && Waiting(o)) {
+          m_data.balance += BailOf(o);
+          o.status = '3';
+          changed = o;
+        }
+    if (changed.number == 0) return Refuse(request, replyId, kNoListing);
   } else if (replyId == 100047) {  // an accepted counter-offer trades
     TradeCounterOffer(q.iordersn(), q.iopponentordersn());
     changed.number = q.iordersn();
     changed.status = '2';
     changed.listingType = '5';
+  } else if (replyId == 100010) {
+    return TakeUpListing(request, q);
   } else {
     changed.number = m_nextOrder++;
     changed.code = q.szgoodscode();
     changed.direction = q.has_edirection() ? static_cast<char>(q.edirection()) : 'b';
-    changed.listingType = replyId == 100002 ? '1' : '2';
+    changed.listingType = '1';
     changed.status = '1';
     changed.price = q.iorderprice();
     changed.amount = q.dborderamount();
+    if (changed.price <= 0 || changed.amount <= 0) return Refuse(request, replyId, kBadPrice);
+    // A listing holds its margin until it trades or is withdrawn.
+    if (BailOf(changed) > m_data.balance) return Refuse(request, replyId, kNoMargin);
+    m_data.balance -= BailOf(changed);
     m_data.orders.push_back(changed);
   }
   return Reply(request, replyId, OrderAnswerBody(request.userId, {changed}, {}));
@@ -502,7 +554,7 @@ SimListingMarket::Answer SimListingMarket::OnNewOrder(const TradeFrame& request,
 
 SimListingMarket::Answer SimListingMarket::OnDeliveryStep(const TradeFrame& request) {
   proto::LTOutDeliveryReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100049, kMalformed);
   std::lock_guard<std::mutex> lock(m_mutex);
   std::vector<ListingDelivery> changed;
   for (auto& v : m_data.deliveries)
@@ -528,7 +580,7 @@ SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, 
     return Reply(request, replyId, AnswerBody(a));
   }
   proto::LTOutNewAddressReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, replyId, kMalformed);
   ListingAddress x{q.ltaddress().iid(), base::GbkToUtf8(q.ltaddress().szcontactperson()), q.ltaddress().sztel(),
                    q.ltaddress().szzipcode(), base::GbkToUtf8(q.ltaddress().szaddress())};
   if (replyId == 100026) x.id = m_nextAddress++;
@@ -541,7 +593,7 @@ SimListingMarket::Answer SimListingMarket::OnAddress(const TradeFrame& request, 
 
 SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request) {
   proto::OutInOutFundsApplyReq q;
-  if (!q.ParsePartialFromString(request.body)) return {};
+  if (!q.ParsePartialFromString(request.body)) return Refuse(request, 100053, kMalformed);
   proto::OutInOutFundsApplyRes a;
   a.set_iuid(request.userId);
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -552,7 +604,7 @@ SimListingMarket::Answer SimListingMarket::OnBankApply(const TradeFrame& request
   b.amount = q.iamount();
   m_data.banks.push_back(b);
   FillBank(*a.mutable_outinoutfunds(), request.userId, b);
-  FillFund(*a.mutable_outuserfund(), request.userId, m_data.balance);
+  FillFunds(*a.mutable_outuserfund(), request.userId);
   return Reply(request, 100053, AnswerBody(a));
 }
 
@@ -585,7 +637,7 @@ int SimListingMarket::PushBankResult(int64_t serial, char status) {
     proto::OutInOutFundsApplyRes a;
     a.set_iuid(m_uid);
     FillBank(*a.mutable_outinoutfunds(), m_uid, pushed);
-    FillFund(*a.mutable_outuserfund(), m_uid, m_data.balance);
+    FillFunds(*a.mutable_outuserfund(), m_uid);
     frame = MakeTradeFrame(100054, m_uid, 0, AnswerBody(a));
   }
   return m_sim.Push(Role::Trade, frame);

@@ -1,46 +1,74 @@
+#include "exchange_sim/SimMarket.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
-#include "exchange_sim/SimMarket.h"
+#include "exchange_sim/SimDays.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SpotWire.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
 namespace exsim {
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 
-void FillFund(proto::OutUserFund& fund, int64_t uid, int64_t balance) {
-  fund.set_iuid(uid);
-  fund.set_ibalance(balance);
-  fund.set_inetworth(balance);
+// Trading rules unless the market text gives its own: one to five hundred by
+// one, a 10 % margin, two ticks of spread, stops and limits at least five ticks away.
+constexpr double kDefaultBail = 10;
+constexpr int64_t kDefaultBuyPt = 2;
+constexpr int64_t kDefaultSellPt = 0;
+
+// The records of the market text's order lines as the book takes them.
+SpotRecord SeedRecord(const MarketOrder& o) {
+  SpotRecord r;
+  r.opensn = o.opensn;
+  r.code = o.code;
+  r.direction = o.direction;
+  r.status = o.status;
+  r.mode = o.status == '1' ? (o.mode >= '3' && o.mode <= '6' ? o.mode : o.direction == 'b' ? '3' : '5') : o.mode;
+  r.orderAmount = r.openAmount = o.amount;
+  r.orderPrice = r.openPrice = r.holdPrice = o.price;
+  r.slPrice = o.slPrice;
+  r.tpPrice = o.tpPrice;
+  return r;
 }
 
-void FillOrder(proto::OutOrder& out, int64_t uid, const MarketOrder& order) {
-  out.set_iuid(uid);
-  out.set_szgoodscode(order.code);
-  out.set_iopensn(order.opensn);
-  out.set_etradetype(static_cast<proto::E_TradeType>(order.tradeType));
-  out.set_eorderstatus(static_cast<proto::E_OrderStatus>(order.status));
-  out.set_edirection(static_cast<proto::E_OrderDirection>(order.direction));
-  out.set_eordermode(static_cast<proto::E_OrderMode>(order.mode));
-  out.set_dborderamount(order.amount);
-  out.set_dbopenamount(order.amount);
-  out.set_iorderprice(order.price);
-  out.set_iopenprice(order.price);
-  out.set_iholderprice(order.price);
-  out.set_islprice(order.slPrice);
-  out.set_itpprice(order.tpPrice);
-  out.set_szordertime("2026-12-17 09:30:00");
-}
 }  // namespace
 
 void SimMarket::PrepareScenario(Scenario& scenario, const MarketData& data) {
   scenario.quoteAnswers['b'] = QuoteAnswer{'b', MakeBoardBody(data.goods), false};
 }
 
-SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std::move(data)) {
+SpotTerms SimMarket::TermsOf(const MarketGoods& g) const {
+  SpotTerms t;
+  t.decimals = g.decimals;
+  t.bail = kDefaultBail;
+  t.buyPt = kDefaultBuyPt;
+  t.sellPt = kDefaultSellPt;
+  t.chargePercent = m_data.chargePercent;
+  if (auto it = m_data.rules.find(g.code); it != m_data.rules.end()) {
+    t.agreeUnit = it->second.agreeUnit;
+    t.bailType = it->second.bailType == 1 ? '1' : '2';
+    t.bail = it->second.bail;
+    t.buyPt = it->second.buyPt;
+    t.sellPt = it->second.sellPt;
+  }
+  return t;
+}
+
+SimMarket::SimMarket(ExchangeSim& sim, MarketData data, std::function<int64_t()> clock)
+    : m_sim(sim), m_data(std::move(data)), m_book(m_data.balance, std::move(clock)) {
+  for (const MarketGoods& g : m_data.goods) {
+    m_book.SetTerms(g.code, TermsOf(g));
+    m_book.SetLast(g.code, g.last);
+  }
+  for (const MarketOrder& o : m_data.orders)
+    if (o.status == '1' || o.status == '2') m_book.Seed(SeedRecord(o));
+  SeedEarlierDays();
+
   m_sim.SetTradeHandler(60001, [this](const TradeFrame& r) { return OnLogin(r); });
   m_sim.SetTradeHandler(80019, [this](const TradeFrame& r) { return OnGoods(r); });
   m_sim.SetTradeHandler(80015, [this](const TradeFrame& r) { return OnFund(r, 80016); });
@@ -50,21 +78,87 @@ SimMarket::SimMarket(ExchangeSim& sim, MarketData data) : m_sim(sim), m_data(std
   m_sim.SetTradeHandler(80005, [this](const TradeFrame& r) { return OnNewOrder(r, 80006); });
   m_sim.SetTradeHandler(80038, [this](const TradeFrame& r) { return OnNewOrder(r, 80039); });
   m_sim.SetTradeHandler(80007, [this](const TradeFrame& r) { return OnChangeOrder(r); });
+  m_sim.SetTradeHandler(80009, [this](const TradeFrame& r) { return OnCancelOrder(r); });
   m_sim.SetTradeHandler(80029, [this](const TradeFrame& r) { return OnModifyPwd(r); });
   InstallBankHandlers(m_sim, m_data.bank);
+  InstallAccountAnswers();
+  InstallReportAnswers();
+}
+
+void SimMarket::SeedEarlierDays() {
+  std::vector<std::pair<SpotRecord, std::vector<SpotFundFlow>>> history;
+  int64_t changes = 0;
+  const int64_t now = m_book.Clock();
+  for (MarketOrder o : m_data.history) {
+    if (o.closeDay.rfind('-', 0) == 0) o.closeDay = TradingDayBefore(now, std::stoi(o.closeDay.substr(1)));
+    SpotRecord c = SeedRecord(o);
+    c.tradeType = '2';
+    c.status = '2';
+    if (const std::optional<SpotTerms> t = m_book.Terms(o.code)) c.decimals = t->decimals;
+    c.orderTime = c.openTime = o.closeDay + " 09:35:00";
+    c.closeSn = o.opensn + 4000;
+    c.closeAmount = o.amount;
+    c.closePrice = o.closePrice;
+    c.closeTime = o.closeDay + " 14:20:00";
+    c.bail = m_book.MarginOf(o.code, o.amount, o.price);
+    c.openCharge = m_book.ChargeOf(o.code, o.amount, o.price);
+    c.closeCharge = m_book.ChargeOf(o.code, o.amount, o.closePrice);
+    c.pl = m_book.ProfitOf(o.code, o.direction, o.amount, o.price, o.closePrice);
+    std::vector<SpotFundFlow> flows = {{0, '6', -c.openCharge, 0, c.openTime, "建仓手续费"},
+                                       {0, '3', c.pl, 0, c.closeTime, "平仓盈亏"},
+                                       {0, '6', -c.closeCharge, 0, c.closeTime, "平仓手续费"}};
+    for (const SpotFundFlow& f : flows) changes += f.change;
+    history.emplace_back(c, flows);
+  }
+  // Flow balances run up to the opening balance; flows number from 1.
+  int64_t running = m_data.balance - changes, id = 1;
+  for (auto& [close, flows] : history)
+    for (SpotFundFlow& f : flows) {
+      running += f.change;
+      f.balance = running;
+      f.id = id++;
+    }
+  for (auto it = history.rbegin(); it != history.rend(); ++it) m_book.SeedHistory(it->first, it->second);
+}
+
+int SimMarket::SetLast(MarketGoods& g, uint32_t last) {
+  g.last = last;
+  size_t firstFlow = m_book.Flows().size();
+  const std::vector<SpotRecord> fills = m_book.SetLast(g.code, last);
+  const int reached = m_sim.Push(Role::Quote, MakeRealTimePacket(g, last, std::time(nullptr)));
+  // Each waiting order the price reached is reported as the exchange does,
+  // with the funds after it and the flows of the fills.
+  for (const SpotRecord& fill : fills) {
+    m_sim.Push(Role::Trade, MakeTradeFrame(80034, m_uid, 0, OrderAnswerBody(m_uid, {fill}, firstFlow)));
+    firstFlow = m_book.Flows().size();
+  }
+  return reached;
 }
 
 int SimMarket::PushQuoteTick() {
-  int reached = 0;
   std::lock_guard<std::mutex> lock(m_mutex);
-  ++m_tick;
-  for (size_t i = 0; i < m_data.goods.size(); ++i) {
-    MarketGoods& g = m_data.goods[i];
-    const uint32_t step = std::max<uint32_t>(1, g.last / 1000);
-    g.last = ((m_tick + i) % 3 == 0 && g.last > step) ? g.last - step : g.last + step;
-    reached = m_sim.Push(Role::Quote, MakeRealTimePacket(g, g.last, std::time(nullptr)));
+  int reached = 0;
+  for (MarketGoods& g : m_data.goods) {
+    // A walk of small steps that leans back towards the open price, so the
+    // prices move all day without running away.
+    m_walk ^= m_walk << 13;
+    m_walk ^= m_walk >> 7;
+    m_walk ^= m_walk << 17;
+    const int64_t open = g.open > 0 ? g.open : g.last;
+    const int64_t step = std::max<int64_t>(1, open / 2500);
+    int64_t move = static_cast<int64_t>(m_walk % 5) - 2;
+    const int64_t off = static_cast<int64_t>(g.last) - open;
+    if ((off > open / 50 && move > 0) || (off < -open / 50 && move < 0)) move = -move;
+    reached = SetLast(g, static_cast<uint32_t>(std::max<int64_t>(1, g.last + move * step)));
   }
   return reached;
+}
+
+int SimMarket::PushQuote(const std::string& code, uint32_t last) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (MarketGoods& g : m_data.goods)
+    if (g.code == code) return SetLast(g, last);
+  return 0;
 }
 
 void SimMarket::SetOrderError(int32_t code) {
@@ -88,9 +182,19 @@ std::string SimMarket::LoggedIn() {
   return m_account;
 }
 
+SpotFunds SimMarket::Funds() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_book.Funds();
+}
+
+uint32_t SimMarket::Last(const std::string& code) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<uint32_t>(m_book.Last(code));
+}
+
 std::vector<std::string> SimMarket::OnLogin(const TradeFrame& request) {
   proto::OutLoginReq login;
-  if (!login.ParseFromString(request.body)) return {};
+  if (!login.ParseFromString(request.body)) return {MakeTradeFrame(60002, 0, kSpotBadPrice, {})};
   if (m_data.loginError != 0) return {MakeTradeFrame(60002, 0, m_data.loginError, {})};
   const MarketUser* user = nullptr;
   for (const MarketUser& u : m_data.users)
@@ -128,7 +232,7 @@ std::vector<std::string> SimMarket::OnLogin(const TradeFrame& request) {
 
 std::vector<std::string> SimMarket::OnModifyPwd(const TradeFrame& request) {
   proto::OutModifyPwd change;
-  if (!change.ParsePartialFromString(request.body)) return {};
+  if (!change.ParsePartialFromString(request.body)) return {MakeTradeFrame(80030, request.userId, kSpotBadPrice, {})};
   return {MakeTradeFrame(80030, request.userId, m_data.modifyPwdError, {})};
 }
 
@@ -137,6 +241,7 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
   answer.set_iuid(request.userId);
   int64_t id = 1;
   for (const MarketGoods& g : m_data.goods) {
+    const SpotTerms t = TermsOf(g);
     proto::OutGoods* goods = answer.add_outgoods();
     goods->set_igoodsid(id++);
     goods->set_ssgoodscode(g.code);
@@ -147,8 +252,6 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_dbminunitstep(step);
     goods->set_dbagreeunit(1);
     goods->set_itraderight(15);
-    // Trading rules unless the market text gives its own: one to five hundred by one, a 10 % margin, two ticks of
-    // spread, stops and limits at least five ticks away.
     goods->set_dbminperamount(1);
     goods->set_dbmaxperamount(500);
     goods->set_dbpendingminperamount(1);
@@ -158,10 +261,14 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
     goods->set_itppt(5);
     goods->set_islpt(5);
     goods->set_ilimitorstoppt(5);
-    goods->set_ibuypt(2);
-    goods->set_isellpt(0);
+    goods->set_ibuypt(kDefaultBuyPt);
+    goods->set_isellpt(kDefaultSellPt);
     goods->set_ebailtype(proto::E_Patio_Or_Fixed_RATIO_TYPE);
-    goods->set_dbinitbail(10);
+    goods->set_dbinitbail(kDefaultBail);
+    // Charges as the book takes them: a percentage of the value on each side.
+    goods->set_echargetype(proto::E_Patio_Or_Fixed_RATIO_TYPE);
+    goods->set_dbopencharge(t.chargePercent);
+    goods->set_dbclosecharge(t.chargePercent);
     goods->set_ishoworder(id);
     if (auto it = m_data.rules.find(g.code); it != m_data.rules.end()) ApplySpotGoodsRules(*goods, it->second);
   }
@@ -169,9 +276,11 @@ std::vector<std::string> SimMarket::OnGoods(const TradeFrame& request) {
 }
 
 std::vector<std::string> SimMarket::OnFund(const TradeFrame& request, int32_t replyId) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const SpotFunds funds = m_book.Funds();
   if (replyId == 80016) {
     proto::OutGetUserFundRes answer;
-    FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
+    FillSpotFund(*answer.mutable_outuserfund(), request.userId, funds);
     for (const MarketChannel& c : m_data.bank.channels) {
       if (c.market != 0) continue;
       proto::OutUserChannel* channel = answer.add_outuserchannels();
@@ -183,97 +292,87 @@ std::vector<std::string> SimMarket::OnFund(const TradeFrame& request, int32_t re
     return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer))};
   }
   proto::OutMontorMemberPositionRes answer;
-  FillFund(*answer.add_outuserfunds(), request.userId, m_data.balance);
+  FillSpotFund(*answer.add_outuserfunds(), request.userId, funds);
   return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer))};
+}
+
+std::string SimMarket::OrderAnswerBody(int64_t uid, const std::vector<SpotRecord>& records, size_t firstFlow) const {
+  proto::OutNewOrderRes answer;
+  answer.set_iuid(uid);
+  FillSpotFund(*answer.mutable_outuserfund(), uid, m_book.Funds());
+  const std::vector<SpotFundFlow> flows = m_book.Flows();
+  for (size_t i = firstFlow; i < flows.size(); ++i) FillSpotFlow(*answer.add_outuserfundflows(), uid, flows[i]);
+  for (const SpotRecord& r : records) FillSpotOrder(*answer.add_outorders(), uid, r);
+  return AnswerBody(answer);
 }
 
 std::vector<std::string> SimMarket::OnOrders(const TradeFrame& request, int32_t replyId) {
   proto::OutGetUserOrderRes answer;
   answer.set_iuid(request.userId);
-  for (const MarketOrder& order : m_data.orders) FillOrder(*answer.add_outorders(), request.userId, order);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // The day's book: positions, waiting orders, and the day's closes and deliveries.
+  const std::string today = DayOfTime(m_book.Clock());
+  for (const SpotRecord& r : m_book.Positions()) FillSpotOrder(*answer.add_outorders(), request.userId, r);
+  for (const SpotRecord& r : m_book.Waiting()) FillSpotOrder(*answer.add_outorders(), request.userId, r);
+  for (const SpotRecord& r : m_book.Closes())
+    if (DayDigits(r.closeTime) == today) FillSpotOrder(*answer.add_outorders(), request.userId, r);
   return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer))};
 }
 
 std::vector<std::string> SimMarket::OnNewOrder(const TradeFrame& request, int32_t replyId) {
   proto::OutNewOrderReq order;
-  if (!order.ParseFromString(request.body)) return {};
-  std::vector<MarketOrder> filled;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (TakeSilence()) return {};
-    if (m_data.orderError != 0) return {MakeTradeFrame(replyId, request.userId, m_data.orderError, {}, request.serial)};
-    if (order.etradetype() == proto::E_TradeType_Close) {
-      // The position closes; a reverse amount opens the opposite position at once.
-      MarketOrder closed;
-      for (const MarketOrder& o : m_placed)
-        if (o.opensn == order.iordersn()) closed = o;
-      closed.opensn = order.iordersn();
-      closed.code = order.szgoodscode();
-      closed.tradeType = '2';
-      closed.status = '5';
-      closed.amount = order.dborderamount();
-      filled.push_back(closed);
-      if (order.has_dbbackhandamount() && order.dbbackhandamount() > 0) {
-        MarketOrder reverse = closed;
-        reverse.opensn = m_nextOrder++;
-        reverse.tradeType = '1';
-        reverse.status = '2';
-        reverse.direction = closed.direction == 'b' ? 's' : 'b';
-        reverse.mode = reverse.direction == 'b' ? '1' : '2';
-        reverse.amount = order.dbbackhandamount();
-        reverse.price = order.iclientprice();
-        filled.push_back(reverse);
-      }
-    } else {
-      MarketOrder opened;
-      opened.opensn = m_nextOrder++;
-      opened.code = order.szgoodscode();
-      opened.tradeType = static_cast<char>(order.etradetype());
-      opened.direction = static_cast<char>(order.edirection());
-      opened.mode = static_cast<char>(order.eordermode());
-      // Limit and stop orders wait; market orders fill at once.
-      opened.status = opened.mode >= '3' && opened.mode <= '6' ? '1' : '2';
-      opened.amount = order.dborderamount();
-      opened.price = opened.status == '1' ? order.iorderprice() : order.iclientprice();
-      opened.slPrice = order.islprice();
-      opened.tpPrice = order.itpprice();
-      filled.push_back(opened);
-    }
-    for (const MarketOrder& o : filled) m_placed.push_back(o);
+  if (!order.ParseFromString(request.body))
+    return {MakeTradeFrame(replyId, request.userId, kSpotBadPrice, {}, request.serial)};
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (TakeSilence()) return {};
+  if (m_data.orderError != 0) return {MakeTradeFrame(replyId, request.userId, m_data.orderError, {}, request.serial)};
+  SpotResult result;
+  const size_t firstFlow = m_book.Flows().size();
+  const char mode = static_cast<char>(order.eordermode());
+  switch (order.etradetype()) {
+    case proto::E_TradeType_Close:
+      result = m_book.Close(order.iordersn(), order.szgoodscode(), order.dborderamount(), order.iclientprice(),
+                            order.dbbackhandamount());
+      break;
+    case proto::E_TradeType_Delivery:
+      result = m_book.Deliver(order.iordersn(), order.dborderamount());
+      break;
+    default:
+      if (mode >= '3' && mode <= '6')
+        result = m_book.Place(order.szgoodscode(), mode, order.dborderamount(), order.iorderprice(),
+                              order.islprice(), order.itpprice());
+      else
+        result = m_book.Open(order.szgoodscode(), static_cast<char>(order.edirection()), order.dborderamount(),
+                             order.iclientprice(), order.islprice(), order.itpprice());
   }
-  proto::OutNewOrderRes answer;
-  answer.set_iuid(request.userId);
-  FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
-  for (const MarketOrder& o : filled) FillOrder(*answer.add_outorders(), request.userId, o);
-  return {MakeTradeFrame(replyId, request.userId, 0, AnswerBody(answer), request.serial)};
+  if (result.error != 0) return {MakeTradeFrame(replyId, request.userId, result.error, {}, request.serial)};
+  return {MakeTradeFrame(replyId, request.userId, 0, OrderAnswerBody(request.userId, result.records, firstFlow),
+                         request.serial)};
 }
 
 std::vector<std::string> SimMarket::OnChangeOrder(const TradeFrame& request) {
   proto::OutNewOrderReq change;
-  if (!change.ParseFromString(request.body)) return {};
-  MarketOrder changed;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (TakeSilence()) return {};
-    if (m_data.orderError != 0) return {MakeTradeFrame(80008, request.userId, m_data.orderError, {}, request.serial)};
-    changed.opensn = change.iordersn();
-    changed.code = change.szgoodscode();
-    for (MarketOrder& o : m_placed)
-      if (o.opensn == change.iordersn()) {
-        o.slPrice = change.islprice();
-        o.tpPrice = change.itpprice();
-        if (o.status == '1' && change.has_iorderprice()) o.price = change.iorderprice();
-        changed = o;
-      }
-    // An order the simulator did not place is taken as an open position.
-    changed.slPrice = change.islprice();
-    changed.tpPrice = change.itpprice();
-  }
-  proto::OutNewOrderRes answer;
-  answer.set_iuid(request.userId);
-  FillFund(*answer.mutable_outuserfund(), request.userId, m_data.balance);
-  FillOrder(*answer.add_outorders(), request.userId, changed);
-  return {MakeTradeFrame(80008, request.userId, 0, AnswerBody(answer), request.serial)};
+  if (!change.ParseFromString(request.body))
+    return {MakeTradeFrame(80008, request.userId, kSpotBadPrice, {}, request.serial)};
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (TakeSilence()) return {};
+  if (m_data.orderError != 0) return {MakeTradeFrame(80008, request.userId, m_data.orderError, {}, request.serial)};
+  const SpotResult result =
+      m_book.Change(change.iordersn(), change.islprice(), change.itpprice(), change.iorderprice());
+  if (result.error != 0) return {MakeTradeFrame(80008, request.userId, result.error, {}, request.serial)};
+  return {MakeTradeFrame(80008, request.userId, 0, OrderAnswerBody(request.userId, result.records, SIZE_MAX),
+                         request.serial)};
+}
+
+std::vector<std::string> SimMarket::OnCancelOrder(const TradeFrame& request) {
+  proto::OutNewOrderReq cancel;
+  if (!cancel.ParseFromString(request.body))
+    return {MakeTradeFrame(80010, request.userId, kSpotBadPrice, {}, request.serial)};
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const SpotResult result = m_book.Cancel(cancel.iordersn());
+  if (result.error != 0) return {MakeTradeFrame(80010, request.userId, result.error, {}, request.serial)};
+  return {MakeTradeFrame(80010, request.userId, 0, OrderAnswerBody(request.userId, result.records, SIZE_MAX),
+                         request.serial)};
 }
 
 int SimMarket::PushTrade(int32_t msgId) {
@@ -283,12 +382,6 @@ int SimMarket::PushTrade(int32_t msgId) {
     uid = m_uid;
   }
   return m_sim.Push(Role::Trade, MakeTradeFrame(msgId, uid, 0, {}));
-}
-
-int SimMarket::PushQuote(const std::string& code, uint32_t last) {
-  for (const MarketGoods& g : m_data.goods)
-    if (g.code == code) return m_sim.Push(Role::Quote, MakeRealTimePacket(g, last, std::time(nullptr)));
-  return 0;
 }
 
 }  // namespace exsim

@@ -1,7 +1,10 @@
 #include "exchange_sim/SimRegistration.h"
 
+#include <sstream>
+
 #include "base/Gbk.h"
 #include "exchange_sim/SimPackets.h"
+#include "exchange_sim/SimText.h"
 #include "qx_tradeserver_out_struct.pb.h"
 
 namespace exsim {
@@ -16,7 +19,56 @@ std::vector<std::string> Answer(const TradeFrame& request, int32_t id, const goo
   msg.SerializePartialToString(&body);
   return {MakeTradeFrame(id, request.userId, 0, body, request.serial)};
 }
+std::vector<std::string> Split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, by);)
+    if (!TrimText(part).empty()) parts.push_back(TrimText(part));
+  return parts;
+}
+
+bool ParseLine(RegistrationData& d, const std::string& key, const std::string& value) {
+  std::istringstream in(value);
+  if (key == "agreement") return static_cast<bool>(in >> d.agreementUrl);
+  if (key == "investor") return static_cast<bool>(in >> d.investorUrl);
+  if (key == "risk") return static_cast<bool>(in >> d.riskUrl);
+  if (key == "ftp") return static_cast<bool>(in >> d.ftpUrl >> d.ftpUser >> d.ftpPassword);
+  if (key.rfind("channel.", 0) == 0 && key.size() == 9) {
+    RegistrationData::Channel c;
+    c.code = key[8];
+    std::string banks;
+    if (!(in >> c.name)) return false;
+    in >> banks;
+    for (const std::string& bank : Split(banks, ',')) {
+      const size_t colon = bank.find(':');
+      if (colon == std::string::npos) return false;
+      c.banks.emplace_back(bank.substr(0, colon), bank.substr(colon + 1));
+    }
+    d.channels.push_back(c);
+    return true;
+  }
+  if (key.rfind("province.", 0) == 0) {
+    d.provinces[key.substr(9)] = Split(value, ',');
+    return key.size() > 9;
+  }
+  if (key.rfind("branch.", 0) == 0) {
+    d.branches[key.substr(7)] = Split(value, ',');
+    return key.find('|') != std::string::npos;
+  }
+  return false;
+}
 }  // namespace
+
+std::optional<RegistrationData> ParseRegistrationData(std::string_view text, std::string* error) {
+  RegistrationData data;
+  bool seen = false;
+  if (error) error->clear();
+  if (!ParseSection(text, "[registration]", [&](const std::string& key, const std::string& value) {
+        return ParseLine(data, key, value);
+      }, error, &seen) || !seen)
+    return std::nullopt;
+  return data;
+}
 
 SimRegistration::SimRegistration(ExchangeSim& sim, RegistrationData data) : m_sim(sim), m_data(std::move(data)) {
   m_sim.SetTradeHandler(50017, [this](const TradeFrame& r) {

@@ -2,10 +2,13 @@
 // subscription (status '2') and for custody (listed goods), one goods group,
 // two warehouses, the trades of the fills, the positions they add up to,
 // the account's fund flows and the titles of the notices pushed.
+#include <algorithm>
+#include <ctime>
 #include <map>
 
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
+#include "exchange_sim/SimDays.h"
 #include "exchange_sim/SimPackets.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
@@ -16,6 +19,8 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 constexpr char kListed = '5';
+
+std::string NowText() { return TimeText(static_cast<int64_t>(std::time(nullptr))); }
 constexpr char kSubscription = '2';
 constexpr int64_t kGroupId = 1;
 
@@ -41,11 +46,97 @@ std::string GoodsOfStatus(const SlQuoteMarket& market, int64_t uid, char status)
 
 void SlTradeAnswers::RecordTrade(int64_t tradeSn, int64_t orderSn, const std::string& code, int direction,
                                  int64_t price, double amount) {
-  m_fills.push_back({tradeSn, orderSn, code, direction, price, amount});
+  m_fills.push_back({tradeSn, orderSn, code, direction, price, amount, NowText()});
+}
+
+void SlTradeAnswers::SeedHolding(const std::string& day, const std::string& code, double amount, int64_t price) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_fills.push_back({m_nextTrade++, m_nextOrder++, code, 'b', price, amount, day + " 10:00:00"});
+}
+
+void SlTradeAnswers::AnswerHoldDetails() {
+  HandlerOwnerScope owner(this);
+  m_sim.SetTradeHandler(200087, [this](const TradeFrame& r) {
+    proto::SLOutGetUserHoldRes res;
+    res.set_iuid(r.userId);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Each buy is a lot of its own; sells take from the oldest lots of the goods.
+    std::map<std::string, double> sold;
+    for (const Fill& f : m_fills)
+      if (f.direction == 's') sold[f.code] += f.amount;
+    for (const Fill& f : m_fills) {
+      if (f.direction == 's') continue;
+      double& taken = sold[f.code];
+      const double left = f.amount - std::min(f.amount, taken);
+      taken -= f.amount - left;
+      if (left <= 0) continue;
+      const SlGoods* g = m_market.Find(f.code);
+      auto* hold = res.add_sloutuserholddetails();
+      hold->set_szgoodscode(f.code);
+      hold->set_iuid(r.userId);
+      hold->set_iholdsn(f.tradeSn);
+      hold->set_dbopenamount(f.amount);
+      hold->set_dbholdamount(left);
+      hold->set_iholdprice(f.price);
+      hold->set_itradefunds(Value(f.code, f.price, left));
+      hold->set_ssholdtime(f.time);
+      if (g != nullptr) {
+        hold->set_szgoodsname(base::Utf8ToGbk(g->name));
+        hold->set_imindecimal(g->decimals);
+        hold->set_iclearprice(g->last);
+        hold->set_dbagreeunit(g->agreeUnit);
+      }
+    }
+    return Reply(200088, r, res);
+  });
+}
+
+void SlTradeAnswers::SetTransferSink(std::function<void(const proto::OutInOutFund&)> sink) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_transferSink = std::move(sink);
+}
+
+void SlTradeAnswers::InstallBankAnswers() {
+  m_sim.SetTradeHandler(200055, [this](const TradeFrame& r) {
+    proto::OutAllowFundsRes res;
+    res.set_iallowoutfunds(m_balance.load());
+    res.set_ibalance(m_balance.load());
+    return Reply(200056, r, res);
+  });
+  m_sim.SetTradeHandler(200038, [this](const TradeFrame& r) -> std::vector<std::string> {
+    proto::OutInOutFundsApplyReq q;
+    if (!q.ParsePartialFromString(r.body)) return {MakeTradeFrame(200039, r.userId, 1, "")};
+    const char type = static_cast<char>(q.einoutfundstype());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Money moves at once, as a bank that confirms on the spot; contracts wait for the bank.
+    if ((type == '3' || type == '4') && q.iamount() <= 0) return {MakeTradeFrame(200039, r.userId, -3015, "")};
+    if (type == '4' && q.iamount() > m_balance.load()) return {MakeTradeFrame(200039, r.userId, -3016, "")};
+    proto::OutInOutFundsApplyRes res;
+    res.set_iuid(r.userId);
+    auto* row = res.mutable_outinoutfunds();
+    row->set_iuid(r.userId);
+    row->set_einouttype(q.einoutfundstype());
+    row->set_echannelid(q.echannel());
+    row->set_iamount(q.iamount());
+    row->set_iexchsn(m_nextTransfer++);
+    row->set_ssapplytime(NowText());
+    if (type == '3' || type == '4') {
+      const int64_t change = type == '3' ? q.iamount() : -q.iamount();
+      m_balance += change;
+      RecordFlow(type == '3' ? proto::E_FundsFlowType_In : proto::E_FundsFlowType_Out, change,
+                 type == '3' ? "银行入金" : "银行出金");
+      row->set_eexchstatus(proto::E_InOutFundsExchStatus_Success);
+    } else {
+      row->set_eexchstatus(proto::E_InOutFundsExchStatus_Accept);
+    }
+    FillFunds(*res.mutable_outuserfund(), r.userId);
+    if (m_transferSink) m_transferSink(*row);
+    return Reply(200039, r, res);
+  });
 }
 
 void SlTradeAnswers::RecordFlow(int type, int64_t change, const std::string& remark) {
-  m_flows.push_back({m_nextFlow++, type, change, m_balance.load(), remark});
+  m_flows.push_back({m_nextFlow++, type, change, m_balance.load(), remark, NowText()});
 }
 
 void SlTradeAnswers::InstallAccountAnswers() {
@@ -93,7 +184,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       trade->set_imindecimal(g != nullptr ? g->decimals : 2);
       trade->set_itradeprice(f.price);
       trade->set_dbtradeamount(f.amount);
-      trade->set_sztradetime("2026-12-17 10:00:00");
+      trade->set_sztradetime(f.time);
     }
     return Reply(200052, r, res);
   });
@@ -134,6 +225,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       hold->set_dbopenamount(h.amount);
       hold->set_dballowsellamount(h.amount);
       hold->set_iholdprice(h.bought > 0 ? static_cast<int64_t>(h.cost / h.bought + 0.5) : 0);
+      hold->set_itradefunds(Value(code, hold->iholdprice(), h.amount));
     }
     return Reply(200054, r, res);
   });
@@ -150,7 +242,7 @@ void SlTradeAnswers::InstallAccountAnswers() {
       flow->set_ichangesn(f.id);
       flow->set_ibalance(f.balance);
       flow->set_szremark(base::Utf8ToGbk(f.remark));
-      flow->set_szchangetime("2026-12-17 09:00:00");
+      flow->set_szchangetime(f.time);
     }
     return Reply(200047, r, res);
   });

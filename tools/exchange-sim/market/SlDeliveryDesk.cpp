@@ -5,6 +5,7 @@
 
 #include "base/Gbk.h"
 #include "exchange_sim/AnswerBody.h"
+#include "exchange_sim/SimDays.h"
 #include "exchange_sim/SimPackets.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
 
@@ -14,14 +15,7 @@ namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 namespace {
 constexpr int kRefused = 1;
 
-std::string LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-  return buf;
-}
+std::string LocalToday() { return TradingDayBefore(static_cast<int64_t>(std::time(nullptr)), 0); }
 
 // A "%Y-%m-%d" text, which then orders as its date does.
 bool IsDateText(const std::string& s) {

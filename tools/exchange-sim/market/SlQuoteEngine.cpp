@@ -116,20 +116,20 @@ std::string SlQuoteEngine::ListPage(uint16_t first, uint16_t count, bool compres
   PutLe16(body, count);
   const auto ordered = m_market.InShowOrder();
   for (size_t row = first; row < size_t{first} + count && row >= 1 && row <= ordered.size(); ++row)
-    body += Body(m_market.Snapshot(*ordered[row - 1]));
+    body += Body(SnapshotOf(*ordered[row - 1]));
   return Packet(compressed ? 'I' : 'i', body, compressed);
 }
 
 std::string SlQuoteEngine::QuoteRecords(char type, const std::vector<std::string>& codes) const {
   std::string body;
   for (const std::string& code : codes)
-    if (const SlGoods* g = m_market.Find(code)) body += Body(m_market.Snapshot(*g));
+    if (const SlGoods* g = m_market.Find(code)) body += Body(SnapshotOf(*g));
   return MakePacket(type, body);
 }
 
 std::string SlQuoteEngine::FullList(char type) const {
   std::string body;
-  for (const SlGoods* g : m_market.InShowOrder()) body += Body(m_market.Snapshot(*g));
+  for (const SlGoods* g : m_market.InShowOrder()) body += Body(SnapshotOf(*g));
   return MakePacket(type, body);
 }
 
@@ -138,7 +138,7 @@ std::string SlQuoteEngine::Depth(const std::vector<std::string>& codes) const {
   for (const std::string& code : codes) {
     const SlGoods* g = m_market.Find(code);
     if (g == nullptr) continue;
-    const SlSnapshot s = m_market.Snapshot(*g);
+    const SlSnapshot s = SnapshotOf(*g);
     PutCode(body, s.code);
     PutLe32(body, static_cast<uint32_t>(s.time));
     PutLe32(body, 0);
@@ -330,6 +330,27 @@ std::vector<std::string> SlQuoteEngine::Subscribed() const {
 }
 
 int SlQuoteEngine::PushRealQuotes() { return Push(QuoteRecords('m', Subscribed())); }
+
+SlSnapshot SlQuoteEngine::SnapshotOf(const SlGoods& g) const {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_live)
+      if (std::optional<SlSnapshot> live = m_live->Snapshot(g.code)) return *live;
+  }
+  return m_market.Snapshot(g);
+}
+
+int SlQuoteEngine::Tick(int64_t now) {
+  std::vector<std::string> listed;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_live) m_live.emplace(m_market, now);
+    m_live->Step(now);
+  }
+  for (const SlGoods* g : m_market.InShowOrder())
+    if (g->issueStatus == '5') listed.push_back(g->code);
+  return Push(QuoteRecords('m', listed));
+}
 
 std::optional<std::vector<std::string>> SlQuoteEngine::Answer(const std::string& request) {
   const char type = HeadType(request);

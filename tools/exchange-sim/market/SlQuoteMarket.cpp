@@ -5,22 +5,17 @@
 #include <cstdio>
 #include <sstream>
 
+#include "exchange_sim/SimText.h"
+
 namespace exsim {
 namespace {
-
-std::string Trim(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\r')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r')) --e;
-  return std::string(text.substr(b, e - b));
-}
 
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> parts;
   std::istringstream in(text);
   std::string part;
   while (std::getline(in, part, ','))
-    if (!Trim(part).empty()) parts.push_back(Trim(part));
+    if (!TrimText(part).empty()) parts.push_back(TrimText(part));
   return parts;
 }
 
@@ -51,7 +46,7 @@ bool ParseLine(SlQuoteMarket& m, const std::string& key, const std::string& valu
     g.code = key.substr(6);
     if (!(in >> g.decimals >> g.showOrder >> g.issueStatus >> g.goodType >> g.last)) return false;
     std::getline(in, g.name);
-    g.name = Trim(g.name);
+    g.name = TrimText(g.name);
     m.goods.push_back(g);
     return ValidCode(g.code) && g.decimals >= 0 && g.decimals <= 8;
   }
@@ -70,6 +65,14 @@ bool ParseLine(SlQuoteMarket& m, const std::string& key, const std::string& valu
     for (SlGoods& g : m.goods) {
       if (g.code != key.substr(9)) continue;
       return static_cast<bool>(in >> g.deliveryConversion >> g.deliveryUnit) && g.deliveryConversion > 0;
+    }
+    return false;
+  }
+  if (key.rfind("stock.", 0) == 0) {
+    // stock.<code> = <amount held in stock>
+    for (SlGoods& g : m.goods) {
+      if (g.code != key.substr(6)) continue;
+      return static_cast<bool>(in >> g.balance) && g.balance >= 0;
     }
     return false;
   }
@@ -163,23 +166,10 @@ std::vector<SlBar> SlQuoteMarket::Trend(const SlGoods& g, int day) const {
 
 std::optional<SlQuoteMarket> ParseSlQuoteMarket(std::string_view text, std::string* error) {
   SlQuoteMarket m;
-  std::istringstream in{std::string(text)};
-  std::string line;
-  bool inSection = false;
-  for (int n = 1; std::getline(in, line); ++n) {
-    const std::string t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
-    if (t.front() == '[') {
-      inSection = t == "[issue]";
-      continue;
-    }
-    if (!inSection) continue;
-    const size_t eq = t.find('=');
-    if (eq == std::string::npos || !ParseLine(m, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)))) {
-      if (error) *error = "line " + std::to_string(n) + ": " + t;
-      return std::nullopt;
-    }
-  }
+  if (!ParseSection(text, "[issue]", [&](const std::string& key, const std::string& value) {
+        return ParseLine(m, key, value);
+      }, error))
+    return std::nullopt;
   return m;
 }
 

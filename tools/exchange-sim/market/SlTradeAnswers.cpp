@@ -41,7 +41,8 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   });
   m_sim.SetTradeHandler(200044, [this](const TradeFrame& r) {
     proto::SLOutGetUserFundRes res;
-    FillFund(*res.mutable_outuserfund(), r.userId, m_balance);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    FillFunds(*res.mutable_outuserfund(), r.userId);
     return Reply(200045, r, res);
   });
   // Queries whose lists stay empty in the simulated market: an answer without a body.
@@ -51,6 +52,7 @@ SlTradeAnswers::SlTradeAnswers(ExchangeSim& sim, SlQuoteMarket market, int64_t b
   InstallSlIssuePageAnswers(m_sim, m_market);
   InstallAccountAnswers();
   InstallBatchHandler();
+  InstallBankAnswers();
 }
 
 SlTradeAnswers::~SlTradeAnswers() { m_sim.RemoveHandlers(this); }

@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "exchange_sim/SimText.h"
 
 namespace exsim {
 namespace {
@@ -215,14 +216,9 @@ std::optional<Scenario> ParseScenario(std::string_view text, std::string* error)
 }
 
 std::optional<Scenario> LoadScenarioFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScenario(text.str(), error);
+  const std::optional<std::string> text = ReadTextFile(path, error);
+  if (!text) return std::nullopt;
+  return ParseScenario(*text, error);
 }
 
 }  // namespace exsim

@@ -18,29 +18,10 @@
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimPki.h"
 #ifdef KORVANE_SIM_MARKET
-#include "exchange_sim/SimListingMarket.h"
-#include "exchange_sim/SimChartData.h"
-#include "exchange_sim/SimMarket.h"
-#include "exchange_sim/SlQuoteEngine.h"
-#include "exchange_sim/SlTradeAnswers.h"
+#include "exchange_sim/SimMarkets.h"
 #endif
 
 namespace {
-
-#ifdef KORVANE_SIM_MARKET
-// The issue market's funds of the demo user, in hundredths.
-constexpr int64_t kIssueBalance = 100000000;
-
-// The issue market of the market file's [issue] section; none without goods.
-std::optional<exsim::SlQuoteMarket> LoadIssueMarket(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto issue = exsim::ParseSlQuoteMarket(text.str(), error);
-  if (issue && issue->goods.empty()) issue.reset();
-  return issue;
-}
-#endif
 
 int Usage() {
   std::fprintf(stderr,
@@ -68,26 +49,14 @@ int MakePki(const std::string& dir) {
 
 #ifdef KORVANE_SIM_MARKET
 // Commands of the demo run, one a line, until standard input ends.
-void ReadCommands(exsim::SimMarket* market, exsim::SimListingMarket* listing) {
+void ReadCommands(exsim::SimMarkets* markets) {
   std::string line;
   while (std::getline(std::cin, line)) {
     std::string reply;
-    if (listing != nullptr && listing->RunCommand(line, &reply)) {
+    if (markets->RunCommand(line, &reply))
       std::printf("%s\n", reply.c_str());
-      std::fflush(stdout);
-      continue;
-    }
-    std::istringstream in(line);
-    std::string verb, code;
-    long long value = 0;
-    in >> verb;
-    if (verb == "push" && in >> value) {
-      std::printf("pushed %lld to %d\n", value, market->PushTrade(static_cast<int32_t>(value)));
-    } else if (verb == "quote" && in >> code >> value) {
-      std::printf("quote %s to %d\n", code.c_str(), market->PushQuote(code, static_cast<uint32_t>(value)));
-    } else if (!verb.empty()) {
-      std::printf("commands: push <message id> | quote <code> <last>\n");
-    }
+    else if (!line.empty())
+      std::printf("commands: push <message id> | quote <code> <last> | ltorder <number> [<status>] | ltbank <serial> <status>\n");
     std::fflush(stdout);
   }
 }
@@ -101,14 +70,14 @@ int Serve(const std::string& path, const std::string& marketPath) {
     return 1;
   }
 #ifdef KORVANE_SIM_MARKET
-  std::optional<exsim::MarketData> data;
+  std::optional<exsim::MarketFile> file;
   if (!marketPath.empty()) {
-    data = exsim::LoadMarketDataFile(marketPath, &error);
-    if (!data) {
+    file = exsim::LoadMarketFile(marketPath, &error);
+    if (!file) {
       std::fprintf(stderr, "%s: %s\n", marketPath.c_str(), error.c_str());
       return 1;
     }
-    exsim::SimMarket::PrepareScenario(*scenario, *data);
+    exsim::SimMarkets::PrepareScenario(*scenario, *file);
   }
 #else
   if (!marketPath.empty()) {
@@ -125,30 +94,9 @@ int Serve(const std::string& path, const std::string& marketPath) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   exsim::ExchangeSim sim(std::move(*scenario));
 #ifdef KORVANE_SIM_MARKET
-  std::unique_ptr<exsim::SimMarket> market;
-  // The issue market of the same file, when it has issue goods: its quotes,
-  // its trading answers, and its bars beside the spot chart's.
-  std::optional<exsim::SlQuoteMarket> issue;
-  if (data) issue = LoadIssueMarket(marketPath, &error);
-  std::unique_ptr<exsim::SlQuoteEngine> issueQuotes;
-  std::unique_ptr<exsim::SlTradeAnswers> issueTrades;
-  std::unique_ptr<exsim::SimChartData> charts;
-  if (issue) {
-    issueQuotes = std::make_unique<exsim::SlQuoteEngine>(sim, *issue, data->goods);
-    charts = std::make_unique<exsim::SimChartData>(
-        sim, *issue, data->goods, [q = issueQuotes.get()](const std::string& r) { return q->Answer(r); });
-  } else if (data) {
-    charts = std::make_unique<exsim::SimChartData>(sim, exsim::SlQuoteMarket{}, data->goods);
-  }
-  if (data) market = std::make_unique<exsim::SimMarket>(sim, std::move(*data));
-  if (issue) issueTrades = std::make_unique<exsim::SlTradeAnswers>(sim, *issue, kIssueBalance);
-  // The listing market of the same file, when it has a [listing] section.
-  std::unique_ptr<exsim::SimListingMarket> listing;
-  if (data) {
-    auto listingData = exsim::LoadListingDataFile(marketPath, &error);
-    if (listingData && !listingData->goods.empty())
-      listing = std::make_unique<exsim::SimListingMarket>(sim, std::move(*listingData));
-  }
+  // Every market of the file, each answering its own requests.
+  std::unique_ptr<exsim::SimMarkets> markets;
+  if (file) markets = std::make_unique<exsim::SimMarkets>(sim, std::move(*file));
 #endif
   if (!sim.Start(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -163,11 +111,11 @@ int Serve(const std::string& path, const std::string& marketPath) {
   std::condition_variable tickCv;
   bool stopping = false;
   std::thread ticker;
-  if (market) {
-    std::thread(ReadCommands, market.get(), listing.get()).detach();
+  if (markets) {
+    std::thread(ReadCommands, markets.get()).detach();
     ticker = std::thread([&] {
       std::unique_lock<std::mutex> lock(tickMutex);
-      while (!tickCv.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping; })) market->PushQuoteTick();
+      while (!tickCv.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping; })) markets->Step();
     });
   }
 #endif

@@ -14,6 +14,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, bool* missing 
 
 // Replaces `path` with `content`. An existing file keeps its permissions; a new
 // one gets the default permissions (0666 less the umask) or `newMode` when given.
+// Temporary files of `path` ("<path>.tmp.<pid>.<n>") that processes no longer
+// running left behind are removed first.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::optional<unsigned> newMode = std::nullopt);
 

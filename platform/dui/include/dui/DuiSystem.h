@@ -102,6 +102,9 @@ class DuiSystem {
                         UINT uType = MB_OK, int nWidth = 0, int nHeight = 0);
   static int MessageBoxMask(CDlgBase* pParent, const std::string& strText, const std::string& strCaption,
                             UINT uType, int nWidth, int nHeight, const std::string& strMask, int nSecondLayout);
+  // The program is ending: every message box open on any thread ends as
+  // IDCANCEL, and one asked for from now on returns IDCANCEL at once.
+  static void EndMessageBoxes();
 
   // Tasks for the task thread.
   static void AddTask(DuiVision::IBaseTask* pTask);
@@ -121,6 +124,9 @@ class DuiSystem {
   static UINT AddTimer(UINT uTimerResolution, const std::string& strTimerName = "", BOOL bAppTimer = TRUE);
   static void RemoveTimer(UINT uTimerID);
   static void RemoveTimer(const std::string& strTimerName);
+  // For tests of slow timers: the timers act as if that much more time had
+  // passed; each that falls due meanwhile ticks once at once.
+  static void SkipTimerTime(UINT uMilliseconds);
 
   // The backend that shows windows (headless by default), shared so that a
   // backend replaced meanwhile stays alive for the caller.

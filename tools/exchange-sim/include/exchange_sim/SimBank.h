@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct MarketChannel {
 
 struct BankData {
   std::vector<MarketChannel> channels;
-  int64_t allowFunds = 0;  // hundredths, the allowed-amount answer
+  std::optional<int64_t> allowFunds;  // hundredths, the allowed-amount answer; unset: the account's own where one is kept
   int64_t bankFunds = 0;   // hundredths, the bank-balance answer
   std::map<int32_t, int32_t> errors;  // request id -> error code of its answer
 };

@@ -19,6 +19,8 @@
 
 namespace QX::TRADE::OUTSTRUCT_PROTO {
 class LTOutDelivery;
+class LTOutNewOrderReq;
+class OutUserFund;
 }
 
 namespace exsim {
@@ -93,8 +95,10 @@ struct ListingData {
   std::vector<ListingFlow> flows;
   std::vector<ListingBank> banks;
   std::vector<ListingQuote> quotes;
-  int64_t balance = 0;  // hundredths
+  int64_t balance = 0;  // hundredths, free
+  int64_t openBalance = 0;  // the day's start
   int64_t allowOut = 0;
+  int64_t marginPercent = 0;  // of the value, held by waiting listings and by contracts
 };
 
 // Section [listing], one record per line (names and texts may hold spaces
@@ -112,14 +116,20 @@ struct ListingData {
 //   bank.<serial> = <type char> <status char> <amount> [<url>]
 //   quote.<code> = <high> <low> <last> <settle> <volume> <funds>
 //   fund = <balance in hundredths>, allow_out = <hundredths>
+//   margin = <percent of the value held by waiting listings and contracts; 0 holds none>
 // Other sections are skipped.
 std::optional<ListingData> ParseListingData(std::string_view text, std::string* error);
 std::optional<ListingData> LoadListingDataFile(const std::string& path, std::string* error);
 
+// The history queries 50001, 50003 and 50005 are the same ids for every
+// market's history window: a market served alone answers them with its own
+// trades, flow and bank records; beside a spot account they are the account's.
+enum class ListingHistory { Answered, LeftToOthers };
+
 class SimListingMarket {
  public:
   // Installs the listing handlers on the simulator.
-  SimListingMarket(ExchangeSim& sim, ListingData data);
+  SimListingMarket(ExchangeSim& sim, ListingData data, ListingHistory history = ListingHistory::Answered);
   // Takes its handlers out of the simulator, which may serve on.
   ~SimListingMarket();
 
@@ -136,6 +146,14 @@ class SimListingMarket {
  private:
   using Answer = std::vector<std::string>;
   Answer Reply(const TradeFrame& request, int32_t id, const std::string& body);
+  // The exchange's refusals: a request it cannot read, a listing it does not hold.
+  static constexpr int32_t kMalformed = 1, kNoListing = -4037, kBadPrice = -4038, kNoMargin = -4044;
+  Answer Refuse(const TradeFrame& request, int32_t id, int32_t code);
+  // The margin a listing or counter-offer holds while it waits, and whether it waits.
+  static bool Waiting(const ListingOrder& order);
+  int64_t BailOf(const ListingOrder& order) const;
+  // The account's funds: free, frozen by waiting listings, held by contracts. Under m_mutex.
+  void FillFunds(QX::TRADE::OUTSTRUCT_PROTO::OutUserFund& fund, int64_t uid) const;
   Answer OnListings(const TradeFrame& request);
   Answer OnQuotes(const TradeFrame& request);
   Answer OnDicker(const TradeFrame& request);
@@ -143,8 +161,12 @@ class SimListingMarket {
   Answer OnDeliveryStep(const TradeFrame& request);
   Answer OnAddress(const TradeFrame& request, int32_t replyId);
   Answer OnBankApply(const TradeFrame& request);
+  // A delisting: the listing taken up trades, a contract follows. Under m_mutex.
+  Answer TakeUpListing(const TradeFrame& request, const QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq& q);
+  // An order answer; contracts go in as trades and as holdings.
   std::string OrderAnswerBody(int64_t uid, const std::vector<ListingOrder>& orders,
-                              const std::vector<ListingDelivery>& deliveries);
+                              const std::vector<ListingDelivery>& deliveries,
+                              const std::vector<ListingOrder>& contracts = {});
   const ListingGoods* Goods(const std::string& code) const;
   // A delivery order with both sides' accounts, bails and addresses; the
   // caller holds m_mutex.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,16 @@ struct RegistrationData {
   int64_t result = 1;
   std::string signNo = "SN0001", loginPassword = "lp123456", fundPassword = "fp654321";
 };
+
+// Section [registration] of a market text, one line each:
+//   agreement = <url>, investor = <url>, risk = <url>
+//   ftp = <url> <user> <password>
+//   channel.<code char> = <name> [<bank code>:<bank name>[,...]]
+//   province.<name> = <city>[,<city>...]
+//   branch.<bank name>|<city> = <branch>[,<branch>...]
+// Other sections are skipped. No value with *error naming the line for a bad
+// line, and no value with an empty *error when the section is absent.
+std::optional<RegistrationData> ParseRegistrationData(std::string_view text, std::string* error);
 
 class SimRegistration {
  public:

@@ -14,6 +14,7 @@
 
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimMarket.h"
+#include "exchange_sim/SlLiveQuotes.h"
 #include "exchange_sim/SlQuoteMarket.h"
 
 namespace QX::TRADE::OUTSTRUCT_PROTO {
@@ -87,6 +88,12 @@ class SlQuoteEngine {
   int Push(const std::string& packet) { return m_sim.Push(Role::Quote, packet); }
   // 'm' with the subscribed codes.
   int PushRealQuotes();
+  // Every listed goods trades a deal at `now` (the day's quotes start to
+  // move with the first), then 'm' carries all their quotes to every quote
+  // connection; the count of connections reached.
+  int Tick(int64_t now);
+  // The goods' quote as the engine answers it now.
+  SlSnapshot SnapshotOf(const SlGoods& g) const;
 
  private:
   std::string Body(const SlSnapshot& s) const;
@@ -94,8 +101,9 @@ class SlQuoteEngine {
   ExchangeSim& m_sim;
   SlQuoteMarket m_market;
   std::vector<MarketGoods> m_spot;
-  mutable std::mutex m_mutex;  // guards m_subscribed
+  mutable std::mutex m_mutex;  // guards the two below
   std::vector<std::string> m_subscribed;
+  std::optional<SlLiveQuotes> m_live;
 };
 
 }  // namespace exsim

@@ -90,6 +90,7 @@ struct SlQuoteMarket {
 //   label.<id> = <show order> <name> <code>[,<code>...]
 //   day = <seconds since 1970>, trend_days = <n>
 //   sessions.<code> = <begin minute>-<end minute>[,...]
+//   stock.<code> = <amount in stock>
 // Other sections are skipped. An empty market when the section is absent.
 std::optional<SlQuoteMarket> ParseSlQuoteMarket(std::string_view text, std::string* error);
 
