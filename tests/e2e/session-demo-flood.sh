@@ -13,5 +13,6 @@ fault.0 = flood"
 KORVANE_HOME="$work" KORVANE_PASSWORD=demo KORVANE_QUOTE_PASSWORD=demo-quote-pw \
   timeout 150 "$bin/korvane-session-demo" 127.0.0.1 "$port" demo demo 1 >"$work/out" 2>&1 || true
 grep -v '^quote ' "$work/out" | grep -v 'Link down' || true
-grep -q '^funds    balance 1000000.00$' "$work/out"
+# The demo market's fund less the charge on the carried silver position.
+grep -q '^funds    balance 999496.00$' "$work/out"
 grep -q '^goods    AG ' "$work/out"

@@ -115,7 +115,8 @@ TEST_F(IssueAreaDialogs, PlacementConfirmationShowsTheAgreementAndTicksItWhenAgr
     ASSERT_NE(agreement, nullptr);
     ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(agreement, "msgbox.text") == "协议配售确认书"; }));
     if (ticked) Render(agreement, "main-issue-placement-agreement");
-    ASSERT_TRUE(driver.Click(agreement, button));
+    // The box lays its buttons out around its text once shown; a click before that reaches nothing.
+    ASSERT_TRUE(driver.WaitFor([&] { return driver.Click(agreement, button); }));
     ASSERT_TRUE(WaitForWindowGone("dlg_riskprompt"));
     EXPECT_TRUE(driver.WaitFor([&] { return (agreed->GetCheck() != FALSE) == ticked; })) << button;
   }
