@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   protobuf-compiler libprotobuf-dev
   libssl-dev openssl zlib1g-dev libminizip-dev libcurl4-openssl-dev
-  libpugixml-dev libcairo2-dev libpango1.0-dev libjpeg62-turbo-dev libsdl2-dev libxlsxwriter-dev
+  libpugixml-dev libcairo2-dev libpango1.0-dev libjpeg62-turbo-dev libsdl2-dev libx11-dev libxlsxwriter-dev
   bison fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

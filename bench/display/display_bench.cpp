@@ -1,17 +1,21 @@
 // The real display's latencies: the time from one control changing to the
-// frame that shows it on a maximised 1920x1080 window, and from a native
-// click to the handler that hears it.
+// frame that shows it on a maximised 1920x1080 window, from a native click
+// (and from the driver's click through the window's input entry) to the
+// handler that hears it, and from a native key to the frame that shows its
+// character in the focused field.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 
 #include "dui/DuiApplication.h"
+#include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "dui/SdlBackend.h"
@@ -119,7 +123,8 @@ class StampHandler : public CDuiHandler {
   std::atomic<int> count{0};
 };
 
-void BM_NativeClickToHandler(benchmark::State& state) {
+// From a click on "btn.ok" (made by click) to the handler that hears it.
+void ClickToHandler(benchmark::State& state, const std::function<bool(OpenWindow&)>& click) {
   OpenWindow w;
   if (!w.ok) {
     state.SkipWithError("no display window");
@@ -127,13 +132,11 @@ void BM_NativeClickToHandler(benchmark::State& state) {
   }
   auto* handler = new StampHandler;
   DuiSystem::AddHandler(w.dlg, handler);
-  CRect ok = w.dlg->GetControl("btn.ok")->GetRect();
   for (auto _ : state) {
     Settle(w.backend.get());
     int before = handler->count.load();
     auto t0 = Clock::now();
-    w.backend->InjectClick(w.dlg, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
-    if (!SpinUntil([&] { return handler->count.load() > before; })) {
+    if (!click(w) || !SpinUntil([&] { return handler->count.load() > before; })) {
       state.SkipWithError("the click never arrived");
       break;
     }
@@ -141,7 +144,49 @@ void BM_NativeClickToHandler(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(heard - t0).count());
   }
 }
+
+// Native button events, as the X server gives them.
+void BM_NativeClickToHandler(benchmark::State& state) {
+  ClickToHandler(state, [](OpenWindow& w) {
+    CRect ok = w.dlg->GetControl("btn.ok")->GetRect();
+    w.backend->InjectClick(w.dlg, (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    return true;
+  });
+}
 BENCHMARK(BM_NativeClickToHandler)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The driver's click, through the window's input entry on the platform thread.
+void BM_EntryClickToHandler(benchmark::State& state) {
+  CDuiDriver driver;
+  ClickToHandler(state, [&](OpenWindow& w) { return driver.Click(w.dlg, "btn.ok"); });
+}
+BENCHMARK(BM_EntryClickToHandler)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_NativeKeyToRepaint(benchmark::State& state) {
+  OpenWindow w;
+  if (!w.ok) {
+    state.SkipWithError("no display window");
+    return;
+  }
+  CControlBase* edit = w.dlg->GetControl("edit.code");
+  edit->SetFocus();
+  auto* field = dynamic_cast<CControlBaseFont*>(edit);
+  for (auto _ : state) {
+    field->SetTitle("");
+    Settle(w.backend.get());
+    uint64_t frames = w.backend->GetFrameCount();
+    auto t0 = Clock::now();
+    w.backend->InjectKeyPress(w.dlg, 'A', "a");
+    // The frame that shows the character: the first one after the field took it.
+    if (!SpinUntil([&] { return field->GetTitle() == "a"; }) ||
+        !SpinUntil([&] { return w.backend->GetFrameCount() > frames; })) {
+      state.SkipWithError("the key never showed");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+}
+BENCHMARK(BM_NativeKeyToRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 // history answers without a link.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "account/DuiHistoryDlg.h"
 #include "dialogs/ListingForms.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "session/CodeInfo.h"
@@ -133,6 +136,33 @@ TEST_F(HistoryDlg, AnEmptyAnswerShowsOnlyTheTotals) {
   GridItemInfo cell;
   ASSERT_TRUE(Grid("gridctrl_funds").GetCellInfo(0, 1, cell));
   EXPECT_EQ(cell.color, Color::Argb(0xFF, 0x00, 0xFF, 0x00));
+}
+
+TEST_F(HistoryDlg, EveryColumnTitleFitsAndTheLastColumnIsReachedBySideways) {
+  {
+    std::lock_guard<base::CriticalSection> lock(session->m_csData);
+    session->m_vecHisOrders = {Order("AG", 2, 12345)};
+  }
+  Open();
+  dlg->ShowWindow(SW_SHOW);
+  dlg->LayoutControls();
+  CDuiGridCtrl& g = Grid("gridctrl_closeorder");
+  const gfx::Font font{"WenQuanYi Micro Hei", 12};
+  int total = 0;
+  for (int c = 0; c < g.GetColumnCount(); ++c) {
+    GridColumnInfo column;
+    ASSERT_TRUE(g.GetColumnInfo(c, column));
+    const int shown = g.GetShownColumnWidth(c);
+    total += shown;
+    if (column.width > 4) EXPECT_GE(shown, int(gfx::MeasureTextLayout(column.title, font).w)) << column.title;
+  }
+  // Wider than the grid: a bar at its bottom takes the view to the last column.
+  const CRect bar = g.GetHScrollRect();
+  ASSERT_GT(bar.Width(), 0);
+  CDuiDriver driver;
+  ASSERT_TRUE(driver.Drag(dlg, bar.left + 30, (bar.top + bar.bottom) / 2, bar.right + 200, (bar.top + bar.bottom) / 2));
+  EXPECT_EQ(g.GetScrollLeft() + bar.Width(), total);
+  ASSERT_TRUE(driver.SaveWindowPng(dlg, (std::filesystem::temp_directory_path() / "korvane-history-grid.png").string()));
 }
 
 TEST(FileStamp, IsTheLocalTimeAsDigits) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "ControlTable.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
@@ -30,35 +31,6 @@ std::string XdoOutput(const std::string& args);
 std::shared_ptr<gfx::Image> GrabScreen(const CRect& rc);
 // Pixels of the screen rectangle that differ from the bitmap (RGB; both are opaque).
 int CountDifferentPixels(const gfx::Image& screen, const gfx::Bitmap& expected);
-
-// "tradechart": a control that takes raw input, as the chart does.
-class ProbeControl : public CControlBase {
- public:
-  using CControlBase::CControlBase;
-  static std::string GetTag() { return "tradechart"; }
-  static CControlBase* CreateByTag(const std::string& tag, CDlgBase* dlg, CDuiObject* parent) {
-    return tag == GetTag() ? new ProbeControl(dlg, parent) : nullptr;
-  }
-  bool TakesFocus() const override { return true; }
-  bool TakesRawInput() const override { return true; }
-  void OnInput(const DuiInput& in) override {
-    std::lock_guard lk(mutex);
-    inputs.push_back(in);
-  }
-  std::vector<DuiInput> Inputs() {
-    std::lock_guard lk(mutex);
-    return inputs;
-  }
-  bool Saw(DuiInput::Kind kind, UINT key) {
-    for (auto& in : Inputs())
-      if (in.kind == kind && in.key == key) return true;
-    return false;
-  }
-
- private:
-  std::mutex mutex;
-  std::vector<DuiInput> inputs;
-};
 
 // Records the messages that reach it.
 class RecordingHandler : public CDuiHandler {
@@ -96,6 +68,10 @@ class RecordingHandler : public CDuiHandler {
 };
 
 class DisplayTest : public ::testing::Test {
+ public:
+  // Clicks (or double-clicks) a point of the dialog's client area with the X pointer.
+  bool ClickAt(CDlgBase* dlg, int x, int y, int button = 1, int repeat = 1);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -104,8 +80,6 @@ class DisplayTest : public ::testing::Test {
   // waits until its window is painted on screen.
   CDlgBase* OpenModal(const std::string& layout, CDlgBase* parent = nullptr);
   int ResultOf(CDlgBase* dlg);
-  // Clicks (or double-clicks) a point of the dialog's client area with the X pointer.
-  bool ClickAt(CDlgBase* dlg, int x, int y, int button = 1, int repeat = 1);
   bool ClickControl(CDlgBase* dlg, const std::string& name, int button = 1);
   // Waits until the backend has presented a frame after the current one.
   bool WaitForFrame();

@@ -82,6 +82,33 @@ TEST_F(WindowTest, FocusMakesTheWindowActive) {
   }
 }
 
+TEST_F(WindowTest, AWindowThatOpensTakesTheKeyboardWhereverThePointerIs) {
+  CDlgBase* first = OpenModal("dlg_order");
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(ClickControl(first, "edit.code"));
+  ASSERT_TRUE(driver.WaitFor([&] { return first->GetFocusControl().get() == first->GetControl("edit.code"); }));
+  // A second window opens away from the pointer, its quantity field focused,
+  // as a program's search window does when a person starts typing.
+  CDlgBase* second = DuiSystem::CreateDialogByName("dlg_order");
+  ASSERT_NE(second, nullptr);
+  second->SetModeless(true);
+  second->MoveWindow(0, 0, 520, 400);
+  second->SetFocusControl(second->GetControl("edit.qty"));
+  second->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(second); }));
+  ASSERT_TRUE(Xdo("type --delay 30 25"));
+  auto* qty = dynamic_cast<CControlBaseFont*>(second->GetControl("edit.qty"));
+  EXPECT_TRUE(driver.WaitFor([&] { return qty->GetTitle() == "25"; }));
+  EXPECT_EQ(dynamic_cast<CControlBaseFont*>(first->GetControl("edit.code"))->GetTitle(), "");
+  // Gone again, it leaves the keyboard to the window under the pointer.
+  DuiSystem::RemoveDialog(second);
+  ASSERT_TRUE(driver.WaitFor([&] { return !backend->IsShownOnScreen(second); }));
+  ASSERT_TRUE(ClickControl(first, "edit.code"));
+  ASSERT_TRUE(Xdo("type --delay 30 AG"));
+  EXPECT_TRUE(driver.WaitFor(
+      [&] { return dynamic_cast<CControlBaseFont*>(first->GetControl("edit.code"))->GetTitle() == "AG"; }));
+}
+
 TEST_F(WindowTest, RemovedWindowLeavesTheScreenAndItsEventsGoNowhere) {
   CDlgBase* dlg = OpenModal("dlg_order");
   ASSERT_NE(dlg, nullptr);

@@ -5,6 +5,7 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiMenu.h"
+#include "dui/DuiPicture.h"
 
 using DriverTest = DuiFixture;
 
@@ -46,6 +47,30 @@ TEST_F(DriverTest, MessageBoxAnsweredThroughTheDriver) {
   ASSERT_TRUE(driver.AnswerMessageBox(IDOK));
   EXPECT_EQ(box.get(), IDOK);
   EXPECT_EQ(driver.FindDialog("dlg_msgbox"), nullptr);
+}
+
+TEST_F(DriverTest, MessageBoxIconsSayWhatKindOfBoxItIs) {
+  struct Case {
+    UINT type;
+    const char* icon;
+  } cases[] = {{MB_OK, "skin:IDB_ICON_CHECK"},
+               {MB_YESNO, "skin:IDB_ICON_QUESTION"},  // a question, though the caller named no icon
+               {MB_OKCANCEL, "skin:IDB_ICON_QUESTION"},
+               {MB_YESNOCANCEL, "skin:IDB_ICON_QUESTION"},
+               {MB_OK | MB_ICONINFORMATION, "skin:IDB_ICON_INFO"},
+               {MB_OK | MB_ICONWARNING, "skin:IDB_ICON_WARN"},
+               {MB_YESNO | MB_ICONERROR, "skin:IDB_ICON_ERROR"}};
+  for (const auto& c : cases) {
+    auto box = std::async(std::launch::async, [&] { return DuiSystem::MessageBox(nullptr, "x", "", c.type); });
+    CDlgBase* dlg = driver.WaitForDialog("dlg_msgbox");
+    ASSERT_NE(dlg, nullptr);
+    auto* icon = dynamic_cast<CDuiPicture*>(dlg->GetControl("msgbox.icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetImage(), c.icon) << c.type;
+    ASSERT_TRUE(driver.AnswerMessageBox((c.type & 0x0F) == MB_OK ? IDOK : IDCANCEL) ||
+                driver.AnswerMessageBox(IDNO));
+    box.get();
+  }
 }
 
 TEST_F(DriverTest, MessageBoxMaskUsesTheSecondLayoutAndSetsTheBox) {

@@ -157,6 +157,52 @@ TEST_F(EditingTest, PopupGoesAwayOnEscapeOrAClickElsewhere) {
   EXPECT_TRUE(owner->IsWindowVisible());
 }
 
+TEST_F(EditingTest, MenuItemsHighlightUnderThePointerAndADisabledOneShowsGreyedAndNeverHighlights) {
+  CDlgBase* owner = DuiSystem::CreateDialogByName("dlg_simple");
+  owner->ShowWindow(SW_SHOW);
+  CDuiMenu menu;
+  menu.SetItemDisable("item_detail", TRUE);
+  ASSERT_TRUE(menu.LoadXmlFile("menu_TgCHD", owner, {100, 100}));
+  menu.ShowWindow(SW_SHOW);
+  CDlgBase* wnd = menu.GetWindow();
+  wnd->LayoutControls();
+  const CRect cancel = wnd->GetControl("item_cancel")->GetRect(), detail = wnd->GetControl("item_detail")->GetRect();
+  const gfx::Color highlight = gfx::Color::Rgb(0x2B, 0x6F, 0xD6);
+  auto fills = [&](const CRect& r, gfx::Color c) {
+    auto bmp = CHeadlessBackend::RenderWindow(wnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += bmp->PixelAt(x, y) == c;
+    return n;
+  };
+  EXPECT_EQ(fills(cancel, highlight), 0);
+  // The pointer over an item highlights it; over the disabled one nothing is.
+  ASSERT_TRUE(driver.MouseMove(wnd, cancel.left + 20, (cancel.top + cancel.bottom) / 2));
+  EXPECT_GT(fills(cancel, highlight), cancel.Width() * cancel.Height() / 2);
+  ASSERT_TRUE(driver.MouseMove(wnd, detail.left + 20, (detail.top + detail.bottom) / 2));
+  EXPECT_EQ(fills(cancel, highlight) + fills(detail, highlight), 0);
+  // The keys pass over it too.
+  ASSERT_TRUE(driver.PressKey(owner, DuiKey::Down));
+  ASSERT_TRUE(driver.PressKey(owner, DuiKey::Down));
+  EXPECT_GT(fills(cancel, highlight), 0);
+  EXPECT_EQ(fills(detail, highlight), 0);
+  // Its text is grey: no dark pixel in its row, as the enabled one has.
+  auto dark = [&](const CRect& r) {
+    auto bmp = CHeadlessBackend::RenderWindow(wnd);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += bmp->PixelAt(x, y).r < 0x60;
+    return n;
+  };
+  EXPECT_GT(dark(cancel), 5);
+  EXPECT_EQ(dark(detail), 0);
+  // And it stands on the menu's own background (the separator's): no block of colour.
+  auto bmp = CHeadlessBackend::RenderWindow(wnd);
+  EXPECT_EQ(bmp->PixelAt(detail.right - 3, (detail.top + detail.bottom) / 2),
+            bmp->PixelAt(detail.right - 3, cancel.bottom + 3));
+  ASSERT_TRUE(driver.SaveWindowPng(wnd, (std::filesystem::temp_directory_path() / "dui-menu-disabled.png").string()));
+}
+
 TEST_F(EditingTest, ActiveWindowIsSetByTheDriverAndForgottenWithTheWindow) {
   CDlgBase* a = DuiSystem::CreateDialogByName("dlg_simple");
   EXPECT_EQ(DuiSystem::GetActiveWindow(), nullptr);

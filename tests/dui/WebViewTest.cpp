@@ -147,4 +147,11 @@ TEST_F(WebViewTest, WheelScrollsALongPageWithinItsLength) {
   EXPECT_GT(bottom, 1000);
   EXPECT_TRUE(driver.Wheel(dlg, rc.left + 50, rc.top + 50, 2));
   EXPECT_EQ(web->GetScrollTop(), bottom);
+  // The scroll bar at its right: the arrow up steps a line, the thumb drags to the top.
+  const CRect bar = web->GetScrollBarRect();
+  ASSERT_GT(bar.Height(), 0);
+  ASSERT_TRUE(driver.ClickAt(dlg, bar.left + 7, bar.top + 5));
+  EXPECT_EQ(web->GetScrollTop(), bottom - 20);
+  ASSERT_TRUE(driver.Drag(dlg, bar.left + 7, bar.bottom - 20, bar.left + 7, bar.top - 50));
+  EXPECT_EQ(web->GetScrollTop(), 0);
 }

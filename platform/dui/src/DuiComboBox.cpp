@@ -161,16 +161,9 @@ int CDuiComboBox::GetDropHotItem() const {
   return m_bDropOpen ? m_nHot : -1;
 }
 
-gfx::RectF CDuiComboBox::FieldBox(const CRect& rc) const {
+gfx::RectF CDuiComboBox::TextBox(const CRect& rc) const {
   const float arrow = float(std::min(rc.Height(), 20));
   return {rc.left + 4.0f, float(rc.top), rc.Width() - arrow - 8, float(rc.Height())};
-}
-
-size_t CDuiComboBox::OffsetAtPoint(int x) const {
-  const gfx::Font font = SnapshotText().font;
-  const float left = FieldBox(GetRect()).x;
-  std::lock_guard lk(m_mutex);
-  return DuiLineEdit::OffsetAt(m_strTitle, false, font, float(x) - left);
 }
 
 bool CDuiComboBox::ApplySelect(int index, std::vector<DuiEvent>& events) {
@@ -222,34 +215,10 @@ void CDuiComboBox::OnPlatformClick(int x, int, std::vector<DuiEvent>& events) {
   events.push_back({MSG_BUTTON_UP, 0, 0});
 }
 
-void CDuiComboBox::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
+void CDuiComboBox::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  // Only an editable box's field takes the caret.
   const CRect rc = GetRect();
-  if (GetReadOnly() || in.x >= rc.right - DropButtonWidth(rc)) return;
-  const size_t at = OffsetAtPoint(in.x);
-  {
-    std::lock_guard lk(m_mutex);
-    m_edit.PlaceCaret(m_strTitle, at, in.Shift());
-    m_bSelecting = true;
-  }
-  UpdateControl();
-}
-
-void CDuiComboBox::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
-  std::lock_guard lk(m_mutex);
-  m_bSelecting = false;
-}
-
-void CDuiComboBox::OnMouseMove(const DuiInput& in) {
-  {
-    std::lock_guard lk(m_mutex);
-    if (!m_bSelecting) return;
-  }
-  const size_t at = OffsetAtPoint(in.x);
-  {
-    std::lock_guard lk(m_mutex);
-    m_edit.PlaceCaret(m_strTitle, at, true);
-  }
-  UpdateControl();
+  if (!GetReadOnly() && in.x < rc.right - DropButtonWidth(rc)) CDuiLineField::OnLButtonDown(in, events);
 }
 
 bool CDuiComboBox::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
@@ -359,19 +328,6 @@ bool CDuiComboBox::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& e
   UpdateControl();
   if (bCut && !text.empty()) events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;
-}
-
-CRect CDuiComboBox::GetCaretRect() const {
-  const CRect rc = GetRect();
-  const gfx::RectF box = FieldBox(rc);
-  const gfx::Font font = SnapshotText().font;
-  DuiLineEdit::Shown line;
-  {
-    std::lock_guard lk(m_mutex);
-    line = m_edit.Show(m_strTitle, false);
-  }
-  const int x = int(box.x) + int(gfx::MeasureTextLayout(std::string_view(line.text).substr(0, line.caret), font).w);
-  return {x, rc.top + 4, x + 1, rc.bottom - 4};
 }
 
 DuiCursor CDuiComboBox::GetCursor(int x, int) const {

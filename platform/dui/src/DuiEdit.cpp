@@ -111,50 +111,10 @@ gfx::RectF CDuiEdit::TextBox(const CRect& rc) const {
   return {rc.left + 4.0f, float(rc.top), rc.Width() - 8.0f, float(rc.Height())};
 }
 
-size_t CDuiEdit::OffsetAtPoint(int x) const {
-  const gfx::Font font = SnapshotText().font;
-  const float left = TextBox(GetRect()).x;
-  std::lock_guard lk(m_mutex);
-  return DuiLineEdit::OffsetAt(m_strTitle, m_bPassword, font, float(x) - left);
-}
-
-void CDuiEdit::OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>&) {
-  const size_t at = OffsetAtPoint(in.x);
-  {
-    std::lock_guard lk(m_mutex);
-    m_edit.PlaceCaret(m_strTitle, at, in.Shift());
-    m_bSelecting = true;
-  }
-  UpdateControl();
-}
-
 void CDuiEdit::OnLButtonDblClk(const DuiInput&, std::vector<DuiEvent>&) { ApplyEditKey('A', false, true); }
 
-void CDuiEdit::OnLButtonUp(const DuiInput&, std::vector<DuiEvent>&) {
-  std::lock_guard lk(m_mutex);
-  m_bSelecting = false;
-}
-
-void CDuiEdit::OnMouseMove(const DuiInput& in) {
-  {
-    std::lock_guard lk(m_mutex);
-    if (!m_bSelecting) return;
-  }
-  const size_t at = OffsetAtPoint(in.x);
-  {
-    std::lock_guard lk(m_mutex);
-    m_edit.PlaceCaret(m_strTitle, at, true);
-  }
-  UpdateControl();
-}
-
 bool CDuiEdit::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
-  std::string before;
-  {
-    std::lock_guard lk(m_mutex);
-    m_bSelecting = false;
-    before = m_strTitle;
-  }
+  const std::string before = GetTitle();
   if (!ApplyEditKey(in.key, in.Shift(), in.Ctrl())) return false;
   if (GetTitle() != before) events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;

@@ -562,15 +562,23 @@ std::vector<std::shared_ptr<CControlBase>> CDuiGridCtrl::GetPaintChildren() cons
 void CDuiGridCtrl::Layout(const CRect& rcParent) {
   CControlBase::Layout(rcParent);
   CRect rc = GetRect();
-  // The titles' widths, measured in the grid's font, for the columns' least widths.
+  // The titles' widths, measured in the grid's font, for the columns' least
+  // widths; measured again only when the titles or the font change, as the
+  // window is laid out at every input.
   std::vector<std::string> titles;
+  std::string fontName;
+  bool measure;
   {
     std::lock_guard lk(m_mutex);
     for (const auto& c : m_columns) titles.push_back(c.title);
+    fontName = m_strFont;
+    measure = titles != m_measuredTitles || fontName != m_measuredFont;
   }
-  const gfx::Font font = SnapshotText().font;
   std::vector<int> measured;
-  for (const auto& t : titles) measured.push_back(t.empty() ? 0 : int(gfx::MeasureTextLayout(t, font).w) + 12);
+  if (measure) {
+    const gfx::Font font = SnapshotText().font;
+    for (const auto& t : titles) measured.push_back(t.empty() ? 0 : int(gfx::MeasureTextLayout(t, font).w) + 12);
+  }
   struct Cell {
     std::shared_ptr<CControlBase> control;
     CRect rect;
@@ -578,7 +586,11 @@ void CDuiGridCtrl::Layout(const CRect& rcParent) {
   std::vector<Cell> cells;
   {
     std::lock_guard lk(m_mutex);
-    m_titleWidths = measured;
+    if (measure) {
+      m_titleWidths = measured;
+      m_measuredTitles = titles;
+      m_measuredFont = fontName;
+    }
     const Geometry g = ComputeGeometry(rc);
     for (size_t r = 0; r < m_rows.size(); ++r) {
       const int y = g.rows.top + (int(r) - m_nTopRow) * m_nRowHeight;

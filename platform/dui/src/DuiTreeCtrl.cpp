@@ -163,6 +163,8 @@ void CDuiTreeCtrl::ScrollTo(int row) {
   const CRect rc = GetRect();
   {
     std::lock_guard lk(m_mutex);
+    // A tree not laid out yet has no view to bring the row into.
+    if (rc.Height() < m_nRowHeight) return;
     const DuiScrollRange r = Range(rc, shown);
     m_nTopRow = r.pos;
     if (row < m_nTopRow) m_nTopRow = row;

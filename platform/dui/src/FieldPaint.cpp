@@ -37,28 +37,17 @@ void DuiInternal::DrawEditLine(gfx::Canvas& canvas, const gfx::RectF& box, const
 void CDuiEdit::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   DrawField(canvas, rc, IsEnabledForInput() && !GetReadOnly());
   TextSnapshot t = SnapshotText();
-  Snapshot s = SnapshotLine();
-  const gfx::RectF box = TextBox(rc);
-  if (s.line.text.empty()) canvas.DrawText(s.prompt, t.font, box, t.format, Color::Rgb(0xA0, 0xA0, 0xA0));
-  DuiInternal::DrawEditLine(canvas, box, s.line, t.font, t.format, t.color, s.focused);
-}
-
-CDuiEdit::Snapshot CDuiEdit::SnapshotLine() const {
-  Snapshot s;
   CDlgBase* dlg = GetOwnerDialog();
-  s.focused = dlg && dlg->GetFocusControl().get() == this && IsEnabledForInput();
-  std::lock_guard lk(m_mutex);
-  s.prompt = m_strPrompt;
-  s.line = m_edit.Show(m_strTitle, m_bPassword);
-  return s;
-}
-
-CRect CDuiEdit::GetCaretRect() const {
-  Snapshot s = SnapshotLine();
-  TextSnapshot t = SnapshotText();
-  CRect rc = GetRect();
-  int x = int(TextBox(rc).x) + int(gfx::MeasureTextLayout(std::string_view(s.line.text).substr(0, s.line.caret), t.font).w);
-  return {x, rc.top + 4, x + 1, rc.bottom - 4};
+  const bool focused = dlg && dlg->GetFocusControl().get() == this && IsEnabledForInput();
+  std::string prompt;
+  {
+    std::lock_guard lk(m_mutex);
+    prompt = m_strPrompt;
+  }
+  const DuiLineEdit::Shown line = ShownLine();
+  const gfx::RectF box = TextBox(rc);
+  if (line.text.empty()) canvas.DrawText(prompt, t.font, box, t.format, Color::Rgb(0xA0, 0xA0, 0xA0));
+  DuiInternal::DrawEditLine(canvas, box, line, t.font, t.format, t.color, focused);
 }
 
 void CDuiComboBox::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
@@ -66,14 +55,9 @@ void CDuiComboBox::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   TextSnapshot t = SnapshotText();
   CDlgBase* dlg = GetOwnerDialog();
   const bool focused = dlg && dlg->GetFocusControl().get() == this && IsEnabledForInput();
-  DuiLineEdit::Shown line;
-  bool editable;
-  {
-    std::lock_guard lk(m_mutex);
-    editable = !m_bReadOnly;
-    line = m_edit.Show(m_strTitle, false);
-  }
-  const gfx::RectF box = FieldBox(rc);
+  const DuiLineEdit::Shown line = ShownLine();
+  const bool editable = !GetReadOnly();
+  const gfx::RectF box = TextBox(rc);
   if (editable)
     DuiInternal::DrawEditLine(canvas, box, line, t.font, t.format, t.color, focused);
   else

@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "dui/ControlBase.h"
 #include "dui/DuiDropDown.h"
-#include "dui/DuiLineEdit.h"
+#include "dui/DuiLineField.h"
 #include "dui/DuiScrollBar.h"
 
 struct DuiComboItem {
@@ -20,9 +19,9 @@ struct DuiComboItem {
   Color color = Color::Rgb(0, 0, 0);
 };
 
-class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
+class CDuiComboBox : public CDuiLineField, public CDuiDropDown {
  public:
-  using CControlBaseFont::CControlBaseFont;
+  using CDuiLineField::CDuiLineField;
   bool SetAttribute(const std::string& name, const std::string& value) override;
   bool TakesFocus() const override { return true; }
   void LoadChildNode(const DuiXmlNode& node) override;
@@ -62,14 +61,11 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   // second of each other add up).
   void OnPlatformClick(int x, int y, std::vector<DuiEvent>& events) override;
   void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
-  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
-  void OnMouseMove(const DuiInput& in) override;
   bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
   bool AcceptsText() const override { return true; }
   bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events) override;
   void OnComposition(const std::string& text) override;
   bool OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) override;
-  CRect GetCaretRect() const override;
   DuiCursor GetCursor(int x, int y) const override;
   // The item the open list highlights (the pointer's or the keys' choice), -1 for none.
   int GetDropHotItem() const;
@@ -97,6 +93,7 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
+  gfx::RectF TextBox(const CRect& rc) const override;
 
  private:
   bool ApplySelect(int index, std::vector<DuiEvent>& events);
@@ -106,8 +103,6 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   // The first item whose text begins with the prefix, ignoring case; -1 for none.
   int FindPrefix(const std::string& prefix) const;
   void SetHot(int index);
-  size_t OffsetAtPoint(int x) const;
-  gfx::RectF FieldBox(const CRect& rc) const;
 
   std::vector<DuiComboItem> m_items;
   int m_nSelect = -1;
@@ -118,8 +113,6 @@ class CDuiComboBox : public CControlBaseFont, public CDuiDropDown {
   int m_nItemHeight = 22;
   int m_nTopItem = 0;
   int m_nHot = -1;
-  DuiLineEdit m_edit;
-  bool m_bSelecting = false;
   DuiScrollBar m_dropBar{true};
   std::string m_strTyped;  // the drop list's type-ahead so far
   std::chrono::steady_clock::time_point m_lastTyped;

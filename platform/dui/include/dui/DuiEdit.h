@@ -1,12 +1,11 @@
 // "edit": a one-line text field; "password" shows stars, "readonly" refuses typing.
 #pragma once
 
-#include "dui/ControlBase.h"
-#include "dui/DuiLineEdit.h"
+#include "dui/DuiLineField.h"
 
-class CDuiEdit : public CControlBaseFont {
+class CDuiEdit : public CDuiLineField {
  public:
-  using CControlBaseFont::CControlBaseFont;
+  using CDuiLineField::CDuiLineField;
   bool SetAttribute(const std::string& name, const std::string& value) override;
   bool TakesFocus() const override { return true; }
   // The text as typed so far (the title once editing ends).
@@ -34,17 +33,9 @@ class CDuiEdit : public CControlBaseFont {
   int GetSelectionAnchor() const;
   // The input method's text while composing, drawn at the caret; empty ends it.
   void SetComposition(const std::string& text);
-  // Where the caret stands, in window coordinates, for the input method's
-  // candidate window.
-  CRect GetCaretRect() const override;
-
-  // Input: a press puts the caret at the point and a drag selects, a double
-  // click selects all; editing keys, typing, the clipboard and the input
-  // method's composition.
-  void OnLButtonDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
+  // Input: a double click selects all; editing keys, typing, the clipboard
+  // and the input method's composition.
   void OnLButtonDblClk(const DuiInput& in, std::vector<DuiEvent>& events) override;
-  void OnLButtonUp(const DuiInput& in, std::vector<DuiEvent>& events) override;
-  void OnMouseMove(const DuiInput& in) override;
   bool OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) override;
   bool AcceptsText() const override;
   bool OnTextInput(const std::string& text, std::vector<DuiEvent>& events) override;
@@ -54,21 +45,11 @@ class CDuiEdit : public CControlBaseFont {
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
-  // The box the text stands in.
-  gfx::RectF TextBox(const CRect& rc) const;
+  gfx::RectF TextBox(const CRect& rc) const override;
+  bool MaskedLocked() const override { return m_bPassword; }
 
  private:
-  struct Snapshot {
-    DuiLineEdit::Shown line;
-    std::string prompt;
-    bool focused = false;
-  };
-  Snapshot SnapshotLine() const;
-  size_t OffsetAtPoint(int x) const;
-
   bool m_bPassword = false;
   bool m_bReadOnly = false;
   std::string m_strPrompt;
-  DuiLineEdit m_edit;
-  bool m_bSelecting = false;  // a press is dragging the selection
 };

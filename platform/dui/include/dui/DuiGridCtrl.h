@@ -149,7 +149,9 @@ class CDuiGridCtrl : public CControlBaseFont {
   int m_nSelect = -1;
   int m_nTopRow = 0;
   int m_nLeft = 0;
-  std::vector<int> m_titleWidths;  // each column's title as measured at the last layout
+  std::vector<int> m_titleWidths;  // each column's title, measured at a layout
+  std::vector<std::string> m_measuredTitles;  // what m_titleWidths measured,
+  std::string m_measuredFont;                 // in which font
   DuiScrollBar m_vbar{true}, m_hbar{false};
   bool m_bSecondPress = false;  // the press is a double click's second
   int m_nRowHeight = 24;

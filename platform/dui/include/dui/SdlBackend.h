@@ -55,6 +55,9 @@ class CSdlBackend : public CDuiBackend {
   // A left click at a point of the dialog's window, made into native button
   // events on the platform thread (tests and benchmarks).
   void InjectClick(CDlgBase* pDlg, int x, int y);
+  // A letter or digit key pressed over the dialog's window, made into the
+  // native key events and the text a keyboard gives with them.
+  void InjectKeyPress(CDlgBase* pDlg, UINT key, const std::string& text);
   // What the window manager's close button does.
   void RequestClose(CDlgBase* pDlg);
   // Whether the pointer shows the busy cursor now.

@@ -10,6 +10,8 @@
 
 #include "../DuiInternal.h"
 #include "SdlBackendImpl.h"
+#include "SdlFocus.h"
+#include "SdlKeys.h"
 #include "SdlThread.h"
 #include "dui/DuiSystem.h"
 
@@ -266,6 +268,10 @@ void CSdlBackend::InjectClick(CDlgBase* pDlg, int x, int y) {
   m_impl->Push({Impl::Op::Click, pDlg, pDlg->weak_from_this(), x, y});
 }
 
+void CSdlBackend::InjectKeyPress(CDlgBase* pDlg, UINT key, const std::string& text) {
+  m_impl->Push({Impl::Op::Key, pDlg, pDlg->weak_from_this(), int(key), 0, text});
+}
+
 void CSdlBackend::RequestClose(CDlgBase* pDlg) { m_impl->Push({Impl::Op::Close, pDlg, pDlg->weak_from_this()}); }
 
 void CSdlBackend::Impl::Apply(const Request& r) {
@@ -275,10 +281,29 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     return;
   }
   auto it = windows.find(r.key);
-  if (r.op == Op::Click || r.op == Op::Close) {
+  if (r.op == Op::Click || r.op == Op::Close || r.op == Op::Key) {
     if (it == windows.end() || it->second->dlg.lock() != r.dlg.lock()) return;
     if (r.op == Op::Close) {
       if (auto dlg = r.dlg.lock()) CloseAsButton(*dlg);
+      return;
+    }
+    if (r.op == Op::Key) {
+      SDL_Event ev{};
+      ev.key.windowID = SDL_GetWindowID(it->second->win);
+      ev.key.keysym.sym = SdlKeys::FromLetterOrDigit(UINT(r.x));
+      ev.type = SDL_KEYDOWN;
+      ev.key.state = SDL_PRESSED;
+      SDL_PushEvent(&ev);
+      if (!r.text.empty()) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.windowID = ev.key.windowID;
+        std::snprintf(typed.text.text, sizeof typed.text.text, "%s", r.text.c_str());
+        SDL_PushEvent(&typed);
+      }
+      ev.type = SDL_KEYUP;
+      ev.key.state = SDL_RELEASED;
+      SDL_PushEvent(&ev);
       return;
     }
     SDL_Event ev{};
@@ -347,6 +372,9 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     }
     SDL_ShowWindow(w.win);
     SDL_RaiseWindow(w.win);
+    // A window that opens takes the keyboard, as a desktop gives it a new
+    // dialog; a popup leaves it where it is (its keys come through its owner).
+    if (!dlg->IsPopup()) TakeKeyboard(w.win);
     w.shown = true;
   }
 }

@@ -29,12 +29,13 @@ struct CSdlBackend::Impl {
     bool painted = false;
     bool minimized = false;
   };
-  enum class Op { Show, Hide, Remove, Paint, Click, Close };
+  enum class Op { Show, Hide, Remove, Paint, Click, Close, Key };
   struct Request {
     Op op;
     CDlgBase* key;
     std::weak_ptr<CDlgBase> dlg;
-    int x = 0, y = 0;
+    int x = 0, y = 0;  // Click: the point; Key: the key code
+    std::string text;  // Key: the text the key types
   };
   // The button press that a release completes, and whose control has the
   // mouse captured meanwhile.

@@ -34,4 +34,10 @@ UINT ToKeyCode(SDL_Keycode sym) {
   }
 }
 
+SDL_Keycode FromLetterOrDigit(UINT key) {
+  if (key >= 'A' && key <= 'Z') return SDL_Keycode(SDLK_a + int(key - 'A'));
+  if (key >= '0' && key <= '9') return SDL_Keycode(SDLK_0 + int(key - '0'));
+  return SDLK_UNKNOWN;
+}
+
 }  // namespace SdlKeys

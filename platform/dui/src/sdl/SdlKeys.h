@@ -9,4 +9,6 @@
 namespace SdlKeys {
 // 0 for a key the program has no code for.
 UINT ToKeyCode(SDL_Keycode sym);
+// The SDL key of a letter or digit key code; SDLK_UNKNOWN for any other.
+SDL_Keycode FromLetterOrDigit(UINT key);
 }  // namespace SdlKeys
