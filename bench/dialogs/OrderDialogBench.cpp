@@ -37,14 +37,14 @@ namespace {
 class QuoteSink : public CEventHandlerY {
  public:
   explicit QuoteSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(stuLinkEvent* ev) override {
-    if (ev->kind == EReadMessage && ev->data != nullptr && ev->length >= 5 && ev->data[4] == '2')
-      m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+  int PreQuoteEvent(const stuLinkEvent& ev) override {
+    if (ev.kind == EReadMessage && ev.Type() == '2')
+      m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
     return 0;
   }
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  int PreTradeEvent(const stuLinkEvent&) override { return 0; }
+  int OnQuoteEvent(const stuLinkEvent&) override { return 0; }
+  int OnTradeEvent(const stuLinkEvent&) override { return 0; }
   void OnChartData(int, const void*, int) override {}
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}

@@ -1,12 +1,13 @@
 // Framing throughput: a stream of equal packets cut by the packet cutter in
-// reads of up to 64 KiB, as a receive thread reads them.
+// reads of up to 64 KiB, each packet copied into the event that carries it
+// up, as a receive thread does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
-#include <list>
 #include <string>
 
+#include "link/LinkEvent.h"
 #include "link/PacketCutter.h"
 #include "link/PkgHead.h"
 
@@ -29,7 +30,6 @@ void BM_CutPackets(benchmark::State& state) {
   const std::string stream = Stream(pkgLen, count);
   const CFTPacketCutter::PkgLenFn rule = [](const char* d, int n) { return PkgHeadLength(d, n); };
   CFTPacketCutter cutter;
-  std::list<CFTByteBuf*> out;
   for (auto _ : state) {
     size_t pos = 0;
     while (pos < stream.size()) {
@@ -37,9 +37,10 @@ void BM_CutPackets(benchmark::State& state) {
       std::memcpy(cutter.RecvPtr(), stream.data() + pos, take);
       cutter.Commit(int(take));
       pos += take;
-      cutter.CutPackets(rule, kMaxPkgLen, out);
-      for (CFTByteBuf* p : out) FreeByteBuf(p);
-      out.clear();
+      cutter.CutPackets(rule, kMaxPkgLen, [](const char* data, int len) {
+        LinkEventPtr ev = MakeLinkEvent(EReadMessage, data, size_t(len));
+        benchmark::DoNotOptimize(ev->packet.data());
+      });
     }
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));

@@ -5,8 +5,10 @@
 // same run, the reference: the smallest client the kernel and OpenSSL allow
 // against the same server (MinimalEcho.h). The floor for the link is 0.9 of
 // the reference's throughput; its latency targets are a median of 50 us plain
-// and 60 us over TLS.
+// and 60 us over TLS. The throughput runs also give the process's CPU time
+// per packet, which a busy machine bends far less than the rate.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,10 +28,9 @@ namespace {
 // Counts packets without keeping them.
 class CountingSink : public CDateTrans {
  public:
-  void OnNetEvent(stuLinkEvent* ev, int, unsigned) override {
+  void OnNetEvent(LinkEventPtr ev, unsigned) override {
     const int kind = ev->kind;
-    delete[] ev->data;
-    delete ev;
+    ev.reset();
     const auto now = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (kind == EReadMessage) {
@@ -94,6 +95,18 @@ const std::string& Packet() {
   return p;
 }
 
+// CPU time of the whole process (every thread, the echo server's included), in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void ReportCpu(benchmark::State& state, double cpuStart, long packets) {
+  if (packets > 0) state.counters["cpu_us_per_pkt"] = (ProcessCpuSeconds() - cpuStart) * 1e6 / double(packets);
+}
+
 void ReportLatency(benchmark::State& state, std::vector<double>& us) {
   std::sort(us.begin(), us.end());
   if (us.empty()) return;
@@ -110,6 +123,7 @@ void BM_LinkEchoThroughput(benchmark::State& state) {
   }
   constexpr long kWindow = 100;
   long sent = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     for (long i = 0; i < kWindow; ++i) link.net.SendData(link.id, Packet().data(), Packet().size());
     sent += kWindow;
@@ -118,6 +132,7 @@ void BM_LinkEchoThroughput(benchmark::State& state) {
       return;
     }
   }
+  ReportCpu(state, cpuStart, sent);
   state.SetItemsProcessed(sent);
   state.SetLabel(state.range(0) ? "TLS" : "plain TCP");
 }
@@ -151,6 +166,7 @@ void BM_ReferenceEchoThroughput(benchmark::State& state) {
   }
   constexpr long kWindow = 100;
   long sent = 0;
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) {
     for (long i = 0; i < kWindow; ++i) echo.Write(Packet());
     sent += kWindow;
@@ -159,6 +175,7 @@ void BM_ReferenceEchoThroughput(benchmark::State& state) {
       return;
     }
   }
+  ReportCpu(state, cpuStart, sent);
   state.SetItemsProcessed(sent);
   state.SetLabel(state.range(0) ? "reference TLS" : "reference plain TCP");
 }

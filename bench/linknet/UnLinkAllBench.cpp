@@ -19,10 +19,9 @@ namespace {
 
 class ConnectSink : public CDateTrans {
  public:
-  void OnNetEvent(stuLinkEvent* ev, int, unsigned) override {
+  void OnNetEvent(LinkEventPtr ev, unsigned) override {
     const int kind = ev->kind;
-    delete[] ev->data;
-    delete ev;
+    ev.reset();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (kind == EConnect) ++m_connects;
     m_cv.notify_all();

@@ -7,7 +7,6 @@
 // mode the stream itself.
 #include <cstdint>
 #include <cstring>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -86,16 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(cutter.RecvPtr(), stream.data() + pos, take);
     cutter.Commit(int(take));
     pos += take;
-    std::list<CFTByteBuf*> out;
-    result = cutter.CutPackets(rule, maxLen, out);
-    for (CFTByteBuf* p : out) {
-      const std::string pkg(p->Data(), size_t(p->Size()));
-      FreeByteBuf(p);
+    result = cutter.CutPackets(rule, maxLen, [&](const char* bytes, int len) {
+      const std::string pkg(bytes, size_t(len));
       Check(PkgHeadLength(pkg.data(), int(pkg.size())) == int(pkg.size()));
       Check(int(pkg.size()) < maxLen);
       joined += pkg;
       cut.push_back(pkg);
-    }
+    });
   }
   // What was cut is the stream's beginning, packet by packet.
   Check(stream.compare(0, joined.size(), joined) == 0);

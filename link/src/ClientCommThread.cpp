@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstring>
 
 #include "base/Trace.h"
 #include "link/FTMtSockImpl.h"
@@ -129,6 +128,10 @@ int CClientCommThread::OnEnterThread() {
 }
 
 void CClientCommThread::OnExitThread() {
+  {
+    CFTAutoLock lock(&m_sinkLock);
+    m_bSinkOpen = false;
+  }
   m_key.Set(std::string());
   PauseUnlessQuitting(m_times.exitPauseMs);
   CFTBaseSockIf::OnExitThread();
@@ -164,42 +167,66 @@ void CClientCommThread::OnLinkSwitchTimer() {
   SetTimer(TIMER_LINK_SWITCH, m_times.linkSwitchMs);
 }
 
-void CClientCommThread::OnConnected(const stuLinkInfo*) {
+void CClientCommThread::OnConnected(const stuLinkInfo* link) {
   LinkTrace("==>>交易连接成功\r\n", "==>>行情连接成功\r\n", nullptr);
-  RaiseEvent(EConnect, nullptr, 0);
+  CFTAutoLock lock(&m_sinkLock);
+  RaiseLocked(EConnect);
+  m_upKey = link ? link->key : std::string();
 }
 
 void CClientCommThread::OnConnectFail(const stuLinkInfo*) {
   LinkTrace("==>>交易连接失败\r\n", "==>>行情连接失败\r\n", "==>>连接失败\r\n");
-  RaiseEvent(EClose, nullptr, 0);
+  RaiseEvent(EClose);
   SetTimer(TIMER_RECONNECT, m_times.reconnectMs);
 }
 
-void CClientCommThread::OnLinkDown(const stuLinkInfo*, int reason) {
+void CClientCommThread::OnLinkDown(const stuLinkInfo* link, int reason) {
   LinkTrace("==>>交易断开:%d-%d\r\n", "==>>行情断开:%d-%d\r\n", nullptr, reason, errno);
+  {
+    CFTAutoLock lock(&m_sinkLock);
+    if (link == nullptr || link->key == m_upKey) m_upKey.clear();
+  }
   if (reason == LINKDOWN_STOPPED) return;
-  RaiseEvent(EClose, nullptr, 0);
+  RaiseEvent(EClose);
   SetTimer(TIMER_RECONNECT, m_times.reconnectMs);
+}
+
+// Receive thread. A packet goes to the sink from here when it cannot pass
+// an event of its link: the sink has had the connection's EConnect and no
+// packet of it waits in this thread's queue. Otherwise it takes the queue,
+// behind the link-up and the packets before it.
+bool CClientCommThread::TakeRecvPkg(const stuLinkInfo* link, const char* data, int len) {
+  // Too short for a head, or a heartbeat answer: nothing to raise.
+  if (len < kPkgHeadSize || data[4] == kHeartbeatType) return true;
+  CFTAutoLock lock(&m_sinkLock);
+  if (link == nullptr || link->key != m_upKey || m_nPostedPkgs > 0) {
+    ++m_nPostedPkgs;
+    return false;
+  }
+  m_lastSend.store(0);
+  RaiseLocked(EReadMessage, data, len);
+  return true;
 }
 
 void CClientCommThread::OnRecvPkg(const stuLinkInfo*, CFTByteBuf* pkg, int* keep) {
   *keep = 0;
+  CFTAutoLock lock(&m_sinkLock);
+  if (m_nPostedPkgs > 0) --m_nPostedPkgs;
   if (pkg == nullptr || pkg->Size() < kPkgHeadSize) return;
   if (pkg->Data()[4] == kHeartbeatType) return;
   m_lastSend.store(0);
-  RaiseEvent(EReadMessage, pkg->Data(), static_cast<uint32_t>(pkg->Size()));
+  RaiseLocked(EReadMessage, pkg->Data(), pkg->Size());
 }
 
-void CClientCommThread::RaiseEvent(int kind, const char* data, uint32_t length) {
-  if (m_pSink == nullptr) return;
-  auto* ev = new stuLinkEvent{};
-  ev->kind = kind;
-  if (data != nullptr && length > 0) {
-    ev->data = new char[length];
-    std::memcpy(ev->data, data, length);
-    ev->length = length;
-  }
-  m_pSink->OnNetEvent(ev, kLinkEventSize, m_nLinkId);
+void CClientCommThread::RaiseEvent(int kind, const char* data, int length) {
+  CFTAutoLock lock(&m_sinkLock);
+  RaiseLocked(kind, data, length);
+}
+
+void CClientCommThread::RaiseLocked(int kind, const char* data, int length) {
+  if (m_pSink == nullptr || !m_bSinkOpen) return;
+  m_pSink->OnNetEvent(MakeLinkEvent(kind, data, data != nullptr && length > 0 ? size_t(length) : 0),
+                      m_nLinkId);
 }
 
 void CClientCommThread::LinkTrace(const char* trade, const char* quote, const char* manage, ...) {

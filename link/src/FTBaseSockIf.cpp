@@ -97,6 +97,7 @@ int CFTBaseSockIf::IsLinkUp(const std::string& key) { return m_pEngine->IsLinkUp
 CFTByteBuf* CFTBaseSockIf::MakeHeartbeat(const stuLinkInfo*, PFN_ReleaseBuf*) { return nullptr; }
 void CFTBaseSockIf::OnLinkDown(const stuLinkInfo*, int) {}
 void CFTBaseSockIf::OnRecvPkg(const stuLinkInfo*, CFTByteBuf*, int*) {}
+bool CFTBaseSockIf::TakeRecvPkg(const stuLinkInfo*, const char*, int) { return false; }
 void CFTBaseSockIf::OnConnectFail(const stuLinkInfo*) {}
 void CFTBaseSockIf::OnConnected(const stuLinkInfo*) {}
 void CFTBaseSockIf::OnAccepted(const stuLinkInfo*, const stuLinkInfo*) {}

@@ -8,6 +8,24 @@
 #include "link/SockFuncs.h"
 #include "link/SockMsg.h"
 
+namespace {
+
+// A TLS session on the set-up's socket; false when none could be made.
+// Partial writes let the send side write a packet in chunks. Read-ahead
+// takes in one read what the socket holds, so a burst of small records
+// costs one system call, not two a record; what it keeps is reported as
+// pending by the receive side's reads.
+bool NewTlsSession(stuLinkSetup* setup) {
+  setup->ssl = SSL_new(setup->link.sslCtx);
+  if (setup->ssl == nullptr) return false;
+  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
+  SSL_set_read_ahead(setup->ssl, 1);
+  SSL_set_fd(setup->ssl, setup->link.sock);
+  return true;
+}
+
+}  // namespace
+
 CFTMtSockConn::CFTMtSockConn(CFTBaseSockIf* owner) : CFTMtSockThread(owner) {
   Name.Set("CFTMtSockConn");
   SetIdleWait(0);
@@ -120,13 +138,10 @@ void CFTMtSockConn::TraceTlsFailure(const char* format, const stuLinkSetup* setu
 }
 
 E_TlsStep CFTMtSockConn::TrySSLConnect(stuLinkSetup* setup) {
-  setup->ssl = SSL_new(setup->link.sslCtx);
-  if (setup->ssl == nullptr) {
+  if (!NewTlsSession(setup)) {
     CloseSocketAndTls(&setup->link.sock, &setup->ssl);
     return E_TlsStep::Failed;
   }
-  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
-  SSL_set_fd(setup->ssl, setup->link.sock);
   return ClientStep(setup, true);
 }
 
@@ -151,14 +166,11 @@ E_TlsStep CFTMtSockConn::ClientStep(stuLinkSetup* setup, bool first) {
 }
 
 E_TlsStep CFTMtSockConn::TrySSLAccept(stuLinkSetup* setup) {
-  setup->ssl = SSL_new(setup->link.sslCtx);
-  if (setup->ssl == nullptr) {
+  if (!NewTlsSession(setup)) {
     SOCK_TRACE(m_pOwner, -1, "SSL_new failed on accept\n");
     CloseSocketAndTls(&setup->link.sock, &setup->ssl);
     return E_TlsStep::Failed;
   }
-  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
-  SSL_set_fd(setup->ssl, setup->link.sock);
   return ServerStep(setup);
 }
 

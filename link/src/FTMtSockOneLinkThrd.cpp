@@ -1,7 +1,6 @@
 #include "link/FTMtSockOneLinkThrd.h"
 
 #include <algorithm>
-#include <list>
 
 #include "link/FTBaseSockIf.h"
 #include "link/FTMtSockImpl.h"
@@ -107,8 +106,9 @@ void CFTMtSockOneLinkThrd::OnIdle() {
   for (;;) {
     int got = 0;
     int tlsErr = 0;
+    const int room = m_cutter.RecvRoom();
     const E_RecvResult r =
-        SocketRecv(m_link.sock, m_pSsl, &m_tlsLock, m_cutter.RecvPtr(), m_cutter.RecvRoom(), &got, &tlsErr);
+        SocketRecv(m_link.sock, m_pSsl, &m_tlsLock, m_cutter.RecvPtr(), room, &got, &tlsErr);
     if (r == E_RecvResult::Failed) {
       EndLink(LINKDOWN_READ);
       ShutdownLink();
@@ -120,7 +120,10 @@ void CFTMtSockOneLinkThrd::OnIdle() {
       break;
     }
     Engine()->PendingRecv.Add(got);
-    m_nReadable = 1;
+    // A plain read that did not fill the room emptied the socket: the next
+    // pass waits for data instead of asking again for none. A TLS read says
+    // nothing of the records still in the socket.
+    m_nReadable = m_pSsl != nullptr || got == room ? 1 : 0;
     m_cutter.Commit(got);
     if (!ReceivePackets()) {
       ShutdownLink();
@@ -132,8 +135,14 @@ void CFTMtSockOneLinkThrd::OnIdle() {
 }
 
 bool CFTMtSockOneLinkThrd::ReceivePackets() {
-  std::list<CFTByteBuf*> pkgs;
-  const CFTPacketCutter::E_CutResult r = m_cutter.CutPackets(m_pkgLen, m_pOwner->MaxPkgLen.Get(), pkgs);
+  int count = 0;
+  // Handed on as they are cut, in order, rather than through this thread's
+  // own queue: nothing else in that queue must come between them.
+  const CFTPacketCutter::E_CutResult r = m_cutter.CutPackets(
+      m_pkgLen, m_pOwner->MaxPkgLen.Get(), [this, &count](const char* data, int len) {
+        ++count;
+        DeliverPacket(data, len);
+      });
   if (r != CFTPacketCutter::CUT_OK) {
     EndLink(r == CFTPacketCutter::CUT_LENGTH_GREW ? LINKDOWN_INTERNAL : LINKDOWN_FRAMING);
     const char* why = r == CFTPacketCutter::CUT_TOO_BIG      ? "Pkg is too big"
@@ -141,15 +150,17 @@ bool CFTMtSockOneLinkThrd::ReceivePackets() {
                                                               : "VGetOnePkgLen is error";
     SOCK_TRACE(this, -1, "Link down with[%s]: %s.\n", m_link.peerIp.c_str(), why);
   }
-  SOCK_TRACE(this, 10, "Recv msg count[%d] from[%s]\n", int(pkgs.size()), m_link.peerIp.c_str());
-  // Handed on here, in order, rather than through this thread's own queue:
-  // nothing else in that queue must come between them.
-  for (CFTByteBuf* pkg : pkgs) DeliverPacket(std::unique_ptr<CFTByteBuf>(pkg));
+  SOCK_TRACE(this, 10, "Recv msg count[%d] from[%s]\n", count, m_link.peerIp.c_str());
   return r == CFTPacketCutter::CUT_OK;
 }
 
-void CFTMtSockOneLinkThrd::DeliverPacket(std::unique_ptr<CFTByteBuf> pkg) {
-  const int size = pkg->Size();
+void CFTMtSockOneLinkThrd::DeliverPacket(const char* data, int len) {
+  if (Engine()->DeliveryMode() == 1 && m_pOwner->TakeRecvPkg(&m_link, data, len)) {
+    Engine()->PendingRecv.Add(-len);
+    return;
+  }
+  auto pkg = std::make_unique<CFTByteBuf>(len);
+  pkg->Append(data, len);
   if (Engine()->DeliveryMode() == 1) {
     m_pOwner->PostMsg(SOCKMSG_PACKET, m_link.key, m_link.priority, 0, 0, 0, 0, MakePayload(m_link),
                       CQueuePayload::Own(std::move(pkg)));
@@ -162,7 +173,7 @@ void CFTMtSockOneLinkThrd::DeliverPacket(std::unique_ptr<CFTByteBuf> pkg) {
     pkg.release();  // the handler took it
   else
     FreeByteBuf(pkg.release());
-  Engine()->PendingRecv.Add(-size);
+  Engine()->PendingRecv.Add(-len);
 }
 
 void CFTMtSockOneLinkThrd::OnWatchdog() {

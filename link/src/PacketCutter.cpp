@@ -26,7 +26,7 @@ CFTPacketCutter::E_CutResult CFTPacketCutter::Fail(E_CutResult r) {
 }
 
 CFTPacketCutter::E_CutResult CFTPacketCutter::CutPackets(const PkgLenFn& pkgLen, int maxPkgLen,
-                                                         std::list<CFTByteBuf*>& out) {
+                                                         const TakeFn& take) {
   int n = pkgLen(m_pCur->Data(), m_pCur->Size());
   while (n > 0) {
     if (n >= maxPkgLen) return Fail(CUT_TOO_BIG);
@@ -43,9 +43,7 @@ CFTPacketCutter::E_CutResult CFTPacketCutter::CutPackets(const PkgLenFn& pkgLen,
       }
       return CUT_OK;
     }
-    auto* pkg = new CFTByteBuf(n);
-    pkg->Append(m_pCur->Data(), n);
-    out.push_back(pkg);
+    take(m_pCur->Data(), n);
     m_pCur->Consume(n);
     if (m_pCur == m_pLarge) {
       m_builtIn.Reset();

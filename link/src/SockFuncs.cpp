@@ -212,7 +212,9 @@ E_RecvResult SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int siz
   const int n = SSL_read(ssl, buf, size);
   if (n > 0) {
     *got = n;
-    return SSL_pending(ssl) > 0 ? E_RecvResult::MoreData : E_RecvResult::Data;
+    // Records read ahead and not yet decrypted count too: the socket will
+    // not wake a wait for them.
+    return SSL_has_pending(ssl) ? E_RecvResult::MoreData : E_RecvResult::Data;
   }
   return MapTlsResult(ssl, n, tlsErr) == 0 ? E_RecvResult::WouldBlock : E_RecvResult::Failed;
 }

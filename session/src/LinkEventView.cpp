@@ -3,9 +3,8 @@
 #include "TradeFrame.h"
 #include "link/LinkEvent.h"
 
-E_LinkEventKind LinkEventKind(const stuLinkEvent* ev) {
-  if (ev == nullptr) return E_LinkEventKind::Other;
-  switch (ev->kind) {
+E_LinkEventKind LinkEventKind(const stuLinkEvent& ev) {
+  switch (ev.kind) {
     case EConnect:
       return E_LinkEventKind::Connect;
     case EClose:
@@ -17,9 +16,9 @@ E_LinkEventKind LinkEventKind(const stuLinkEvent* ev) {
   }
 }
 
-std::span<const uint8_t> LinkEventPacket(const stuLinkEvent* ev) {
-  if (ev == nullptr || ev->kind != EReadMessage || ev->data == nullptr) return {};
-  return {reinterpret_cast<const uint8_t*>(ev->data), ev->length};
+std::span<const uint8_t> LinkEventPacket(const stuLinkEvent& ev) {
+  if (ev.kind != EReadMessage) return {};
+  return ev.packet;
 }
 
 std::optional<stuTradeHeadView> ReadTradeHeadView(std::span<const uint8_t> packet) {

@@ -61,7 +61,9 @@ void CMainSinkHost::SendChartData(int type, const uint8_t* payload, int length) 
   m_main.m_pSession->SendQuoteRequest(static_cast<char>(type), payload, length);
 }
 
-int CMainSinkHost::IssueQuoteEvent(char type, stuLinkEvent* ev) { return m_main.IssueQuoteEvent(type, ev); }
+int CMainSinkHost::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
+  return m_main.IssueQuoteEvent(type, ev);
+}
 
 void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
   m_pSlStore = store;
@@ -74,7 +76,7 @@ void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
   };
 }
 
-int CDuiHandlerMain::IssueQuoteEvent(char type, stuLinkEvent* ev) {
+int CDuiHandlerMain::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
   const std::span<const uint8_t> packet = LinkEventPacket(ev);
   if (m_slReader == nullptr || packet.empty()) return 0;
   const int consumed = m_slReader->OnPacket(packet.data(), packet.size());

@@ -23,9 +23,9 @@ namespace {
 class QuoteSink : public CPassingEventHandler {
  public:
   explicit QuoteSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(stuLinkEvent* ev) override {
-    if (ev->kind == EReadMessage && ev->data != nullptr && ev->length >= 5 && ev->data[4] == '2')
-      m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+  int PreQuoteEvent(const stuLinkEvent& ev) override {
+    if (ev.kind == EReadMessage && ev.Type() == '2')
+      m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
     return 0;
   }
 

@@ -66,10 +66,10 @@ class RecordingOwner : public CEventHandlerY {
   CDuiTradeChart* chart = nullptr;
   stuQuoteRow goodsRow;  // what GetGoodsField answers (empty code: unknown)
 
-  int PreQuoteEvent(stuLinkEvent*) override { return 0; }
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  int PreQuoteEvent(const stuLinkEvent&) override { return 0; }
+  int PreTradeEvent(const stuLinkEvent&) override { return 0; }
+  int OnQuoteEvent(const stuLinkEvent&) override { return 0; }
+  int OnTradeEvent(const stuLinkEvent&) override { return 0; }
   void RequestChart(int period, int wanted, int held) override { Add({"RequestChart", {period, wanted, held}}); }
   void OnChartGoods(int period, int mode, const std::string& code, int wanted, int held, int multiDay) override {
     Add({"OnChartGoods", {period, mode, wanted, held, multiDay}, code});

@@ -28,9 +28,9 @@ const char* const kOrderMarket =
 
 namespace fs = std::filesystem;
 
-int QuoteSink::PreQuoteEvent(stuLinkEvent* ev) {
-  if (ev->kind == EReadMessage && ev->data != nullptr && ev->length >= 5 && ev->data[4] == '2')
-    m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+int QuoteSink::PreQuoteEvent(const stuLinkEvent& ev) {
+  if (ev.kind == EReadMessage && ev.Type() == '2')
+    m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
   return 0;
 }
 

@@ -29,10 +29,10 @@ extern const char* const kOrderMarket;
 class QuoteSink : public CEventHandlerY {
  public:
   explicit QuoteSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(stuLinkEvent* ev) override;
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  int PreQuoteEvent(const stuLinkEvent& ev) override;
+  int PreTradeEvent(const stuLinkEvent&) override { return 0; }
+  int OnQuoteEvent(const stuLinkEvent&) override { return 0; }
+  int OnTradeEvent(const stuLinkEvent&) override { return 0; }
   void OnChartData(int, const void*, int) override {}
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}

@@ -3,6 +3,7 @@
 // followed inside the page's folder, and the wheel scrolling the page.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -68,7 +69,7 @@ TEST_F(WebViewTest, LocalPageIsDrawnWithTextImagesAndLinks) {
   web->Navigate((folder / "notice.html").string());
   auto bmp = CHeadlessBackend::RenderWindow(dlg);
   ASSERT_NE(bmp, nullptr);
-  bmp->SavePng("webview-notice.png");
+  if (const char* keep = std::getenv("KORVANE_PNG_DIR")) bmp->SavePng(std::string(keep) + "/webview-notice.png");
   EXPECT_EQ(web->GetPageTitle(), "交易公告");
   EXPECT_GT(CountNear(*bmp, Color::Rgb(0x33, 0x33, 0x33)) + CountNear(*bmp, Color::Rgb(0, 0, 0)), 500);  // text
   EXPECT_GE(CountNear(*bmp, Color::Rgb(0xE0, 0x20, 0x20)), 40 * 40 - 40);  // the image of the page's folder

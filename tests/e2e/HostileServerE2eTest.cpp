@@ -64,23 +64,24 @@ class CountingSink : public E2eSink {
   std::atomic<bool> stopped{false};
   std::atomic<bool> holding{false};
 
-  int PreQuoteEvent(stuLinkEvent* ev) override {
+  int PreQuoteEvent(const stuLinkEvent& ev) override {
     Late();
     ++quoteEvents;
-    if (ev->kind == EReadMessage && ev->length >= 5 && ev->data[4] == '2') Hold();
+    if (ev.kind == EReadMessage && ev.Type() == '2') Hold();
     return E2eSink::PreQuoteEvent(ev);
   }
-  int PreTradeEvent(stuLinkEvent* ev) override {
+  int PreTradeEvent(const stuLinkEvent& ev) override {
     Late();
     ++tradeEvents;
     exsim::TradeFrame frame;
-    if (ev->kind == EReadMessage && exsim::ReadTradeFrame(std::string(ev->data, ev->length), &frame) &&
+    if (ev.kind == EReadMessage &&
+        exsim::ReadTradeFrame(std::string(ev.packet.begin(), ev.packet.end()), &frame) &&
         frame.msgId == 99999)
       Hold();
     return 0;
   }
-  int OnQuoteEvent(stuLinkEvent*) override { return Late(), 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return Late(), 0; }
+  int OnQuoteEvent(const stuLinkEvent&) override { return Late(), 0; }
+  int OnTradeEvent(const stuLinkEvent&) override { return Late(), 0; }
 
   void Release() {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -40,6 +40,11 @@ class SpotOrdersE2e : public SessionE2e {
     pending.eOrderStatus = '1';
     session.m_vecPendingOrders.Replace(pending);
   }
+  // The exchange's threads answer through the book: they stop before it goes.
+  void TearDown() override {
+    comm.reset();
+    if (sim) sim->Stop();
+  }
   void Send(int msgId, int64_t number, int tradeType, const std::string& code = "") {
     proto::OutNewOrderReq req;
     req.set_iuid(1001);

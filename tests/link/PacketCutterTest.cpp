@@ -32,12 +32,8 @@ Fed Feed(CFTPacketCutter& cutter, const std::string& bytes, size_t chunk, int ma
     std::memcpy(cutter.RecvPtr(), bytes.data() + pos, n);
     cutter.Commit(int(n));
     pos += n;
-    std::list<CFTByteBuf*> out;
-    fed.result = cutter.CutPackets(rule, maxLen, out);
-    for (CFTByteBuf* p : out) {
-      fed.pkgs.emplace_back(p->Data(), p->Size());
-      FreeByteBuf(p);
-    }
+    fed.result = cutter.CutPackets(
+        rule, maxLen, [&](const char* data, int len) { fed.pkgs.emplace_back(data, len); });
   }
   return fed;
 }

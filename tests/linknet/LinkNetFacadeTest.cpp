@@ -2,25 +2,47 @@
 // the packet length rule and the heartbeat.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <string>
 
 #include "LinkTestSupport.h"
 #include "base/Trace.h"
+#include "exchange_sim/SimPackets.h"
 #include "link/ClientCommThread.h"
 #include "link/FTByteBuf.h"
 #include "link/LinkNet.h"
 
-TEST(LinkNetFacade, EventRecordIsPacked313Bytes) {
-  EXPECT_EQ(sizeof(stuLinkEvent), 313u);
-  EXPECT_EQ(offsetof(stuLinkEvent, kind), 40u);
-  EXPECT_EQ(offsetof(stuLinkEvent, data), 48u);
-  EXPECT_EQ(offsetof(stuLinkEvent, length), 48u + sizeof(char*));
-  stuLinkEvent* ev = new stuLinkEvent{};
-  EXPECT_EQ(ev->data, nullptr);
-  EXPECT_EQ(ev->length, 0u);
-  delete ev;
+// An event owns a copy of its packet, and a packet too short for its head
+// has no type for a reader to take.
+TEST(LinkNetFacade, EventOwnsACopyOfItsPacket) {
+  struct Case {
+    int kind;
+    std::string bytes;
+    bool hasPacket;
+    char type;
+  };
+  const Case cases[] = {
+      {EReadMessage,
+       std::string("\x03\x00\x00\x00"
+                   "2abc",
+                   8),
+       true, '2'},
+      {EReadMessage, std::string("\x00\x00\x00\x00", 4), false, '\0'},
+      {EConnect, "", false, '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    std::string source = c.bytes;
+    LinkEventPtr ev =
+        MakeLinkEvent(c.kind, source.empty() ? nullptr : source.data(), source.size());
+    source.assign(source.size(), 'x');
+    EXPECT_EQ(ev->kind, c.kind);
+    EXPECT_EQ(std::string(ev->packet.begin(), ev->packet.end()), c.bytes);
+    EXPECT_EQ(ev->HasPacket(), c.hasPacket);
+    EXPECT_EQ(ev->Type(), c.type);
+  }
 }
 
 TEST(LinkNetFacade, OtherIdsSelectNoLink) {
@@ -124,6 +146,7 @@ class ProbeLink : public CClientCommThread {
   using CClientCommThread::OnConnectFail;
   using CClientCommThread::OnLinkDown;
   using CClientCommThread::OnRecvPkg;
+  using CClientCommThread::TakeRecvPkg;
 };
 
 }  // namespace
@@ -184,5 +207,53 @@ TEST(LinkNetFacade, HeartbeatAnswerIsDroppedOtherPacketsGoUpWhole) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, EReadMessage);
   EXPECT_EQ(events[0].data, packet);
-  EXPECT_EQ(events[0].length, 8u);
+  EXPECT_EQ(events[0].data.size(), 8u);
+}
+
+// A packet goes to the sink from its receive thread only once the sink has
+// had the connection's EConnect and no earlier packet of it waits in the
+// link thread's queue; otherwise it takes the queue. Either way the sink sees
+// the connect, the packets in order, then the close.
+TEST(LinkNetFacade, PacketsTakeTheShortRoadOnlyWhereTheyCannotOvertake) {
+  EventSink sink;
+  ProbeLink link;
+  link.SetSink(&sink);
+  link.SetLinkId(E_LinkId_Quote);
+  stuLinkInfo info;
+  info.key = "01000000";
+  const std::string p1 = exsim::MakePacket('2', "one"), p2 = exsim::MakePacket('2', "two"),
+                    p3 = exsim::MakePacket('2', "three");
+  // The link thread raises a packet that was posted to it.
+  auto posted = [&](const std::string& bytes) {
+    CFTByteBuf buf;
+    buf.Append(bytes.data(), int(bytes.size()));
+    int keep = 0;
+    link.OnRecvPkg(&info, &buf, &keep);
+  };
+  auto take = [&](const std::string& bytes) {
+    return link.TakeRecvPkg(&info, bytes.data(), int(bytes.size()));
+  };
+
+  EXPECT_FALSE(take(p1));  // before the connect is raised
+  link.OnConnected(&info);
+  EXPECT_FALSE(take(p2));  // p1 still waits in the queue
+  posted(p1);
+  EXPECT_FALSE(take(p3));  // p2 still waits
+  posted(p2);
+  posted(p3);
+  const std::string p4 = exsim::MakePacket('2', "four");
+  EXPECT_TRUE(take(p4));                          // nothing waits: straight to the sink
+  EXPECT_TRUE(take(exsim::MakePacket('1', "")));  // a heartbeat answer is dropped on the spot
+  link.OnLinkDown(&info, 2);
+  EXPECT_FALSE(take(exsim::MakePacket('2', "late")));  // the connection is down: no short road
+
+  const auto events = sink.Events();
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].kind, EConnect);
+  const std::string order[] = {p1, p2, p3, p4};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[size_t(i) + 1].kind, EReadMessage);
+    EXPECT_EQ(events[size_t(i) + 1].data, order[i]);
+  }
+  EXPECT_EQ(events[5].kind, EClose);
 }

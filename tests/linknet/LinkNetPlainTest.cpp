@@ -52,11 +52,7 @@ TEST(LinkNetPlain, FirstAddressRefusedSecondGood) {
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[0].kind, EClose);
   EXPECT_EQ(events[1].kind, EConnect);
-  for (const auto& e : events) {
-    EXPECT_TRUE(e.dataNull);
-    EXPECT_EQ(e.length, 0u);
-    EXPECT_EQ(e.size, 313);
-  }
+  for (const auto& e : events) EXPECT_TRUE(e.data.empty());
   // The client is connected once the kernel completes the handshake; the
   // simulator records the connection when its accept thread takes it.
   EXPECT_TRUE(sim->WaitUntil([&] { return sim->AcceptedOn(Role::Quote, 1) == 1; }, kWait));
@@ -75,8 +71,7 @@ TEST(LinkNetPlain, QuoteLoginIsAnsweredAndPacketsArriveWhole) {
   ASSERT_TRUE(sink.WaitFor(E_LinkId_Quote, EReadMessage, 1));
   auto reads = sink.Events(E_LinkId_Quote, EReadMessage);
   EXPECT_EQ(reads[0].data, MakePacket('8', LoginTime(1700000000)));
-  EXPECT_EQ(reads[0].length, 13u);
-  EXPECT_EQ(reads[0].size, 313);
+  EXPECT_EQ(reads[0].data.size(), 13u);
   ASSERT_TRUE(sim->WaitForFrames(Role::Quote, '7', 1, kWait));
   EXPECT_EQ(sim->Frames(Role::Quote)[0].bytes, login);
 

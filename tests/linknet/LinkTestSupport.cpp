@@ -4,16 +4,11 @@
 
 #include "PollUntil.h"
 
-void EventSink::OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) {
+void EventSink::OnNetEvent(LinkEventPtr ev, unsigned linkId) {
   RecordedEvent r;
   r.kind = ev->kind;
-  r.dataNull = ev->data == nullptr;
-  if (ev->data) r.data.assign(ev->data, ev->length);
-  r.length = ev->length;
-  r.size = size;
+  r.data.assign(ev->packet.begin(), ev->packet.end());
   r.linkId = linkId;
-  delete[] ev->data;
-  delete ev;
   std::lock_guard<std::mutex> lock(m_mutex);
   m_events.push_back(std::move(r));
   m_cv.notify_all();

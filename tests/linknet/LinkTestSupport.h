@@ -16,16 +16,13 @@
 
 struct RecordedEvent {
   int kind = 0;
-  std::string data;
-  uint32_t length = 0;
-  bool dataNull = true;
-  int size = 0;
+  std::string data;  // the packet
   unsigned linkId = 0;
 };
 
 class EventSink : public CDateTrans {
  public:
-  void OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) override;
+  void OnNetEvent(LinkEventPtr ev, unsigned linkId) override;
 
   std::vector<RecordedEvent> Events() const;
   std::vector<RecordedEvent> Events(unsigned linkId, int kind) const;

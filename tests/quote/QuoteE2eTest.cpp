@@ -39,9 +39,9 @@ struct Seen {
 class ReadingSink : public E2eSink {
  public:
   ReadingSink(CDataProcess& session, CSlDataStore& store) : E2eSink(session), m_store(store) {}
-  int PreQuoteEvent(stuLinkEvent* ev) override {
-    if (ev->kind != EReadMessage || ev->data == nullptr) return 0;
-    const QuoteBytes packet(reinterpret_cast<const uint8_t*>(ev->data), ev->length);
+  int PreQuoteEvent(const stuLinkEvent& ev) override {
+    if (ev.kind != EReadMessage || ev.packet.empty()) return 0;
+    const QuoteBytes packet(ev.packet.data(), ev.packet.size());
     if (packet.size() < 5 || packet[4] == '1' || packet[4] == '7' || packet[4] == '8') return 0;
     m_store.NoteQuoteAnswer(static_cast<char>(packet[4]));
     Seen seen{static_cast<char>(packet[4])};

@@ -19,9 +19,9 @@ namespace {
 class StoreSink : public E2eSink {
  public:
   StoreSink(CDataProcess& session, CSlDataStore& store) : E2eSink(session), m_store(store) {}
-  int PreQuoteEvent(stuLinkEvent* ev) override {
-    if (ev->kind == EReadMessage && ev->data != nullptr)
-      m_store.OnQuotePacket({reinterpret_cast<const uint8_t*>(ev->data), ev->length});
+  int PreQuoteEvent(const stuLinkEvent& ev) override {
+    if (ev.kind == EReadMessage && !ev.packet.empty())
+      m_store.OnQuotePacket({ev.packet.data(), ev.packet.size()});
     return 0;
   }
 

@@ -47,17 +47,19 @@ TEST(NetDate, RunsTheCallbackOfTheMessageInOrder) {
   std::condition_variable cv;
   std::string seen;
   ASSERT_TRUE(thread.Start());
-  auto add = [&](char c, stuLinkEvent* ev) {
+  auto add = [&](char c, const stuLinkEvent& ev) {
     std::lock_guard<std::mutex> lock(mutex);
-    seen += c + std::to_string(ev->kind);
+    seen += c + std::to_string(ev.kind);
     cv.notify_all();
   };
-  thread.SetCallbacks([&](stuLinkEvent* ev) { add('M', ev); }, [&](stuLinkEvent* ev) { add('T', ev); },
-                      [&](stuLinkEvent* ev) { add('Q', ev); });
-  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Trade, NewLinkEvent(EConnect)), E_NetPost::Queued);
-  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Quote, NewLinkEvent(EReadMessage, kPacket, 5)), E_NetPost::Queued);
-  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Manage, NewLinkEvent(EClose)), E_NetPost::Queued);
-  EXPECT_EQ(thread.PostThreadMessage(1234, NewLinkEvent(EClose)), E_NetPost::Released);
+  thread.SetCallbacks([&](const stuLinkEvent& ev) { add('M', ev); },
+                      [&](const stuLinkEvent& ev) { add('T', ev); },
+                      [&](const stuLinkEvent& ev) { add('Q', ev); });
+  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Trade, MakeLinkEvent(EConnect)), E_NetPost::Queued);
+  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Quote, MakeLinkEvent(EReadMessage, kPacket, 5)),
+            E_NetPost::Queued);
+  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Manage, MakeLinkEvent(EClose)), E_NetPost::Queued);
+  EXPECT_EQ(thread.PostThreadMessage(1234, MakeLinkEvent(EClose)), E_NetPost::Released);
   {
     std::unique_lock<std::mutex> lock(mutex);
     ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return seen.size() >= 6; }));
@@ -65,12 +67,14 @@ TEST(NetDate, RunsTheCallbackOfTheMessageInOrder) {
   }
   thread.Stop();
   // After the stop an event is released at once (the leak check shows it).
-  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Trade, NewLinkEvent(EReadMessage, kPacket, 5)), E_NetPost::Released);
+  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Trade, MakeLinkEvent(EReadMessage, kPacket, 5)),
+            E_NetPost::Released);
 }
 
 TEST(NetDate, AThreadNeverStartedReleasesWhatIsPosted) {
   CNetDate thread("idle");
-  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Quote, NewLinkEvent(EReadMessage, kPacket, 5)), E_NetPost::Released);
+  EXPECT_EQ(thread.PostThreadMessage(E_LinkId_Quote, MakeLinkEvent(EReadMessage, kPacket, 5)),
+            E_NetPost::Released);
 }
 
 TEST(NetDate, StopDropsTheBacklogAndNoCallbackRunsAfterIt) {
@@ -79,13 +83,14 @@ TEST(NetDate, StopDropsTheBacklogAndNoCallbackRunsAfterIt) {
   std::atomic<int> calls{0};
   std::atomic<bool> stopped{false};
   std::atomic<int> late{0};
-  thread.SetCallbacks(nullptr, nullptr, [&](stuLinkEvent*) {
+  thread.SetCallbacks(nullptr, nullptr, [&](const stuLinkEvent&) {
     if (stopped) ++late;
     if (++calls == 1) gate.Enter();
   });
   ASSERT_TRUE(thread.Start());
   for (int i = 0; i < 1000; ++i)
-    ASSERT_EQ(thread.PostThreadMessage(E_LinkId_Quote, NewLinkEvent(EReadMessage, kPacket, 5)), E_NetPost::Queued);
+    ASSERT_EQ(thread.PostThreadMessage(E_LinkId_Quote, MakeLinkEvent(EReadMessage, kPacket, 5)),
+              E_NetPost::Queued);
   gate.WaitEntered();
   std::thread opener([&] {
     // Let the stop begin while the first callback is still under way.
@@ -117,19 +122,22 @@ TEST(NetDate, AFloodingLinkLosesItsBacklogUntilItsNextClose) {
     Gate gate;
     std::mutex mutex;
     std::string seen;
-    auto add = [&](char link, stuLinkEvent* ev) {
+    auto add = [&](char link, const stuLinkEvent& ev) {
       std::lock_guard<std::mutex> lock(mutex);
-      seen += link + std::to_string(ev->kind);
+      seen += link + std::to_string(ev.kind);
     };
-    thread.SetCallbacks(nullptr, [&](stuLinkEvent* ev) { add('T', ev); }, [&](stuLinkEvent* ev) {
-      if (ev->kind == EConnect) gate.Enter();
-      add('Q', ev);
-    });
+    thread.SetCallbacks(
+        nullptr, [&](const stuLinkEvent& ev) { add('T', ev); },
+        [&](const stuLinkEvent& ev) {
+          if (ev.kind == EConnect) gate.Enter();
+          add('Q', ev);
+        });
     ASSERT_TRUE(thread.Start());
     const std::vector<uint8_t> packet(c.packetBytes, 0);
     auto post = [&](uint32_t link, int kind) {
-      return thread.PostThreadMessage(link, kind == EReadMessage ? NewLinkEvent(kind, packet.data(), c.packetBytes)
-                                                                 : NewLinkEvent(kind));
+      return thread.PostThreadMessage(link, kind == EReadMessage
+                                                ? MakeLinkEvent(kind, packet.data(), c.packetBytes)
+                                                : MakeLinkEvent(kind));
     };
     ASSERT_EQ(post(E_LinkId_Quote, EConnect), E_NetPost::Queued);
     gate.WaitEntered();

@@ -45,9 +45,9 @@ class ConsoleShell : public CSessionShell {
 class PrintingSink : public CPassingEventHandler {
  public:
   explicit PrintingSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(stuLinkEvent* ev) override {
-    if (ev->kind != EReadMessage || ev->data == nullptr || ev->length < 5 || ev->data[4] != '2') return 0;
-    m_session.ApplyRealQuote(reinterpret_cast<const uint8_t*>(ev->data), static_cast<int>(ev->length));
+  int PreQuoteEvent(const stuLinkEvent& ev) override {
+    if (ev.kind != EReadMessage || ev.Type() != '2') return 0;
+    m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
     for (const std::string& code : m_session.TakeQuotedGoods()) {
       std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
       if (const stuCodeInfo* goods = m_session.FindCodeInfo(code))

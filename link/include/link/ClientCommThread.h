@@ -68,6 +68,7 @@ class CClientCommThread : public CFTBaseSockIf {
   void OnMsg(stuQueueMsg* msg) override;
   void OnLinkDown(const stuLinkInfo* link, int reason) override;
   void OnRecvPkg(const stuLinkInfo* link, CFTByteBuf* pkg, int* keep) override;
+  bool TakeRecvPkg(const stuLinkInfo* link, const char* data, int len) override;
   void OnConnectFail(const stuLinkInfo* link) override;
   void OnConnected(const stuLinkInfo* link) override;
 
@@ -80,7 +81,9 @@ class CClientCommThread : public CFTBaseSockIf {
   CFTLocked<std::string> m_key;  // the current connection; empty when none was started
 
  private:
-  void RaiseEvent(int kind, const char* data, uint32_t length);
+  void RaiseEvent(int kind, const char* data = nullptr, int length = 0);
+  // The same with m_sinkLock held.
+  void RaiseLocked(int kind, const char* data = nullptr, int length = 0);
   void OnReconnectTimer();
   void OnLinkSwitchTimer();
 
@@ -91,4 +94,15 @@ class CClientCommThread : public CFTBaseSockIf {
   std::atomic<int32_t> m_lastSend{0};
   unsigned m_nLinkId = 0;
   CDateTrans* m_pSink = nullptr;
+
+  // The sink is called under this lock, from this thread or from the receive
+  // thread of the current connection, so its calls never overlap and each
+  // one sees the order the events happened in.
+  CFTLock m_sinkLock;
+  bool m_bSinkOpen = true;  // cleared when the thread ends: no event after that
+  // The connection whose EConnect the sink has had; its packets go to the
+  // sink from its receive thread while none of them waits in this thread's
+  // queue. Empty when no connection is up.
+  std::string m_upKey;
+  int m_nPostedPkgs = 0;  // packets of the current connection posted to this thread, not yet raised
 };

@@ -53,6 +53,10 @@ class CFTBaseSockIf : public CFTMsgQ {
   virtual void OnLinkDown(const stuLinkInfo* link, int reason);
   // The handler sets *keep to take the packet; otherwise it is freed after the call.
   virtual void OnRecvPkg(const stuLinkInfo* link, CFTByteBuf* pkg, int* keep);
+  // Offered every whole packet on the link's receive thread before it is
+  // posted to this thread (delivery mode 1): true when the interface took
+  // it there, and it is not posted. The bytes are valid for the call only.
+  virtual bool TakeRecvPkg(const stuLinkInfo* link, const char* data, int len);
   virtual void OnConnectFail(const stuLinkInfo* link);
   virtual void OnConnected(const stuLinkInfo* link);
   virtual void OnAccepted(const stuLinkInfo* link, const stuLinkInfo* listener);

@@ -2,6 +2,7 @@
 // of a toolkit object has its own lock, held only for the one access.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -110,27 +111,31 @@ class CFTLocked {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_value = std::move(value);
   }
-  T PreIncrement()
-    requires std::is_integral_v<T>
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return ++m_value;
-  }
-  T PostIncrement()
-    requires std::is_integral_v<T>
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_value++;
-  }
-  T Add(T amount)
-    requires std::is_integral_v<T>
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_value += amount;
-    return m_value;
-  }
 
  private:
   mutable std::mutex m_mutex;
   T m_value{};
+};
+
+// An integer needs no lock: each access is one atomic operation, which is
+// all the lock gave it, and the send and receive paths touch several of them
+// for every packet.
+template <class T>
+  requires std::is_integral_v<T>
+class CFTLocked<T> {
+ public:
+  constexpr CFTLocked() = default;
+  explicit CFTLocked(T value) : m_value(value) {}
+
+  CFTLocked(const CFTLocked&) = delete;
+  CFTLocked& operator=(const CFTLocked&) = delete;
+
+  T Get() const { return m_value.load(); }
+  void Set(T value) { m_value.store(value); }
+  T PreIncrement() { return ++m_value; }
+  T PostIncrement() { return m_value++; }
+  T Add(T amount) { return m_value += amount; }
+
+ private:
+  std::atomic<T> m_value{};
 };

@@ -58,7 +58,7 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
  private:
   // Cuts and hands on the whole packets received; false when the stream broke.
   bool ReceivePackets();
-  void DeliverPacket(std::unique_ptr<CFTByteBuf> pkg);
+  void DeliverPacket(const char* data, int len);
   void OnWatchdog();
   void StopBoth();
   void SetEndTime();

@@ -1,12 +1,14 @@
 // What a server link hands up to the session: the link ids, the event kinds,
-// the 313-byte event record and the sink interface that receives it.
+// the event value and the sink interface that receives it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-// The link ids; in the session they are also the numbers of the thread
-// messages that carry link events.
+// The link ids; in the session they also name the hand-off thread's messages
+// that carry link events.
 enum E_LinkId : uint32_t {
   E_LinkId_Manage = 1579,  // management server, plain TCP
   E_LinkId_Trade = 1580,   // trade server, TLS
@@ -19,33 +21,28 @@ enum E_LinkEvent : int32_t {
   EReadMessage = 5,  // one packet other than a heartbeat answer arrived
 };
 
-#pragma pack(push, 1)
+// One event of a link. It owns its packet; whoever holds the pointer owns the
+// event, and readers borrow it for the length of their call.
 struct stuLinkEvent {
-  char reserved1[16];
-  uint16_t reserved2;
-  char reserved3[16];
-  uint16_t reserved4;
-  int32_t reserved5;
-  int32_t kind;  // E_LinkEvent
-  int32_t reserved6;
-  // EReadMessage: a heap copy (array new) of one whole packet, head included.
-  char* data;
-  uint32_t length;  // EReadMessage: bytes in data (5 + body length)
-  // 257 bytes beside a 4-byte pointer; shortened by what a wider pointer
-  // takes, so that the record keeps the size its receivers check.
-  char reserved7[257 - (sizeof(char*) - 4)];
+  int32_t kind = 0;             // E_LinkEvent
+  std::vector<uint8_t> packet;  // EReadMessage: one whole packet, head included; empty otherwise
+
+  // The packet holds at least its 5-byte head.
+  bool HasPacket() const { return packet.size() >= 5; }
+  // The packet's type character; 0 without a packet.
+  char Type() const { return HasPacket() ? static_cast<char>(packet[4]) : '\0'; }
 };
-#pragma pack(pop)
 
-// The size handed with every event.
-inline constexpr int kLinkEventSize = 313;
-static_assert(sizeof(stuLinkEvent) == kLinkEventSize, "stuLinkEvent must stay 313 bytes");
+using LinkEventPtr = std::unique_ptr<stuLinkEvent>;
 
-// Receives a link's events on the link's own thread. The receiver owns the
-// record and its data from the call on: data with delete[], the record with
-// delete. It hands the event to another thread and returns at once.
+// An event of the kind, holding a copy of the packet when given one.
+LinkEventPtr MakeLinkEvent(int32_t kind, const void* packet = nullptr, std::size_t length = 0);
+
+// Receives a link's events, one call at a time per link and in the order
+// they happened, on one of the link's own threads. It owns the event from
+// the call on, hands it to another thread and returns at once.
 class CDateTrans {
  public:
   virtual ~CDateTrans() = default;
-  virtual void OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) = 0;
+  virtual void OnNetEvent(LinkEventPtr ev, unsigned linkId) = 0;
 };

@@ -46,7 +46,7 @@ class CLinkNet {
   // Stops all three links together; 1.
   int UnLinkAll();
   // Closes the link's current connection without stopping the link, which
-  // reconnects as after any loss. Safe from the link's own thread. 1 when
+  // reconnects as after any loss. Safe from the link's own threads. 1 when
   // there is such a link, else 0.
   int ResetLink(unsigned id);
 

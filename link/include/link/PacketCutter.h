@@ -4,7 +4,6 @@
 // collected in a buffer of exactly its length, so no buffer grows in steps.
 
 #include <functional>
-#include <list>
 
 #include "link/mytoolkit.h"
 
@@ -33,10 +32,13 @@ class CFTPacketCutter {
   int RecvRoom();
   void Commit(int n);
 
-  // Appends every whole packet to out (each a new buffer the caller owns) and
-  // keeps the rest for the next call. On a fatal result both buffers are
-  // emptied; packets cut before the fault stay in out.
-  E_CutResult CutPackets(const PkgLenFn& pkgLen, int maxPkgLen, std::list<CFTByteBuf*>& out);
+  // Where a whole packet goes: its bytes, valid for the call only.
+  using TakeFn = std::function<void(const char* data, int len)>;
+
+  // Hands every whole packet to take, in order, and keeps the rest for the
+  // next call. On a fatal result both buffers are emptied; packets cut
+  // before the fault have been handed over.
+  E_CutResult CutPackets(const PkgLenFn& pkgLen, int maxPkgLen, const TakeFn& take);
 
   // Bytes kept for the next call.
   int Pending() const;

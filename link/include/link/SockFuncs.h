@@ -56,8 +56,8 @@ void GetSocketNames(int sock, std::string* localIp, uint16_t* localPort, std::st
 // Result of a TLS call: the bytes (0 when negative) without error; 0 for
 // "try again"; -1 for everything else, a clean close included.
 int MapTlsResult(SSL* ssl, int result, int* tlsErr);
-// got = the bytes read. MoreData only with TLS, when more decrypted data
-// waits in the session.
+// got = the bytes read. MoreData only with TLS, when more data, decrypted
+// or read ahead, waits in the session.
 E_RecvResult SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int size, int* got, int* tlsErr);
 // Bytes written, 0 when nothing could be written now, -1 on error.
 int SocketSend(int sock, SSL* ssl, CFTLock* tlsLock, const char* buf, int size, int* tlsErr);

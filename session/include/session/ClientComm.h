@@ -33,8 +33,8 @@ class CClientComm : public CDateTrans {
   // Stop() (only tests destroy a hub).
   ~CClientComm() override;
 
-  // Called on a link's own thread; the hub owns the event from here on.
-  void OnNetEvent(stuLinkEvent* ev, int size, unsigned linkId) override;
+  // Called on one of a link's own threads; the hub owns the event from here on.
+  void OnNetEvent(LinkEventPtr ev, unsigned linkId) override;
 
   // The normal log-in road: all three hand-off threads, then the management
   // link to the named server first and every other server of group 0.
@@ -49,9 +49,9 @@ class CClientComm : public CDateTrans {
   int ConnectDataLinks();
 
   // The link callbacks, run on the hand-off threads.
-  void OnManageEvent(stuLinkEvent* ev);
-  void OnTradeEvent(stuLinkEvent* ev);
-  void OnQuoteEvent(stuLinkEvent* ev);
+  void OnManageEvent(const stuLinkEvent& ev);
+  void OnTradeEvent(const stuLinkEvent& ev);
+  void OnQuoteEvent(const stuLinkEvent& ev);
 
   // Hands a whole packet to the link; an empty packet is one that could not be built.
   E_SendResult SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);
@@ -79,7 +79,7 @@ class CClientComm : public CDateTrans {
   // The event was dropped with the link's backlog: close the flooding link.
   void OnFlooded(E_NetPost result, unsigned linkId);
   // Hands the event to its link's thread; called with m_csThreads held.
-  E_NetPost PostToThread(stuLinkEvent* ev, unsigned linkId);
+  E_NetPost PostToThread(LinkEventPtr ev, unsigned linkId);
   void SetCallbacks(CNetDate& thread);
   void OnServerListAnswer(const uint8_t* packet, std::size_t length);
 
@@ -89,10 +89,10 @@ class CClientComm : public CDateTrans {
   std::unique_ptr<CNetDate> m_pManageThread, m_pQuoteThread, m_pTradeThread;  // under m_csThreads
   base::CriticalSection m_csServerList;
   stuServerLists m_lists;  // under m_csServerList
-  int m_iTraceCount = 0;   // quote link thread only
+  int m_iTraceCount = 0;   // under m_csThreads
 };
 
 // The callbacks of the hub singleton's hand-off threads.
-void ConnectCallBackEventManage_Manage(stuLinkEvent* ev);
-void ConnectCallBackEvent_Trade(stuLinkEvent* ev);
-void ConnectCallBackEvent_Quote(stuLinkEvent* ev);
+void ConnectCallBackEventManage_Manage(const stuLinkEvent& ev);
+void ConnectCallBackEvent_Trade(const stuLinkEvent& ev);
+void ConnectCallBackEvent_Quote(const stuLinkEvent& ev);

@@ -10,10 +10,10 @@
 struct stuLinkEvent;
 
 enum class E_LinkEventKind { Connect, Close, Read, Other };
-E_LinkEventKind LinkEventKind(const stuLinkEvent* ev);
+E_LinkEventKind LinkEventKind(const stuLinkEvent& ev);
 
 // The whole packet of a read event, head included; empty for any other event.
-std::span<const uint8_t> LinkEventPacket(const stuLinkEvent* ev);
+std::span<const uint8_t> LinkEventPacket(const stuLinkEvent& ev);
 
 // The message id and error code of a trade frame; nothing when the packet is
 // no whole trade frame.

@@ -7,11 +7,6 @@
 
 #include "link/LinkEvent.h"
 
-// A zero-filled event of the kind, owning a copy of the packet when given one.
-stuLinkEvent* NewLinkEvent(int32_t kind, const uint8_t* packet = nullptr, uint32_t length = 0);
-// Releases the event and the packet it carries.
-void FreeLinkEvent(stuLinkEvent* ev);
-
 inline constexpr int kLinkSendOffline = -1;
 inline constexpr int kLinkSendRefused = -2;
 
@@ -27,7 +22,7 @@ class CLinkPort {
   virtual int UnLink(uint32_t linkId) = 0;
   virtual int UnLinkAll() = 0;
   // Closes the link's current connection, as a loss would; the link's
-  // reconnect follows. Callable from the link's own thread. 1 when a link was there.
+  // reconnect follows. Callable from the link's own threads. 1 when a link was there.
   virtual int ResetLink(uint32_t linkId) = 0;
   // Sends a copy of the bytes when the link is up: 0 when they are queued,
   // kLinkSendOffline when the link is not connected (nothing is sent),

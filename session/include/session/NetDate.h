@@ -32,7 +32,7 @@ enum class E_NetPost {
 
 class CNetDate {
  public:
-  using Callback = std::function<void(stuLinkEvent*)>;
+  using Callback = std::function<void(const stuLinkEvent&)>;
 
   explicit CNetDate(std::string name, stuBacklogBound bound = {}) : m_strName(std::move(name)), m_bound(bound) {}
   CNetDate(const CNetDate&) = delete;
@@ -46,7 +46,7 @@ class CNetDate {
   // Queues the event for the callback named by the message (a link id).
   // After a Flooded answer the link's further packets are released at once
   // until its next connect or close event, which the hub's close brings.
-  E_NetPost PostThreadMessage(uint32_t message, stuLinkEvent* ev);
+  E_NetPost PostThreadMessage(uint32_t message, LinkEventPtr ev);
 
   // Ends the thread: the callback under way finishes, whatever is still
   // queued is released unhandled, and no callback runs once this returns.
@@ -54,9 +54,9 @@ class CNetDate {
   void Stop();
 
   // What the thread runs for one message: the callback, then the event released.
-  void OnManageMsg(stuLinkEvent* ev);
-  void OnTradeMsg(stuLinkEvent* ev);
-  void OnQuoteMsg(stuLinkEvent* ev);
+  void OnManageMsg(LinkEventPtr ev);
+  void OnTradeMsg(LinkEventPtr ev);
+  void OnQuoteMsg(LinkEventPtr ev);
 
   // Events and bytes queued now (bytes as the bound counts them).
   std::pair<std::size_t, std::size_t> Backlog();
@@ -64,11 +64,13 @@ class CNetDate {
  private:
   struct Item {
     uint32_t message;
-    stuLinkEvent* ev;
+    LinkEventPtr ev;
     std::size_t bytes;
   };
   void Run();
-  void Call(const Callback& callback, stuLinkEvent* ev);
+  // The callback the member names, read under the lock.
+  Callback CallbackOf(Callback CNetDate::*member);
+  void Call(Callback CNetDate::*member, LinkEventPtr ev);
   // Takes the link's queued events out; called with m_mutex held.
   std::deque<Item> TakeLinkEvents(uint32_t message);
 

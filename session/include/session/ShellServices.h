@@ -57,11 +57,11 @@ class CEventHandlerY {
   virtual ~CEventHandlerY() = default;
   // The system code page (GBK) copy of a program text, for request payloads.
   virtual std::string UnicodeToAnsi(const std::string& text) { return base::Utf8ToGbk(text); }
-  virtual int PreQuoteEvent(stuLinkEvent* ev) = 0;
-  virtual int PreTradeEvent(stuLinkEvent* ev) = 0;
+  virtual int PreQuoteEvent(const stuLinkEvent& ev) = 0;
+  virtual int PreTradeEvent(const stuLinkEvent& ev) = 0;
   // The session relies on nothing these two return.
-  virtual int OnQuoteEvent(stuLinkEvent* ev) = 0;
-  virtual int OnTradeEvent(stuLinkEvent* ev) = 0;
+  virtual int OnQuoteEvent(const stuLinkEvent& ev) = 0;
+  virtual int OnTradeEvent(const stuLinkEvent& ev) = 0;
   // K-line history of the spot chart's goods: period, bars wanted, bars held.
   virtual void RequestChart(int period, int wanted, int held) { (void)period, (void)wanted, (void)held; }
   // Switches the issue-market chart to a goods (empty = its current one), a
@@ -96,10 +96,10 @@ class CEventHandlerY {
 // cares about a few events overrides only those.
 class CPassingEventHandler : public CEventHandlerY {
  public:
-  int PreQuoteEvent(stuLinkEvent*) override { return 0; }
-  int PreTradeEvent(stuLinkEvent*) override { return 0; }
-  int OnQuoteEvent(stuLinkEvent*) override { return 0; }
-  int OnTradeEvent(stuLinkEvent*) override { return 0; }
+  int PreQuoteEvent(const stuLinkEvent&) override { return 0; }
+  int PreTradeEvent(const stuLinkEvent&) override { return 0; }
+  int OnQuoteEvent(const stuLinkEvent&) override { return 0; }
+  int OnTradeEvent(const stuLinkEvent&) override { return 0; }
   void OnChartData(int, const void*, int) override {}
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}

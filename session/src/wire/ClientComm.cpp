@@ -27,14 +27,8 @@ std::string LocalTimeText() {
   return buffer;
 }
 
-const uint8_t* Packet(const stuLinkEvent* ev) { return reinterpret_cast<const uint8_t*>(ev->data); }
-
-uint32_t BodyLength(const stuLinkEvent* ev) {
-  const uint8_t* p = Packet(ev);
-  return base::le::Load32(p);
-}
-
-bool HasPacket(const stuLinkEvent* ev) { return ev->data != nullptr && ev->length >= 5; }
+// The body length the head states; the event carries a packet.
+uint32_t BodyLength(const stuLinkEvent& ev) { return base::le::Load32(ev.packet.data()); }
 }  // namespace
 
 CClientComm* CClientComm::GetInstance() {
@@ -77,21 +71,21 @@ void CClientComm::OnFlooded(E_NetPost result, unsigned linkId) {
   if (result == E_NetPost::Flooded && m_net) m_net->ResetLink(linkId);
 }
 
-void CClientComm::OnNetEvent(stuLinkEvent* ev, int, unsigned linkId) {
+void CClientComm::OnNetEvent(LinkEventPtr ev, unsigned linkId) {
   E_NetPost result = E_NetPost::Released;
   {
     std::lock_guard<base::CriticalSection> lock(m_csThreads);
-    result = PostToThread(ev, linkId);
+    result = PostToThread(std::move(ev), linkId);
   }
   // Outside the lock: closing the link is a call into the link facade.
   OnFlooded(result, linkId);
 }
 
-E_NetPost CClientComm::PostToThread(stuLinkEvent* ev, unsigned linkId) {
+E_NetPost CClientComm::PostToThread(LinkEventPtr ev, unsigned linkId) {
   if (m_pQuoteThread && linkId == E_LinkId_Quote) {
-    if (HasPacket(ev)) {
+    if (ev->HasPacket()) {
       const char* kind = nullptr;
-      switch (ev->data[4]) {
+      switch (ev->Type()) {
         case 'm': kind = "实时行情"; break;
         case 'i': kind = "盘面数据"; break;
         case 'I': kind = "盘面数据压缩"; break;
@@ -101,14 +95,15 @@ E_NetPost CClientComm::PostToThread(stuLinkEvent* ev, unsigned linkId) {
         default: break;
       }
       if (kind != nullptr)
-        base::OutputDebugString("CClientComm" + std::string(kind) + ">>>>>" + std::to_string(++m_iTraceCount) +
-                                "===" + std::to_string(BodyLength(ev)) + " \r\n");
+        base::OutputDebugString("CClientComm" + std::string(kind) + ">>>>>" +
+                                std::to_string(++m_iTraceCount) +
+                                "===" + std::to_string(BodyLength(*ev)) + " \r\n");
     }
-    return m_pQuoteThread->PostThreadMessage(E_LinkId_Quote, ev);
+    return m_pQuoteThread->PostThreadMessage(E_LinkId_Quote, std::move(ev));
   }
-  if (m_pTradeThread && linkId == E_LinkId_Trade) return m_pTradeThread->PostThreadMessage(E_LinkId_Trade, ev);
-  if (m_pManageThread) return m_pManageThread->PostThreadMessage(linkId, ev);
-  FreeLinkEvent(ev);
+  if (m_pTradeThread && linkId == E_LinkId_Trade)
+    return m_pTradeThread->PostThreadMessage(E_LinkId_Trade, std::move(ev));
+  if (m_pManageThread) return m_pManageThread->PostThreadMessage(linkId, std::move(ev));
   return E_NetPost::Released;
 }
 
@@ -122,15 +117,15 @@ void CClientComm::SetCallbacks(CNetDate& thread) {
   // Any event may move the log-in on: the log-in dialog, while it waits,
   // looks at the session's state once per burst of events.
   thread.SetCallbacks(
-      [this](stuLinkEvent* ev) {
+      [this](const stuLinkEvent& ev) {
         OnManageEvent(ev);
         m_pSession->m_loginSignal.Raise();
       },
-      [this](stuLinkEvent* ev) {
+      [this](const stuLinkEvent& ev) {
         OnTradeEvent(ev);
         m_pSession->m_loginSignal.Raise();
       },
-      [this](stuLinkEvent* ev) {
+      [this](const stuLinkEvent& ev) {
         OnQuoteEvent(ev);
         m_pSession->m_loginSignal.Raise();
       });
@@ -260,10 +255,10 @@ void CClientComm::OnServerListAnswer(const uint8_t* packet, std::size_t length) 
   }
 }
 
-void CClientComm::OnManageEvent(stuLinkEvent* ev) {
+void CClientComm::OnManageEvent(const stuLinkEvent& ev) {
   base::OutputDebugString("ConnectCallBackEventManage_Manage==>>Begin\r\n");
-  std::string line = LocalTimeText() + "=>>>策略消息：" + std::to_string(ev->kind);
-  switch (ev->kind) {
+  std::string line = LocalTimeText() + "=>>>策略消息：" + std::to_string(ev.kind);
+  switch (ev.kind) {
     case EConnect:
       SendData(E_LinkId_Manage, BuildServerListRequest());
       line += "EConnect";
@@ -276,8 +271,8 @@ void CClientComm::OnManageEvent(stuLinkEvent* ev) {
     }
     case EReadMessage:
       line += "EReadMessage";
-      if (!HasPacket(ev) || BodyLength(ev) < 1) return;
-      if (ev->data[4] == '2') OnServerListAnswer(Packet(ev), ev->length);
+      if (!ev.HasPacket() || BodyLength(ev) < 1) return;
+      if (ev.Type() == '2') OnServerListAnswer(ev.packet.data(), ev.packet.size());
       break;
     default:
       line += "default";
@@ -286,12 +281,12 @@ void CClientComm::OnManageEvent(stuLinkEvent* ev) {
   base::OutputDebugString(line + "\r\n");
 }
 
-void CClientComm::OnTradeEvent(stuLinkEvent* ev) {
+void CClientComm::OnTradeEvent(const stuLinkEvent& ev) {
   int taken = 0;
   m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { taken = sink->PreTradeEvent(ev); });
   if (taken != 0) return;
   std::string line = LocalTimeText() + "=>>>交易消息：";
-  switch (ev->kind) {
+  switch (ev.kind) {
     case EConnect:
       base::OutputDebugString(line + "EConnect\r\n");
       if (m_bAutoLogin != 0) m_pSession->SendLogin();
@@ -304,13 +299,13 @@ void CClientComm::OnTradeEvent(stuLinkEvent* ev) {
       break;
     }
     case EReadMessage: {
-      const std::optional<stuTradeFrame> frame = ReadTradeFrame(Packet(ev), ev->length);
+      const std::optional<stuTradeFrame> frame = ReadTradeFrame(ev.packet.data(), ev.packet.size());
       base::OutputDebugString(line + "EReadMessage:" + std::to_string(frame ? frame->iMsgId : 0) + "\r\n");
       {
         std::lock_guard<base::CriticalSection> lock(m_pSession->m_csTick);
         m_pSession->m_dwTradeReqTick = 0;
       }
-      m_pSession->TradeMessage(Packet(ev), ev->length);
+      m_pSession->TradeMessage(ev.packet.data(), ev.packet.size());
       break;
     }
     default:
@@ -320,13 +315,13 @@ void CClientComm::OnTradeEvent(stuLinkEvent* ev) {
   m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { sink->OnTradeEvent(ev); });
 }
 
-void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
+void CClientComm::OnQuoteEvent(const stuLinkEvent& ev) {
   int taken = 0;
   m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { taken = sink->PreQuoteEvent(ev); });
   if (taken != 0) return;
   std::string line = LocalTimeText() + "=>>>行情消息：";
   bool quiet = false;
-  switch (ev->kind) {
+  switch (ev.kind) {
     case EConnect:
       m_pSession->OnQuoteConnect();
       line += "EConnect,行情链接建立，会发送用户名密码，请求登陆。";
@@ -341,15 +336,15 @@ void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
     }
     case EReadMessage: {
       line += "EReadMessage,数据到达:";
-      if (!HasPacket(ev) || static_cast<int32_t>(BodyLength(ev)) < 0) return;
-      const char type = static_cast<char>(ev->data[4]);
+      if (!ev.HasPacket() || static_cast<int32_t>(BodyLength(ev)) < 0) return;
+      const char type = ev.Type();
       if (type == '1' || type == '2') {
         quiet = true;
         line += type == '1' ? "EHeartData,心跳信号" : "EData,实时行情";
         break;
       }
       if (type == '7' || type == '8') {
-        m_pSession->OnQuoteLoginAnswer(Packet(ev), ev->length);
+        m_pSession->OnQuoteLoginAnswer(ev.packet.data(), ev.packet.size());
         line += std::string(1, type) + ",行情验证通过，发送请求商品行情信息，返回盘面数据";
         break;
       }
@@ -358,8 +353,8 @@ void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
         m_pSession->m_dwQuoteReqTick = 0;
       }
       if (type == 'b') {
-        const std::size_t body = std::min<std::size_t>(BodyLength(ev), ev->length - 5);
-        m_pSession->OnLastData(static_cast<int>(body), Packet(ev) + 5);
+        const std::size_t body = std::min<std::size_t>(BodyLength(ev), ev.packet.size() - 5);
+        m_pSession->OnLastData(static_cast<int>(body), ev.packet.data() + 5);
         std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
         m_pSession->m_iBoardRecv = 1;
         line += "LASTDATA,行情应答,盘面数据";
@@ -376,6 +371,12 @@ void CClientComm::OnQuoteEvent(stuLinkEvent* ev) {
   if (!quiet) base::OutputDebugString(line + "\r\n");
 }
 
-void ConnectCallBackEventManage_Manage(stuLinkEvent* ev) { CClientComm::GetInstance()->OnManageEvent(ev); }
-void ConnectCallBackEvent_Trade(stuLinkEvent* ev) { CClientComm::GetInstance()->OnTradeEvent(ev); }
-void ConnectCallBackEvent_Quote(stuLinkEvent* ev) { CClientComm::GetInstance()->OnQuoteEvent(ev); }
+void ConnectCallBackEventManage_Manage(const stuLinkEvent& ev) {
+  CClientComm::GetInstance()->OnManageEvent(ev);
+}
+void ConnectCallBackEvent_Trade(const stuLinkEvent& ev) {
+  CClientComm::GetInstance()->OnTradeEvent(ev);
+}
+void ConnectCallBackEvent_Quote(const stuLinkEvent& ev) {
+  CClientComm::GetInstance()->OnQuoteEvent(ev);
+}

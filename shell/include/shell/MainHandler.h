@@ -100,7 +100,7 @@ class CDuiHandlerMain : public CDuiHandler {
   void SetIssueStore(CSlDataStore* store);
   // A quote-link packet that is not the spot market's, on the quote thread:
   // 1 when the issue market consumed it.
-  int IssueQuoteEvent(char type, stuLinkEvent* ev);
+  int IssueQuoteEvent(char type, const stuLinkEvent& ev);
 
   // --- The issue-market area ---
   // Lays the area out: toggle non-zero flips the maximised quote part, else

@@ -24,7 +24,7 @@ class CMainSinkHost : public CSpotSinkHost {
   void PostAction(int action) override;
   void SendQuotePacket(const std::vector<uint8_t>& packet) override;
   void SendChartData(int type, const uint8_t* payload, int length) override;
-  int IssueQuoteEvent(char type, stuLinkEvent* ev) override;
+  int IssueQuoteEvent(char type, const stuLinkEvent& ev) override;
 
  private:
   CDuiHandlerMain& m_main;

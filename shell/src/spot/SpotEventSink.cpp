@@ -19,14 +19,14 @@ namespace {
 bool SameCode(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 // The packet of a read event, or null; its stated body length must not be negative.
-const uint8_t* ReadPacket(const stuLinkEvent* ev) {
+const uint8_t* ReadPacket(const stuLinkEvent& ev) {
   const std::span<const uint8_t> packet = LinkEventPacket(ev);
   if (packet.size() < kPkgHeadSize) return nullptr;
   return static_cast<int32_t>(LoadU32(packet.data())) < 0 ? nullptr : packet.data();
 }
 
 // The body as far as the packet holds it.
-QuoteBytes BodyOf(const stuLinkEvent* ev, const uint8_t* packet) {
+QuoteBytes BodyOf(const stuLinkEvent& ev, const uint8_t* packet) {
   const size_t stated = LoadU32(packet);
   const size_t present = LinkEventPacket(ev).size() - kPkgHeadSize;
   return {packet + kPkgHeadSize, stated < present ? stated : present};
@@ -36,7 +36,7 @@ constexpr int kRefreshIds[] = {80006, 80008, 80010, 80022, 80034, 80039, 80041};
 
 }  // namespace
 
-void CSpotEventSink::StampLinkTick(const stuLinkEvent* ev) {
+void CSpotEventSink::StampLinkTick(const stuLinkEvent& ev) {
   const E_LinkEventKind kind = LinkEventKind(ev);
   std::lock_guard lock(m_session.m_csTick);
   if (kind == E_LinkEventKind::Close)
@@ -45,13 +45,13 @@ void CSpotEventSink::StampLinkTick(const stuLinkEvent* ev) {
     m_session.m_dwLinkTick = 0;
 }
 
-int CSpotEventSink::PreTradeEvent(stuLinkEvent* ev) {
+int CSpotEventSink::PreTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
   StampLinkTick(ev);
   return 0;
 }
 
-int CSpotEventSink::PreQuoteEvent(stuLinkEvent* ev) {
+int CSpotEventSink::PreQuoteEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
   StampLinkTick(ev);
   const uint8_t* packet = ReadPacket(ev);
@@ -74,7 +74,7 @@ int CSpotEventSink::PreQuoteEvent(stuLinkEvent* ev) {
   }
 }
 
-int CSpotEventSink::OnQuoteEvent(stuLinkEvent* ev) {
+int CSpotEventSink::OnQuoteEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
   const uint8_t* packet = ReadPacket(ev);
   if (packet == nullptr) return 0;
@@ -90,7 +90,7 @@ int CSpotEventSink::OnQuoteEvent(stuLinkEvent* ev) {
   return 0;
 }
 
-int CSpotEventSink::OnTradeEvent(stuLinkEvent* ev) {
+int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
   const std::optional<stuTradeHeadView> frame = ReadTradeHeadView(LinkEventPacket(ev));
   if (!frame || frame->iErrorCode != 0) return 0;

@@ -35,7 +35,7 @@ class ClientCommTest : public DispatcherTest {
     shell.strings["1002"] = "没有获取到服务器列表";
   }
   void Post(uint32_t link, int kind, const std::vector<uint8_t>& packet = {}) {
-    comm.OnNetEvent(NewLinkEvent(kind, packet.empty() ? nullptr : packet.data(), uint32_t(packet.size())), 313, link);
+    comm.OnNetEvent(MakeLinkEvent(kind, packet.data(), packet.size()), link);
   }
   bool HasCall(const std::string& call) {
     const auto calls = port->Calls();
@@ -170,7 +170,7 @@ namespace {
 class CountingSink : public CPassingEventHandler {
  public:
   std::atomic<int> seen{0};
-  int PreQuoteEvent(stuLinkEvent*) override { return ++seen, 0; }
+  int PreQuoteEvent(const stuLinkEvent&) override { return ++seen, 0; }
 };
 }  // namespace
 
@@ -181,12 +181,12 @@ TEST_F(DispatcherTest, TheEventSinkMayChangeWhileEventsArrive) {
   std::thread window([&] {
     for (int i = 0; i < 500; ++i) session.m_eventHandler.Set(i % 3 == 0 ? nullptr : (i % 3 == 1 ? &a : &b));
   });
-  stuLinkEvent ev{};
+  stuLinkEvent ev;
   ev.kind = EClose;
-  for (int i = 0; i < 500; ++i) comm.OnQuoteEvent(&ev);
+  for (int i = 0; i < 500; ++i) comm.OnQuoteEvent(ev);
   window.join();
   session.m_eventHandler.Set(&a);
   const int before = a.seen;
-  comm.OnQuoteEvent(&ev);
+  comm.OnQuoteEvent(ev);
   EXPECT_EQ(a.seen, before + 1);
 }

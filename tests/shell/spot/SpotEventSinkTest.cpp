@@ -62,15 +62,12 @@ struct FakeHost : CSpotSinkHost {
   void SendChartData(int, const uint8_t*, int) override {}
 };
 
-// A link event over a packet that the test keeps alive.
+// A link event of the kind over the packet.
 struct Event {
-  explicit Event(int kind, std::vector<uint8_t> bytes = {}) : packet(std::move(bytes)) {
-    std::memset(&ev, 0, sizeof ev);
+  explicit Event(int kind, std::vector<uint8_t> bytes = {}) {
     ev.kind = kind;
-    ev.data = packet.empty() ? nullptr : reinterpret_cast<char*>(packet.data());
-    ev.length = uint32_t(packet.size());
+    ev.packet = std::move(bytes);
   }
-  std::vector<uint8_t> packet;
   stuLinkEvent ev;
 };
 
@@ -114,15 +111,15 @@ class SpotEventSinkTest : public ::testing::Test {
 
 TEST_F(SpotEventSinkTest, LinkEventsStampTheLinkDownTickAndAClosingWindowTakesThemAll) {
   Event close(EClose), connect(EConnect);
-  EXPECT_EQ(sink.PreTradeEvent(&close.ev), 0);
+  EXPECT_EQ(sink.PreTradeEvent(close.ev), 0);
   EXPECT_NE(session.m_dwLinkTick, 0u);
-  EXPECT_EQ(sink.PreQuoteEvent(&connect.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(connect.ev), 0);
   EXPECT_EQ(session.m_dwLinkTick, 0u);
   host.closing = true;
-  EXPECT_EQ(sink.PreTradeEvent(&close.ev), 1);
-  EXPECT_EQ(sink.PreQuoteEvent(&close.ev), 1);
-  EXPECT_EQ(sink.OnQuoteEvent(&close.ev), 1);
-  EXPECT_EQ(sink.OnTradeEvent(&close.ev), 1);
+  EXPECT_EQ(sink.PreTradeEvent(close.ev), 1);
+  EXPECT_EQ(sink.PreQuoteEvent(close.ev), 1);
+  EXPECT_EQ(sink.OnQuoteEvent(close.ev), 1);
+  EXPECT_EQ(sink.OnTradeEvent(close.ev), 1);
   EXPECT_EQ(session.m_dwLinkTick, 0u);
 }
 
@@ -136,7 +133,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
     Put32(body, 0);
   }
   Event ev(EReadMessage, QuotePacket('2', body));
-  EXPECT_EQ(sink.PreQuoteEvent(&ev.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
   EXPECT_EQ(session.FindCodeInfo("AG01")->uLastRaw, 10170u);
   EXPECT_EQ(host.pending, 1);
   ASSERT_EQ(host.chart.realtime.size(), 1u);
@@ -145,7 +142,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
   EXPECT_EQ(host.chart.realtime[0].time, 1765962000);
 
   session.m_iDispChart = 0;
-  EXPECT_EQ(sink.PreQuoteEvent(&ev.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
   EXPECT_EQ(host.chart.realtime.size(), 1u);
   EXPECT_EQ(host.pending, 2);
 }
@@ -168,13 +165,13 @@ TEST_F(SpotEventSinkTest, BarsOfTheChartsGoodsAndPeriodOnly) {
   const int32_t t = int32_t(std::mktime(&day));
 
   Event other(EReadMessage, bars("CU", 5, {t})), period(EReadMessage, bars("AG01", 15, {t}));
-  sink.PreQuoteEvent(&other.ev);
-  sink.PreQuoteEvent(&period.ev);
+  sink.PreQuoteEvent(other.ev);
+  sink.PreQuoteEvent(period.ev);
   EXPECT_TRUE(host.chart.records.empty());
 
   Event good(EReadMessage, bars("ag01", 5, {t - 300, t}));
   sink.SetTimeShareFlag(true);
-  EXPECT_EQ(sink.PreQuoteEvent(&good.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(good.ev), 0);
   ASSERT_EQ(host.chart.records.size(), 2u);
   EXPECT_EQ(host.chart.records[1].time, t);
   EXPECT_EQ(host.chart.records[1].high, 10100u);
@@ -202,7 +199,7 @@ TEST_F(SpotEventSinkTest, TicksTakeTheDecimalsOfTheChartsGoods) {
   b.push_back(0xEE);  // part of no whole tick
   host.chart.code = "AG01";
   Event ev(EReadMessage, QuotePacket('a', b));
-  sink.PreQuoteEvent(&ev.ev);
+  sink.PreQuoteEvent(ev.ev);
   ASSERT_EQ(host.chart.records.size(), 2u);
   EXPECT_EQ(host.chart.records[1].close, 10160u);
   EXPECT_EQ(host.chart.records[1].decimals, 2);
@@ -214,7 +211,7 @@ TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwar
   host.chart.code = "AG01";
   host.chart.view = 2;
   Event board(EReadMessage, QuotePacket('b', {}));
-  EXPECT_EQ(sink.PreQuoteEvent(&board.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(board.ev), 0);
   EXPECT_TRUE(sink.TimeShareFlag());
   ASSERT_EQ(host.sent.size(), 2u);
   EXPECT_EQ(host.sent[0].size(), 20u);
@@ -222,14 +219,14 @@ TEST_F(SpotEventSinkTest, ABoardSnapshotAsksForTheChartsViewAndRefreshesAfterwar
   EXPECT_EQ(host.sent[1][4], 'a');
   ASSERT_EQ(host.chart.selected.size(), 1u);
   EXPECT_EQ(host.chart.selected[0], (std::pair<std::string, int>{"AG01", 1}));
-  EXPECT_EQ(sink.OnQuoteEvent(&board.ev), 0);
+  EXPECT_EQ(sink.OnQuoteEvent(board.ev), 0);
   EXPECT_EQ(host.refreshQuotes, 1);
   EXPECT_EQ(host.refreshAll, 1);
 
   // A goods the session does not know asks for nothing.
   host.chart.code = "XX";
   host.chart.view = 1;
-  sink.PreQuoteEvent(&board.ev);
+  sink.PreQuoteEvent(board.ev);
   EXPECT_EQ(host.sent.size(), 2u);
 }
 
@@ -240,7 +237,7 @@ TEST_F(SpotEventSinkTest, OrderAnswersRefreshTheWindowOnlyWithoutAnErrorCode) {
   for (const Case& c : cases) {
     host.refreshAll = 0;
     Event ev(EReadMessage, BuildTradeFrame(c.id, 7, nullptr, 0, c.error));
-    EXPECT_EQ(sink.OnTradeEvent(&ev.ev), 0);
+    EXPECT_EQ(sink.OnTradeEvent(ev.ev), 0);
     EXPECT_EQ(host.refreshAll, c.refreshes) << c.id << " " << c.error;
   }
 }
@@ -250,8 +247,8 @@ TEST_F(SpotEventSinkTest, APacketWithANegativeLengthIsIgnored) {
   base::le::Store32(p.data(), 0x80000000u);
   Event ev(EReadMessage, p);
   host.chart.view = 2;
-  EXPECT_EQ(sink.PreQuoteEvent(&ev.ev), 0);
-  EXPECT_EQ(sink.OnQuoteEvent(&ev.ev), 0);
+  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
+  EXPECT_EQ(sink.OnQuoteEvent(ev.ev), 0);
   EXPECT_TRUE(host.sent.empty());
   EXPECT_EQ(host.refreshQuotes, 0);
 }

@@ -69,17 +69,17 @@ class CSpotSinkHost {
   // A ready chart request (type and payload) for the quote link.
   virtual void SendChartData(int type, const uint8_t* payload, int length) = 0;
   // A quote packet of the issue market: 1 when consumed.
-  virtual int IssueQuoteEvent(char type, stuLinkEvent* ev) { return (void)type, (void)ev, 0; }
+  virtual int IssueQuoteEvent(char type, const stuLinkEvent& ev) { return (void)type, (void)ev, 0; }
 };
 
 class CSpotEventSink : public CEventHandlerY {
  public:
   CSpotEventSink(CDataProcess& session, CSpotSinkHost& host) : m_session(session), m_host(host) {}
 
-  int PreQuoteEvent(stuLinkEvent* ev) override;
-  int PreTradeEvent(stuLinkEvent* ev) override;
-  int OnQuoteEvent(stuLinkEvent* ev) override;
-  int OnTradeEvent(stuLinkEvent* ev) override;
+  int PreQuoteEvent(const stuLinkEvent& ev) override;
+  int PreTradeEvent(const stuLinkEvent& ev) override;
+  int OnQuoteEvent(const stuLinkEvent& ev) override;
+  int OnTradeEvent(const stuLinkEvent& ev) override;
   void RequestChart(int period, int wanted, int held) override;
   void OnChartData(int type, const void* data, int len) override;
   void OnChartReady() override {}
@@ -95,7 +95,7 @@ class CSpotEventSink : public CEventHandlerY {
   static int64_t KLineDayStart(int32_t lastTime, const SpotHours& hours);
 
  private:
-  void StampLinkTick(const stuLinkEvent* ev);
+  void StampLinkTick(const stuLinkEvent& ev);
   void OnBoard();
   void OnRealQuotes(const uint8_t* packet, size_t length);
   void OnKData(const uint8_t* body, size_t length);
