@@ -606,12 +606,12 @@ void CFormularDlg::OnParamsWizard() {
   ini.DumpIniFile();
 }
 
-void CFormularDlg::OnRClickTree() {
+void CFormularDlg::OnRClickTree(LPARAM point) {
   CControlBase* tree = m_dlg->GetControl("11001");
   CDuiMenu menu;
   menu.SetParent(tree);
-  CRect window = m_dlg->GetWindowRect(), rc = tree ? tree->GetRect() : CRect{};
-  CPoint at{window.left + rc.left + 40, window.top + rc.top + 60};
+  const CRect window = m_dlg->GetWindowRect();
+  const CPoint at{window.left + int16_t(point & 0xFFFF), window.top + int16_t((point >> 16) & 0xFFFF)};
   if (!menu.LoadXmlFile("zk_menu_formula", m_dlg, at)) return;
   TranslateMenu(&menu, 0);
   menu.ShowWindow(SW_SHOW);
@@ -637,7 +637,7 @@ LRESULT CFormularDlg::OnMessage(UINT, const std::string& name, UINT msg, WPARAM 
   }
   if (name == "11001") {
     if (msg == MSG_BUTTON_SELECT) LoadSelectedFormula();
-    if (msg == MSG_MOUSE_RUP) OnRClickTree();
+    if (msg == MSG_MOUSE_RUP) OnRClickTree(lParam);
     return msg == MSG_BUTTON_SELECT || msg == MSG_MOUSE_RUP ? 1 : 0;
   }
   if (name == "11076" && msg == MSG_COMBO_SELECT) {

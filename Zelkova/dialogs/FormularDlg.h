@@ -56,7 +56,8 @@ class CFormularDlg {
   void OnImportFunction();
   void OnFormulaNote();
   void OnParamsWizard();
-  void OnRClickTree();
+  // The tree's menu where the right button was released (a point of the window).
+  void OnRClickTree(LPARAM point);
   void LoadSelectedFormula();
   bool SelectFormulaByName(const std::string& name);
 

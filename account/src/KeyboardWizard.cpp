@@ -26,6 +26,11 @@ void CDuiKeyboardWizard::SetText(const std::string& text) {
   m_pDlg->SetFocusControl(edit);
 }
 
+void CDuiKeyboardWizard::SetOpener(GoodsOpener opener) {
+  std::lock_guard<std::mutex> lock(m_openerMutex);
+  m_opener = std::move(opener);
+}
+
 void CDuiKeyboardWizard::OnInit() {
   const CRect screen = DuiSystem::GetScreenRect();
   const CRect rc = m_pDlg->GetWindowRect();
@@ -78,7 +83,12 @@ void CDuiKeyboardWizard::OpenRow(int row) {
   auto* grid = dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("KWLst"));
   const std::string code =
       grid != nullptr && row >= 0 && row < grid->GetRowCount() ? grid->GetSubItemText(row, 0) : std::string();
-  if (!code.empty() && m_opener) m_opener(code);
+  GoodsOpener opener;
+  {
+    std::lock_guard<std::mutex> lock(m_openerMutex);
+    opener = m_opener;
+  }
+  if (!code.empty() && opener) opener(code);
   m_pDlg->ShowWindow(SW_HIDE);
 }
 
@@ -120,7 +130,10 @@ CDuiKeyboardWizard* ShowKeyboardWizard(CSlDataStore& store, CDuiKeyboardWizard::
     wizard = new CDuiKeyboardWizard(dlg, store, std::move(opener));
     DuiSystem::AddHandler(dlg, wizard, "", TRUE);
   } else {
+    if (opener) wizard->SetOpener(std::move(opener));
     wizard->Dialog()->ShowWindow(SW_SHOW);
+    // In front again, so the keys that follow go into its edit.
+    DlgRaise(wizard->Dialog(), true);
   }
   wizard->SetText(typed);
   return wizard;

@@ -258,8 +258,9 @@ int CTimeTrendGraph::OnKeyDown(unsigned key, unsigned, unsigned) { return Data()
 
 int CTimeTrendGraph::OnRButtonUp(unsigned, int x, int y, int& kind, int64_t& value) {
   if (!Data() || !m_drawRect.Contains(x, y)) return 0;
+  // Value 1 is what opens the several-days menu of the owner.
   kind = 1;
-  value = 0;
+  value = 1;
   return 1;
 }
 

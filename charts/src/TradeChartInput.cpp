@@ -2,9 +2,12 @@
 // thread. Graphs are asked under the chart lock; the owner after it.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "charts/ChartRequests.h"
 #include "charts/DuiTradeChart.h"
+#include "dui/DlgBase.h"
+#include "dui/DuiSystem.h"
 #include "session/ShellServices.h"
 
 CBaseGTT* CDuiTradeChart::ShownGraph(int view) {
@@ -44,6 +47,7 @@ void CDuiTradeChart::OnKeyDown(unsigned key) {
   bool handled = false;
   bool repaint = false;
   int newView = 0;
+  std::optional<CPoint> pointer;  // where the cursor step put the cross
   {
     std::lock_guard lk(m_lock);
     if (view == 4 || view == 2 || view == 3) {
@@ -89,8 +93,10 @@ void CDuiTradeChart::OnKeyDown(unsigned key) {
         int d = key == kLeft ? -1 : 1;
         if (view == 3) {
           if (m_kline.CursorStep(d)) OlderBarsRequest(calls);
+          if (m_kline.CursorX() >= 0) pointer = CPoint{m_kline.CursorX(), m_kline.CursorY()};
         } else if (view == 2) {
-          m_trend.CursorStep(d);
+          const int x = m_trend.CursorStep(d);
+          if (x >= 0) pointer = CPoint{x, m_trend.CursorY()};
         }
         repaint = true;
       } else if (key == kUp || key == kDown) {
@@ -105,14 +111,36 @@ void CDuiTradeChart::OnKeyDown(unsigned key) {
     }
   }
   CallOwner(calls);
+  // The mouse pointer goes with the cross, so the next move of the mouse
+  // carries on from where the keys left it.
+  if (pointer) {
+    const CPoint at = ToScreen(pointer->x, pointer->y);
+    DuiSystem::SetCursorPos(at.x, at.y);
+  }
   if (newView) SetChartType(newView);
   if (repaint) Invalidate(view != 2 && view != 1);
+}
+
+CPoint CDuiTradeChart::ToScreen(int x, int y) const {
+  const CRect rc = GetRect();
+  CDlgBase* dlg = GetOwnerDialog();
+  const CRect window = dlg != nullptr ? dlg->GetWindowRect() : CRect{};
+  return CPoint{window.left + rc.left + x, window.top + rc.top + y};
+}
+
+bool CDuiTradeChart::GetLastMousePoint(CPoint& screen) const {
+  const int x = m_lastMouseX.load(), y = m_lastMouseY.load();
+  if (x < 0 || y < 0) return false;
+  screen = ToScreen(x, y);
+  return true;
 }
 
 void CDuiTradeChart::OnMouse(const DuiInput& in) {
   std::vector<OwnerCall> calls;
   int view = m_view;
   int x = in.x, y = in.y;
+  m_lastMouseX = x;
+  m_lastMouseY = y;
   bool repaint = false, overlayOnly = false;
   int newView = 0;
   {
@@ -243,10 +271,17 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
 }
 
 void CDuiTradeChart::OnInput(const DuiInput& input) {
-  if (input.kind == DuiInput::Kind::KeyDown) {
-    OnKeyDown(input.key);
-    return;
+  using Kind = DuiInput::Kind;
+  switch (input.kind) {
+    case Kind::KeyDown: OnKeyDown(input.key); break;
+    // Typed characters come as their keys first; the rest (key releases,
+    // the pointer leaving, a right press) asks nothing of the chart.
+    case Kind::MouseMove:
+    case Kind::LButtonDown:
+    case Kind::LButtonUp:
+    case Kind::LButtonDblClk:
+    case Kind::RButtonUp:
+    case Kind::Wheel: OnMouse(input); break;
+    default: break;
   }
-  if (input.kind == DuiInput::Kind::Char) return;
-  OnMouse(input);
 }

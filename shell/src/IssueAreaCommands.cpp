@@ -188,8 +188,13 @@ bool CDuiHandlerMain::ShowChartMenu(int view, int hitArea, int64_t pointer) {
   if (menuName.empty()) return false;
   CDuiMenu menu;
   menu.SetParent(chart);
-  const CRect window = m_pDlg->GetWindowRect(), rc = chart->GetRect();
-  const CPoint at{window.left + rc.left + rc.Width() / 2, window.top + rc.top + rc.Height() / 2};
+  // At the pointer of the click that asked for it; the chart's middle when
+  // no mouse has met the chart yet.
+  CPoint at;
+  if (!SlChartMousePoint(chart, at.x, at.y)) {
+    const CRect window = m_pDlg->GetWindowRect(), rc = chart->GetRect();
+    at = {window.left + rc.left + rc.Width() / 2, window.top + rc.top + rc.Height() / 2};
+  }
   if (!menu.LoadXmlFile(menuName, m_pDlg, at)) return false;
   menu.ShowWindow(SW_SHOW);
   return true;

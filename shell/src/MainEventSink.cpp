@@ -1,13 +1,16 @@
 #include "MainEventSink.h"
 
+#include "account/KeyboardWizard.h"
 #include "base/Gbk.h"
 #include "charts/ChartRequests.h"
+#include "dui/DlgBase.h"
 #include "pages/JyNode3.h"
 #include "pages/JyNode5.h"
 #include "pages/JyOrderNode.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
+#include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "shell/NavMap.h"
 #include "shell/SlChartRequests.h"
@@ -15,6 +18,7 @@
 
 namespace {
 constexpr unsigned kLeftButtonDown = 513, kDoubleClick = 515, kRightButtonUp = 517;
+constexpr unsigned kF10 = 121;
 constexpr int64_t kFullDateTime = 10000000000000;  // yyyymmddHHMMSS numbers are above it
 constexpr int64_t kWatchListId = 1;  // the store's "自选商品" label
 }  // namespace
@@ -38,6 +42,29 @@ void CMainEventSink::OnChartReady() {
 
 void CMainEventSink::OnChartSelect(int64_t labelId) {
   if (m_main.m_pSlStore != nullptr) m_main.m_pSlStore->ShowQuoteLabel(labelId);
+}
+
+int CMainEventSink::OnChartChar(unsigned key, unsigned, unsigned) {
+  CControlBase* control = m_main.GetControl("SLChart");
+  if (control == nullptr || m_main.m_pSlStore == nullptr) return 0;
+  CDlgBase* dlg = control->GetOwnerDialog();
+  const bool focused = dlg != nullptr && dlg->GetFocusControl().get() == control;
+  if (!focused) return 0;
+  if (key == kF10) {
+    if (m_main.CheckMenuWindow()) m_main.PostAction(kActionSymbolPage);
+    return 1;
+  }
+  if (!(key >= '0' && key <= '9') && !(key >= 'A' && key <= 'Z')) return 0;
+  // The chart may go with its window while the search lives on: it is
+  // looked up again when a goods is opened.
+  std::weak_ptr<CControlBase> chart = control->weak_from_this();
+  ShowKeyboardWizard(
+      *m_main.m_pSlStore,
+      [chart](const std::string& code) {
+        if (auto held = chart.lock()) SlChartShowGoods(held.get(), code);
+      },
+      std::string(1, static_cast<char>(key)));
+  return 0;
 }
 
 int CMainEventSink::OnChartMouse(int view, unsigned message, int kind, const void* value) {

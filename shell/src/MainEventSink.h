@@ -17,6 +17,9 @@ class CMainEventSink : public CSpotEventSink {
   void OnChartReady() override;
   void OnChartSelect(int64_t labelId) override;
   int OnChartMouse(int view, unsigned message, int kind, const void* value) override;
+  // A key the issue-market chart leaves to its owner: F10 the goods page, a
+  // letter or digit the keyboard search with that character.
+  int OnChartChar(unsigned key, unsigned repeat, unsigned flags) override;
 
  private:
   // The order-entry page on screen takes a goods clicked in the quote list.

@@ -12,6 +12,7 @@
 #include "base/TickCount.h"
 #include "dialogs/LtDialogOpeners.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/ModalHandler.h"
@@ -321,6 +322,8 @@ LRESULT CDuiHandlerMain::OnDuiMessage(UINT uID, const std::string& strName, UINT
   if (LRESULT r = CDuiHandler::OnDuiMessage(uID, strName, uMsg, wParam, lParam)) return r;
   return RouteMessage(Routes(), *this, stuRouteEvent{uID, strName, uMsg, wParam, lParam});
 }
+
+LRESULT CDuiHandlerMain::OnWindowKey(const stuRouteEvent& ev) { return ev.wParam == DuiKey::Escape ? 1 : 0; }
 
 namespace {
 int PointX(LPARAM p) { return static_cast<int16_t>(static_cast<uint32_t>(p) & 0xFFFF); }

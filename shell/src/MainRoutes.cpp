@@ -81,6 +81,7 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
 
 void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
   out.insert(out.end(), {
+      {ROUTE_PREFIX, "", MSG_KEY_DOWN, &H::OnWindowKey},
       {ROUTE_EXACT, "btn.bid", kClick, &H::OnQuickBid, true},
       {ROUTE_EXACT, "btn.ask", kClick, &H::OnQuickAsk, true},
       {ROUTE_EXACT, "symbol", kCombo, &H::OnSymbolChange},

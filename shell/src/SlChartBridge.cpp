@@ -59,6 +59,19 @@ std::string GetSelectedCode(CControlBase* c) {
   return Chart(c) != nullptr ? Chart(c)->GetSelectedCode() : std::string();
 }
 
+void ShowGoods(CControlBase* c, const std::string& code) {
+  if (auto* chart = Chart(c)) chart->ShowGoods(code);
+}
+
+bool GetLastMousePoint(CControlBase* c, int& x, int& y) {
+  CPoint at;
+  auto* chart = Chart(c);
+  if (chart == nullptr || !chart->GetLastMousePoint(at)) return false;
+  x = at.x;
+  y = at.y;
+  return true;
+}
+
 std::string AdjacentCode(CControlBase* c, const std::string& code, int direction) {
   auto* chart = Chart(c);
   if (chart == nullptr) return std::string();

@@ -90,5 +90,9 @@ void GetQuoteListTotals(CControlBase* c, double& volume, int64_t& amount, double
 // The goods row of the chart's right panel (a copy); false without one.
 bool GetRightPanelGoods(CControlBase* c, Row& row);
 std::string GetActiveIndexName(CControlBase* c);
+// Opens a goods of the quote list through the chart's owner.
+void ShowGoods(CControlBase* c, const std::string& code);
+// Where the last mouse input met the chart, on the screen; false before any.
+bool GetLastMousePoint(CControlBase* c, int& x, int& y);
 
 }  // namespace sl_chart_bridge

@@ -116,3 +116,7 @@ bool SlChartRightPanelRow(CControlBase* control, stuSlQuoteRow& row) {
 std::string SlChartSelectedCode(CControlBase* control) { return bridge::GetSelectedCode(control); }
 
 std::string SlChartActiveIndex(CControlBase* control) { return bridge::GetActiveIndexName(control); }
+
+void SlChartShowGoods(CControlBase* control, const std::string& code) { bridge::ShowGoods(control, code); }
+
+bool SlChartMousePoint(CControlBase* control, int& x, int& y) { return bridge::GetLastMousePoint(control, x, y); }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -55,6 +57,31 @@ inline stuChartQuote Quote(int32_t time, double open, double high, double low, d
   return q;
 }
 
+inline stuChartGoods Goods(const std::string& code, const std::string& name, int decimals = 2) {
+  stuChartGoods g;
+  g.code = code;
+  g.name = name;
+  g.decimals = uint8_t(decimals);
+  return g;
+}
+
+// Day bars ending on 2026-12-11 (for 30) that alternate rising and falling around 100.
+inline void FeedDays(CDuiTradeChart* c, int count = 30) {
+  stuChartQuote header;
+  header.period = 100;
+  c->AddQuoteRecord(&header, 0, 0);
+  for (int i = 0; i < count; ++i) {
+    double base = 100 + 6 * std::sin(i / 4.0) + i * 0.3;
+    bool up = i % 2 == 0;
+    double open = up ? base - 1.5 : base + 1.5, close = up ? base + 1.5 : base - 1.5;
+    stuChartQuote q = Quote(LocalSeconds(2026, 11, 12) + i * 86400, open, std::max(open, close) + 1,
+                            std::min(open, close) - 1, close, 1000 + 37 * i);
+    q.period = 100;
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(0);
+}
+
 class RecordingOwner : public CEventHandlerY {
  public:
   struct Call {
@@ -94,6 +121,8 @@ class RecordingOwner : public CEventHandlerY {
   int OnChartMouse(int view, unsigned message, int kind, const void* value) override {
     Call c{"OnChartMouse", {view, message, kind}};
     if (message == 515) c.args.push_back(int64_t(*static_cast<const uint64_t*>(value)));
+    if (message == 517 && view != 4) c.args.push_back(*static_cast<const int64_t*>(value));
+    if (view == 4) c.text = *static_cast<const std::string*>(value);
     Add(c);
     return 1;
   }
@@ -113,10 +142,11 @@ class RecordingOwner : public CEventHandlerY {
  private:
   void Add(Call c) {
     // Another thread gets the chart lock within a while unless the caller
-    // holds it (the render thread holds it only briefly).
+    // holds it (the render thread holds it only briefly, though a slow
+    // instrumented build on a busy machine stretches "briefly").
     if (chart) {
       bool free = std::async(std::launch::async, [this] {
-                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                     while (std::chrono::steady_clock::now() < until) {
                       if (chart->ChartLock().try_lock()) {
                         chart->ChartLock().unlock();

@@ -7,14 +7,6 @@
 
 namespace {
 
-stuChartGoods Goods(const std::string& code, const std::string& name) {
-  stuChartGoods g;
-  g.code = code;
-  g.name = name;
-  g.decimals = 2;
-  return g;
-}
-
 // A 218-byte snapshot as the quote link carries it.
 std::vector<uint8_t> Snapshot(const char* code, uint32_t prevClose, uint32_t last, double volume) {
   std::vector<uint8_t> raw(kQuoteDataSize, 0);

@@ -7,31 +7,6 @@
 
 namespace {
 
-stuChartGoods Goods(const std::string& code, const std::string& name, int decimals = 2) {
-  stuChartGoods g;
-  g.code = code;
-  g.name = name;
-  g.decimals = uint8_t(decimals);
-  return g;
-}
-
-// 30 day bars ending on 2026-12-11 that alternate rising and falling around 100.
-void FeedDays(CDuiTradeChart* c, int count = 30) {
-  stuChartQuote header;
-  header.period = 100;
-  c->AddQuoteRecord(&header, 0, 0);
-  for (int i = 0; i < count; ++i) {
-    double base = 100 + 6 * std::sin(i / 4.0) + i * 0.3;
-    bool up = i % 2 == 0;
-    double open = up ? base - 1.5 : base + 1.5, close = up ? base + 1.5 : base - 1.5;
-    stuChartQuote q = Quote(LocalSeconds(2026, 11, 12) + i * 86400, open, std::max(open, close) + 1,
-                            std::min(open, close) - 1, close, 1000 + 37 * i);
-    q.period = 100;
-    c->AddQuoteRecord(&q, 0, 0);
-  }
-  c->RefreshFromTime(0);
-}
-
 bool IsBlack(gfx::Color c) { return c.r < 30 && c.g < 30 && c.b < 30; }
 bool IsRed(gfx::Color c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 bool IsCyan(gfx::Color c) { return c.r < 30 && c.g > 230 && c.b > 230; }

@@ -7,8 +7,21 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "exchange_sim/SimChartData.h"
 #include "exchange_sim/SlQuoteEngine.h"
 #include "exchange_sim/SlTradeAnswers.h"
+
+// A client of the issue market alone, with a fund.
+inline constexpr const char* kIssuerMarket =
+    "[market]\n"
+    "digest = sha1\n"
+    "user.issuer = pw 3105 3\n"
+    "fund = 12345600\n";
+// Twenty issue-market goods, SL0001 to SL0020 (名称 商品1 ...), quoted on one day.
+inline constexpr const char* kTwentyIssueGoods =
+    "[issue]\n"
+    "day = 1700000000\n"
+    "generate = 20 SL\n";
 
 class IssueShellFixture : public ShellFixture {
  protected:
@@ -24,6 +37,12 @@ class IssueShellFixture : public ShellFixture {
     answers = std::make_unique<exsim::SlTradeAnswers>(*sim, *issue, 5000000);
     return issue;
   }
+  // The exchange answers the charts' requests too (bars, time-shares, deals)
+  // in front of the issue market's quotes.
+  void ServeCharts(const exsim::SlQuoteMarket& issue) {
+    charts = std::make_unique<exsim::SimChartData>(*sim, issue, std::vector<exsim::MarketGoods>{},
+                                                   [e = engine.get()](const std::string& r) { return e->Answer(r); });
+  }
   // Logs in to "dlg_main" and waits for its clock. The type-ahead follows
   // typing only in the window the person works in, so it is made the active one.
   CDlgBase* LogInToMain(const std::string& account) {
@@ -36,4 +55,5 @@ class IssueShellFixture : public ShellFixture {
 
   std::unique_ptr<exsim::SlQuoteEngine> engine;
   std::unique_ptr<exsim::SlTradeAnswers> answers;
+  std::unique_ptr<exsim::SimChartData> charts;
 };

@@ -198,5 +198,20 @@ TEST_F(EditorTest, DeletingAFormulaTheCalculatorHoldsLeavesNothingDangling) {
   EXPECT_EQ(face.GetFormulaGridInfo(const_cast<char*>("BOLL")), nullptr);
 }
 
+TEST_F(EditorTest, TheTreesMenuOpensWhereTheRightButtonWasReleased) {
+  CDlgBase* dlg = OpenEditor("MA");
+  ASSERT_NE(dlg, nullptr);
+  dlg->LayoutControls();
+  const CRect tree = dlg->GetControl("11001")->GetRect();
+  const int x = tree.left + 30, y = tree.top + 130;
+  ASSERT_TRUE(driver.RightClickAt(dlg, x, y));
+  CDlgBase* menu = driver.WaitForDialog("zk_menu_formula");
+  ASSERT_NE(menu, nullptr);
+  const CRect window = dlg->GetWindowRect(), at = menu->GetWindowRect();
+  EXPECT_EQ(at.left, window.left + x);
+  EXPECT_EQ(at.top, window.top + y);
+  menu->ShowWindow(SW_HIDE);
+}
+
 }  // namespace
 }  // namespace zdlg

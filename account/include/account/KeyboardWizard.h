@@ -19,6 +19,8 @@ class CDuiKeyboardWizard : public CDuiHandler {
   CDuiKeyboardWizard(CDlgBase* dlg, CSlDataStore& store, GoodsOpener opener);
 
   void SetText(const std::string& text);
+  // What opens a goods from now on (the main window's chart of the moment).
+  void SetOpener(GoodsOpener opener);
   void OnInit() override;
   LRESULT OnDuiMessage(UINT uID, const std::string& name, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT uTimerID, const std::string& strTimerName) override;
@@ -31,7 +33,8 @@ class CDuiKeyboardWizard : public CDuiHandler {
 
   CDlgBase* m_pDlg;
   CSlDataStore& m_store;
-  GoodsOpener m_opener;
+  std::mutex m_openerMutex;
+  GoodsOpener m_opener;  // under m_openerMutex
   std::mutex m_mutex;  // guards m_strLastText: the timer and the window's thread both filter
   std::string m_strLastText;
   UINT m_uTimerId = 0;
@@ -39,6 +42,6 @@ class CDuiKeyboardWizard : public CDuiHandler {
 
 // Shows the wizard (creating it the first time) with the typed character
 // in its edit; an empty text when the key came through the input method.
-// Null when the dialog cannot be created.
+// A given opener replaces the one kept. Null when the dialog cannot be created.
 CDuiKeyboardWizard* ShowKeyboardWizard(CSlDataStore& store, CDuiKeyboardWizard::GoodsOpener opener,
                                        const std::string& typed);

@@ -122,7 +122,11 @@ class CDuiTradeChart : public CDuiPanel {
   void Layout(const CRect& rcParent) override;
   void OnInput(const DuiInput& input) override;
   bool TakesFocus() const override { return true; }
+  // The chart draws its own reactions: the mouse and the keys come to it as they are.
   bool TakesRawInput() const override { return true; }
+  // Where the last mouse input met the chart, on the screen (a context
+  // menu opens there); false before any.
+  bool GetLastMousePoint(CPoint& screen) const;
 
  protected:
   void DrawControl(gfx::Canvas& canvas, const CRect& rc) override;
@@ -142,6 +146,8 @@ class CDuiTradeChart : public CDuiPanel {
   void DealListRequest(std::vector<OwnerCall>& calls);
   void OnKeyDown(unsigned key);
   void OnMouse(const DuiInput& in);
+  // A point of the chart, on the screen.
+  CPoint ToScreen(int x, int y) const;
   void RenderLoop();
   void StopRenderThread();
 
@@ -166,6 +172,7 @@ class CDuiTradeChart : public CDuiPanel {
   std::string m_fontName = "default";
   int m_width = 0, m_height = 0;
   int m_shownRowsInView = 0;  // the quote list's rows in view at the last frame
+  std::atomic<int> m_lastMouseX{-1}, m_lastMouseY{-1};  // the last mouse input's point, the chart's own
   bool m_loaded = false;
 
   CTimeTrendData m_tickData, m_trendData;

@@ -27,6 +27,7 @@ class CTimeTrendGraph : public CBaseGTT, public CBaseDTT {
   int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   // Moves the cursor by one trading minute, wrapping at the ends; the new x.
   int CursorStep(int d);
+  int CursorY() const { return m_cursorY; }
   // x of a point's slot: its minute's offset within the trading sessions.
   float SlotX(uint64_t key, float xStep) const;
 

@@ -258,10 +258,16 @@ void CDlgBase::ShowWindow(int nCmdShow) {
         m_bZoomed = false;
     }
     if (nCmdShow == SW_MINIMIZE) m_bIconic = true;
+    if (shown) m_bNoActivate = nCmdShow == SW_SHOWNOACTIVATE;
     if (nCmdShow == SW_MAXIMIZE || nCmdShow == SW_SHOWNORMAL) m_bIconic = false;
     if (shown) m_nZOrder = DuiInternal::NextZOrder();
   }
   DuiInternal::NotifyShown(this, shown);
+}
+
+bool CDlgBase::IsShownWithoutActivation() const {
+  std::lock_guard lk(m_mutex);
+  return m_bNoActivate;
 }
 
 bool CDlgBase::IsWindowVisible() const {

@@ -59,7 +59,7 @@ class CNotifyMsgTask : public DuiVision::IBaseTask {
     // A passing notice rises in the bottom right corner of the screen.
     dlg->MoveWindow(screen.right - w, screen.bottom - h, w, h);
     dlg->SetTopMost(true);
-    dlg->ShowWindow(SW_SHOW);
+    dlg->ShowWindow(SW_SHOWNOACTIVATE);
     if (auto* s = Sys()) s->timers->After(m_delay, [dlg] { DuiSystem::RemoveDialog(dlg); });
     return 1;
   }

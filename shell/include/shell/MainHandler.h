@@ -377,6 +377,9 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnCustomGoodsMenu(const stuRouteEvent& ev);
   LRESULT OnIndicatorMenu(const stuRouteEvent& ev);
 
+  // A key no control of the window took: Escape is the window's own and
+  // does nothing, so the window closes only through its close button's question.
+  LRESULT OnWindowKey(const stuRouteEvent& ev);
   LRESULT OnMenuLogin(const stuRouteEvent& ev);
   LRESULT OnToggleBottom(const stuRouteEvent& ev);
   LRESULT OnToggleRight(const stuRouteEvent& ev);

@@ -19,3 +19,7 @@ bool SlChartRightPanelRow(CControlBase* control, stuSlQuoteRow& row);
 std::string SlChartSelectedCode(CControlBase* control);
 // The name of the indicator the chart marks active; "" without one.
 std::string SlChartActiveIndex(CControlBase* control);
+// Opens a goods of the chart's quote list, as a double click on its row does.
+void SlChartShowGoods(CControlBase* control, const std::string& code);
+// Where the last mouse input met the chart, on the screen; false before any.
+bool SlChartMousePoint(CControlBase* control, int& x, int& y);

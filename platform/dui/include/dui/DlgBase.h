@@ -62,6 +62,8 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   bool IsIconic() const;
   void SetTopMost(bool bTopMost);
   bool IsTopMost() const;
+  // Shown by SW_SHOWNOACTIVATE (a passing notice): it does not take the keyboard.
+  bool IsShownWithoutActivation() const;
   void MoveWindow(int x, int y, int width, int height);
   void CenterWindow();
   CRect GetWindowRect() const;
@@ -147,6 +149,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CRect m_rcWindow{0, 0, 400, 300};
   bool m_bVisible = false;
   bool m_bZoomed = false;
+  bool m_bNoActivate = false;
   bool m_bIconic = false;
   bool m_bTopMost = false;
   bool m_bEndPending = false;

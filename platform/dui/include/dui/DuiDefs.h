@@ -43,6 +43,7 @@ constexpr UINT MB_ICONINFORMATION = 0x40;
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWNOACTIVATE = 4;  // shown, and the keyboard stays where it is
 constexpr int SW_MAXIMIZE = 3;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOW = 5;

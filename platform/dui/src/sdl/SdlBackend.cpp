@@ -332,6 +332,7 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     if (it != windows.end() && it->second->shown) {
       SDL_HideWindow(it->second->win);
       it->second->shown = false;
+      PassKeyboardFocus(it->second->win);
       std::lock_guard lk(mutex);
       onScreen[r.key] = false;
     }
@@ -372,10 +373,15 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     }
     SDL_ShowWindow(w.win);
     SDL_RaiseWindow(w.win);
-    // A window that opens takes the keyboard, as a desktop gives it a new
-    // dialog; a popup leaves it where it is (its keys come through its owner).
-    if (!dlg->IsPopup()) TakeKeyboard(w.win);
     w.shown = true;
+    // A window that opens takes the keyboard, as a desktop gives it a new
+    // dialog; a popup leaves it where it is (its keys come through its owner),
+    // and so does a passing notice (the person goes on typing where they were).
+    if (dlg->IsPopup()) return;
+    if (!dlg->IsShownWithoutActivation())
+      GiveKeyboard(w.win);
+    else if (keyboardHolder != nullptr && keyboardHolder != w.win)
+      TakeKeyboard(keyboardHolder);
   }
 }
 
@@ -384,12 +390,40 @@ void CSdlBackend::Impl::Destroy(CDlgBase* key) {
   auto it = windows.find(key);
   if (it == windows.end()) return;
   Window& w = *it->second;
+  SDL_Window* win = w.win;
   if (w.texture) SDL_DestroyTexture(w.texture);
   if (w.renderer) SDL_DestroyRenderer(w.renderer);
-  if (w.win) SDL_DestroyWindow(w.win);
   windows.erase(it);
+  if (win) {
+    PassKeyboardFocus(win);
+    SDL_DestroyWindow(win);
+  }
   std::lock_guard lk(mutex);
   onScreen.erase(key);
+}
+
+void CSdlBackend::Impl::GiveKeyboard(SDL_Window* win) {
+  SDL_ON_PLATFORM_THREAD();
+  if (keyboardHolder == win) return;
+  keyboardHolder = win;
+  TakeKeyboard(win);
+}
+
+void CSdlBackend::Impl::PassKeyboardFocus(SDL_Window* leaving) {
+  SDL_ON_PLATFORM_THREAD();
+  if (keyboardHolder != leaving) return;
+  keyboardHolder = nullptr;
+  Window* next = nullptr;
+  uint64_t z = 0;
+  for (auto& [key, w] : windows) {
+    auto d = w->dlg.lock();
+    if (d && w->shown && w->win != leaving && !d->IsPopup() && !d->IsShownWithoutActivation() &&
+        d->GetZOrder() >= z) {
+      z = d->GetZOrder();
+      next = w.get();
+    }
+  }
+  if (next != nullptr) GiveKeyboard(next->win);
 }
 
 void CSdlBackend::Impl::SweepGone() {

@@ -99,6 +99,14 @@ struct CSdlBackend::Impl {
   void TakeRequests();
   void Apply(const Request& r);
   void Destroy(CDlgBase* key);
+  // Where the keyboard goes, as a desktop's window manager gives it (without
+  // one nobody would): to a window as it shows, to the window pressed in, back
+  // to the topmost window left when the window holding it goes, and never to
+  // a popup or a passing notice. The holder is the window it was given to last; the
+  // display's own focus events arrive later.
+  void GiveKeyboard(SDL_Window* win);
+  void PassKeyboardFocus(SDL_Window* leaving);
+  SDL_Window* keyboardHolder = nullptr;
   void SweepGone();
   void PaintDirty();
   void Paint(Window& w, CDlgBase& dlg);

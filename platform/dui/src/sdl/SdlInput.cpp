@@ -62,7 +62,10 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
   if (!w) return;
   switch (ev.event) {
     case SDL_WINDOWEVENT_CLOSE: CloseAsButton(*dlg); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: DuiSystem::SetActiveWindow(dlg.get()); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      DuiSystem::SetActiveWindow(dlg.get());
+      if (!dlg->IsShownWithoutActivation()) keyboardHolder = w->win;
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (DuiSystem::GetActiveWindow() == dlg.get()) DuiSystem::SetActiveWindow(nullptr);
       if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
@@ -117,7 +120,9 @@ void CSdlBackend::Impl::CloseAsButton(CDlgBase& dlg) {
 
 void CSdlBackend::Impl::OnButton(const SDL_MouseButtonEvent& ev) {
   std::shared_ptr<CDlgBase> dlg;
-  if (!Find(ev.windowID, dlg)) return;
+  Window* w = Find(ev.windowID, dlg);
+  if (!w) return;
+  if (ev.state == SDL_PRESSED && !dlg->IsPopup()) GiveKeyboard(w->win);
   if (auto child = ModalChildOf(dlg.get())) {
     auto it = windows.find(child.get());
     if (it != windows.end()) SDL_RaiseWindow(it->second->win);
