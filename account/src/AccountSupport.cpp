@@ -1,6 +1,6 @@
 #include "account/AccountSupport.h"
 
-#include "TradeFrame.h"
+#include "account/AmountText.h"
 #include "base/CriticalSection.h"
 #include "base/Gbk.h"
 #include "dui/ControlBase.h"
@@ -8,8 +8,6 @@
 #include "dui/DuiComboBox.h"
 #include "dui/DuiHandler.h"
 #include "dui/DuiSystem.h"
-#include "link/LinkEvent.h"
-#include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/Digests.h"
 
@@ -53,6 +51,11 @@ std::string ComboText(const CDuiHandler& h, const std::string& name) {
 
 void SetComboValueOf(const CDuiHandler& h, const std::string& name, const std::string& value) {
   if (auto* combo = dynamic_cast<CDuiComboBox*>(h.GetControl(name))) combo->SetComboValue(value);
+}
+
+void ShowCapitalAmount(const CDuiHandler& h) {
+  if (HasControl(h, "金额") && HasControl(h, "大写"))
+    SetControlText(h, "大写", FormatCapitalAmount(ControlText(h, "金额")));
 }
 
 void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights, bool selectFirst) {
@@ -130,10 +133,7 @@ int ShowAccountNames(const CDuiHandler& h, CDataProcess& session) {
   return rights;
 }
 
-int64_t RequestUserId(CDataProcess& session) {
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  return ParseTradeUserId(session.m_strUserId);
-}
+int64_t RequestUserId(CDataProcess& session) { return session.StoreUserId(); }
 
 std::string FundPasswordDigest(const std::string& password) {
   char out[41] = {};
@@ -141,31 +141,6 @@ std::string FundPasswordDigest(const std::string& password) {
   return out;
 }
 
-namespace {
-void SendTradeFrame(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body) {
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, RequestUserId(session), body);
-  if (session.m_pComm != nullptr && !frame.empty()) session.m_pComm->SendData(E_LinkId_Trade, frame);
-}
-}  // namespace
-
-bool SendAccountRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body, bool stampTick) {
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    if (session.m_iTradeLinkDown != 0) return false;
-  }
-  SendTradeFrame(session, msgId, body);
-  if (stampTick) session.StampTradeTick();
-  return true;
-}
-
-void SendRegistrationRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body) {
-  SendTradeFrame(session, msgId, body);
-}
-
 void ShowAccountBox(const std::string& text, CDlgBase* parent) {
   DuiSystem::MessageBox(parent, text, "", MB_ICONINFORMATION);
-}
-
-void ShowLinkDownBox(CDlgBase* parent) {
-  ShowAccountBox("与交易服务器的连接已断开，申请未发出。请等连接恢复后再提交!", parent);
 }

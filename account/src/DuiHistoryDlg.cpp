@@ -1,35 +1,29 @@
 #include "account/DuiHistoryDlg.h"
 
-#include "account/AccountSupport.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <optional>
 
-#include "TradeFrame.h"
+#include "account/AccountSupport.h"
 #include "account/SaveFileDlg.h"
-#include "base/Gbk.h"
 #include "dialogs/HistoryPeriod.h"
 #include "dialogs/ListingForms.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/CodeInfo.h"
 #include "session/DataProcess.h"
 #include "session/LtCodeTexts.h"
 #include "session/LtDataStore.h"
-#include "session/LtHistoryQueries.h"
 #include "session/PriceFunctions.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
-constexpr int kQueries[] = {50001, 50003, 50005};
 const char* const kGrids[] = {"gridctrl_closeorder", "gridctrl_funds", "gridctrl_moneyinout"};
 const char* const kTotals = "合计：";
 constexpr Color kColumnText = Color::Argb(0xF8, 0xC8, 0xC8, 0xC8);
@@ -163,22 +157,25 @@ int CDuiHistoryDlg::SendQuery() {
   if (std::chrono::sys_days{*startDate} > std::chrono::sys_days{*endDate})
     return Refuse("开始日期必须小于等于结束日期.");
   CDataProcess& session = m_pStore->Session();
-  proto::OutGetHisReq request;
+  stuHistoryQuery query;
   bool linkDown;
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
     linkDown = session.m_iTradeLinkDown != 0;
-    request.set_iuid(ParseTradeUserId(session.m_strUserId));
   }
   // A query the link cannot carry is not sent: the person is told and the
   // dialog stays open to ask again.
   if (linkDown) {
-    ShowLinkDownBox(m_pDlg);
+    TellUnsent(E_SendResult::LinkDown, m_pDlg);
     return 1;
   }
-  request.set_szstarttradingday(FormatDate(*startDate));
-  request.set_szendtradingday(FormatDate(*endDate));
-  SendStoreTradeRequest(session, kQueries[m_iTab >= 0 && m_iTab < 2 ? m_iTab : 2], &request, true);
+  query.iUid = session.StoreUserId();
+  query.szStartTradingDay = FormatDate(*startDate);
+  query.szEndTradingDay = FormatDate(*endDate);
+  const E_HistoryKind kind = m_iTab == 0   ? HISTORY_ORDERS
+                             : m_iTab == 1 ? HISTORY_FUND_FLOW
+                                           : HISTORY_IN_OUT;
+  TellUnsent(CAccountRequests(session).QueryHistory(kind, query), m_pDlg);
   return 1;
 }
 

@@ -7,14 +7,11 @@
 #include "account/SaveFileDlg.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
-#include "session/LtHistoryQueries.h"
 #include "session/PriceFunctions.h"
-#include "TradeFrame.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -113,14 +110,12 @@ int CDuiPrintDorderDlg::SaveAsPicture() {
     return 1;
   }
   CDataProcess& session = m_pStore->Session();
-  proto::SLOutPrintDeliveryReq request;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    request.set_iuid(ParseTradeUserId(session.m_strUserId));
-    request.set_ioperatorid(ParseTradeUserId(session.m_strUserId));
-  }
-  request.set_ideliveryid(m_iDeliveryId);
-  request.set_eoperatortype(proto::E_OpType_Pc);
-  SendStoreTradeRequest(session, 200081, &request, true);
+  stuSlDeliveryBill bill;
+  bill.iUid = bill.iOperatorId = session.StoreUserId();
+  bill.iDeliveryID = m_iDeliveryId;
+  bill.eOperatorType = kOperatorPc;
+  const E_SendResult sent = CAccountRequests(session).PrintDelivery(bill);
+  // The picture is saved; the exchange did not hear of the print, so it may be tried again.
+  if (!TellUnsent(sent, m_pDlg)) Enable("Print", true);
   return 1;
 }

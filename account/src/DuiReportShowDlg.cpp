@@ -2,23 +2,19 @@
 
 #include <ctime>
 
-#include "TradeFrame.h"
 #include "account/AccountSupport.h"
 #include "account/DuiHistoryDlg.h"
 #include "account/DuiReportControls.h"
 #include "account/ExcelExport.h"
 #include "account/SaveFileDlg.h"
-#include "base/Gbk.h"
 #include "dialogs/HistoryPeriod.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
-#include "session/LtHistoryQueries.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -111,19 +107,19 @@ int CDuiReportShowDlg::GetShowTerm() const {
 
 int CDuiReportShowDlg::SendQuery() {
   CDataProcess& session = m_pStore->Session();
-  proto::OutGetHisReportReq request;
+  stuReportQuery query;
   std::string account;
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    request.set_iuid(ParseTradeUserId(session.m_strUserId));
     account = session.m_strAccount;
   }
+  query.iUid = session.StoreUserId();
   // As typed: the exchange judges the dates.
   const std::string begin = Text("BgTm"), end = Text("EdTm");
-  request.set_szbegindate(base::Utf8ToGbk(begin));
-  request.set_szenddate(base::Utf8ToGbk(end));
+  query.szBeginDate = begin;
+  query.szEndDate = end;
   const int bits = GetShowTerm();
-  request.set_ishowterm(bits);
+  query.iShowTerm = bits;
   // Everything about the query is in place before it leaves: its answer may
   // come on the trade link before this returns.
   {
@@ -140,7 +136,11 @@ int CDuiReportShowDlg::SendQuery() {
   ShowQueryHeader();
   m_bAwaiting = true;
   if (UINT id = m_uWaitTimer.exchange(DuiSystem::AddTimer(kAnswerWaitMs))) DuiSystem::RemoveTimer(id);
-  SendStoreTradeRequest(session, 50013, &request, true);
+  if (!TellUnsent(CAccountRequests(session).QueryReport(query), m_pDlg)) {
+    // Nothing went out, so no answer is awaited.
+    m_bAwaiting = false;
+    if (UINT id = m_uWaitTimer.exchange(0)) DuiSystem::RemoveTimer(id);
+  }
   return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "TradeMsgId.h"
 #include "account/AccountSupport.h"
 #include "account/AmountText.h"
 #include "account/SkinWndMessage.h"
@@ -10,10 +9,9 @@
 #include "base/Gbk.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 constexpr UINT kBankQueryLockMs = 120000;
@@ -21,21 +19,24 @@ const char* const kWideBank = "110,205,360,233";
 const char* const kNarrowBank = "110,205,260,233";
 const char* const kWideAmount = "110,245,360,273";
 const char* const kNarrowAmount = "110,245,260,273";
-
-int ApplyId(int market) {
-  return market == 1 ? E_Msg_Lt_InOutFundsApply_Req : market == 2 ? E_Msg_Sl_InOutFundsApply_Req : E_Msg_InOutFundsApply_Req;
-}
-int AllowId(int market) {
-  return market == 1 ? E_Msg_Lt_AllowFunds_Req : market == 2 ? E_Msg_Sl_AllowFunds_Req : E_Msg_AllowFunds_Req;
-}
 }  // namespace
 
 CDuiMoneyInOutDlg::CDuiMoneyInOutDlg(CDataProcess* session)
     : m_pSession(session != nullptr ? session : CDataProcess::GetInstance()) {}
 
 CDuiMoneyInOutDlg::~CDuiMoneyInOutDlg() {
-  m_poll.Stop();
+  m_pSession->m_allowFundsSignal.ClearFor(&m_post);
   if (m_uQueryTimer != 0) DuiSystem::RemoveTimer(m_uQueryTimer);
+}
+
+void CDuiMoneyInOutDlg::SetDialog(CDlgBase* dlg) {
+  m_pDlg = dlg;
+  m_post.SetDialog(dlg);
+}
+
+void CDuiMoneyInOutDlg::Close() {
+  m_pSession->m_allowFundsSignal.ClearFor(&m_post);
+  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }
 
 void CDuiMoneyInOutDlg::OnInit() {
@@ -53,22 +54,16 @@ void CDuiMoneyInOutDlg::OnInit() {
   }
   if (auto* amount = GetControl("金额")) amount->SetAttribute("maxchar", "10");
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
-  int factor;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    factor = m_pSession->m_iPollSlices;
-  }
-  CDlgBase* dlg = m_pDlg;
-  m_poll.Start([this] { PollPass(); },
-               [dlg] {
-                 if (dlg != nullptr) dlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
-               },
-               factor);
+  // The allowed amount is posted here when it comes; the capital figures
+  // follow the typing.
+  m_pSession->m_allowFundsSignal.Set(&m_post, [this] { TakeAllowedAmount(); });
+  ShowCapitalAmount(*this);
+  TakeAllowedAmount();
   if (out) {
     ResetAllowedAmount();
     // Unanswered while the link is down: the amount stays at 0.00 and the
     // application says why when the person submits.
-    SendAccountRequest(*m_pSession, AllowId(ChosenMarket(*this)), nullptr, false);
+    CAccountRequests(*m_pSession).QueryAllowedFunds(ChosenMarket(*this));
   }
 }
 
@@ -80,7 +75,7 @@ LRESULT CDuiMoneyInOutDlg::OnDuiMessage(UINT, const std::string& strName, UINT u
       return 1;
     }
     if (strName == "btn.close") {
-      m_poll.RequestClose();
+      Close();
       return 1;
     }
     if (strName == "FM") {
@@ -91,6 +86,10 @@ LRESULT CDuiMoneyInOutDlg::OnDuiMessage(UINT, const std::string& strName, UINT u
       SendSmsCode();
       return 1;
     }
+  }
+  if (uMsg == MSG_EDIT_CHANGE && strName == "金额") {
+    ShowCapitalAmount(*this);
+    return 1;
   }
   if (uMsg == MSG_COMBO_SELECT) {
     if (strName == "bankname") {
@@ -167,9 +166,7 @@ void CDuiMoneyInOutDlg::ResetAllowedAmount() {
   ShowAllowedAmount();
 }
 
-void CDuiMoneyInOutDlg::PollPass() {
-  if (HasControl(*this, "金额") && HasControl(*this, "大写"))
-    SetControlText(*this, "大写", FormatCapitalAmount(ControlText(*this, "金额")));
+void CDuiMoneyInOutDlg::TakeAllowedAmount() {
   bool arrived;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
@@ -180,38 +177,35 @@ void CDuiMoneyInOutDlg::PollPass() {
 }
 
 void CDuiMoneyInOutDlg::SendApply() {
-  proto::OutInOutFundsApplyReq apply;
+  stuFundsApply apply;
   const int64_t uid = RequestUserId(*m_pSession);
-  apply.set_iuid(uid);
-  apply.set_iapplyuid(uid);
-  apply.set_einoutfundstype(m_iDirection == FUNDS_DIRECTION_OUT ? proto::E_InOut_Funds_Type_Out
-                                                                : proto::E_InOut_Funds_Type_In);
+  apply.iUid = uid;
+  apply.iApplyUid = uid;
+  apply.eInOutFundsType = m_iDirection == FUNDS_DIRECTION_OUT ? kFundsOut : kFundsIn;
   if (HasControl(*this, "金额")) {
     const stuAmount amount = ParseAmount(ControlText(*this, "金额"));
     if (amount.eCheck != E_AmountCheck::Ok) {
       ShowAccountBox(AmountRefusal(amount.eCheck, false));
       return;
     }
-    apply.set_iamount(amount.iHundredths);
+    apply.iAmount = amount.iHundredths;
   }
-  if (HasControl(*this, "资金密码")) apply.set_szmoneypwd(FundPasswordDigest(ControlText(*this, "资金密码")));
-  if (HasControl(*this, "备注")) apply.set_szremark(base::Utf8ToGbk(ControlText(*this, "备注")));
+  if (HasControl(*this, "资金密码"))
+    apply.szMoneyPwd = FundPasswordDigest(ControlText(*this, "资金密码"));
+  if (HasControl(*this, "备注")) apply.szRemark = ControlText(*this, "备注");
   const int market = ChosenMarket(*this);
   const char code = FindChannelByName(nullptr);
-  apply.set_echannel(static_cast<proto::E_Channel>(code));
+  apply.eChannel = code;
   if (code == kSmsChannel && m_iDirection == FUNDS_DIRECTION_IN) {
     const std::string sms = ControlText(*this, "短信验证");
     if (sms.empty()) {
       ShowAccountBox("请输入短信验证码!");
       return;
     }
-    apply.set_szauthcode(base::Utf8ToGbk(sms));
+    apply.szAuthcode = sms;
   }
-  if (!SendAccountRequest(*m_pSession, ApplyId(market), &apply, true)) {
-    ShowLinkDownBox();
-    return;
-  }
-  m_poll.RequestClose();
+  if (!TellUnsent(CAccountRequests(*m_pSession).SendApply(market, apply), m_pDlg)) return;
+  Close();
 }
 
 void CDuiMoneyInOutDlg::SendAllowQuery() {
@@ -225,7 +219,7 @@ void CDuiMoneyInOutDlg::SendAllowQuery() {
   if (m_iDirection != FUNDS_DIRECTION_OUT) return;
   ResetAllowedAmount();
   if (HasControl(*this, "Combox_Market") && ComboText(*this, "Combox_Market").empty()) return;
-  if (!SendAccountRequest(*m_pSession, AllowId(market), nullptr, false)) ShowLinkDownBox();
+  TellUnsent(CAccountRequests(*m_pSession).QueryAllowedFunds(market), m_pDlg);
 }
 
 void CDuiMoneyInOutDlg::OnBankChanged() {
@@ -239,15 +233,10 @@ void CDuiMoneyInOutDlg::SendBankQuery() {
   const int market = ChosenMarket(*this);
   const char code = FindChannelByName(nullptr);
   if ((market == 0 || market == 2) && IsBankQueryChannel(code)) {
-    proto::OutQueryZXBankFundsReq query;
-    query.set_iuid(RequestUserId(*m_pSession));
-    query.set_szsignno("");
-    query.set_echannel(static_cast<proto::E_Channel>(code));
-    if (!SendAccountRequest(*m_pSession, market == 2 ? E_Msg_Sl_ZXBankFunds_Req : E_Msg_ZXBankFunds_Req, &query,
-                            false)) {
-      ShowLinkDownBox();
+    if (!TellUnsent(CAccountRequests(*m_pSession)
+                        .QueryBankFunds(market, {RequestUserId(*m_pSession), code}),
+                    m_pDlg))
       return;
-    }
   }
   if (HasControl(*this, "FM")) {
     DisableControl(*this, "FM", true);
@@ -257,21 +246,18 @@ void CDuiMoneyInOutDlg::SendBankQuery() {
 }
 
 void CDuiMoneyInOutDlg::SendSmsCode() {
-  proto::OutShortMessageReq request;
-  request.set_iuid(RequestUserId(*m_pSession));
-  request.set_echannel(static_cast<proto::E_Channel>(FindChannelByName(nullptr)));
-  request.set_szsignno("");
-  request.set_einoutfundstype(m_iDirection == FUNDS_DIRECTION_OUT ? proto::E_InOut_Funds_Type_Out
-                                                                  : proto::E_InOut_Funds_Type_In);
+  stuSmsCodeRequest request;
+  request.iUid = RequestUserId(*m_pSession);
+  request.eChannel = FindChannelByName(nullptr);
+  request.eInOutFundsType = m_iDirection == FUNDS_DIRECTION_OUT ? kFundsOut : kFundsIn;
   if (HasControl(*this, "金额")) {
     const stuAmount amount = ParseAmount(ControlText(*this, "金额"));
     if (amount.eCheck != E_AmountCheck::Ok) {
       ShowAccountBox(AmountRefusal(amount.eCheck, true));
       return;
     }
-    request.set_iamount(amount.iHundredths);
+    request.iAmount = amount.iHundredths;
   }
   if (HasControl(*this, "Combox_Market") && ComboText(*this, "Combox_Market").empty()) return;
-  const int id = ChosenMarket(*this) == 2 ? E_Msg_Sl_ShortMessage_Req : E_Msg_ShortMessage_Req;
-  if (!SendAccountRequest(*m_pSession, id, &request, false)) ShowLinkDownBox();
+  TellUnsent(CAccountRequests(*m_pSession).SendSmsCode(ChosenMarket(*this), request), m_pDlg);
 }

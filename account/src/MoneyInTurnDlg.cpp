@@ -12,15 +12,15 @@
 CDuiMoneyInTurnDlg::CDuiMoneyInTurnDlg(CDataProcess* session)
     : m_pSession(session != nullptr ? session : CDataProcess::GetInstance()) {}
 
-CDuiMoneyInTurnDlg::~CDuiMoneyInTurnDlg() { m_poll.Stop(); }
+CDuiMoneyInTurnDlg::~CDuiMoneyInTurnDlg() { m_pSession->m_allowFundsSignal.ClearFor(&m_post); }
+
+void CDuiMoneyInTurnDlg::SetDialog(CDlgBase* dlg) {
+  m_pDlg = dlg;
+  m_post.SetDialog(dlg);
+}
 
 void CDuiMoneyInTurnDlg::OnInit() {
   const int rights = ShowAccountNames(*this, *m_pSession);
-  int factor;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    factor = m_pSession->m_iPollSlices;
-  }
   if (HasControl(*this, "Combox_MarketOut") && HasControl(*this, "Combox_MarketIn")) {
     // Each list shows its own market only: out of listing, into spot.
     FillMarketCombo(*this, "Combox_MarketOut", rights, false);
@@ -29,28 +29,30 @@ void CDuiMoneyInTurnDlg::OnInit() {
     SetComboValueOf(*this, "Combox_MarketOut", "1");
   }
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
-  CDlgBase* dlg = m_pDlg;
-  m_poll.Start([this] { PollPass(); },
-               [dlg] {
-                 if (dlg != nullptr) dlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
-               },
-               factor);
+  // The allowed amount is posted here when it comes; the capital figures
+  // follow the typing.
+  m_pSession->m_allowFundsSignal.Set(&m_post, [this] { TakeAllowedAmount(); });
+  ShowCapitalAmount(*this);
+  TakeAllowedAmount();
 }
 
 LRESULT CDuiMoneyInTurnDlg::OnDuiMessage(UINT, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (strName == "skin.wnd") return OnSkinWndMessage(wParam, uMsg, lParam);
+  if (uMsg == MSG_EDIT_CHANGE && strName == "金额") {
+    ShowCapitalAmount(*this);
+    return 1;
+  }
   if (uMsg != MSG_BUTTON_UP) return 0;
   if (strName == "ok") return 1;
   if (strName == "btn.close") {
-    m_poll.RequestClose();
+    m_pSession->m_allowFundsSignal.ClearFor(&m_post);
+    if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
     return 1;
   }
   return 0;
 }
 
-void CDuiMoneyInTurnDlg::PollPass() {
-  if (HasControl(*this, "金额") && HasControl(*this, "大写"))
-    SetControlText(*this, "大写", FormatCapitalAmount(ControlText(*this, "金额")));
+void CDuiMoneyInTurnDlg::TakeAllowedAmount() {
   int64_t amount = 0;
   bool arrived;
   {

@@ -1,14 +1,11 @@
 #include "account/SigningDlg.h"
 
-#include "TradeMsgId.h"
 #include "account/AccountSupport.h"
 #include "account/SkinWndMessage.h"
-#include "base/Gbk.h"
 #include "dui/DlgBase.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 CDuiSigningDlg::CDuiSigningDlg(CDataProcess* session)
     : m_pSession(session != nullptr ? session : CDataProcess::GetInstance()) {}
@@ -69,46 +66,38 @@ void CDuiSigningDlg::OnBankChanged() {
 }
 
 void CDuiSigningDlg::SendApply() {
-  proto::OutInOutFundsApplyReq apply;
+  stuFundsApply apply;
   const int64_t uid = RequestUserId(*m_pSession);
-  apply.set_iuid(uid);
-  apply.set_einoutfundstype(m_iMode == SIGNING_MODE_SIGN ? proto::E_InOut_Funds_Type_Contract
-                                                         : proto::E_InOut_Funds_Type_Stop_contract);
-  apply.set_iamount(0);
+  apply.iUid = uid;
+  apply.eInOutFundsType = m_iMode == SIGNING_MODE_SIGN ? kFundsContract : kFundsStopContract;
+  apply.iAmount = 0;
   const int market = ChosenMarket(*this);
   const char code = FindChannelByName();
-  apply.set_echannel(static_cast<proto::E_Channel>(code));
-  if (HasControl(*this, "银行账号")) apply.set_szbankaccount(base::Utf8ToGbk(ControlText(*this, "银行账号")));
-  if (HasControl(*this, "证件号码")) apply.set_szidcode(base::Utf8ToGbk(ControlText(*this, "证件号码")));
-  apply.set_iapplyuid(uid);
-  if (HasControl(*this, "资金密码")) apply.set_szmoneypwd(FundPasswordDigest(ControlText(*this, "资金密码")));
-  if (HasControl(*this, "备注")) apply.set_szremark(base::Utf8ToGbk(ControlText(*this, "备注")));
+  apply.eChannel = code;
+  if (HasControl(*this, "银行账号")) apply.szBankAccount = ControlText(*this, "银行账号");
+  if (HasControl(*this, "证件号码")) apply.szIdCode = ControlText(*this, "证件号码");
+  apply.iApplyUid = uid;
+  if (HasControl(*this, "资金密码"))
+    apply.szMoneyPwd = FundPasswordDigest(ControlText(*this, "资金密码"));
+  if (HasControl(*this, "备注")) apply.szRemark = ControlText(*this, "备注");
   if (m_iMode == SIGNING_MODE_SIGN && code == kSmsChannel) {
     const std::string sms = ControlText(*this, "短信验证");
     if (sms.empty()) {
       ShowAccountBox("请输入短信验证码!");
       return;
     }
-    apply.set_szauthcode(base::Utf8ToGbk(sms));
+    apply.szAuthcode = sms;
   }
-  const int id = market == 1 ? E_Msg_Lt_InOutFundsApply_Req
-                             : market == 2 ? E_Msg_Sl_InOutFundsApply_Req : E_Msg_InOutFundsApply_Req;
-  if (!SendAccountRequest(*m_pSession, id, &apply, true)) {
-    ShowLinkDownBox();
-    return;
-  }
+  if (!TellUnsent(CAccountRequests(*m_pSession).SendApply(market, apply), m_pDlg)) return;
   if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }
 
 void CDuiSigningDlg::SendSmsCode() {
-  proto::OutShortMessageReq request;
-  request.set_iuid(RequestUserId(*m_pSession));
-  request.set_echannel(static_cast<proto::E_Channel>(FindChannelByName()));
-  request.set_szsignno("");
-  request.set_einoutfundstype(m_iMode == SIGNING_MODE_SIGN ? proto::E_InOut_Funds_Type_Contract
-                                                           : proto::E_InOut_Funds_Type_Stop_contract);
-  request.set_iamount(0);
+  stuSmsCodeRequest request;
+  request.iUid = RequestUserId(*m_pSession);
+  request.eChannel = FindChannelByName();
+  request.eInOutFundsType = m_iMode == SIGNING_MODE_SIGN ? kFundsContract : kFundsStopContract;
+  request.iAmount = 0;
   if (HasControl(*this, "Combox_Market") && ComboText(*this, "Combox_Market").empty()) return;
-  const int id = ChosenMarket(*this) == 2 ? E_Msg_Sl_ShortMessage_Req : E_Msg_ShortMessage_Req;
-  if (!SendAccountRequest(*m_pSession, id, &request, false)) ShowLinkDownBox();
+  TellUnsent(CAccountRequests(*m_pSession).SendSmsCode(ChosenMarket(*this), request), m_pDlg);
 }

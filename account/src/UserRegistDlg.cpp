@@ -12,11 +12,9 @@
 #include "dui/DuiPicture.h"
 #include "dui/DuiSystem.h"
 #include "dui/OpenFileDialog.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -197,8 +195,10 @@ int CDuiUserRegistDlg::CheckStep3() {
 }
 
 void CDuiUserRegistDlg::RequestRegisterData() {
-  CRegistrationDesk::SendRegisterMessage(*m_pSession, Trimmed(DlgText(m_pDlg, "edtS1L1")),
-                                         Trimmed(DlgText(m_pDlg, "edtS1R3")), Trimmed(DlgText(m_pDlg, "edtS1L3")));
+  const E_SendResult sent = CRegistrationDesk::SendRegisterMessage(
+      *m_pSession, Trimmed(DlgText(m_pDlg, "edtS1L1")), Trimmed(DlgText(m_pDlg, "edtS1R3")),
+      Trimmed(DlgText(m_pDlg, "edtS1L3")));
+  TellUnsent(sent, m_pDlg);
 }
 
 void CDuiUserRegistDlg::OnRegisterMessage(const stuRegisterInfo& info) {
@@ -281,7 +281,8 @@ void CDuiUserRegistDlg::OnProvinceChanged() {
 
 void CDuiUserRegistDlg::OnCityChanged() {
   ClearCombo(m_pDlg, "combS35");
-  CRegistrationDesk::SendBranchBank(*m_pSession, CheckBranchReply());
+  const E_SendResult sent = CRegistrationDesk::SendBranchBank(*m_pSession, CheckBranchReply());
+  TellUnsent(sent, m_pDlg);
 }
 
 void CDuiUserRegistDlg::ApplyBranchBanks(const std::map<std::string, std::string>& branches) {
@@ -357,47 +358,50 @@ std::string CDuiUserRegistDlg::Answers(int question) const {
 }
 
 void CDuiUserRegistDlg::SendRegisterUser() {
-  proto::OutRegisterUserReq req;
-  auto gbk = [this](const char* control) { return base::Utf8ToGbk(DlgText(m_pDlg, control)); };
-  auto set = [this, &gbk](const char* control, auto setter) {
-    if (DlgHas(m_pDlg, control)) setter(gbk(control));
+  stuUserRegistration req;
+  // A control missing from the layout leaves its field unset.
+  auto text = [this](const char* control) -> std::optional<std::string> {
+    if (!DlgHas(m_pDlg, control)) return std::nullopt;
+    return DlgText(m_pDlg, control);
   };
-  set("edtS1L1", [&](std::string v) { req.set_ssagent(std::move(v)); });
-  set("edtS1L2", [&](std::string v) { req.set_ssusername(std::move(v)); });
-  set("edtS1L3", [&](std::string v) { req.set_ssmobile(std::move(v)); });
-  if (DlgHas(m_pDlg, "combS1R2")) req.set_iidtype(std::atoi(DlgComboValue(m_pDlg, "combS1R2").c_str()));
-  set("edtS1R3", [&](std::string v) { req.set_ssidcode(std::move(v)); });
+  req.ssAgent = text("edtS1L1");
+  req.ssUserName = text("edtS1L2");
+  req.ssMobile = text("edtS1L3");
+  if (DlgHas(m_pDlg, "combS1R2"))
+    req.iIdType = std::atoi(DlgComboValue(m_pDlg, "combS1R2").c_str());
+  req.ssIdCode = text("edtS1R3");
   if (DlgChecked(m_pDlg, "rbtS1R1"))
-    req.set_isex('1');
+    req.iSex = '1';
   else if (DlgChecked(m_pDlg, "rbtS1R2"))
-    req.set_isex('2');
-  set("edtS1R4", [&](std::string v) { req.set_szemail(std::move(v)); });
-  set("edtS1L5", [&](std::string v) { req.set_szpostcode(std::move(v)); });
-  set("edtS1L4", [&](std::string v) { req.set_szaddress(std::move(v)); });
-  for (int q = 0; q < static_cast<int>(std::size(kQuestions)); ++q) req.add_answers(Answers(q));
+    req.iSex = '2';
+  req.szEmail = text("edtS1R4");
+  req.szPostcode = text("edtS1L5");
+  req.szAddress = text("edtS1L4");
+  for (int q = 0; q < static_cast<int>(std::size(kQuestions)); ++q)
+    req.answers.push_back(Answers(q));
   auto channel = m_info.channels.find(DlgText(m_pDlg, "combS31"));
   if (channel != m_info.channels.end()) {
-    if (proto::E_Channel_IsValid(channel->second.eChannel))
-      req.set_echannel(static_cast<proto::E_Channel>(channel->second.eChannel));
+    req.eChannel = channel->second.eChannel;
     const std::string bankName = DlgText(m_pDlg, "combS32");
     auto bank = channel->second.banks.find(bankName);
     if (bank != channel->second.banks.end()) {
-      req.set_ssbankscode(base::Utf8ToGbk(bank->second));
-      req.set_szbank(base::Utf8ToGbk(bank->first));
+      req.ssBanksCode = bank->second;
+      req.szBank = bank->first;
     }
   }
-  set("combS33", [&](std::string v) { req.set_szbankprovince(std::move(v)); });
-  set("combS34", [&](std::string v) { req.set_szbankcityname(std::move(v)); });
-  set("combS35", [&](std::string v) { req.set_szbankdeposit(std::move(v)); });
-  set("edtS36", [&](std::string v) { req.set_szbankaccount(std::move(v)); });
-  set("edtS37", [&](std::string v) { req.set_szbankaccountname(std::move(v)); });
+  req.szBankprovince = text("combS33");
+  req.szBankcityname = text("combS34");
+  req.szBankdeposit = text("combS35");
+  req.szBankAccount = text("edtS36");
+  req.szBankaccountname = text("edtS37");
   const std::string accountType = DlgComboValue(m_pDlg, "combS38");
-  if (!accountType.empty()) req.set_ibankdeposittype(std::atoi(accountType.c_str()));
-  req.set_ssavatar(m_info.strPhotoH);
-  req.set_ssidfrontimage(m_info.strPhotoW);
-  req.set_ssidreverseimage(m_info.strPhotoR);
-  req.set_ssbankfrontimage(m_info.strPhotoC);
-  CRegistrationDesk::SendRegisterUser(*m_pSession, req);
+  if (!accountType.empty()) req.iBankdeposittype = std::atoi(accountType.c_str());
+  req.ssAvatar = m_info.strPhotoH;
+  req.ssIdfrontimage = m_info.strPhotoW;
+  req.ssIdreverseimage = m_info.strPhotoR;
+  req.ssBankfrontimage = m_info.strPhotoC;
+  const E_SendResult sent = CRegistrationDesk::SendRegisterUser(*m_pSession, req);
+  TellUnsent(sent, m_pDlg);
 }
 
 bool ShowUserRegistDlg(CClientComm& comm, CDuiUserRegistDlg::PhotoChooser chooser) {

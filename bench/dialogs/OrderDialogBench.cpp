@@ -5,9 +5,12 @@
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "SharedPki.h"
@@ -20,9 +23,9 @@
 #include "exchange_sim/ExchangeSim.h"
 #include "exchange_sim/SimMarket.h"
 #include "exchange_sim/SimPki.h"
+#include "link/LinkEvent.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
-#include "link/LinkEvent.h"
 #include "session/LinkNetPort.h"
 #include "session/LoginProgress.h"
 #include "skin/EmbeddedSkin.h"
@@ -115,11 +118,44 @@ LoggedIn& Session() {
   return *s;
 }
 
+// Looks without pausing between looks (the driver's waits sleep 2 ms, which
+// would hide the figure measured here); gives up after 20 s.
+// The market order dialog opened on a thread of its own, as the main
+// window's worker opens it; Close clicks a button that ends it and waits.
+class COpenDialog {
+ public:
+  explicit COpenDialog(LoggedIn& s) : m_s(s) {
+    m_opener = std::thread([this] {
+      OpenOrderDlg("AG", "0", &m_s.session);
+      m_done = true;
+    });
+    m_s.driver.WaitFor([this] {
+      dlg = m_s.driver.FindDialog("dlg_order");
+      return dlg != nullptr && dlg->IsInModalLoop() && dlg->IsTopMost();
+    });
+  }
+  void Close(const char* button) {
+    m_s.driver.Click(dlg, button);
+    m_s.driver.WaitFor([this] { return m_done.load(); });
+    m_opener.join();
+  }
+  CDlgBase* dlg = nullptr;
+
+ private:
+  LoggedIn& m_s;
+  std::atomic<bool> m_done{false};
+  std::thread m_opener;
+};
+
 bool ResultShown(CDuiDriver& driver, CDlgBase* dlg) {
-  return driver.WaitFor([&] {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < give_up) {
     CControlBase* area = driver.FindControl(dlg, "divTS");
-    return area != nullptr && area->IsShownOnScreen() && !driver.GetControlTitle(dlg, "结果").empty();
-  });
+    if (area != nullptr && area->IsShownOnScreen() && !driver.GetControlTitle(dlg, "结果").empty())
+      return true;
+    std::this_thread::yield();
+  }
+  return false;
 }
 
 // Accepted orders: each dialog is opened (not timed), one click sends, and
@@ -130,23 +166,12 @@ void BM_ClickToAcceptedOrderShown(benchmark::State& state) {
   s.market->SetOrderError(0);
   for (auto _ : state) {
     state.PauseTiming();
-    std::atomic<bool> done{false};
-    std::thread opener([&] {
-      OpenOrderDlg("AG", "0", &s.session);
-      done = true;
-    });
-    CDlgBase* dlg = nullptr;
-    s.driver.WaitFor([&] {
-      dlg = s.driver.FindDialog("dlg_order");
-      return dlg != nullptr && dlg->IsInModalLoop() && dlg->IsTopMost();
-    });
+    COpenDialog open(s);
     state.ResumeTiming();
-    s.driver.Click(dlg, "btn.ask");
-    const bool shown = ResultShown(s.driver, dlg);
+    s.driver.Click(open.dlg, "btn.ask");
+    const bool shown = ResultShown(s.driver, open.dlg);
     state.PauseTiming();
-    s.driver.Click(dlg, "btn.ok");
-    s.driver.WaitFor([&] { return done.load(); });
-    opener.join();
+    open.Close("btn.ok");
     if (!shown) return state.SkipWithError("no result shown");
     state.ResumeTiming();
   }
@@ -158,16 +183,8 @@ void BM_ClickToRefusalShown(benchmark::State& state) {
   LoggedIn& s = Session();
   if (!s.ok) return state.SkipWithError("no log-in");
   s.market->SetOrderError(-3014);
-  std::atomic<bool> done{false};
-  std::thread opener([&] {
-    OpenOrderDlg("AG", "0", &s.session);
-    done = true;
-  });
-  CDlgBase* dlg = nullptr;
-  s.driver.WaitFor([&] {
-    dlg = s.driver.FindDialog("dlg_order");
-    return dlg != nullptr && dlg->IsInModalLoop() && dlg->IsTopMost();
-  });
+  COpenDialog open(s);
+  CDlgBase* dlg = open.dlg;
   for (auto _ : state) {
     s.driver.Click(dlg, "btn.bid");
     const bool shown = ResultShown(s.driver, dlg);
@@ -180,13 +197,44 @@ void BM_ClickToRefusalShown(benchmark::State& state) {
     if (!shown) state.SkipWithError("no result shown");
     state.ResumeTiming();
   }
-  s.driver.Click(dlg, "btn.close");
-  s.driver.WaitFor([&] { return done.load(); });
-  opener.join();
+  open.Close("btn.close");
   s.market->SetOrderError(0);
+}
+
+// The voluntary context switches of each thread of the process, by thread id.
+std::map<std::string, long> ThreadWakes() {
+  std::map<std::string, long> wakes;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        wakes[task.path().filename()] = std::atol(line.c_str() + 24);
+  }
+  return wakes;
+}
+
+// An order dialog left open for a second with nothing happening: the threads
+// of the process that woke at least ten times in it (a poll wakes 40 times).
+void BM_IdleOrderDialogPeriodicThreads(benchmark::State& state) {
+  LoggedIn& s = Session();
+  if (!s.ok) return state.SkipWithError("no log-in");
+  COpenDialog open(s);
+  int periodic = 0;
+  for (auto _ : state) {
+    const std::map<std::string, long> before = ThreadWakes();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    periodic = 0;
+    for (const auto& [thread, wakes] : ThreadWakes()) {
+      auto it = before.find(thread);
+      if (it != before.end() && wakes - it->second >= 10) ++periodic;
+    }
+  }
+  state.counters["periodic_threads"] = periodic;
+  open.Close("btn.close");
 }
 
 }  // namespace
 
+BENCHMARK(BM_IdleOrderDialogPeriodicThreads)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ClickToAcceptedOrderShown)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_ClickToRefusalShown)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();

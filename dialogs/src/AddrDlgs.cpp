@@ -1,22 +1,14 @@
 #include "dialogs/AddrDlgs.h"
 
-#include "TradeFrame.h"
-#include "base/Gbk.h"
 #include "dialogs/ListingForms.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct_lt.pb.h"
 #include "session/DataProcess.h"
+#include "session/IdText.h"
 #include "session/LtAreaCommands.h"
 #include "session/LtDataStore.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kNewAddressReq = 100025;
-constexpr int kModifyAddressReq = 100027;
-constexpr int kDeleteAddressReq = 100029;
-}  // namespace
+#include "session/commands/LtRequests.h"
+#include "toolkit/UnsentBox.h"
 
 void CDuiAddrManageDlg::OnInit() {
   m_pStore->FillAddressList();
@@ -64,7 +56,7 @@ void CDuiAddrManageDlg::SetDefaultAddress(const std::string& name) {
     return;
   CDataProcess& session = m_pStore->Session();
   std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  session.m_iDefAddrId = ParseTradeUserId(*id);
+  session.m_iDefAddrId = ParseIdText(*id);
 }
 
 void CDuiAddrManageDlg::DeleteAddress(const std::string& name) {
@@ -73,14 +65,15 @@ void CDuiAddrManageDlg::DeleteAddress(const std::string& name) {
   if (DuiSystem::MessageBox(nullptr, "确认要删除选中的联系地址吗？", "删除提示", MB_YESNO, 370,
                             200) != IDYES)
     return;
-  proto::LTOutDeleteAddressReq request;
-  request.set_iuserid(ListingSenderId(SessionSender(*m_pStore)));
-  request.mutable_ltaddress()->set_iid(ParseTradeUserId(*id));
-  m_pStore->SendTradeRequest(kDeleteAddressReq, &request);
+  stuLtAddressTicket address;
+  address.iUserID = ListingSenderId(SessionSender(*m_pStore));
+  address.iID = ParseIdText(*id);
+  const E_SendResult sent = CLtRequests(*m_pStore).DeleteAddress(address);
+  TellUnsent(sent, m_pDlg);
 }
 
 void CDuiAddAddrDlg::OnInit() {
-  if (const auto address = m_pStore->FindAddress(ParseTradeUserId(m_strId), false)) {
+  if (const auto address = m_pStore->FindAddress(ParseIdText(m_strId), false)) {
     SetText("Addr_LXR", address->szContactPerson);
     SetText("Addr_DH", address->szTel);
     SetText("Addr_YB", address->szZipCode);
@@ -105,9 +98,8 @@ LRESULT CDuiAddAddrDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT 
 }
 
 int CDuiAddAddrDlg::SubmitAddress() {
-  proto::LTOutNewAddressReq request;
-  request.set_iuserid(ListingSenderId(SessionSender(*m_pStore)));
-  proto::LTAddress* address = request.mutable_ltaddress();
+  stuLtAddressTicket address;
+  address.iUserID = ListingSenderId(SessionSender(*m_pStore));
   // Every field the layout has must be filled; an empty one sends nothing.
   const char* fields[] = {"Addr_LXR", "Addr_DH", "Addr_YB", "Addr_DZ"};
   std::string texts[4];
@@ -116,13 +108,13 @@ int CDuiAddAddrDlg::SubmitAddress() {
     texts[i] = Text(fields[i]);
     if (texts[i].empty()) return 0;
   }
-  if (HasControl(fields[0])) address->set_szcontactperson(base::Utf8ToGbk(texts[0]));
-  if (HasControl(fields[1])) address->set_sztel(base::Utf8ToGbk(texts[1]));
-  if (HasControl(fields[2])) address->set_szzipcode(base::Utf8ToGbk(texts[2]));
-  if (HasControl(fields[3])) address->set_szaddress(base::Utf8ToGbk(texts[3]));
-  const int64_t id = ParseTradeUserId(m_strId);
-  address->set_iid(id);
-  m_pStore->SendTradeRequest(id != 0 ? kModifyAddressReq : kNewAddressReq, &request);
+  if (HasControl(fields[0])) address.szContactPerson = texts[0];
+  if (HasControl(fields[1])) address.szTel = texts[1];
+  if (HasControl(fields[2])) address.szZipCode = texts[2];
+  if (HasControl(fields[3])) address.szAddress = texts[3];
+  address.iID = ParseIdText(m_strId);
+  const E_SendResult sent = CLtRequests(*m_pStore).SubmitAddress(address);
+  if (!TellUnsent(sent, m_pDlg)) return 0;
   Close();
   return 1;
 }

@@ -3,15 +3,8 @@
 #include <cstdlib>
 
 #include "dui/DlgBase.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kChangeOrderReq = 80007;
-}
 
 void CChangeDlgBase::SetRow(const stuChangeRow& row) {
   m_row = row;
@@ -48,7 +41,7 @@ void CChangeDlgBase::InitChange(const std::string& detailName, const std::string
   // the answers to other dialogs' requests.
   TakeSerial();
   if (known)
-    StartPolling(1);
+    StartFollowing();
   else if (m_pDlg != nullptr)
     m_pDlg->PostMessage(kEndDialog, 2);
 }
@@ -75,7 +68,6 @@ void CChangeDlgBase::ShowResultView(bool back, const std::string& text) {
 
 void CChangeDlgBase::OnChange() {
   Enable("btn.change", false);
-  MarkSent();
   std::string sellText;
   int decimals;
   {
@@ -84,20 +76,20 @@ void CChangeDlgBase::OnChange() {
     decimals = m_goods.iMinDecimal;
   }
   const int64_t userId = UserId();
-  proto::OutNewOrderReq request;
-  request.set_iuid(userId);
-  request.set_szgoodscode(base::Utf8ToGbk(m_strCode));
+  stuOrderTicket ticket;
+  ticket.iUid = userId;
+  ticket.szGoodsCode = m_strCode;
   // The exchange finds the position or order by its number, whatever its direction.
-  request.set_edirection(proto::E_Order_Sell);
-  request.set_etradetype(proto::E_TradeType_Open);
-  request.set_iclientprice(ParsePriceTicks(sellText, decimals));
-  request.set_iordersn(std::strtoll(m_row.orderNo.c_str(), nullptr, 10));
-  request.set_islprice(ParsePriceTicks(Text("止损价"), decimals));
-  request.set_itpprice(ParsePriceTicks(Text("止盈价"), decimals));
-  request.set_efillpollcy(proto::E_FillPollcy_All_Or_Null);
-  request.set_evalidtype(proto::E_ValidateType_Forever);
-  request.set_eoperatortype(proto::E_OpType_Pc);
-  request.set_ioperatorid(userId);
-  FillChange(request);
-  SendRequest(kChangeOrderReq, request);
+  ticket.eDirection = kOrderSell;
+  ticket.eTradeType = kTradeOpen;
+  ticket.iClientPrice = ParsePriceTicks(sellText, decimals);
+  ticket.iOrdersn = std::strtoll(m_row.orderNo.c_str(), nullptr, 10);
+  ticket.iSlPrice = ParsePriceTicks(Text("止损价"), decimals);
+  ticket.iTpPrice = ParsePriceTicks(Text("止盈价"), decimals);
+  ticket.eFillPollcy = kFillAllOrNone;
+  ticket.eValidType = kValidForever;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = userId;
+  FillChange(ticket);
+  SendTicket(E_OrderSend::Change, ticket);
 }

@@ -2,16 +2,14 @@
 
 #include <ctime>
 
-#include "TradeFrame.h"
-#include "qx_tradeserver_out_struct_lt.pb.h"
 #include "session/DataProcess.h"
+#include "session/IdText.h"
 #include "session/LtDataStore.h"
 #include "session/PriceFunctions.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/LtRequests.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
-constexpr int kDeliveryStepReq = 100048;
 
 std::string Plain(double value, int decimals) { return FormatDecimal(false, value, decimals); }
 
@@ -23,7 +21,7 @@ std::string UserIdText(CLtDataStore& store) {
 }  // namespace
 
 stuDeliveryPaymentView DeliveryPaymentView(const stuLtDelivery& d, const std::string& userId) {
-  const bool buyer = ParseTradeUserId(userId) == d.iBuyUid;
+  const bool buyer = ParseIdText(userId) == d.iBuyUid;
   const double bail = buyer ? d.iBuyBail : d.iSellBail;
   const double amount = d.dbDeliveryAmount * d.iDeliveryPrice;
   return stuDeliveryPaymentView{d.szGoodsCode,
@@ -43,11 +41,9 @@ std::optional<stuLtDelivery> CDuiDeliveryStepDlg::Order() const {
 bool CDuiDeliveryStepDlg::SendStep() {
   const std::optional<stuLtDelivery> order = Order();
   if (!order) return false;
-  proto::LTOutDeliveryReq request;
-  request.set_ideliverysn(ParseTradeUserId(m_strNumber));
-  request.set_chdeliverystatus(order->chDeliveryStauts);
-  m_pStore->SendTradeRequest(kDeliveryStepReq, &request);
-  return true;
+  const E_SendResult sent = CLtRequests(*m_pStore).ConfirmStep(
+      stuLtDeliveryStep{ParseIdText(m_strNumber), order->chDeliveryStauts});
+  return TellUnsent(sent, m_pDlg);
 }
 
 void CDuiDeliveryPayment::OnInit() {

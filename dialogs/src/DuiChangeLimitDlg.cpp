@@ -2,15 +2,12 @@
 
 #include <cstdlib>
 
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 CDuiChangeLimitDlg::CDuiChangeLimitDlg(CDataProcess* session) : CChangeDlgBase(session) {}
 
-CDuiChangeLimitDlg::~CDuiChangeLimitDlg() { StopPolling(); }
+CDuiChangeLimitDlg::~CDuiChangeLimitDlg() { StopFollowing(); }
 
 CTaskReceiver*& CDuiChangeLimitDlg::Slot() { return m_pSession->m_pChangeLimitRecv; }
 
@@ -37,13 +34,13 @@ LRESULT CDuiChangeLimitDlg::OnClick(const std::string& name) {
   return StepStops(name) ? 1 : 0;
 }
 
-void CDuiChangeLimitDlg::FillChange(proto::OutNewOrderReq& request) {
+void CDuiChangeLimitDlg::FillChange(stuOrderTicket& ticket) {
   int decimals;
   {
     std::lock_guard<base::CriticalSection> view(m_csView);
     decimals = m_goods.iMinDecimal;
   }
   // The layout has no kind buttons: a change always goes as a stop sell.
-  request.set_eordermode(proto::E_OrderMode_Sell_Stop);
-  request.set_iorderprice(ParsePriceTicks(Text("委托价格"), decimals));
+  ticket.eOrderMode = kModeSellStop;
+  ticket.iOrderPrice = ParsePriceTicks(Text("委托价格"), decimals);
 }

@@ -15,7 +15,7 @@ std::string WithoutOperators(std::string text) {
 
 CDuiChangeOrderDlg::CDuiChangeOrderDlg(CDataProcess* session) : CChangeDlgBase(session) {}
 
-CDuiChangeOrderDlg::~CDuiChangeOrderDlg() { StopPolling(); }
+CDuiChangeOrderDlg::~CDuiChangeOrderDlg() { StopFollowing(); }
 
 CTaskReceiver*& CDuiChangeOrderDlg::Slot() { return m_pSession->m_pChangeOrderRecv; }
 

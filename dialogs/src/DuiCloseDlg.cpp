@@ -6,20 +6,12 @@
 #include "dialogs/QuantitySeries.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiComboBox.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kNewOrderReq = 80005;
-constexpr int kProxyNewOrderReq = 80038;
-}  // namespace
-
 CDuiCloseDlg::CDuiCloseDlg(CDataProcess* session) : COrderDlgBase(session) {}
 
-CDuiCloseDlg::~CDuiCloseDlg() { StopPolling(); }
+CDuiCloseDlg::~CDuiCloseDlg() { StopFollowing(); }
 
 CTaskReceiver*& CDuiCloseDlg::Slot() { return m_pSession->m_pCloseRecv; }
 
@@ -66,7 +58,7 @@ void CDuiCloseDlg::OnInit() {
   Show("order", true);
   Show("result", false);
   TakeSerial();
-  StartPolling(5);
+  StartFollowing();
 }
 
 void CDuiCloseDlg::ShowPrices() { ShowPriceTexts(false); }
@@ -125,20 +117,20 @@ void CDuiCloseDlg::SendOrder() {
   m_strQuantity = quantityText;
   const int64_t userId = UserId();
 
-  proto::OutNewOrderReq request;
-  request.set_iuid(type == "1" ? userId : memberId);
-  request.set_szgoodscode(base::Utf8ToGbk(m_strCode));
-  request.set_etradetype(proto::E_TradeType_Close);
-  request.set_iclientprice(ParsePriceTicks(priceText, decimals));
-  request.set_iordersn(std::strtoll(m_strOrderNo.c_str(), nullptr, 10));
-  TakeDeviation(request);
-  request.set_dborderamount(std::strtod(quantityText.c_str(), nullptr));
+  stuOrderTicket ticket;
+  ticket.iUid = type == "1" ? userId : memberId;
+  ticket.szGoodsCode = m_strCode;
+  ticket.eTradeType = kTradeClose;
+  ticket.iClientPrice = ParsePriceTicks(priceText, decimals);
+  ticket.iOrdersn = std::strtoll(m_strOrderNo.c_str(), nullptr, 10);
+  TakeDeviation(ticket);
+  ticket.dbOrderAmount = std::strtod(quantityText.c_str(), nullptr);
   const double reverse = Control("Order_FSJC") != nullptr && Control("Order_FSJC")->GetVisible()
                              ? std::strtod(Text("Order_FSJC").c_str(), nullptr)
                              : 0;
-  if (reverse > 1e-8) request.set_dbbackhandamount(reverse);
-  request.set_eoperatortype(proto::E_OpType_Pc);
-  request.set_ioperatorid(type == "1" && typeD == "0" ? memberId : userId);
+  if (reverse > 1e-8) ticket.dbBackhandAmount = reverse;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = type == "1" && typeD == "0" ? memberId : userId;
 
   const bool confirmed = ConfirmSend([&] {
     const auto line = [this](const std::string& key, const std::string& value) {
@@ -149,6 +141,5 @@ void CDuiCloseDlg::SendOrder() {
   });
   if (!confirmed) return;
   Enable("closebtn", false);
-  MarkSent();
-  SendRequest(type == "1" ? kNewOrderReq : kProxyNewOrderReq, request);
+  SendTicket(type == "1" ? E_OrderSend::Place : E_OrderSend::PlaceForClient, ticket);
 }

@@ -6,20 +6,16 @@
 
 #include "dialogs/OrderMath.h"
 #include "dui/DuiComboBox.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-constexpr int kNewOrderReq = 80005;
 const char* const kKinds[] = {"radio_button_1", "radio_button_2", "radio_button_3", "radio_button_4"};
 }  // namespace
 
 CDuiLimitDlg::CDuiLimitDlg(CDataProcess* session) : COrderDlgBase(session) {}
 
-CDuiLimitDlg::~CDuiLimitDlg() { StopPolling(); }
+CDuiLimitDlg::~CDuiLimitDlg() { StopFollowing(); }
 
 CTaskReceiver*& CDuiLimitDlg::Slot() { return m_pSession->m_pLimitRecv; }
 
@@ -46,7 +42,7 @@ void CDuiLimitDlg::OnInit() {
     RefreshPrompts();
   }
   TakeSerial();
-  StartPolling(5);
+  StartFollowing();
 }
 
 void CDuiLimitDlg::ShowMaxQuantity(const std::string& code) {
@@ -109,7 +105,7 @@ LRESULT CDuiLimitDlg::OnOtherMessage(const std::string& name, UINT uMsg) {
   return 0;
 }
 
-void CDuiLimitDlg::OnPollPass() {
+void CDuiLimitDlg::ShowMargin() {
   if (!m_bHaveGoods) return;
   const double q = Control("comboboxnum") != nullptr ? std::strtod(Text("comboboxnum").c_str(), nullptr) : 0;
   const double price = std::strtod(Text("委托价格").c_str(), nullptr);
@@ -140,7 +136,6 @@ void CDuiLimitDlg::ShowResultView(bool back, const std::string& text) {
 
 void CDuiLimitDlg::OnSubmit() {
   Enable("okbtn", false);
-  MarkSent();
   SendOrder();
 }
 
@@ -155,23 +150,24 @@ void CDuiLimitDlg::SendOrder() {
   const int d = goods.iMinDecimal;
   const int64_t userId = UserId();
   const bool buy = Checked("radio_button_1") || Checked("radio_button_3");
-  proto::OutNewOrderReq request;
-  request.set_iuid(userId);
-  request.set_szgoodscode(base::Utf8ToGbk(code));
-  request.set_etradetype(proto::E_TradeType_Open);
-  request.set_edirection(buy ? proto::E_Order_Buy : proto::E_Order_Sell);
-  request.set_iclientprice(ParsePriceTicks(buy ? goods.strBuy : goods.strSell, d));
-  request.set_eordermode(Checked("radio_button_1")   ? proto::E_OrderMode_Buy_Limit
-                         : Checked("radio_button_2") ? proto::E_OrderMode_Sell_Limit
-                         : Checked("radio_button_3") ? proto::E_OrderMode_Buy_Stop
-                                                     : proto::E_OrderMode_Sell_Stop);
-  if (Control("委托价格") != nullptr) request.set_iorderprice(ParsePriceTicks(Text("委托价格"), d));
-  if (Control("止损价") != nullptr) request.set_islprice(ParsePriceTicks(Text("止损价"), d));
-  if (Control("止盈价") != nullptr) request.set_itpprice(ParsePriceTicks(Text("止盈价"), d));
-  if (Control("comboboxnum") != nullptr) request.set_dborderamount(std::strtod(Text("comboboxnum").c_str(), nullptr));
-  request.set_efillpollcy(proto::E_FillPollcy_All_Or_Null);
-  request.set_evalidtype(proto::E_ValidateType_Forever);
-  request.set_eoperatortype(proto::E_OpType_Pc);
-  request.set_ioperatorid(userId);
-  SendRequest(kNewOrderReq, request);
+  stuOrderTicket ticket;
+  ticket.iUid = userId;
+  ticket.szGoodsCode = code;
+  ticket.eTradeType = kTradeOpen;
+  ticket.eDirection = buy ? kOrderBuy : kOrderSell;
+  ticket.iClientPrice = ParsePriceTicks(buy ? goods.strBuy : goods.strSell, d);
+  ticket.eOrderMode = Checked("radio_button_1")   ? kModeBuyLimit
+                      : Checked("radio_button_2") ? kModeSellLimit
+                      : Checked("radio_button_3") ? kModeBuyStop
+                                                  : kModeSellStop;
+  if (Control("委托价格") != nullptr) ticket.iOrderPrice = ParsePriceTicks(Text("委托价格"), d);
+  if (Control("止损价") != nullptr) ticket.iSlPrice = ParsePriceTicks(Text("止损价"), d);
+  if (Control("止盈价") != nullptr) ticket.iTpPrice = ParsePriceTicks(Text("止盈价"), d);
+  if (Control("comboboxnum") != nullptr)
+    ticket.dbOrderAmount = std::strtod(Text("comboboxnum").c_str(), nullptr);
+  ticket.eFillPollcy = kFillAllOrNone;
+  ticket.eValidType = kValidForever;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = userId;
+  SendTicket(E_OrderSend::Place, ticket);
 }

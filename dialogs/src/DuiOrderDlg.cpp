@@ -6,16 +6,10 @@
 
 #include "dialogs/OrderMath.h"
 #include "dui/DuiComboBox.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-
-constexpr int kNewOrderReq = 80005;
-constexpr int kProxyNewOrderReq = 80038;
 
 std::string Printf(const char* format, double a) {
   char buffer[64];
@@ -29,7 +23,7 @@ void EraseChar(std::string& text, char c) { text.erase(std::remove(text.begin(),
 
 CDuiOrderDlg::CDuiOrderDlg(CDataProcess* session) : COrderDlgBase(session) {}
 
-CDuiOrderDlg::~CDuiOrderDlg() { StopPolling(); }
+CDuiOrderDlg::~CDuiOrderDlg() { StopFollowing(); }
 
 CTaskReceiver*& CDuiOrderDlg::Slot() { return m_pSession->m_pOrderRecv; }
 
@@ -62,7 +56,7 @@ void CDuiOrderDlg::OnInit() {
   Show("divXX", true);
   Show("divTS", false);
   TakeSerial();
-  StartPolling(5);
+  StartFollowing();
 }
 
 LRESULT CDuiOrderDlg::OnClick(const std::string& name) {
@@ -139,7 +133,7 @@ void CDuiOrderDlg::ShowPrices() {
   SetText("text_tpprompt", tpPrompt);
 }
 
-void CDuiOrderDlg::OnPollPass() {
+void CDuiOrderDlg::ShowMargin() {
   if (!m_bHaveGoods || m_goods.strCode.empty()) return;
   const double q = Control("comboboxnum") != nullptr ? std::strtod(Text("comboboxnum").c_str(), nullptr) : 0;
   if (m_goods.cBailType == '2') {
@@ -182,22 +176,24 @@ void CDuiOrderDlg::SendOrder(bool sell) {
   const std::string quantityText = Text("comboboxnum");
   const int64_t userId = UserId();
 
-  proto::OutNewOrderReq request;
-  request.set_iuid(type == "1" ? userId : memberId);
-  request.set_szgoodscode(base::Utf8ToGbk(code));
-  request.set_edirection(sell ? proto::E_Order_Sell : proto::E_Order_Buy);
-  request.set_etradetype(proto::E_TradeType_Open);
-  request.set_eordermode(sell ? proto::E_OrderMode_Sell : proto::E_OrderMode_Buy);
-  request.set_iclientprice(RoundToTicks(d, std::strtod(priceText.c_str(), nullptr)));
-  if (Control("止损价") != nullptr) request.set_islprice(RoundToTicks(d, std::strtod(Text("止损价").c_str(), nullptr)));
-  if (Control("止盈价") != nullptr) request.set_itpprice(RoundToTicks(d, std::strtod(Text("止盈价").c_str(), nullptr)));
+  stuOrderTicket ticket;
+  ticket.iUid = type == "1" ? userId : memberId;
+  ticket.szGoodsCode = code;
+  ticket.eDirection = sell ? kOrderSell : kOrderBuy;
+  ticket.eTradeType = kTradeOpen;
+  ticket.eOrderMode = sell ? kModeSell : kModeBuy;
+  ticket.iClientPrice = RoundToTicks(d, std::strtod(priceText.c_str(), nullptr));
+  if (Control("止损价") != nullptr)
+    ticket.iSlPrice = RoundToTicks(d, std::strtod(Text("止损价").c_str(), nullptr));
+  if (Control("止盈价") != nullptr)
+    ticket.iTpPrice = RoundToTicks(d, std::strtod(Text("止盈价").c_str(), nullptr));
   const double quantity = std::strtod(quantityText.c_str(), nullptr);
-  if (Control("comboboxnum") != nullptr) request.set_dborderamount(quantity);
-  TakeDeviation(request);
-  request.set_efillpollcy(proto::E_FillPollcy_All_Or_Null);
-  request.set_evalidtype(proto::E_ValidateType_Forever);
-  request.set_eoperatortype(proto::E_OpType_Pc);
-  request.set_ioperatorid(userId);
+  if (Control("comboboxnum") != nullptr) ticket.dbOrderAmount = quantity;
+  TakeDeviation(ticket);
+  ticket.eFillPollcy = kFillAllOrNone;
+  ticket.eValidType = kValidForever;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = userId;
 
   // Asked with no lock held: the answer may take as long as the user likes.
   const bool confirmed = ConfirmSend([&] {
@@ -213,6 +209,5 @@ void CDuiOrderDlg::SendOrder(bool sell) {
   if (!confirmed) return;
   Enable("btn.ask", false);
   Enable("btn.bid", false);
-  MarkSent();
-  SendRequest(type == "1" ? kNewOrderReq : kProxyNewOrderReq, request);
+  SendTicket(type == "1" ? E_OrderSend::Place : E_OrderSend::PlaceForClient, ticket);
 }

@@ -2,22 +2,14 @@
 
 #include <ctime>
 
-#include "TradeFrame.h"
-#include "base/Gbk.h"
 #include "dialogs/HistoryGrids.h"
 #include "dialogs/HistoryPeriod.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiTabCtrl.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
-#include "session/LtHistoryQueries.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kHistoryQueries[] = {50001, 50003, 50005};
-}  // namespace
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 CDuiHistoryGpDlg::~CDuiHistoryGpDlg() {
   if (!m_bReceiving) return;
@@ -70,16 +62,16 @@ LRESULT CDuiHistoryGpDlg::OnDuiMessage(UINT uID, const std::string& strName, UIN
 
 void CDuiHistoryGpDlg::QueryHistory() {
   CDataProcess& session = m_pStore->Session();
-  proto::OutGetHisReq request;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    request.set_iuid(ParseTradeUserId(session.m_strUserId));
-  }
+  stuHistoryQuery query;
+  query.iUid = session.StoreUserId();
   // Sent as typed: the exchange judges the dates.
-  if (HasControl("开始时间")) request.set_szstarttradingday(base::Utf8ToGbk(Text("开始时间")));
-  if (HasControl("结束时间")) request.set_szendtradingday(base::Utf8ToGbk(Text("结束时间")));
-  const int msgId = kHistoryQueries[m_iKind >= 0 && m_iKind < 2 ? m_iKind : 2];
-  SendStoreTradeRequest(session, msgId, &request, true);
+  if (HasControl("开始时间")) query.szStartTradingDay = Text("开始时间");
+  if (HasControl("结束时间")) query.szEndTradingDay = Text("结束时间");
+  const E_HistoryKind kind = m_iKind == 0   ? HISTORY_ORDERS
+                             : m_iKind == 1 ? HISTORY_FUND_FLOW
+                                            : HISTORY_IN_OUT;
+  const E_SendResult sent = CAccountRequests(session).QueryHistory(kind, query);
+  TellUnsent(sent, m_pDlg);
 }
 
 void CDuiHistoryGpDlg::ShowHistory() {

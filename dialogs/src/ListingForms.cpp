@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "TradeFrame.h"
 #include "base/Gbk.h"
 #include "base/Trim.h"
 #include "session/DataProcess.h"
+#include "session/IdText.h"
 #include "session/LtDataStore.h"
 #include "session/PriceFunctions.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 using namespace std::chrono;
 
 namespace {
@@ -22,7 +21,7 @@ constexpr double kMaxTicks = 9e15;
 
 int64_t ListingSenderId(const stuLtSender& sender, bool withTypeTwo) {
   const bool asUser = sender.strType == "1" || (withTypeTwo && sender.strType == "2");
-  return asUser ? ParseTradeUserId(sender.strUserId) : sender.iMemberId;
+  return asUser ? ParseIdText(sender.strUserId) : sender.iMemberId;
 }
 
 stuLtSender SessionSender(CLtDataStore& store) {
@@ -68,9 +67,9 @@ std::string ListingEndDate(std::time_t now, int choice) {
 stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& form,
                                   const stuLtSender& sender, std::time_t now) {
   stuFormResult result;
-  proto::LTOutNewOrderReq& r = result.request;
-  r.set_iuid(ListingSenderId(sender));
-  r.set_ioperatorid(ParseTradeUserId(sender.strUserId));
+  stuLtOrderTicket& r = result.request;
+  r.iUid = ListingSenderId(sender);
+  r.iOperatorId = ParseIdText(sender.strUserId);
 
   std::optional<std::string> code;
   if (form.bHasGroup)
@@ -81,60 +80,60 @@ stuFormResult BuildListingRequest(CLtDataStore& store, const stuListingForm& for
     result.strRefusal = "请选择挂牌品种和商品";
     return result;
   }
-  r.set_szgoodscode(base::Utf8ToGbk(*code));
+  r.szGoodsCode = *code;
   const std::optional<stuLtGoods> goods = store.FindGoods(*code);
   if (!goods) {
     result.strRefusal = "商品列表中没有此商品";
     return result;
   }
   if (form.iSide == 0) {
-    r.set_edirection(proto::E_Order_Buy);
-    r.set_eordermode(proto::E_OrderMode_Buy);
+    r.eDirection = kOrderBuy;
+    r.eOrderMode = kModeBuy;
   } else {
-    r.set_edirection(proto::E_Order_Sell);
-    r.set_eordermode(proto::E_OrderMode_Sell);
+    r.eDirection = kOrderSell;
+    r.eOrderMode = kModeSell;
   }
-  r.set_etradetype(proto::E_TradeType_Open);
+  r.eTradeType = kTradeOpen;
 
   const int64_t ticks = ParseTypedPriceTicks(form.strPrice, static_cast<int>(goods->iMinDecimal));
   if (ticks <= 0) {
     result.strRefusal = "挂牌价格必须大于0.";
     return result;
   }
-  r.set_iorderprice(ticks);
+  r.iOrderPrice = ticks;
   const std::optional<double> quantity = ParseTypedNumber(form.strQuantity);
   if (!quantity || *quantity <= 0) {
     result.strRefusal = "挂牌数量必须大于0.";
     return result;
   }
-  r.set_dborderamount(*quantity);
-  r.set_eoperatortype(proto::E_OpType_Pc);
+  r.dbOrderAmount = *quantity;
+  r.eOperatorType = kOperatorPc;
   const std::optional<double> minimum = ParseTypedNumber(form.strMinimum);
   if (!minimum || *minimum <= 0) {
     result.strRefusal = "挂牌最小交易数量必须大于0.";
     return result;
   }
-  r.set_dbminperamount(*minimum);
+  r.dbMinPerAmount = *minimum;
   if (*minimum > *quantity) {
     result.strRefusal = "交易数量必须大于等于最小数量.";
     return result;
   }
-  r.set_szenddate(ListingEndDate(now, form.iEndChoice));
-  r.set_evalidtype(proto::E_ValidateType_Gtc);
-  r.set_szaddressinfo(base::Utf8ToGbk(form.strAddressInfo));
-  r.set_bchatprice(form.bChatPrice ? proto::E_Bool_Yes : proto::E_Bool_No);
-  r.set_szidattribute(base::Utf8ToGbk(form.strQuality));
+  r.szEndDate = ListingEndDate(now, form.iEndChoice);
+  r.eValidType = kValidGtc;
+  r.szAddressInfo = form.strAddressInfo;
+  r.bChatPrice = form.bChatPrice;
+  r.szIdAttribute = form.strQuality;
   return result;
 }
 
 stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& listing,
                                  const stuDelistForm& form, const stuLtSender& sender) {
   stuFormResult result;
-  proto::LTOutNewOrderReq& r = result.request;
-  r.set_iuid(ListingSenderId(sender));
-  r.set_ioperatorid(ParseTradeUserId(sender.strUserId));
-  r.set_szgoodscode(base::Utf8ToGbk(form.strGoods));
-  r.set_etradetype(proto::E_TradeType_Open);
+  stuLtOrderTicket& r = result.request;
+  r.iUid = ListingSenderId(sender);
+  r.iOperatorId = ParseIdText(sender.strUserId);
+  r.szGoodsCode = form.strGoods;
+  r.eTradeType = kTradeOpen;
   const std::optional<stuLtGoods> goods = store.FindGoods(listing.szGoodsCode);
   if (!goods) {
     result.strRefusal = "商品列表中没有此商品.";
@@ -145,7 +144,7 @@ stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& list
     result.strRefusal = "跟单价格必须大于0.";
     return result;
   }
-  r.set_iorderprice(ticks);
+  r.iOrderPrice = ticks;
   if (form.strQuantity) {
     const std::optional<double> quantity = ParseTypedNumber(*form.strQuantity);
     if (!quantity || *quantity <= 0) {
@@ -162,15 +161,15 @@ stuFormResult BuildDelistRequest(CLtDataStore& store, const stuLtListOrder& list
       result.strRefusal = text;
       return result;
     }
-    r.set_dborderamount(*quantity);
+    r.dbOrderAmount = *quantity;
   }
-  r.set_eoperatortype(proto::E_OpType_Pc);
+  r.eOperatorType = kOperatorPc;
   if (form.strSide.find("卖") != std::string::npos)
-    r.set_edirection(proto::E_Order_Sell);
+    r.eDirection = kOrderSell;
   else if (form.strSide.find("买") != std::string::npos)
-    r.set_edirection(proto::E_Order_Buy);
-  r.set_szaddressinfo(base::Utf8ToGbk(form.strAddressInfo));
-  r.set_iopponentordersn(listing.iOrderSn);
-  r.set_iopponentid(listing.iUid);
+    r.eDirection = kOrderBuy;
+  r.szAddressInfo = form.strAddressInfo;
+  r.iOpponentOrderSn = listing.iOrderSn;
+  r.iOpponentId = listing.iUid;
   return result;
 }

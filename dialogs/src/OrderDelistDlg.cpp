@@ -4,10 +4,8 @@
 #include "dialogs/LtDialogOpeners.h"
 #include "session/LtDataStore.h"
 #include "session/PriceFunctions.h"
-
-namespace {
-constexpr int kDelistReq = 100009;
-}  // namespace
+#include "session/commands/LtRequests.h"
+#include "toolkit/UnsentBox.h"
 
 void CDuiOrderDelistDlg::OnInit() {
   std::string group;
@@ -58,7 +56,8 @@ int CDuiOrderDelistDlg::SubmitDelist() {
   const stuFormResult result =
       BuildDelistRequest(*m_pStore, m_listing, form, SessionSender(*m_pStore));
   if (result.Refused()) return Refuse(result.strRefusal);
-  m_pStore->SendTradeRequest(kDelistReq, &result.request);
+  const E_SendResult sent = CLtRequests(*m_pStore).SubmitDelist(result.request);
+  if (!TellUnsent(sent, m_pDlg)) return 0;
   Enable("btn.REQ", false);
   Enable("btn.POrder", false);
   return 1;

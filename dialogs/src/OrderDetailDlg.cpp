@@ -2,21 +2,16 @@
 
 #include <cstdio>
 
-#include "TradeFrame.h"
-#include "base/Gbk.h"
 #include "dialogs/ListingForms.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiEdit.h"
+#include "session/IdText.h"
 #include "session/LtAreaCommands.h"
 #include "session/LtCodeTexts.h"
 #include "session/LtDataStore.h"
 #include "session/PriceFunctions.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kAcceptCounterOfferReq = 100046;
-}  // namespace
+#include "session/commands/LtRequests.h"
+#include "toolkit/UnsentBox.h"
 
 void ListingOrderToDetail(stuGpOrderDetail& detail, const stuLtListOrder& listing) {
   detail.szGoodsCode = listing.szGoodsCode;
@@ -114,13 +109,14 @@ void CDuiOrderDetailDlg::AcceptCounterOffer(const std::string& name) {
   const std::optional<stuLtOrder> offer = m_pStore->FindDickerOffer(m_detail.iOrderSn, *number);
   if (!offer) return;
   const stuLtSender sender = SessionSender(*m_pStore);
-  proto::LTOutNewOrderReq request;
-  request.set_iuid(ListingSenderId(sender));
-  request.set_ioperatorid(ParseTradeUserId(sender.strUserId));
-  request.set_eoperatortype(proto::E_OpType_Pc);
-  request.set_iordersn(m_detail.iOrderSn);
-  request.set_szgoodscode(base::Utf8ToGbk(offer->szGoodsCode));
-  request.set_iopponentordersn(ParseTradeUserId(*number));
-  request.set_iopponentid(offer->iUid);
-  m_pStore->SendTradeRequest(kAcceptCounterOfferReq, &request);
+  stuLtOrderTicket ticket;
+  ticket.iUid = ListingSenderId(sender);
+  ticket.iOperatorId = ParseIdText(sender.strUserId);
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOrdersn = m_detail.iOrderSn;
+  ticket.szGoodsCode = offer->szGoodsCode;
+  ticket.iOpponentOrderSn = ParseIdText(*number);
+  ticket.iOpponentId = offer->iUid;
+  const E_SendResult sent = CLtRequests(*m_pStore).AcceptCounterOffer(ticket);
+  TellUnsent(sent, m_pDlg);
 }

@@ -13,7 +13,7 @@ namespace {
 
 CDataProcess* Session(CDataProcess* session) { return session != nullptr ? session : CDataProcess::GetInstance(); }
 
-// Runs the dialog; afterwards the poll thread is joined before the toolkit frees the handler.
+// Runs the dialog; afterwards it stops following the session before the toolkit frees the handler.
 template <class Handler>
 void RunOrderDialog(const std::string& layout, Handler* handler, CDataProcess* session) {
   CDlgBase* dlg = DuiSystem::CreateDialogByName(layout, nullptr, "", TRUE, 0, TRUE);
@@ -24,7 +24,7 @@ void RunOrderDialog(const std::string& layout, Handler* handler, CDataProcess* s
   handler->SetDialog(dlg);
   DuiSystem::AddHandler(dlg, handler, "", FALSE);
   dlg->DoModal();
-  handler->StopPolling();
+  handler->StopFollowing();
   {
     std::lock_guard<base::CriticalSection> lock(session->m_csData);
     for (CTaskReceiver** slot : {&session->m_pOrderRecv, &session->m_pLimitRecv, &session->m_pChangeOrderRecv,

@@ -1,29 +1,27 @@
 #include "dialogs/OrderDlgBase.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
-#include <cstdlib>
-#include <system_error>
 
-#include "TradeFrame.h"
 #include "base/TickCount.h"
-#include "dui/ControlBase.h"
-#include "dui/DlgBase.h"
 #include "dialogs/OrderMath.h"
 #include "dialogs/QuantitySeries.h"
+#include "dui/ControlBase.h"
+#include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiSystem.h"
-#include "link/LinkEvent.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/ErrorTexts.h"
 #include "session/PriceFunctions.h"
+#include "session/commands/Orders.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -60,11 +58,19 @@ double RangeNumber(const std::string& text) {
 
 COrderDlgBase::COrderDlgBase(CDataProcess* session) : m_pSession(session) {}
 
-COrderDlgBase::~COrderDlgBase() { StopPolling(); }
+COrderDlgBase::~COrderDlgBase() { StopFollowing(); }
 
-void COrderDlgBase::StopPolling() {
+void COrderDlgBase::SetDialog(CDlgBase* dlg) {
+  m_pDlg = dlg;
+  m_post.SetDialog(dlg);
+}
+
+void COrderDlgBase::StopFollowing() {
   m_bStop = true;
-  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+  m_bFollowing = false;
+  m_pSession->m_goodsWatch.Remove(&m_priceSignal);
+  m_priceSignal.Clear();
+  m_pSession->m_orderAnswers.Forget(m_iSerial);
 }
 
 CControlBase* COrderDlgBase::Control(const std::string& name) const { return GetControl(name); }
@@ -105,10 +111,7 @@ std::string COrderDlgBase::Skin(const std::string& key) const {
   return m_pSession->m_pShell != nullptr ? m_pSession->m_pShell->ExpandSkinText(key) : key;
 }
 
-int64_t COrderDlgBase::UserId() const {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  return ParseTradeUserId(m_pSession->m_strUserId);
-}
+int64_t COrderDlgBase::UserId() const { return m_pSession->StoreUserId(); }
 
 std::string COrderDlgBase::ClientType() const {
   std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
@@ -136,10 +139,15 @@ LRESULT COrderDlgBase::OnDuiMessage(UINT uID, const std::string& strName, UINT u
     if (strName == "btn.close") return OnClose(), 1;
     return OnClick(strName);
   }
+  // A typed or chosen figure changes the margin reference at once.
+  if (uMsg == MSG_EDIT_CHANGE || (uMsg == MSG_COMBO_SELECT && strName == "comboboxnum")) {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    ShowMargin();
+  }
   return OnOtherMessage(strName, uMsg);
 }
 
-void COrderDlgBase::StartPolling(int sleepSliceMs) {
+void COrderDlgBase::StartFollowing() {
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     Slot() = &m_receiver;
@@ -147,17 +155,30 @@ void COrderDlgBase::StartPolling(int sleepSliceMs) {
   }
   m_dwSendTick = 0;
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
-  try {
-    m_thread = std::thread([this, sleepSliceMs] { PollThread(sleepSliceMs); });
-  } catch (const std::system_error&) {
-    // Without its poll thread nothing would ever end the dialog.
-    EndDialog();
-  }
+  m_priceSignal.Set(&m_post, [this] { RefreshGoods(); });
+  m_bFollowing = true;
+  FollowGoods(m_strCode);
 }
 
-void COrderDlgBase::MarkSent() {
-  if (m_pSession->m_pComm == nullptr) return;
-  m_pSession->m_orderAnswers.Expect(m_iSerial);
+void COrderDlgBase::FollowGoods(const std::string& code) {
+  if (!m_bFollowing) return;
+  if (code != m_strFollowed) {
+    m_pSession->m_goodsWatch.Remove(&m_priceSignal);
+    m_pSession->m_goodsWatch.Add(code, &m_priceSignal);
+    m_strFollowed = code;
+  }
+  // The first look, and the one after a change of goods, come at once.
+  m_priceSignal.Raise();
+}
+
+void COrderDlgBase::AwaitAnswer() {
+  const int32_t serial = m_iSerial;
+  m_pSession->m_orderAnswers.Expect(
+      serial, &m_post, [this, serial](const stuOrderAnswer& answer) { OnAnswer(serial, answer); });
+}
+
+bool COrderDlgBase::SendTicket(E_OrderSend kind, const stuOrderTicket& ticket) {
+  AwaitAnswer();
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     m_pSession->m_iOrderResult = ORDER_RESULT_SENT;
@@ -165,21 +186,37 @@ void COrderDlgBase::MarkSent() {
   // Never 0, which means "nothing outstanding".
   const uint32_t now = base::GetTickCount();
   m_dwSendTick = now != 0 ? now : 1;
+  // One wait of the time-out, not a poll: the answer usually comes first.
+  const uint32_t wait = ++m_uWait;
+  if (m_pDlg != nullptr)
+    m_pDlg->PostTaskAfter(kOrderTimeoutMs + 1, [this, wait] { OnTimeout(wait); });
+  COrders orders(*m_pSession);
+  const E_SendResult result = kind == E_OrderSend::Place ? orders.Place(ticket, m_iSerial)
+                              : kind == E_OrderSend::PlaceForClient
+                                  ? orders.PlaceForClient(ticket, m_iSerial)
+                                  : orders.Change(ticket, m_iSerial);
+  if (IsSent(result)) return true;
+  // Nothing went out: nothing is awaited, the form is back and the person knows why.
+  m_pSession->m_orderAnswers.Forget(m_iSerial);
+  m_dwSendTick = 0;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+  }
+  {
+    std::lock_guard<base::CriticalSection> view(m_csView);
+    ShowResultView(true, "");
+  }
+  return TellUnsent(result, m_pDlg);
 }
 
-void COrderDlgBase::SendRequest(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) {
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, static_cast<int32_t>(UserId()), &request, m_iSerial);
-  if (m_pSession->m_pComm != nullptr && !frame.empty()) m_pSession->m_pComm->SendData(E_LinkId_Trade, frame);
-  m_pSession->StampTradeTick();
-}
-
-void COrderDlgBase::TakeDeviation(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) const {
+void COrderDlgBase::TakeDeviation(stuOrderTicket& ticket) const {
   if (Control("checkbutton") == nullptr) return;
   const bool deviation = Checked("checkbutton");
   if (!deviation)
-    request.set_idifferpt(-1);
+    ticket.iDifferpt = -1;
   else if (Control("偏离") != nullptr)
-    request.set_idifferpt(std::atoi(Text("偏离").c_str()));
+    ticket.iDifferpt = std::atoi(Text("偏离").c_str());
   m_pSession->SetDeviation(deviation ? 1 : 0);
 }
 
@@ -213,8 +250,11 @@ void COrderDlgBase::OnOk() {
 void COrderDlgBase::OnClose() {
   m_bStop = true;
   m_pSession->m_orderAnswers.Forget(m_iSerial);
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  if (Slot() == &m_receiver) Slot() = nullptr;
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    if (Slot() == &m_receiver) Slot() = nullptr;
+  }
+  EndDialog();
 }
 
 void COrderDlgBase::StepEdit(const std::string& name, const std::string& seed, int direction, int decimals) const {
@@ -227,72 +267,66 @@ void COrderDlgBase::EndDialog() {
   if (m_pDlg != nullptr) m_pDlg->PostMessage(kEndDialog, 2);
 }
 
-void COrderDlgBase::PollThread(int sleepSliceMs) {
-  int slices;
+void COrderDlgBase::RefreshGoods() {
+  if (m_bStop) return;
+  bool gone = false, changed = false;
+  stuCodeInfo goods;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    slices = m_pSession->m_iPollSlices;
+    const bool quoted = m_pSession->m_iOrderCodeQuoted != 0;
+    m_pSession->m_iOrderCodeQuoted = 0;
+    const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode);
+    if (record == nullptr) {
+      gone = quoted;
+    } else {
+      goods = *record;
+      changed = true;
+    }
   }
-  while (!m_bStop) {
-    bool gone = false, changed = false;
-    stuCodeInfo goods;
-    {
-      std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-      const bool quoted = m_pSession->m_iOrderCodeQuoted != 0;
-      m_pSession->m_iOrderCodeQuoted = 0;
-      stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode);
-      if (record == nullptr) {
-        gone = quoted;
-      } else {
-        goods = *record;
-        changed = true;
-      }
-    }
-    if (gone) break;
-
-    std::string shown;
-    bool show = false;
-    const uint32_t sent = m_dwSendTick;
-    if (sent != 0) {
-      if (std::optional<stuOrderAnswer> answer = m_pSession->m_orderAnswers.Take(m_iSerial)) {
-        if (answer->iNextSerial != 0) m_iSerial = answer->iNextSerial;
-        show = !answer->strText.empty();
-        shown = answer->strText;
-        // An accepted answer without text waits for the time-out, as nothing came to show.
-        if (!show) m_pSession->m_orderAnswers.Expect(m_iSerial);
-      }
-      if (!show && static_cast<int32_t>(base::TickDiff(base::GetTickCount(), sent)) > static_cast<int32_t>(kOrderTimeoutMs)) {
-        show = true;
-        shown = kOrderTimeoutText;
-        m_pSession->m_orderAnswers.Forget(m_iSerial);
-      }
-    }
-
-    {
-      std::lock_guard<base::CriticalSection> view(m_csView);
-      if (changed && !m_bStop &&
-          (!m_bHaveGoods || goods.strSell != m_strSellPrice || goods.strBuy != m_strBuyPrice ||
-           goods.iTickDir != m_nPriceTrend)) {
-        TakePrices(goods);
-        ShowPrices();
-      } else if (changed) {
-        m_goods = goods;
-      }
-      if (show) {
-        m_strResult = shown;
-        ShowResultView(false, CleanResultText(shown));
-        {
-          std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-          m_pSession->m_strOrderResult = shown;
-          m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-        }
-        m_dwSendTick = 0;
-      }
-      OnPollPass();
-    }
-    for (int i = 0; i < slices && !m_bStop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(sleepSliceMs));
+  if (gone) {
+    EndDialog();
+    return;
   }
-  EndDialog();
+  std::lock_guard<base::CriticalSection> view(m_csView);
+  if (changed && (!m_bHaveGoods || goods.strSell != m_strSellPrice ||
+                  goods.strBuy != m_strBuyPrice || goods.iTickDir != m_nPriceTrend)) {
+    TakePrices(goods);
+    ShowPrices();
+  } else if (changed) {
+    m_goods = goods;
+  }
+  ShowMargin();
+}
+
+void COrderDlgBase::OnAnswer(int32_t serial, const stuOrderAnswer& answer) {
+  // An answer for a request this dialog no longer waits for.
+  if (serial != m_iSerial || m_dwSendTick == 0) return;
+  if (answer.iNextSerial != 0) m_iSerial = answer.iNextSerial;
+  // An accepted answer without text waits for the time-out, as nothing came to show.
+  if (answer.strText.empty()) {
+    AwaitAnswer();
+    return;
+  }
+  ShowAnswer(answer.strText);
+}
+
+void COrderDlgBase::OnTimeout(uint32_t wait) {
+  if (wait != m_uWait || m_dwSendTick == 0) return;
+  m_pSession->m_orderAnswers.Forget(m_iSerial);
+  ShowAnswer(kOrderTimeoutText);
+}
+
+void COrderDlgBase::ShowAnswer(const std::string& text) {
+  std::lock_guard<base::CriticalSection> view(m_csView);
+  m_strResult = text;
+  ShowResultView(false, CleanResultText(text));
+  {
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_strOrderResult = text;
+    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+  }
+  m_dwSendTick = 0;
+  ShowMargin();
 }
 
 std::string COrderDlgBase::FillGoodsList() {
@@ -327,6 +361,7 @@ bool COrderDlgBase::SelectGoods(const std::string& code, double& funds, std::str
   }
   m_strCode = code;
   TakePrices(goods);
+  FollowGoods(code);
   return true;
 }
 

@@ -6,11 +6,9 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiComboBox.h"
 #include "session/LtDataStore.h"
+#include "session/commands/LtRequests.h"
 #include "storeviews/DuiLtViews.h"
-
-namespace {
-constexpr int kNewListingReq = 100001;
-}  // namespace
+#include "toolkit/UnsentBox.h"
 
 void CDuiOrderGpDlg::OnInit() {
   if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("Gp_PZ"))) {
@@ -78,7 +76,8 @@ int CDuiOrderGpDlg::SubmitListing() {
   const stuFormResult result =
       BuildListingRequest(*m_pStore, form, SessionSender(*m_pStore), std::time(nullptr));
   if (result.Refused()) return Refuse(result.strRefusal);
-  m_pStore->SendTradeRequest(kNewListingReq, &result.request);
+  const E_SendResult sent = CLtRequests(*m_pStore).SubmitListing(result.request);
+  if (!TellUnsent(sent, m_pDlg)) return 0;
   Enable("btn.REQ", false);
   return 1;
 }

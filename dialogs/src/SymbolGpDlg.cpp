@@ -1,17 +1,12 @@
 #include "dialogs/SymbolGpDlg.h"
 
-#include "base/Gbk.h"
 #include "dialogs/ListingForms.h"
 #include "dui/DuiComboBox.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
+#include "session/commands/LtRequests.h"
 #include "storeviews/DuiLtViews.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kNewGoodsApplyReq = 100041;
-}  // namespace
+#include "toolkit/UnsentBox.h"
 
 void CDuiSymbolGpDlg::OnInit() {
   if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("Gp_PZ"))) {
@@ -48,25 +43,31 @@ int CDuiSymbolGpDlg::SubmitApplication() {
     return 1;
   }
   CDataProcess& session = m_pStore->Session();
-  proto::LTOutNewGoodsApplyReq request;
+  stuLtGoodsApplication application;
   {
     std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    request.set_szuseraccount(base::Utf8ToGbk(session.m_strAccount));
-    request.set_szusername(base::Utf8ToGbk(session.m_strUserName));
+    application.szUserAccount = session.m_strAccount;
+    application.szUserName = session.m_strUserName;
   }
-  request.set_iuid(ListingSenderId(SessionSender(*m_pStore), true));
+  application.iUid = ListingSenderId(SessionSender(*m_pStore), true);
   // A control missing from the layout leaves its field unset.
   auto typed = [this](const char* control) -> std::optional<std::string> {
     if (!HasControl(control)) return std::nullopt;
-    return base::Utf8ToGbk(Text(control));
+    return Text(control);
   };
-  if (auto t = typed("Gp_FHDD")) request.set_szcontactperson(*t);
-  if (auto t = typed("Gp_LXDH")) request.set_szcontacttel(*t);
-  if (auto t = typed("Gp_SPMC")) request.set_szgoodsname(*t);
-  if (auto t = typed("Gp_MS")) request.set_szgoodsdescription(*t);
+  application.szContactPerson = typed("Gp_FHDD");
+  application.szContactTel = typed("Gp_LXDH");
+  application.szGoodsName = typed("Gp_SPMC");
+  application.szGoodsDescription = typed("Gp_MS");
   if (const auto group = m_pStore->FindGoodsGroupByName(Text("Gp_PZ")))
-    request.set_szgroupcode(group->szGroupCode);
-  m_pStore->SendTradeRequest(kNewGoodsApplyReq, &request);
+    application.szGroupCode = group->szGroupCode;
+  // Off before the request leaves: the answer, which gives the button back as
+  // the close, may come on the trade link before the send returns.
   Enable("btn.REQ", false);
+  const E_SendResult sent = CLtRequests(*m_pStore).SubmitApplication(application);
+  if (!TellUnsent(sent, m_pDlg)) {
+    Enable("btn.REQ", true);
+    return 0;
+  }
   return 1;
 }

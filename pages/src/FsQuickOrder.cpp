@@ -2,16 +2,14 @@
 
 #include <cmath>
 
-#include "base/Gbk.h"
 #include "dui/ControlBase.h"
 #include "dui/DlgBase.h"
 #include "pages/NodeBase.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlNumbers.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "toolkit/UnsentBox.h"
 
 namespace {
 constexpr int kNewOrder = 200035;
@@ -104,20 +102,18 @@ bool CDuiFsQuickOrder::SendOrder() {
   const std::string code = Text("Edt1");
   const auto goods = m_pStore->FindGoods(code);
   if (!goods) return false;
-  proto::SLOutNewOrderReq req;
-  int64_t uid = 0, operatorId = 0;
-  SlRequestIdentity(m_pStore, uid, operatorId);
-  req.set_iuid(uid);
-  req.set_ioperatorid(operatorId);
-  req.set_szgoodscode(base::Utf8ToGbk(code));
-  req.set_edirection(m_bSell ? proto::E_Order_Sell : proto::E_Order_Buy);
-  req.set_eoperatortype(proto::E_OpType_Pc);
+  stuSlOrderTicket ticket;
+  SlRequestIdentity(m_pStore, ticket.iUid, ticket.iOperatorId);
+  ticket.szGoodsCode = code;
+  ticket.eDirection = m_bSell ? kOrderSell : kOrderBuy;
+  ticket.eOperatorType = kOperatorPc;
   // Unreadable or non-finite texts go as 0 for the server to refuse.
   double price = 0, quantity = 0;
   if (!ParseTypedNumber(Text("Edt3"), price)) price = 0;
   if (!ParseTypedNumber(Text("Edt5"), quantity)) quantity = 0;
-  req.set_iorderprice(RoundToTicks(goods->iMinDecimal, price));
-  req.set_dborderamount(quantity);
-  m_pStore->SendTradeRequest(kNewOrder, &req);
-  return true;
+  ticket.iOrderPrice = RoundToTicks(goods->iMinDecimal, price);
+  ticket.dbOrderAmount = quantity;
+  const E_SendResult sent = CSlRequests(*m_pStore).SubmitOrder(ticket);
+  // The dialog stays for another try.
+  return TellUnsent(sent, m_pDlg);
 }

@@ -1,15 +1,12 @@
 #include <cmath>
 
 #include "dui/DuiComboBox.h"
-#include "pages/ComboItems.h"
 #include "dui/DuiGridCtrl.h"
+#include "pages/ComboItems.h"
 #include "pages/FxNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
-#include "base/Gbk.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlNumbers.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 constexpr int kSubscribe = 200025;
@@ -123,12 +120,12 @@ int CFxNode1::OnListClick(int row) {
 
 void CFxNode1::DoSubmit() {
   if (m_pStore == nullptr) return;
-  proto::SLOutPurchaseReq req;
-  if (HasCtrl("Fx_Node1_comb1")) req.set_ssgoodscode(base::Utf8ToGbk(GetText("Fx_Node1_comb1")));
+  stuSlPurchaseTicket ticket;
+  if (HasCtrl("Fx_Node1_comb1")) ticket.ssGoodsCode = GetText("Fx_Node1_comb1");
   if (HasCtrl("Fx_Node1_edt4")) {
     double quantity = 0;
     if (!ParseTypedNumber(GetText("Fx_Node1_edt4"), quantity)) quantity = 0;
-    req.set_dbpurchasenum(quantity);
+    ticket.dbPurchasenum = quantity;
   }
-  m_pStore->SendTradeRequest(kSubscribe, &req);
+  Sent(CSlRequests(*m_pStore).Subscribe(ticket));
 }

@@ -4,12 +4,10 @@
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "pages/FxNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 constexpr int kConfirmPlacement = 200089;
@@ -141,22 +139,20 @@ void CFxNode2::SubmitPlacement(bool confirm) {
   const auto p = m_pStore->FindPlacement(selected);
   if (!p) return;
   if (confirm && !CheckInput(p->dbPurchaseNum)) return;
-  proto::SLOutConfirmPlaceIntentionReq item;
-  item.set_iplaceintentionid(selected);
+  stuSlPlacementAnswer item;
+  item.iPlaceIntentionId = selected;
   if (p->eDirection == 's') {
-    item.set_dbamount(p->dbPurchaseNum);
-    item.set_ioperatortype(confirm ? proto::E_Place_Intention_Sell_Cfm : proto::E_Place_Intention_Sell_Ccl);
+    item.dbAmount = p->dbPurchaseNum;
+    item.iOperatorType = confirm ? kPlacementSellConfirm : kPlacementSellCancel;
   } else {
     // Without the quantity edit a buyer takes what was offered.
     double amount = p->dbPurchaseNum;
     if (HasCtrl(kQuantity) && !ParseTypedNumber(GetText(kQuantity), amount)) amount = 0;
-    item.set_dbamount(amount);
-    item.set_ioperatortype(confirm ? proto::E_Place_Intention_Buy_Cfm : proto::E_Place_Intention_Buy_Ccl);
+    item.dbAmount = amount;
+    item.iOperatorType = confirm ? kPlacementBuyConfirm : kPlacementBuyCancel;
   }
   const std::string question =
       (confirm ? "您确认同意协议配售单:" : "您确认撤销协议配售单:") + std::to_string(selected) + " 吗？";
   if (DuiSystem::MessageBox(m_pParentWnd, question, "提示", MB_YESNO) != IDYES) return;
-  proto::SLOutBatchConfirmPlaceIntentionReq req;
-  *req.add_confirmplaceintentionreq() = item;
-  m_pStore->SendTradeRequest(kConfirmPlacement, &req);
+  Sent(CSlRequests(*m_pStore).SubmitPlacement(item));
 }

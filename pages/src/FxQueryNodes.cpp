@@ -2,20 +2,12 @@
 // current lists, or a span of days from the two pickers.
 #include "dui/DuiGridCtrl.h"
 #include "pages/FxNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-constexpr int kPurchases = 200029;
-constexpr int kHisPurchases = 500005;
-constexpr int kTradedPurchases = 500003;
-constexpr int kCancelPurchase = 200027;
-constexpr int kPlacements = 200057;
-constexpr int kHisPlacements = 500001;
 
 int InsertCells(CDuiGridCtrl* grid, int row, std::span<const std::string> cells) {
   if (grid == nullptr) return 0;
@@ -33,20 +25,17 @@ void Refill(Page& page, const std::vector<stuSlPurchase>& rows) {
 
 // The current request carries nothing; the history one the two dates of
 // the page's pickers "<page>_nw1" and "<page>_nw2".
-template <class Request>
-void Query(const CNodeBase& page, const std::string& prefix, bool history, int current, int span) {
+template <class Send>
+void Query(const CNodeBase& page, const std::string& prefix, bool history, Send send) {
   CSlDataStore* store = page.Store();
   if (store == nullptr) return;
-  Request req;
-  if (!history) {
-    store->SendTradeRequest(current, &req);
-    return;
+  std::optional<stuSlDateRange> span;
+  if (history) {
+    std::string begin, end;
+    if (!page.ReadDateRange(prefix + "_nw1", prefix + "_nw2", begin, end)) return;
+    span = stuSlDateRange{begin, end};
   }
-  std::string begin, end;
-  if (!page.ReadDateRange(prefix + "_nw1", prefix + "_nw2", begin, end)) return;
-  req.set_ssbegindate(begin);
-  req.set_ssenddate(end);
-  store->SendTradeRequest(span, &req);
+  page.Sent(send(CSlRequests(*store), span));
 }
 
 // Registers the radios and pickers of a query page; the pickers start on
@@ -87,7 +76,10 @@ int CFxNode3::OnRadioChange(const std::string&) {
 }
 
 void CFxNode3::DoQuery() {
-  Query<proto::SLOutPurchaseQueryReq>(*this, "Fx_Node3", IsRadioChecked("Fx_Node3_rbtn2"), kPurchases, kHisPurchases);
+  Query(*this, "Fx_Node3", IsRadioChecked("Fx_Node3_rbtn2"),
+        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
+          return requests.QueryPurchases(span);
+        });
 }
 
 int CFxNode3::FillList(const stuSlPurchase& p, int row) {
@@ -111,9 +103,7 @@ void CFxNode3::FillPurchases(const std::vector<stuSlPurchase>& purchases) { Refi
 
 void CFxNode3::CancelPurchase(int64_t purchaseId) {
   if (m_pStore == nullptr || purchaseId <= 0) return;
-  proto::SLOutPurchaseCancelReq req;
-  req.set_ipurchaseid(purchaseId);
-  m_pStore->SendTradeRequest(kCancelPurchase, &req);
+  Sent(CSlRequests(*m_pStore).CancelPurchase(purchaseId));
 }
 
 CFxNode4* CFxNode4::GetInstance() {
@@ -130,7 +120,10 @@ void CFxNode4::InitCtrls() {
 }
 
 void CFxNode4::DoQuery() {
-  Query<proto::SLOutPurchaseQueryReq>(*this, "Fx_Node4", true, kTradedPurchases, kTradedPurchases);
+  Query(*this, "Fx_Node4", true,
+        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
+          return requests.QueryFilledPurchases(*span);
+        });
 }
 
 int CFxNode4::FillList(const stuSlPurchase& p, int row) {
@@ -169,8 +162,10 @@ int CFxNode5::OnRadioChange(const std::string&) {
 }
 
 void CFxNode5::DoQuery() {
-  Query<proto::SLOutPlacementQueryReq>(*this, "Fx_Node5", IsRadioChecked("Fx_Node5_rbtn2"), kPlacements,
-                                       kHisPlacements);
+  Query(*this, "Fx_Node5", IsRadioChecked("Fx_Node5_rbtn2"),
+        [](CSlRequests requests, const std::optional<stuSlDateRange>& span) {
+          return requests.QueryPlacements(span);
+        });
 }
 
 int CFxNode5::FillList(const stuSlPurchase& p, int row) {

@@ -1,17 +1,11 @@
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "pages/JsNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlNumbers.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-constexpr int kCancelDelivery = 200079;
-constexpr int kPrintDelivery = 200081;
-constexpr int kQueryDeliveries = 200083;
-constexpr int kQueryHisDeliveries = 500017;
 constexpr int kButtonColumn = 10;
 constexpr char kRegistered = '1';
 
@@ -47,18 +41,13 @@ void CJsBillNode::FillBills(const std::vector<stuSlDelivery>& bills) {
   });
 }
 
-template <class Request>
-bool CJsBillNode::SendBillRequest(int msgId, int64_t id) const {
-  if (id <= 0 || m_pStore == nullptr) return false;
-  Request req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
-  req.set_ideliveryid(id);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  req.set_ioperatorid(operatorId);
-  m_pStore->SendTradeRequest(msgId, &req);
-  return true;
+std::optional<stuSlDeliveryBill> CJsBillNode::Bill(int64_t id) const {
+  if (id <= 0 || m_pStore == nullptr) return std::nullopt;
+  stuSlDeliveryBill bill;
+  Identity(bill.iUid, bill.iOperatorId);
+  bill.iDeliveryID = id;
+  bill.eOperatorType = kOperatorPc;
+  return bill;
 }
 
 CJsNode2* CJsNode2::GetInstance() {
@@ -69,7 +58,8 @@ CJsNode2* CJsNode2::GetInstance() {
 bool CJsNode2::Lists(const stuSlDelivery& bill) const { return bill.chDeliveryStatus == kRegistered; }
 
 int CJsNode2::PrintDelivery(int64_t id) {
-  return SendBillRequest<proto::SLOutPrintDeliveryReq>(kPrintDelivery, id) ? 1 : 0;
+  const std::optional<stuSlDeliveryBill> bill = Bill(id);
+  return bill && Sent(CSlRequests(*m_pStore).PrintDelivery(*bill)) ? 1 : 0;
 }
 
 CJsNode3* CJsNode3::GetInstance() {
@@ -80,7 +70,8 @@ CJsNode3* CJsNode3::GetInstance() {
 bool CJsNode3::Lists(const stuSlDelivery& bill) const { return IsOpenBill(bill); }
 
 int CJsNode3::CancelDelivery(int64_t id) {
-  return SendBillRequest<proto::SLOutCancelDeliveryReq>(kCancelDelivery, id) ? 1 : 0;
+  const std::optional<stuSlDeliveryBill> bill = Bill(id);
+  return bill && Sent(CSlRequests(*m_pStore).CancelDelivery(*bill)) ? 1 : 0;
 }
 
 CJsNode4* CJsNode4::GetInstance() {
@@ -107,17 +98,15 @@ int CJsNode4::DoQuery() {
   if (IsHistory()) {
     std::string begin, end;
     if (!ReadDateRange(kStart, kEnd, begin, end)) return 0;
-    proto::SLOutQueryHisDeliveryReq req;  // the range is the whole question: no user field
-    if (HasCtrl(kStart)) req.set_ssbegindate(begin);
-    if (HasCtrl(kEnd)) req.set_ssenddate(end);
-    m_pStore->SendTradeRequest(kQueryHisDeliveries, &req);
+    stuSlDateRange span;  // the range is the whole question: no user field
+    if (HasCtrl(kStart)) span.ssBeginDate = begin;
+    if (HasCtrl(kEnd)) span.ssEndDate = end;
+    Sent(CSlRequests(*m_pStore).QueryHisDeliveries(span));
     return 1;
   }
-  proto::SLOutQueryDeliveryReq req;
   int64_t uid = 0, operatorId = 0;
   Identity(uid, operatorId);
-  req.set_iuid(uid);
-  m_pStore->SendTradeRequest(kQueryDeliveries, &req);
+  Sent(CSlRequests(*m_pStore).QueryDeliveries(uid));
   return 1;
 }
 

@@ -1,15 +1,11 @@
-#include "pages/JsNodes.h"
-
-#include "base/Gbk.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
 #include "dui/DuiGridCtrl.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "pages/JsNodes.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 namespace {
 constexpr int kNewDelivery = 200077;
@@ -86,31 +82,27 @@ void CJsNode1::RefreshForm(const std::string& typed) {
 
 bool CJsNode1::DoSubmit() {
   if (m_pStore == nullptr) return false;
-  proto::SLOutNewDeliveryReq req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
-  req.set_ioperatorid(operatorId);
-  req.set_eoperatortype(proto::E_OpType_Pc);
+  stuSlDeliveryTicket ticket;
+  Identity(ticket.iUid, ticket.iOperatorId);
+  ticket.eOperatorType = kOperatorPc;
   const std::string code = GetText(kCodeBox);
-  if (HasCtrl(kCodeBox)) req.set_szgoodscode(base::Utf8ToGbk(code));
+  if (HasCtrl(kCodeBox)) ticket.szGoodsCode = code;
   if (!m_pStore->FindGoods(code)) return false;
   if (auto* box = Ctrl<CDuiComboBox>(kWareHouseBox)) {
     int64_t id = 0;
     if (!ParseTypedCount(box->GetComboValue(), id)) id = 0;
-    req.set_iwarehouseid(id);
+    ticket.iWareHouseId = id;
   }
   if (HasCtrl(kPiecesEdit)) {
     int64_t pieces = 0;
     if (!ParseTypedCount(GetText(kPiecesEdit), pieces)) pieces = 0;
-    req.set_ideliverypiece(pieces);
+    ticket.iDeliveryPiece = pieces;
   }
   if (auto* picker = Ctrl<CDuiDateTime>(kDatePicker)) {
-    req.set_szdeliverydate(CDuiDateTime::FormatDate(picker->GetTime()));
+    ticket.szDeliveryDate = CDuiDateTime::FormatDate(picker->GetTime());
     picker->SetToday();
   }
-  m_pStore->SendTradeRequest(kNewDelivery, &req);
-  return true;
+  return Sent(CSlRequests(*m_pStore).NewDelivery(ticket));
 }
 
 void CJsNode1::ClearForm() {

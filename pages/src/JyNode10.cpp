@@ -3,11 +3,9 @@
 #include <cstdlib>
 
 #include "dui/DuiGridCtrl.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
 CJyNode10* CJyNode10::GetInstance() {
   static CJyNode10* instance = new CJyNode10();
@@ -37,8 +35,6 @@ int CJyNode10::OnListClick(int row) {
   char* end = nullptr;
   const long long id = std::strtoll(cell.title.c_str(), &end, 10);
   if (cell.title.empty() || *end != '\0') return 0;  // the totals or an empty cell names no notice
-  proto::OutGetUserNoticeReq req;
-  req.set_inoticeid(id);
-  m_pStore->SendTradeRequest(200065, &req);
+  Sent(CSlRequests(*m_pStore).RequestNoticeText(id));
   return 0;
 }

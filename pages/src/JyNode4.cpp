@@ -1,17 +1,10 @@
 #include "pages/JyNode4.h"
 
 #include "dui/DuiGridCtrl.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kCancelOrder = 200042;
-constexpr int kCancelAll = 200068;
-}  // namespace
 
 CJyNode4* CJyNode4::GetInstance() {
   static CJyNode4* instance = new CJyNode4();
@@ -59,16 +52,10 @@ void CJyNode4::FillOrders(const std::vector<stuSlOrder>& orders) {
 
 void CJyNode4::CancelOrder(int64_t orderSn) {
   if (m_pStore == nullptr || orderSn < 0) return;
-  proto::SLOutNewOrderReq req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
-  req.set_ioperatorid(operatorId);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  if (orderSn > 0) {
-    req.set_iordersn(orderSn);
-    m_pStore->SendTradeRequest(kCancelOrder, &req);
-  } else {
-    m_pStore->SendTradeRequest(kCancelAll, &req);
-  }
+  stuSlOrderTicket ticket;
+  Identity(ticket.iUid, ticket.iOperatorId);
+  ticket.eOperatorType = kOperatorPc;
+  // Without an order number every order is cancelled.
+  if (orderSn > 0) ticket.iOrdersn = orderSn;
+  Sent(CSlRequests(*m_pStore).CancelOrder(ticket));
 }

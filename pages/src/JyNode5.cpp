@@ -4,25 +4,20 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "TradeFrame.h"
 #include "base/CriticalSection.h"
-#include "base/Gbk.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-constexpr int kBatchOrder = 200075;
 
 std::string Now() {
   const std::time_t t = std::time(nullptr);
@@ -248,22 +243,22 @@ bool CJyNode5::SendBatch(const std::vector<SPreOrder>& chosen) {
   if (chosen.empty() || m_pStore == nullptr) return false;
   int64_t uid = 0, operatorId = 0;
   Identity(uid, operatorId);
-  proto::SLOutBatchNewOrderReq batch;
+  std::vector<stuSlOrderTicket> batch;
   for (const SPreOrder& order : chosen) {
     const auto goods = m_pStore->FindGoods(order.code);
     if (!goods || !order.Sendable()) continue;  // unknown goods or damaged entry: never sent
-    proto::SLOutNewOrderReq* req = batch.add_sloutneworderreqs();
-    req->set_iuid(uid);
-    req->set_ioperatorid(operatorId);
-    req->set_szgoodscode(base::Utf8ToGbk(order.code));
-    req->set_edirection(order.direction == 'b' ? proto::E_Order_Buy : proto::E_Order_Sell);
-    req->set_eoperatortype(proto::E_OpType_Pc);
-    req->set_iorderprice(RoundToTicks(IsPriceDecimals(goods->iMinDecimal) ? goods->iMinDecimal : 0, order.price));
-    req->set_dborderamount(static_cast<double>(RoundToTicks(0, order.quantity)));
-    req->set_szserialnumber(std::to_string(order.id));
+    stuSlOrderTicket& ticket = batch.emplace_back();
+    ticket.iUid = uid;
+    ticket.iOperatorId = operatorId;
+    ticket.szGoodsCode = order.code;
+    ticket.eDirection = order.direction == 'b' ? kOrderBuy : kOrderSell;
+    ticket.eOperatorType = kOperatorPc;
+    ticket.iOrderPrice =
+        RoundToTicks(IsPriceDecimals(goods->iMinDecimal) ? goods->iMinDecimal : 0, order.price);
+    ticket.dbOrderAmount = static_cast<double>(RoundToTicks(0, order.quantity));
+    ticket.szSerialNumber = std::to_string(order.id);
   }
-  m_pStore->SendTradeRequest(kBatchOrder, &batch);
-  return true;
+  return Sent(CSlRequests(*m_pStore).SendPreOrders(batch));
 }
 
 std::vector<int> CJyNode5::TickedIds() const {

@@ -2,18 +2,12 @@
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-
-constexpr int kFundFlowHistory = 500007;
-constexpr int kInOutCurrent = 200061;
-constexpr int kInOutHistory = 500009;
 
 std::string Cell(int n) { return "Jy_d2_n6_tab1_t" + std::to_string(n); }
 
@@ -141,25 +135,34 @@ void CJyNode6::FillInOuts(const std::vector<stuInOutFund>& rows) {
   });
 }
 
-int CJyNode6::SendHistory(const std::string& tab, int msgId) {
+std::optional<stuHistoryQuery> CJyNode6::HistoryQuery(const std::string& tab) const {
   std::string begin, end;
-  if (!ReadDateRange("Jy_d2_n6_" + tab + "_nw1", "Jy_d2_n6_" + tab + "_nw2", begin, end)) return 0;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  proto::OutGetHisReq req;
-  req.set_iuid(uid);
-  if (!begin.empty()) req.set_szstarttradingday(begin);
-  if (!end.empty()) req.set_szendtradingday(end);
-  m_pStore->SendTradeRequest(msgId, &req);
+  if (!ReadDateRange("Jy_d2_n6_" + tab + "_nw1", "Jy_d2_n6_" + tab + "_nw2", begin, end))
+    return std::nullopt;
+  int64_t operatorId = 0;
+  stuHistoryQuery query;
+  Identity(query.iUid, operatorId);
+  if (!begin.empty()) query.szStartTradingDay = begin;
+  if (!end.empty()) query.szEndTradingDay = end;
+  return query;
+}
+
+int CJyNode6::QueryFundFlow() {
+  if (m_pStore == nullptr) return 0;
+  const std::optional<stuHistoryQuery> query = HistoryQuery("tab2");
+  if (!query) return 0;
+  Sent(CSlRequests(*m_pStore).QueryFundFlow(*query));
   return 1;
 }
 
-int CJyNode6::QueryFundFlow() { return m_pStore != nullptr ? SendHistory("tab2", kFundFlowHistory) : 0; }
-
 int CJyNode6::QueryInOut() {
   if (m_pStore == nullptr) return 0;
-  if (IsRadioChecked("Jy_d2_n6_tab3_rbtn2")) return SendHistory("tab3", kInOutHistory);
-  m_pStore->SendTradeRequest(kInOutCurrent, nullptr);
+  std::optional<stuHistoryQuery> history;
+  if (IsRadioChecked("Jy_d2_n6_tab3_rbtn2")) {
+    history = HistoryQuery("tab3");
+    if (!history) return 0;
+  }
+  Sent(CSlRequests(*m_pStore).QueryInOut(history));
   return 1;
 }
 

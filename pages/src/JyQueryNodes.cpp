@@ -1,28 +1,7 @@
 #include "pages/JyQueryNodes.h"
 
 #include "dui/DuiGridCtrl.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-
-// The dates of a history query; none for a current one.
-struct stuDates {
-  std::string begin, end;
-};
-
-template <class Req>
-void SendDated(CSlDataStore& store, int msgId, int64_t uid, const stuDates* dates) {
-  Req req;
-  req.set_iuid(uid);
-  if (dates != nullptr && !dates->begin.empty()) req.set_ssbegindate(dates->begin);
-  if (dates != nullptr && !dates->end.empty()) req.set_ssenddate(dates->end);
-  store.SendTradeRequest(msgId, &req);
-}
-
-}  // namespace
 
 std::string CJyQueryNode::Name(const char* block, const char* kind) const {
   return std::string("Jy_") + block + "_n" + std::to_string(m_nPage) + "_" + kind;
@@ -44,24 +23,19 @@ int CJyQueryNode::OnRadioChange(const std::string&) {
 
 int CJyQueryNode::IsHistory() const { return IsRadioChecked(Name("d1", "rbtn2")) ? 1 : 0; }
 
-int CJyQueryNode::DoQuery(bool refresh) {
+int CJyQueryNode::DoQuery(bool refresh, bool tell) {
   if (m_pStore == nullptr) return 0;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
+  stuSlUserQuery query;
+  int64_t operatorId = 0;
+  Identity(query.iUid, operatorId);
   const bool history = !refresh && IsHistory() != 0;
-  stuDates dates;
-  if (history && !ReadDateRange(Name("d1", "nw1"), Name("d1", "nw2"), dates.begin, dates.end)) return 0;
-  const int msgId = history ? HistoryId() : CurrentId();
-  switch (m_nPage) {
-    case 7:
-      SendDated<proto::SLOutGetUserOrderReq>(*m_pStore, msgId, uid, history ? &dates : nullptr);
-      break;
-    case 8:
-      SendDated<proto::SLOutGetUserTradesReq>(*m_pStore, msgId, uid, history ? &dates : nullptr);
-      break;
-    default:
-      if (m_nPage == 11 && !history) m_pStore->SendTradeRequest(msgId, nullptr);  // the current details go bare
-      else SendDated<proto::SLOutGetUserHoldDetailReq>(*m_pStore, msgId, uid, history ? &dates : nullptr);
+  if (history) {
+    std::string begin, end;
+    if (!ReadDateRange(Name("d1", "nw1"), Name("d1", "nw2"), begin, end)) return 0;
+    if (!begin.empty()) query.dates.ssBeginDate = begin;
+    if (!end.empty()) query.dates.ssEndDate = end;
   }
+  const E_SendResult sent = CSlRequests(*m_pStore).QueryRecords(List(), query, history);
+  if (tell) Sent(sent);
   return 1;
 }

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#include "TradeFrame.h"
-#include "base/CriticalSection.h"
 #include <vector>
 
+#include "base/CriticalSection.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
@@ -19,12 +17,11 @@
 #include "dui/DuiSystem.h"
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
-#include "base/Gbk.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/IdText.h"
 #include "session/PriceFunctions.h"
 #include "session/SlDataStore.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/SlRequests.h"
+#include "toolkit/UnsentBox.h"
 
 void CNodeBase::Bind(CDuiHandler* owner, CDlgBase* parent, CSlDataStore* store) {
   std::lock_guard<std::mutex> lock(m_csCtrl);
@@ -80,6 +77,8 @@ void CNodeBase::SetDisabled(const std::string& name, bool disabled) const {
 bool CNodeBase::Confirm(const std::string& text) const {
   return DuiSystem::MessageBox(m_pParentWnd, text, "", MB_YESNO) == IDYES;
 }
+
+bool CNodeBase::Sent(E_SendResult result) const { return TellUnsent(result, m_pParentWnd); }
 
 void CNodeBase::Tell(const std::string& text) const {
   DuiSystem::MessageBox(m_pParentWnd, text, "提示", MB_OK, 370, 200);
@@ -151,7 +150,7 @@ void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operato
     memberId = session.m_iMemberId;
     userType = session.m_iUserType;
   }
-  operatorId = ParseTradeUserId(userId);
+  operatorId = ParseIdText(userId);
   uid = userType == 'C' ? memberId : operatorId;
 }
 
@@ -186,28 +185,25 @@ int CNodeBase::SubmitOrder(const std::string& box, const std::string& priceEdit,
                            char direction, bool& sent) const {
   sent = false;
   if (m_pStore == nullptr) return -1;
-  proto::SLOutNewOrderReq req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
-  req.set_ioperatorid(operatorId);
+  stuSlOrderTicket ticket;
+  Identity(ticket.iUid, ticket.iOperatorId);
   const std::string code = GetText(box);
-  if (HasCtrl(box)) req.set_szgoodscode(base::Utf8ToGbk(code));
+  if (HasCtrl(box)) ticket.szGoodsCode = code;
   const auto goods = m_pStore->FindGoods(code);
   if (!goods) return -1;
-  req.set_edirection(direction == 'b' ? proto::E_Order_Buy : proto::E_Order_Sell);
-  req.set_eoperatortype(proto::E_OpType_Pc);
+  ticket.eDirection = direction == 'b' ? kOrderBuy : kOrderSell;
+  ticket.eOperatorType = kOperatorPc;
   const std::string priceText = GetText(priceEdit);
   const std::string qtyText = GetText(qtyEdit);
   if (HasCtrl(priceEdit)) {
     double price = 0;
     if (!ParseTypedNumber(priceText, price)) price = 0;
-    req.set_iorderprice(RoundToTicks(goods->iMinDecimal, price));
+    ticket.iOrderPrice = RoundToTicks(goods->iMinDecimal, price);
   }
   if (HasCtrl(qtyEdit)) {
     double quantity = 0;
     if (!ParseTypedNumber(qtyText, quantity)) quantity = 0;
-    req.set_dborderamount(quantity);
+    ticket.dbOrderAmount = quantity;
   }
   if (m_pStore->EntrustBeforTip.load() != 0) {
     // The typed texts are data here, never a format.
@@ -216,8 +212,7 @@ int CNodeBase::SubmitOrder(const std::string& box, const std::string& priceEdit,
                                  " \r\n        数量:" + qtyText;
     if (!Confirm(question)) return 0;
   }
-  m_pStore->SendTradeRequest(200035, &req);
-  sent = true;
+  sent = Sent(CSlRequests(*m_pStore).SubmitOrder(ticket));
   return 0;
 }
 

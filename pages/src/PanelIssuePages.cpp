@@ -12,16 +12,12 @@
 #include "pages/PanelPages.h"
 #include "pages/TgNodes.h"
 #include "session/SlDataStore.h"
-
-namespace {
-constexpr int kPlaceConfirms = 200091;
-
-}  // namespace
+#include "session/commands/SlRequests.h"
 
 void CSlPanelPages::OnIssuePageShown(const std::string& item) {
   if (item == "确认配售") {
     CFxNode2::GetInstance();
-    m_pStore->SendTradeRequest(kPlaceConfirms, nullptr);
+    CSlRequests(*m_pStore).RequestPlacementsToConfirm();
   }
 }
 

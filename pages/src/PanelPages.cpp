@@ -4,30 +4,25 @@
 
 #include "dui/ControlBase.h"
 #include "dui/DlgBase.h"
+#include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "dui/DuiMenu.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
-#include "dui/DuiGridCtrl.h"
 #include "pages/FxNodes.h"
+#include "pages/JsNodes.h"
 #include "pages/JyNode10.h"
 #include "pages/JyNode3.h"
 #include "pages/JyNode4.h"
 #include "pages/JyNode5.h"
 #include "pages/JyNode6.h"
 #include "pages/JyOrderNode.h"
-#include "pages/TgNodes.h"
-#include "pages/JsNodes.h"
 #include "pages/JyQueryNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
+#include "pages/TgNodes.h"
 #include "session/SlDataStore.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "session/commands/SlRequests.h"
 
 namespace {
-
-constexpr int kOrdersQuery = 200049;
-constexpr int kHoldsQuery = 200053;
 
 CJyOrderNode* OrderPage(int code) {
   if (code == 1) return CJyNode1::GetInstance();
@@ -106,12 +101,12 @@ bool CSlPanelPages::ShowPage(const std::string& item) {
     for (auto& [name, panel] : m_panels) panel->SetVisible(name == item ? TRUE : FALSE);
   }
   m_nPageCode = code;
-  if (code == 1 || code == 2) SendQuery(kHoldsQuery);
-  if (code == 4) SendQuery(kOrdersQuery);
+  if (code == 1 || code == 2) SendQuery(SL_LIST_HOLDS);
+  if (code == 4) SendQuery(SL_LIST_ORDERS);
   OnIssuePageShown(item);
-  if (code == 7) CJyNode7::GetInstance()->DoQuery();
-  if (code == 8) CJyNode8::GetInstance()->DoQuery();
-  if (code == 9) CJyNode9::GetInstance()->DoQuery();
+  if (code == 7) CJyNode7::GetInstance()->DoQuery(false, false);
+  if (code == 8) CJyNode8::GetInstance()->DoQuery(false, false);
+  if (code == 9) CJyNode9::GetInstance()->DoQuery(false, false);
   return true;
 }
 
@@ -123,18 +118,13 @@ void CSlPanelPages::HidePages() {
   m_nPageCode = 0;
 }
 
-void CSlPanelPages::SendQuery(int msgId) {
-  int64_t uid = 0, operatorId = 0;
-  CJyNode4::GetInstance()->Identity(uid, operatorId);
-  if (msgId == kOrdersQuery) {
-    proto::SLOutGetUserOrderReq req;
-    req.set_iuid(uid);
-    m_pStore->SendTradeRequest(msgId, &req);
-  } else {
-    proto::SLOutGetUserHoldDetailReq req;
-    req.set_iuid(uid);
-    m_pStore->SendTradeRequest(msgId, &req);
-  }
+// A page's first list, asked for as it shows: without a box when the link
+// cannot take it (the window's link icon tells).
+void CSlPanelPages::SendQuery(E_SlRecordList list) {
+  stuSlUserQuery query;
+  int64_t operatorId = 0;
+  CJyNode4::GetInstance()->Identity(query.iUid, operatorId);
+  CSlRequests(*m_pStore).QueryRecords(list, query, false);
 }
 
 void CSlPanelPages::OnPageTimer(bool windowActive) {
@@ -221,9 +211,12 @@ void CSlPanelPages::ShowBox(const std::string& text, bool titled) {
 }
 
 void CSlPanelPages::DoQuery(const std::string& page) {
-  if (page == "CJyNode7") CJyNode7::GetInstance()->DoQuery(true);
-  else if (page == "CJyNode8") CJyNode8::GetInstance()->DoQuery(true);
-  else if (page == "CJyNode9") CJyNode9::GetInstance()->DoQuery(true);
+  if (page == "CJyNode7")
+    CJyNode7::GetInstance()->DoQuery(true, false);
+  else if (page == "CJyNode8")
+    CJyNode8::GetInstance()->DoQuery(true, false);
+  else if (page == "CJyNode9")
+    CJyNode9::GetInstance()->DoQuery(true, false);
   else if (page == "CTgNode3") CTgNode3::GetInstance()->DoQuery(1);
 }
 

@@ -1,17 +1,9 @@
-#include "base/Gbk.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "pages/ComboItems.h"
 #include "pages/TgNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kPlans = 200001;
-constexpr int kApply = 200003;
-}  // namespace
+#include "session/commands/SlRequests.h"
 
 CTgNode1* CTgNode1::GetInstance() {
   static CTgNode1* instance = new CTgNode1();
@@ -72,9 +64,7 @@ void CTgNode1::QueryPlan() {
   if (box == nullptr || m_pStore == nullptr) return;
   std::string code = box->GetComboValue();
   if (SameCode(code, kNoFilter)) code.clear();
-  proto::SLOutEntrutPlanReq req;
-  req.set_ssgoodscode(base::Utf8ToGbk(code));
-  m_pStore->SendTradeRequest(kPlans, &req);
+  Sent(CSlRequests(*m_pStore).QueryPlan(code));
 }
 
 int CTgNode1::OnListClick(int row) {
@@ -89,31 +79,30 @@ int CTgNode1::OnListClick(int row) {
 
 void CTgNode1::DoSubmit() {
   if (m_pStore == nullptr) return;
-  proto::SLOutEntrutApplyReq req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
+  stuSlEntrustApplyTicket ticket;
+  int64_t operatorId = 0;
+  Identity(ticket.iUid, operatorId);
   if (HasCtrl("Tg_Node1_edt4")) {
     // The plan period "begin/end"; a text without a "/" after its first
     // character names no period.
     const std::string period = GetText("Tg_Node1_edt4");
     const size_t slash = period.find('/');
     if (slash != std::string::npos && slash > 0) {
-      req.set_ssbegindate(base::Utf8ToGbk(period.substr(0, slash)));
-      req.set_ssenddate(base::Utf8ToGbk(period.substr(slash + 1)));
+      ticket.ssBeginDate = period.substr(0, slash);
+      ticket.ssEndDate = period.substr(slash + 1);
     }
   }
-  if (HasCtrl("Tg_Node1_edt5")) req.set_ssgoodscode(base::Utf8ToGbk(GetText("Tg_Node1_edt5")));
-  if (HasCtrl("Tg_Node1_edt2")) req.set_ssremarks(base::Utf8ToGbk(GetText("Tg_Node1_edt2")));
+  if (HasCtrl("Tg_Node1_edt5")) ticket.ssGoodsCode = GetText("Tg_Node1_edt5");
+  if (HasCtrl("Tg_Node1_edt2")) ticket.ssRemarks = GetText("Tg_Node1_edt2");
   if (HasCtrl("Tg_Node1_comb3"))
     if (const auto wareHouse = m_pStore->FindWareHouse(GetText("Tg_Node1_comb3"), 1))
-      req.set_iwarehouse(wareHouse->iWareHouseId);
+      ticket.iWareHouse = wareHouse->iWareHouseId;
   if (HasCtrl("Tg_Node1_edt3")) {
     double amount = 0;
     if (!ParseTypedNumber(GetText("Tg_Node1_edt3"), amount)) amount = 0;
-    req.set_dbapplyamount(amount);
+    ticket.dbApplyAmount = amount;
   }
-  m_pStore->SendTradeRequest(kApply, &req);
+  Sent(CSlRequests(*m_pStore).ApplyEntrust(ticket));
 }
 
 void CTgNode1::ClearForm() {

@@ -1,21 +1,13 @@
 #include <cstdlib>
 
-#include "base/Gbk.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "pages/ComboItems.h"
 #include "pages/TgNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kQuery = 200007;
-constexpr int kCancel = 200005;
-}  // namespace
 
 std::string CustodyGoodsName(CSlDataStore* store, const stuEntrustApply& apply) {
   if (!apply.ssGoodsName.empty() || store == nullptr) return apply.ssGoodsName;
@@ -61,32 +53,29 @@ int CTgNode2::AuditStateOf(const std::string& value) {
 
 void CTgNode2::DoQuery() {
   if (m_pStore == nullptr) return;
-  proto::SLOutEntrutApplyQueryReq req;
-  int64_t uid = 0, operatorId = 0;
-  Identity(uid, operatorId);
-  req.set_iuid(uid);
+  stuSlEntrustApplyQuery query;
+  int64_t operatorId = 0;
+  Identity(query.iUid, operatorId);
   if (HasCtrl("Tg_Node2_Comb1")) {
     const std::string code = GetText("Tg_Node2_Comb1");
     // An empty box filters nothing either.
-    if (!code.empty() && !SameCode(code, kNoFilter)) req.set_ssgoodscode(base::Utf8ToGbk(code));
+    if (!code.empty() && !SameCode(code, kNoFilter)) query.ssGoodsCode = code;
   }
   if (HasCtrl("Tg_Node2_Comb2"))
     if (const auto wareHouse = m_pStore->FindWareHouse(GetText("Tg_Node2_Comb2"), 1))
-      req.set_iwarehouse(wareHouse->iWareHouseId);
+      query.iWareHouse = wareHouse->iWareHouseId;
   if (auto* states = Ctrl<CDuiComboBox>("Tg_Node2_Comb3"))
     if (const int state = AuditStateOf(states->GetComboValue()))
-      req.set_eapplystatus(static_cast<proto::E_EntrustApplyState>(state));
+      query.eApplyStatus = static_cast<char>(state);
   // Both dates go as chosen: this query takes a span in either order.
-  if (HasCtrl(kStart)) req.set_ssbegindate(GetDateText(kStart));
-  if (HasCtrl(kEnd)) req.set_ssenddate(GetDateText(kEnd));
-  m_pStore->SendTradeRequest(kQuery, &req);
+  if (HasCtrl(kStart)) query.ssBeginDate = GetDateText(kStart);
+  if (HasCtrl(kEnd)) query.ssEndDate = GetDateText(kEnd);
+  Sent(CSlRequests(*m_pStore).QueryEntrustApplies(query));
 }
 
 void CTgNode2::CancelApply(int64_t applyId) {
   if (m_pStore == nullptr || applyId <= 0) return;
-  proto::SLOutEntrutApplyCancelReq req;
-  req.set_ientrustapplyid(applyId);
-  m_pStore->SendTradeRequest(kCancel, &req);
+  Sent(CSlRequests(*m_pStore).CancelApply(applyId));
 }
 
 int CTgNode2::FillList(const stuEntrustApply& a, int row) {

@@ -1,20 +1,15 @@
 #include <cstdlib>
 
-#include "base/Gbk.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "pages/ComboItems.h"
 #include "pages/TgNodes.h"
-#include "qx_tradeserver_out_struct_sl.pb.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlCodeTexts.h"
 #include "session/sl/SlNumbers.h"
 
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
 namespace {
-constexpr int kUnpaid = 200015;
-constexpr int kPay = 200011;
 constexpr const char* kGoodsBox = "Tg_Node3_comb2";
 
 std::string Fixed2(double value) {
@@ -39,9 +34,9 @@ void CTgNode3::DoQuery(int all) {
   if (!HasCtrl(kGoodsBox) || m_pStore == nullptr) return;
   std::string code = GetText(kGoodsBox);
   if (SameCode(code, kNoFilter) || all != 0) code.clear();
-  proto::SLOutUnpayEntrutOrderQueryReq req;
-  req.set_ssgoodscode(base::Utf8ToGbk(code));
-  m_pStore->SendTradeRequest(kUnpaid, &req);
+  const E_SendResult sent = CSlRequests(*m_pStore).QueryUnpaid(code);
+  // The query button is told of a query that did not go out; the store's refresh of all is not.
+  if (all == 0) Sent(sent);
 }
 
 int CTgNode3::FillList(const stuEntrustApply& a, int row) {
@@ -100,10 +95,7 @@ int CTgNode3::OnListClick(int row) {
 
 void CTgNode3::DoSubmit() {
   if (m_pStore == nullptr) return;
-  proto::SLOutPayLisingChargeReq req;
   int64_t uid = 0, operatorId = 0;
   Identity(uid, operatorId);
-  req.set_iuid(uid);
-  req.set_iorderid(m_iOrderId.load());
-  m_pStore->SendTradeRequest(kPay, &req);
+  Sent(CSlRequests(*m_pStore).PayListingFee(uid, m_iOrderId.load()));
 }

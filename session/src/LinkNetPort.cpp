@@ -16,7 +16,8 @@ class CLinkNetPort : public CLinkPort {
   int UnLinkAll() override { return m_net.UnLinkAll(); }
   int ResetLink(uint32_t linkId) override { return m_net.ResetLink(linkId); }
   int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) override {
-    return m_net.SendData(linkId, reinterpret_cast<const char*>(data), len);
+    if (m_net.SendData(linkId, reinterpret_cast<const char*>(data), len) == 0) return 0;
+    return m_net.IsOnLine(linkId) != 0 ? kLinkSendRefused : kLinkSendOffline;
   }
 
  private:

@@ -1,28 +1,25 @@
 #include "session/OrderAnswers.h"
 
-void COrderAnswers::Expect(int32_t serial) {
+#include "session/WindowPost.h"
+
+void COrderAnswers::Expect(int32_t serial, CWindowPost* window, AnswerFn onAnswer) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_expected.insert(serial);
-  m_answers.erase(serial);
+  m_waiters[serial] = Waiter{window, std::move(onAnswer)};
 }
 
 void COrderAnswers::Record(int32_t serial, const stuOrderAnswer& answer) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_expected.count(serial) != 0) m_answers[serial] = answer;
-}
-
-std::optional<stuOrderAnswer> COrderAnswers::Take(int32_t serial) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_answers.find(serial);
-  if (it == m_answers.end()) return std::nullopt;
-  stuOrderAnswer answer = std::move(it->second);
-  m_answers.erase(it);
-  m_expected.erase(serial);
-  return answer;
+  auto it = m_waiters.find(serial);
+  if (it == m_waiters.end()) return;
+  Waiter waiter = std::move(it->second);
+  m_waiters.erase(it);
+  // Posted under the lock, so that a dialog that forgets the serial never
+  // sees its window used afterwards.
+  if (waiter.window != nullptr)
+    waiter.window->Post([onAnswer = std::move(waiter.onAnswer), answer] { onAnswer(answer); });
 }
 
 void COrderAnswers::Forget(int32_t serial) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_expected.erase(serial);
-  m_answers.erase(serial);
+  m_waiters.erase(serial);
 }

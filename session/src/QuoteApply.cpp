@@ -112,8 +112,11 @@ void CDataProcess::ApplyBoardData() {
     m_vecBoard.shrink_to_fit();
     m_bBoardPending = false;
   }
-  std::lock_guard<CriticalSection> dataLock(m_csData);
-  m_iBoardApplied = 1;
+  {
+    std::lock_guard<CriticalSection> dataLock(m_csData);
+    m_iBoardApplied = 1;
+  }
+  m_goodsWatch.RaiseAll();
 }
 
 void CDataProcess::ApplyBoardEntry(const uint8_t* entry) {
@@ -143,16 +146,22 @@ void CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
   if (packet == nullptr || length < static_cast<int>(kPkgHeadSize)) return;
   const size_t count = (static_cast<size_t>(length) - kPkgHeadSize) / kRealItemSize;
   QuoteClock clock;
-  std::lock_guard<CriticalSection> quoteLock(m_csQuoteApply);
-  std::lock_guard<CriticalSection> dataLock(m_csData);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = packet + kPkgHeadSize + i * kRealItemSize;
-    if (LoadU32(entry + 10) == 0) continue;
-    ApplyRealEntry(entry, clock.Text(LoadI64(entry + 14)));
+  std::vector<std::string> quoted;
+  {
+    std::lock_guard<CriticalSection> quoteLock(m_csQuoteApply);
+    std::lock_guard<CriticalSection> dataLock(m_csData);
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* entry = packet + kPkgHeadSize + i * kRealItemSize;
+      if (LoadU32(entry + 10) == 0) continue;
+      ApplyRealEntry(entry, clock.Text(LoadI64(entry + 14)), quoted);
+    }
   }
+  // The windows that follow these goods look again, once the locks are free.
+  for (const std::string& code : quoted) m_goodsWatch.Raise(code);
 }
 
-void CDataProcess::ApplyRealEntry(const uint8_t* entry, const std::string& timeText) {
+void CDataProcess::ApplyRealEntry(const uint8_t* entry, const std::string& timeText,
+                                  std::vector<std::string>& quoted) {
   const uint32_t last = LoadU32(entry + 10);
   const int d = LoadI8(entry + 9);
   if (last == 0 || !IsPriceDecimals(d)) return;
@@ -186,6 +195,7 @@ void CDataProcess::ApplyRealEntry(const uint8_t* entry, const std::string& timeT
   if (goods.uLastRaw != 0) goods.iTickDir = last > goods.uLastRaw ? 0 : last < goods.uLastRaw ? 1 : 2;
   goods.uLastRaw = last;
   if (code == m_strOrderCode) m_iOrderCodeQuoted = 1;
+  quoted.push_back(code);
   if (goods.uQuotedRound != m_uQuotedRound) {
     goods.uQuotedRound = m_uQuotedRound;
     m_lstQuotedGoods.push_back(std::move(code));

@@ -20,14 +20,16 @@ std::string Upper(std::string text) {
 }
 }  // namespace
 
-void CSlDataStore::SendQuoteRequest(int length, char type, const void* payload) {
+E_SendResult CSlDataStore::SendQuoteRequest(int length, char type, const void* payload) {
   if (MarksQuotePending(type)) {
     m_dwPendingTick = base::GetTickCount();
     m_bQuotePending = true;
   }
-  if (m_pComm == nullptr || length < 0) return;
-  m_pComm->SendData(E_LinkId_Quote, BuildSlQuoteRequest(type, static_cast<const uint8_t*>(payload),
-                                                        static_cast<uint32_t>(length), m_bCompressed));
+  if (m_pComm == nullptr) return E_SendResult::NoLink;
+  if (length < 0) return E_SendResult::NotBuilt;
+  return m_pComm->SendData(E_LinkId_Quote,
+                           BuildSlQuoteRequest(type, static_cast<const uint8_t*>(payload),
+                                               static_cast<uint32_t>(length), m_bCompressed));
 }
 
 void CSlDataStore::NoteQuoteAnswer(char type) {
@@ -175,16 +177,10 @@ stuTrendInfo CSlDataStore::TrendInfo() {
   return m_trend;
 }
 
-void CSlDataStore::SendTradeHead(int msgId, const google::protobuf::MessageLite* body) {
-  if (m_pComm == nullptr || m_pComm->Session() == nullptr) return;
+E_SendResult CSlDataStore::SendTradeHead(int msgId, const google::protobuf::MessageLite* body) {
+  if (m_pComm == nullptr || m_pComm->Session() == nullptr) return E_SendResult::NoLink;
   CDataProcess& session = *m_pComm->Session();
-  std::string userId;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    userId = session.m_strUserId;
-  }
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, ParseTradeUserId(userId), body);
-  if (!frame.empty()) m_pComm->SendData(E_LinkId_Trade, frame);
+  return m_pComm->SendData(E_LinkId_Trade, BuildTradeFrame(msgId, session.StoreUserId(), body));
 }
 
 int CSlDataStore::OnQuotePacket(QuoteBytes packet) {

@@ -14,6 +14,7 @@
 #include "pages/PanelPages.h"
 #include "session/DataProcess.h"
 #include "session/SlDataStore.h"
+#include "session/commands/SlRequests.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "shell/PlacementAgreement.h"
@@ -43,8 +44,6 @@ const std::vector<stuNavTree>& NavTrees() {
 }
 
 bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
-constexpr int kFundQuery = 200044, kPlacementsQuery = 200091;
 
 // An item without a page of its own leaves no other page on screen.
 void ShowOnlyPage(CSlPanelPages& pages, const std::string& item) {
@@ -132,8 +131,9 @@ void CDuiHandlerMain::OnNavPageShown(const std::string& item) {
   auto pages = SlPages();
   if (!pages) return;
   ShowOnlyPage(*pages, item);
-  if (SameText(item, "资金信息")) m_pSlStore->SendTradeRequest(kFundQuery, nullptr);
-  if (SameText(item, "确认配售")) m_pSlStore->SendTradeRequest(kPlacementsQuery, nullptr);
+  // Asked for as the page shows, without a box: the window's link icon tells of a dead link.
+  if (SameText(item, "资金信息")) CSlRequests(*m_pSlStore).RequestFund();
+  if (SameText(item, "确认配售")) CSlRequests(*m_pSlStore).RequestPlacementsToConfirm();
 }
 
 LRESULT CDuiHandlerMain::ShowNavTree(const stuRouteEvent& ev) {

@@ -161,7 +161,7 @@ BOOL CKorvaneApp::InitInstance() {
   login->SetStores(m_stores.Seam());
   CDlgBase* dlg = nullptr;
   if (!RunModal(LoginLayout(type, typeD), login, &dlg)) return EndEarly(TRUE);
-  login->StopProgressThread();
+  login->StopFollowingLogin();
   if (login->GetLoginResult() != LOGIN_RESULT_OK) return EndEarly(FALSE);
   Detach(login, dlg);
 

@@ -14,9 +14,11 @@
 #include "session/LtAreaCommands.h"
 #include "session/LtDataStore.h"
 #include "session/LtHistoryQueries.h"
+#include "session/commands/LtRequests.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "storeviews/DuiLtViews.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -138,22 +140,17 @@ LRESULT CDuiHandlerMain::OnListingViewButton(const stuRouteEvent& ev) {
   return 1;
 }
 
-void CDuiHandlerMain::SearchListingQuotes() {
+E_SendResult CDuiHandlerMain::SearchListingQuotes() {
   std::optional<int64_t> group;
   std::optional<std::string> goods;
   if (auto found = ChosenGroup(*m_pLtStore, GetControl("FindComb_PZ"))) group = found->iGroupId;
   if (auto* c = dynamic_cast<CControlBaseFont*>(GetControl("FindComb_SPMC")))
     if (auto found = m_pLtStore->FindGoodsByName(c->GetTitle())) goods = found->ssGoodsCode;
-  const auto search = BuildListingSearch(m_iListingView.load(), group, goods);
-  if (!search) return;
-  if (search->iMsgId == 100035)
-    m_pLtStore->SendTradeRequest(search->iMsgId, &search->quotes);
-  else
-    m_pLtStore->SendTradeRequest(search->iMsgId, &search->listings);
+  return CLtRequests(*m_pLtStore).Search(stuLtSearch{m_iListingView.load(), group, goods});
 }
 
 LRESULT CDuiHandlerMain::OnFindQuote(const stuRouteEvent&) {
-  SearchListingQuotes();
+  TellUnsent(SearchListingQuotes(), m_pDlg);
   return 1;
 }
 
@@ -252,15 +249,7 @@ LRESULT CDuiHandlerMain::ConfirmCancel(bool counterOffer, const std::string& num
   const long long order = std::strtoll(number.c_str(), &end, 10);
   if (end == number.c_str() || *end != '\0') return 1;  // not a number: nothing to cancel
   if (DuiSystem::MessageBox(m_pDlg, CancelConfirmText(counterOffer, number), "", MB_YESNO) != IDYES) return 1;
-  std::string userId;
-  int64_t memberId;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    userId = m_pSession->m_strUserId;
-    memberId = m_pSession->m_iMemberId;
-  }
-  const auto request = BuildListingCancel(order, m_strClientType, userId, memberId);
-  m_pLtStore->SendTradeRequest(100005, &request);
+  TellUnsent(CLtRequests(*m_pLtStore).CancelListingOrder(order, m_strClientType), m_pDlg);
   return 1;
 }
 
@@ -300,7 +289,8 @@ void CDuiHandlerMain::RegisterListingPanels(int rights) {
     for (int n : {1, 2}) names.push_back("Gp_tab" + std::to_string(tab) + "_nw" + std::to_string(n));
   for (const auto& name : names) RegisterPanelControl(1, name);
   if (auto* combo = dynamic_cast<CDuiComboBox*>(GetControl("FindComb_SPMC"))) ResetGoodsNames(combo);
-  for (int msg : {100019, 100021, 100031, 100039}) m_pLtStore->SendTradeHead(msg);
+  // Set up with the area: the link icon tells of a link that is down.
+  CLtRequests(*m_pLtStore).RequestAreaLists();
 }
 
 LRESULT CDuiHandlerMain::OnMenuAddress(const stuRouteEvent&) {

@@ -1,7 +1,5 @@
 #include "shell/LoginDlg.h"
 
-#include <chrono>
-
 #include "base/TickCount.h"
 #include "base/Trim.h"
 #include "dui/DlgBase.h"
@@ -20,7 +18,6 @@
 namespace {
 
 constexpr uint32_t kServerTextColor = 0xFF001423;
-constexpr int kPollIntervalMs = 2;
 
 std::shared_ptr<CClientConfig> Config(CDataProcess* session) {
   return session->m_pConfig ? session->m_pConfig : CClientConfig::OpenDefault();
@@ -33,11 +30,17 @@ CDuiLoginDlg::CDuiLoginDlg() : m_pSession(CDataProcess::GetInstance()) {
   m_pSession->m_iLoginStage = LOGIN_STAGE_NONE;
 }
 
-CDuiLoginDlg::~CDuiLoginDlg() { StopProgressThread(); }
+CDuiLoginDlg::~CDuiLoginDlg() { StopFollowingLogin(); }
 
-void CDuiLoginDlg::StopProgressThread() {
-  m_bStopping = true;
-  if (m_thread.joinable()) m_thread.join();
+void CDuiLoginDlg::SetDialog(CDlgBase* dlg) {
+  m_pDlg = dlg;
+  m_post.SetDialog(dlg);
+}
+
+void CDuiLoginDlg::StopFollowingLogin() {
+  m_pSession->m_loginSignal.ClearFor(&m_post);
+  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  if (m_pSession->m_pLoginRecv == &m_receiver) m_pSession->m_pLoginRecv = nullptr;
 }
 
 bool CDuiLoginDlg::IsMemberLogin() const {
@@ -131,7 +134,8 @@ void CDuiLoginDlg::OnInit() {
     m_pSession->m_strType = m_strClientType;
   }
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
-  m_thread = std::thread([this] { ProgressThread(); });
+  m_pSession->m_loginSignal.Set(&m_post, [this] { OnProgress(); });
+  m_pSession->m_loginSignal.Raise();
 }
 
 LRESULT CDuiLoginDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -145,8 +149,8 @@ LRESULT CDuiLoginDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT uM
     return 1;
   }
   if (strName == "btn.close" && uMsg == MSG_BUTTON_UP) {
-    m_iClose = 1;
     m_iLoginResult = LOGIN_RESULT_CLOSED;
+    Finish();
     return 1;
   }
   if (strName == "updatecheckcode" && uMsg == MSG_BUTTON_UP) {
@@ -211,6 +215,9 @@ void CDuiLoginDlg::Login() {
   // 0 means no attempt is running; a tick of 0 counts from the next one.
   const uint32_t now = base::GetTickCount();
   m_dwStartTick = now != 0 ? now : 1;
+  // One wait for the time-out, counted from the click; the look it brings
+  // ends an attempt that has not succeeded by then.
+  if (m_pDlg != nullptr) m_pDlg->PostTaskAfter(kLoginTimeoutMs, [this] { OnProgress(); });
   ConnectChosenServer();
 }
 
@@ -269,6 +276,8 @@ bool CDuiLoginDlg::ApplyProgress() {
       DuiSystem::MessageBox(m_pDlg, DuiSystem::ExpandStringRefs("[1000]"), "", MB_ICONINFORMATION);
       return true;
     case LOGIN_ACTION_MUST_RELOGIN:
+      // Nothing more is looked at: the box is the dialog's last word.
+      StopFollowingLogin();
       CClientComm::GetInstance()->UnLinkAll();
       EnableLogin(true);
       DuiSystem::MessageBox(m_pDlg, "用户需要下线重新登录!", "", MB_ICONINFORMATION);
@@ -284,14 +293,22 @@ bool CDuiLoginDlg::ApplyProgress() {
   return true;
 }
 
-void CDuiLoginDlg::ProgressThread() {
-  while (m_iClose == 0 && !m_bStopping) {
-    if (!ApplyProgress()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollIntervalMs));
+void CDuiLoginDlg::OnProgress() {
+  if (m_bApplying) {
+    m_bLookAgain = true;
+    return;
   }
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    if (m_pSession->m_pLoginRecv == &m_receiver) m_pSession->m_pLoginRecv = nullptr;
-  }
-  if (!m_bStopping && m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
+  m_bApplying = true;
+  bool more = true;
+  do {
+    m_bLookAgain = false;
+    more = ApplyProgress();
+  } while (more && m_bLookAgain);
+  m_bApplying = false;
+  if (!more) Finish();
+}
+
+void CDuiLoginDlg::Finish() {
+  StopFollowingLogin();
+  if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }

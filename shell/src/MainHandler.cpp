@@ -1,33 +1,34 @@
 #include "shell/MainHandler.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <cctype>
 #include <list>
 #include <map>
 
+#include "MainEventSink.h"
+#include "base/TickCount.h"
+#include "dialogs/LtDialogOpeners.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
 #include "dui/ModalHandler.h"
-#include "base/TickCount.h"
 #include "session/ClientComm.h"
 #include "session/ClientConfig.h"
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
 #include "session/SlDataStore.h"
-#include "dialogs/LtDialogOpeners.h"
-#include "shell/SlChartView.h"
-#include "shell/spot/TradeChartPort.h"
-#include "MainEventSink.h"
-#include "shell/LoginDlg.h"
 #include "shell/KorvaneApp.h"
+#include "shell/LoginDlg.h"
 #include "shell/MainActions.h"
 #include "shell/MainQuoteSink.h"
+#include "shell/SlChartView.h"
 #include "shell/SlQuoteReader.h"
+#include "shell/spot/TradeChartPort.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -539,7 +540,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       OpenLoginDlg(0);
       return true;
     case kActionUpdateData:
-      if (m_iCurMarket == 1) m_pSession->RequestAfterLogin();
+      if (m_iCurMarket == 1) TellUnsent(m_pSession->RequestAfterLogin(), m_pDlg);
       if (m_iCurMarket == 3 && m_pSlStore != nullptr) m_pSlStore->RefreshAccountPages();
       return true;
     case kActionAddresses:
@@ -601,10 +602,11 @@ void CDuiHandlerMain::OpenLoginDlg(int kind) {
   login->SetQuoteOnlyLocked(kind);
   login->SetStores(stores);
   int result = LOGIN_RESULT_CLOSED;
-  RunModalHandler(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, login, [&result](CDuiLoginDlg& dlg) {
-    dlg.StopProgressThread();
-    result = dlg.GetLoginResult();
-  });
+  RunModalHandler(CKorvaneApp::LoginLayout(m_strClientType, typeD), nullptr, login,
+                  [&result](CDuiLoginDlg& dlg) {
+                    dlg.StopFollowingLogin();
+                    result = dlg.GetLoginResult();
+                  });
   if (result != LOGIN_RESULT_OK && result != LOGIN_RESULT_CLOSED)
     DuiSystem::MessageBox(nullptr, "重新登录失败！", "", MB_ICONINFORMATION);
 }

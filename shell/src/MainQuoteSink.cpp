@@ -6,9 +6,8 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
-#include "link/LinkEvent.h"
-#include "session/ClientComm.h"
 #include "session/DataProcess.h"
+#include "session/LinkEventView.h"
 #include "session/QuoteBytes.h"
 #include "session/SlDataStore.h"
 #include "shell/MainActions.h"
@@ -52,18 +51,14 @@ bool CMainSinkHost::IssueNoticesUnread() {
   return m_main.m_pSlStore != nullptr && m_main.m_pSlStore->AllNoticesRead() == 0;
 }
 
+// The spot chart's requests go without a box: the quote link's state shows
+// in the window's link icon, and the chart asks again when it comes back.
 void CMainSinkHost::SendQuotePacket(const std::vector<uint8_t>& packet) {
-  if (CClientComm* comm = m_main.m_pSession->m_pComm) comm->SendData(E_LinkId_Quote, packet);
+  m_main.m_pSession->SendQuotePacket(packet);
 }
 
-// The spot chart's requests: a quote packet of the type around the payload.
 void CMainSinkHost::SendChartData(int type, const uint8_t* payload, int length) {
-  if (payload == nullptr || length < 0) return;
-  std::vector<uint8_t> packet(kPkgHeadSize + static_cast<size_t>(length));
-  for (int i = 0; i < 4; ++i) packet[size_t(i)] = static_cast<uint8_t>(static_cast<uint32_t>(length) >> (8 * i));
-  packet[4] = static_cast<uint8_t>(type);
-  std::copy(payload, payload + length, packet.begin() + kPkgHeadSize);
-  SendQuotePacket(packet);
+  m_main.m_pSession->SendQuoteRequest(static_cast<char>(type), payload, length);
 }
 
 int CMainSinkHost::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
@@ -82,8 +77,9 @@ void CDuiHandlerMain::SetIssueStore(CSlDataStore* store) {
 }
 
 int CDuiHandlerMain::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
-  if (m_slReader == nullptr || ev.packet.empty()) return 0;
-  const int consumed = m_slReader->OnPacket(ev.packet.data(), ev.packet.size());
+  const std::span<const uint8_t> packet = LinkEventPacket(ev);
+  if (m_slReader == nullptr || packet.empty()) return 0;
+  const int consumed = m_slReader->OnPacket(packet.data(), packet.size());
   // A quote list shown ends a pending time-share request of the spot chart.
   if ((type == 'i' || type == 'I' || type == 'o' || type == 'r') && m_sink != nullptr) m_sink->SetTimeShareFlag(false);
   return consumed;

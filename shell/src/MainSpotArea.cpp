@@ -2,7 +2,6 @@
 // starts and follows the quotes and the trade answers the session receives.
 #include <set>
 
-#include "TradeMsgId.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
@@ -18,7 +17,9 @@ const std::set<int> kBankAnswers = {80012, 80032, 80035};
 // Answers that carry the numbers of orders whose rows change.
 const std::set<int> kOrderAnswers = {80006, 80008, 80010, 80034, 80039};
 // Answers that bring whole order lists: the customer's and a member's client's.
-const std::set<int> kListAnswers = {E_Msg_UserOrder_Res, E_Msg_ProxyOrder_Res};
+const std::set<int> kListAnswers = {80022, 80041};
+// The answer that brings the fund flow.
+constexpr int kFundFlowAnswer = 80018;
 // Answers that change the notice titles: a list, a page read, a push.
 const std::set<int> kNoticeAnswers = {80026, 80028, 80033};
 constexpr int kGoodsAnswer = 80020;
@@ -52,7 +53,7 @@ void CDuiHandlerMain::RefreshSpotFromReplies(const std::list<stuReply>& replies)
     funds = funds || kFundAnswers.count(reply.iMsgId) != 0 || refill;
     lists = lists || kListAnswers.count(reply.iMsgId) != 0 || refill;
     bank = bank || kBankAnswers.count(reply.iMsgId) != 0 || refill;
-    flows = flows || reply.iMsgId == E_Msg_FundFlow_Res || refill;
+    flows = flows || reply.iMsgId == kFundFlowAnswer || refill;
     notices = notices || kNoticeAnswers.count(reply.iMsgId) != 0 || refill;
     goods = goods || reply.iMsgId == kGoodsAnswer || refill;
     // An order answer carries the funds and the flows its fills made.

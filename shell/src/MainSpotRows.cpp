@@ -12,7 +12,6 @@
 #include "dialogs/OrderDialogs.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
@@ -21,6 +20,7 @@
 #include "shell/spot/QuoteList.h"
 #include "shell/spot/SpotMenus.h"
 #include "shell/spot/SpotOrderActions.h"
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -355,8 +355,6 @@ LRESULT CDuiHandlerMain::OnGridTabSelect(const stuRouteEvent& ev) {
 LRESULT CDuiHandlerMain::OnNoticeGridDblClk(const stuRouteEvent& ev) {
   const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(GetControl(ev.name)), ev.wParam);
   if (!row) return 1;
-  QX::TRADE::OUTSTRUCT_PROTO::OutGetUserNoticeReq request;
-  request.set_inoticeid(std::atoi(Cell(*row, 0).c_str()));
-  m_pSession->SendSessionRequest(80027, &request);
+  TellUnsent(m_pSession->RequestNoticeText(std::atoi(Cell(*row, 0).c_str())), m_pDlg);
   return 1;
 }

@@ -4,15 +4,10 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/Digests.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kModifyPwdReq = 80029;
-}
+#include "session/commands/AccountRequests.h"
+#include "toolkit/UnsentBox.h"
 
 CDuiPassWordDlg::CDuiPassWordDlg() : m_pSession(CDataProcess::GetInstance()) {}
 
@@ -78,10 +73,10 @@ std::string CDuiPassWordDlg::Digest(const std::string& password) const {
 }
 
 void CDuiPassWordDlg::SendChange() {
-  proto::OutModifyPwd change;
+  stuPasswordChange change;
   {
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    change.set_iuid(std::atoll(m_pSession->m_strUserId.c_str()));
+    change.iUid = std::atoll(m_pSession->m_strUserId.c_str());
     m_pSession->m_strOldPwdDigest.clear();
   }
   const std::string oldPassword = std::string(base::Trim(Text("oldpassword")));
@@ -90,14 +85,14 @@ void CDuiPassWordDlg::SendChange() {
     DuiSystem::MessageBox(nullptr, "请输入当前密码!", "", MB_ICONINFORMATION);
     return;
   }
-  change.set_szoldloginpwd(Digest(oldPassword));
+  change.szOldLoginPwd = Digest(oldPassword);
   const std::string newPassword = std::string(base::Trim(Text("password1")));
   if (newPassword.empty()) {
     DuiSystem::MessageBox(nullptr, "请输入新密码!", "", MB_ICONINFORMATION);
     return;
   }
   const std::string newDigest = Digest(newPassword);
-  change.set_sznewloginpwd(newDigest);
+  change.szNewLoginPwd = newDigest;
   const std::string confirmation = Text("password2");
   if (confirmation.empty()) {
     DuiSystem::MessageBox(nullptr, "请输入新确认密码!", "", MB_ICONINFORMATION);
@@ -108,17 +103,22 @@ void CDuiPassWordDlg::SendChange() {
     return;
   }
   if (Checked("radio_button_1")) {
-    change.set_epwdtype(proto::E_PwdType_LoginPwd);
+    change.ePwdType = kPwdLogin;
     // Pending until the exchange accepts it: the answer commits the new digest
     // for automatic re-login, a refusal leaves the old one in place.
     std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
     m_pSession->m_strOldPwdDigest = newDigest;
   } else if (Checked("radio_button_2")) {
-    change.set_epwdtype(proto::E_PwdType_FundsPwd);
+    change.ePwdType = kPwdFunds;
   } else if (Checked("radio_button_3")) {
-    change.set_epwdtype(proto::E_PwdType_1);
+    change.ePwdType = kPwdPhone;
   }
-  m_pSession->SendSessionRequest(kModifyPwdReq, &change);
+  if (!TellUnsent(CAccountRequests(*m_pSession).ChangePassword(change), m_pDlg)) {
+    // Nothing is pending at the exchange: the dialog stays for another try.
+    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+    m_pSession->m_strOldPwdDigest.clear();
+    return;
+  }
   m_iResult = 1;
   if (m_pDlg != nullptr) m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);
 }

@@ -31,7 +31,11 @@ TEST_F(RegistE2e, TheAccountCheckGoesOutEvenWhenEmpty) {
   // The registration link comes up on its own time: press again until it carries.
   for (int i = 0; i < 100 && TradeBodies(80062).empty(); ++i) {
     ASSERT_TRUE(driver.Click(dlg, "btn.check"));
-    WaitForSim([&] { return !TradeBodies(80062).empty(); }, std::chrono::seconds(1));
+    WaitForSim(
+        [&] { return !TradeBodies(80062).empty() || driver.FindDialog("dlg_msgbox") != nullptr; },
+        std::chrono::seconds(1));
+    // Sent before the link is up, the check is refused with a box; it is answered and tried again.
+    if (driver.FindDialog("dlg_msgbox") != nullptr) ASSERT_TRUE(AnswerBox(nullptr));
   }
   ASSERT_FALSE(TradeBodies(80062).empty());
   proto::OutCheckUserAccountReq check;
@@ -78,7 +82,12 @@ TEST_F(RegistE2e, TheFormIsCheckedOnTheDialogThenSent) {
   Render(dlg, "regist");
   for (int i = 0; i < 100 && TradeBodies(80060).empty(); ++i) {
     ASSERT_TRUE(driver.Click(dlg, "ok"));
-    WaitForSim([&] { return !TradeBodies(80060).empty(); }, std::chrono::seconds(1));
+    WaitForSim(
+        [&] { return !TradeBodies(80060).empty() || driver.FindDialog("dlg_msgbox") != nullptr; },
+        std::chrono::seconds(1));
+    // Sent before the link is up, the sign-up is refused with a box; it is answered and tried
+    // again.
+    if (driver.FindDialog("dlg_msgbox") != nullptr) ASSERT_TRUE(AnswerBox(nullptr));
   }
   ASSERT_FALSE(TradeBodies(80060).empty());
   proto::OutPCUserRegisterReq request;

@@ -4,12 +4,14 @@
 
 #include <thread>
 
+#include "TradeFrameRecorder.h"
 #include "account/DuiReportControls.h"
 #include "account/DuiReportShowDlg.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiSystem.h"
+#include "session/DataProcess.h"
 #include "skin/EmbeddedSkin.h"
 
 namespace {
@@ -23,12 +25,15 @@ class ReportShowDlg : public ::testing::Test {
     RegisterReportControls();
     dlg = DuiSystem::CreateDialogByName("dlg_ReportShow");
     ASSERT_NE(dlg, nullptr);
+    // The queries go out, to nowhere: only what the window shows is looked at.
+    comm = AcceptAllFrames(*CDataProcess::GetInstance());
     handler = std::make_unique<CDuiReportShowDlg>();
     handler->SetDialog(dlg);
     handler->OnInit();
   }
   void TearDown() override {
     handler.reset();
+    comm.reset();
     DuiSystem::Release();
   }
   CReportPage Page() {
@@ -50,6 +55,7 @@ class ReportShowDlg : public ::testing::Test {
   }
 
   CDlgBase* dlg = nullptr;
+  std::unique_ptr<CClientComm> comm;
   std::unique_ptr<CDuiReportShowDlg> handler;
   CDuiDriver driver{10000};
 };

@@ -129,7 +129,9 @@ class UserRegistTest : public ::testing::Test {
     });
     // The trade link is up before the person is done typing: a heartbeat goes out.
     const std::vector<uint8_t> heartbeat = {0, 0, 0, 0, '1'};
-    EXPECT_TRUE(PollUntil([&] { return comm->SendData(E_LinkId_Trade, heartbeat) == 0; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(
+        PollUntil([&] { return comm->SendData(E_LinkId_Trade, heartbeat) == E_SendResult::Sent; },
+                  std::chrono::seconds(20)));
     return found;
   }
 

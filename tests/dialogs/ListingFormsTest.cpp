@@ -8,8 +8,19 @@
 #include "dialogs/DeliveryDlgs.h"
 #include "dialogs/ListingForms.h"
 #include "dialogs/OrderDetailDlg.h"
+#include "session/wire/TicketWire.h"
 
 namespace {
+
+// A form's result with its request as the message that goes out.
+struct stuWiredResult {
+  std::string strRefusal;
+  lt::LTOutNewOrderReq request;
+  bool Refused() const { return !strRefusal.empty(); }
+};
+stuWiredResult Wired(const stuFormResult& result) {
+  return {result.strRefusal, ticket_wire::ToWire(result.request)};
+}
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
   std::tm tm{};
@@ -147,7 +158,7 @@ TEST_F(ListingFormsTest, ListingRequestChecksInOrder) {
   sell.iSide = 1;
   sell.bChatPrice = false;
   sell.strAddressInfo = "A::1";
-  const auto r = BuildListingRequest(store, sell, sender, std::time(nullptr));
+  const auto r = Wired(BuildListingRequest(store, sell, sender, std::time(nullptr)));
   ASSERT_FALSE(r.Refused());
   EXPECT_EQ(r.request.edirection(), lt::E_Order_Sell);
   EXPECT_EQ(r.request.eordermode(), lt::E_OrderMode_Sell);
@@ -177,7 +188,8 @@ TEST_F(ListingFormsTest, DelistQuantityLiesBetweenMinimumAndRemainder) {
   // No quantity edit: the quantity checks are skipped.
   EXPECT_FALSE(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", std::nullopt, ""}, sender)
                    .Refused());
-  const auto r = BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", "3", "A:B:C"}, sender);
+  const auto r =
+      Wired(BuildDelistRequest(store, Listing(), {"AG", "卖", "51.2", "3", "A:B:C"}, sender));
   EXPECT_EQ(r.request.edirection(), lt::E_Order_Sell);
   EXPECT_EQ(r.request.iorderprice(), 5120);
   EXPECT_EQ(r.request.iopponentordersn(), 301);

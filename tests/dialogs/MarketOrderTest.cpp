@@ -235,5 +235,51 @@ TEST_F(OrderDlgFixture, GoodsThatLeaveTheMarketEndTheDialog) {
     session.m_mapCodeInfo.erase("AG");
     session.m_iOrderCodeQuoted = 1;
   }
+  // As a new goods list does, the dialogs that follow goods look again.
+  session.m_goodsWatch.RaiseAll();
+  ASSERT_TRUE(WaitForClosed());
+}
+
+// The dialog follows without polling: a quote of its goods redraws the
+// prices and the margin reference, and so does a quantity the person types.
+TEST_F(OrderDlgFixture, PricesFollowTheQuotesAndTheMarginTheTypedQuantity) {
+  LogIn();
+  CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("AG", "0", &session); });
+  ASSERT_NE(dlg, nullptr);
+  ASSERT_TRUE(WaitForTitle(dlg, "text_BZJV", "卖:505.00   买:505.00"));
+  ASSERT_TRUE(driver.TypeText(dlg, "comboboxnum", "3"));
+  EXPECT_TRUE(WaitForTitle(dlg, "text_BZJV", "卖:1515.00   买:1515.01"));
+  market->PushQuote("AG", 506000);
+  EXPECT_TRUE(WaitForTitle(dlg, "textbid2", "00"));
+  EXPECT_TRUE(WaitForTitle(dlg, "textbid1", "5060."));
+  EXPECT_TRUE(WaitForTitle(dlg, "text_BZJV", "卖:1518.00   买:1518.01"));
+  ASSERT_TRUE(driver.Click(dlg, "btn.close"));
+  ASSERT_TRUE(WaitForClosed());
+}
+
+// An order the trade link cannot take is told at once: the box names the
+// cause, the form is back with its buttons, and no answer is awaited.
+TEST_F(OrderDlgFixture, AnOrderThatCannotGoOutIsToldAtOnceAndTheFormStays) {
+  LogIn();
+  CDlgBase* dlg = Open("dlg_order", [this] { OpenOrderDlg("AG", "0", &session); });
+  ASSERT_NE(dlg, nullptr);
+  comm->UnLinkAll();
+  ASSERT_TRUE(driver.Click(dlg, "btn.ask"));
+  CDlgBase* box = driver.WaitForDialog("dlg_msgbox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(driver.WaitForModal(box));
+  Render(box, "dlg_order_unsent");
+  std::string text;
+  ASSERT_TRUE(driver.AnswerMessageBox(IDOK, &text));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.FindDialog("dlg_msgbox") == nullptr; }));
+  EXPECT_NE(text.find("连接已断开"), std::string::npos) << text;
+  EXPECT_TRUE(Shown(driver, dlg, "divXX"));
+  EXPECT_FALSE(Shown(driver, dlg, "divTS"));
+  EXPECT_TRUE(driver.WaitFor(
+      [&] { return Enabled(driver, dlg, "btn.ask") && Enabled(driver, dlg, "btn.bid"); }));
+  EXPECT_EQ(Locked(session.m_iOrderResult), ORDER_RESULT_NONE);
+  EXPECT_TRUE(Requests(80005).empty());
+  EXPECT_TRUE(driver.GetControlTitle(dlg, "结果").empty());
+  ASSERT_TRUE(driver.Click(dlg, "btn.close"));
   ASSERT_TRUE(WaitForClosed());
 }

@@ -206,4 +206,6 @@ uint32_t ShiftedTicks() {
 void SkipTicks(uint32_t ms) {
   base::SetTickSource(&ShiftedTicks);
   g_tickShift += ms;
+  // The dialogs' one-shot time-outs look at the moved clock.
+  base::NotifyTickWaiters();
 }

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "dialogs/OrderDlgBase.h"
 #include "dialogs/OrderMath.h"
 #include "dialogs/QuantitySeries.h"
 #include "session/OrderAnswers.h"
+#include "session/WindowPost.h"
 
 TEST(QuantitySeries, StepsByOneThenTenThenAHundredUpToTheUpperBound) {
   const stuQuantitySeries s = QuantitySeries(1, 1, 500);
@@ -95,8 +99,34 @@ TEST(OrderFigures, MaximaByMarginKindCappedCrosswise) {
   EXPECT_DOUBLE_EQ(UsableFunds(fund), 12278.67);
 }
 
+// The answers as a dialog gets them: posted to its window, taken from there.
+class PostedAnswers : public CWindowPost {
+ public:
+  bool Post(std::function<void()> task) override {
+    task();
+    return true;
+  }
+  void Expect(int32_t serial) {
+    m_answers.Expect(serial, this,
+                     [this, serial](const stuOrderAnswer& a) { m_posted[serial] = a; });
+  }
+  void Record(int32_t serial, const stuOrderAnswer& answer) { m_answers.Record(serial, answer); }
+  void Forget(int32_t serial) { m_answers.Forget(serial); }
+  std::optional<stuOrderAnswer> Take(int32_t serial) {
+    auto it = m_posted.find(serial);
+    if (it == m_posted.end()) return std::nullopt;
+    stuOrderAnswer answer = it->second;
+    m_posted.erase(it);
+    return answer;
+  }
+
+ private:
+  COrderAnswers m_answers;
+  std::map<int32_t, stuOrderAnswer> m_posted;
+};
+
 TEST(OrderAnswers, EachSerialTakesOnlyItsOwnAnswer) {
-  COrderAnswers answers;
+  PostedAnswers answers;
   answers.Expect(7);
   answers.Expect(8);
   answers.Record(8, {2, "订单成功!单号：5002 ", 0});

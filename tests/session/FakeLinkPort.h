@@ -2,6 +2,7 @@
 // order and the packets sent per link.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -15,6 +16,9 @@
 class FakeLinkPort : public CLinkPort {
  public:
   int initResult = 1;
+  // What SendData answers: 0 takes the packet, kLinkSendOffline or
+  // kLinkSendRefused drop it.
+  std::atomic<int> sendResult{0};
 
   int InitNet(uint32_t linkId, int useSsl, CDateTrans*) override {
     Record("InitNet " + std::to_string(linkId) + " " + std::to_string(useSsl));
@@ -40,6 +44,7 @@ class FakeLinkPort : public CLinkPort {
     return 1;
   }
   int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) override {
+    if (const int result = sendResult.load(); result != 0) return result;
     std::lock_guard<std::mutex> lock(mutex);
     sent[linkId].emplace_back(data, data + len);
     cv.notify_all();

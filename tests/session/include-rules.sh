@@ -2,7 +2,8 @@
 # The include rules of the source folders:
 # - a folder includes only folders below it, in the order of LAYERS;
 # - only the session, the schema itself and the tools include the wire schema
-#   (generated messages, trade frames, message ids);
+#   (generated messages, trade frames, message ids, and the session's own
+#   wire headers under session/wire/);
 # - only the session and the transport include link/.
 # Tests, benchmarks and fuzz targets may include anything.
 # Prints every broken rule as "file: include (why)" and fails when there is one.
@@ -24,13 +25,7 @@ declare -A RANK
 for i in "${!LAYERS[@]}"; do RANK[${LAYERS[$i]}]=$i; done
 
 broken=0
-# Includes still waiting for the session's typed commands, one "file: include" a line.
-declare -A PENDING
-if [ -f tests/session/include-rules-pending.txt ]; then
-  while IFS= read -r entry; do PENDING[$entry]=1; done < tests/session/include-rules-pending.txt
-fi
 report() {
-  [ -z "${PENDING["$1: $2"]:-}" ] || return 0
   echo "$1: $2 ($3)"
   broken=$((broken + 1))
 }
@@ -41,7 +36,8 @@ for layer in "${LAYERS[@]}"; do
     [[ "$line" =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
     target=${BASH_REMATCH[1]}
     base=${target##*/}
-    if [[ "$base" == *.pb.h || "$base" == TradeFrame.h || "$base" == TradeMsgId.h || "$base" == RequiredFields.h ]]; then
+    if [[ "$base" == *.pb.h || "$base" == TradeFrame.h || "$base" == TradeMsgId.h || "$base" == RequiredFields.h ||
+          "$target" == session/wire/* ]]; then
       [[ "$layer" =~ $WIRE_ALLOWED ]] || report "$file" "$target" "the wire schema belongs to the session"
       continue
     fi

@@ -125,8 +125,10 @@ TEST_F(ShellFixture, MuteTradeServerTimesOutTwentySecondsAfterTheClickAndDropsTh
   // is seen at the exchange instead.
   ASSERT_TRUE(sim->WaitUntil([&] { return sim->Counters(exsim::Role::Trade).accepted > 0; }, std::chrono::seconds(20)));
   tick = 10000 + 19999;
+  base::NotifyTickWaiters();
   EXPECT_FALSE(AnswerBox(IDOK, nullptr, 300));
   tick = 10000 + 20000;
+  base::NotifyTickWaiters();
   std::string text;
   ASSERT_TRUE(AnswerBox(IDOK, &text));
   EXPECT_EQ(text, "登录超时,请重新登录!");

@@ -2,6 +2,7 @@
 
 #include "session/DataProcess.h"
 #include "session/LtAreaCommands.h"
+#include "session/wire/LtAreaRequests.h"
 
 namespace lt = QX::TRADE::OUTSTRUCT_PROTO;
 

@@ -1,6 +1,6 @@
 // What the account dialogs share: their controls by name, the market and
-// bank-channel choices, the fund password's digest and the one sender of
-// their requests, which refuses while the trade link is down.
+// bank-channel choices, the fund password's digest and how they tell a
+// request that did not go out.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,6 @@ class CSessionShell;
 class CDuiHandler;
 class CDlgBase;
 
-namespace google::protobuf {
-class MessageLite;
-}
-
 // --- Controls by name (a missing control reads as empty and ignores writes) ---
 bool HasControl(const CDuiHandler& h, const std::string& name);
 std::string ControlText(const CDuiHandler& h, const std::string& name);
@@ -30,6 +26,9 @@ void MoveControl(const CDuiHandler& h, const std::string& name, const std::strin
 std::string ComboValue(const CDuiHandler& h, const std::string& name);
 std::string ComboText(const CDuiHandler& h, const std::string& name);
 void SetComboValueOf(const CDuiHandler& h, const std::string& name, const std::string& value);
+
+// "大写": the amount typed in "金额" in capital figures, when the dialog has both.
+void ShowCapitalAmount(const CDuiHandler& h);
 
 // --- Markets and bank channels ---
 // One item per market right: spot "Market_1" "0", listing "Market_2" "1",
@@ -62,15 +61,5 @@ int64_t RequestUserId(CDataProcess& session);
 // SHA-1 of the password in the wire's code page, 40 lower-case hex digits.
 std::string FundPasswordDigest(const std::string& password);
 
-// Sends one trade frame (message or head only) and stamps the trade request
-// tick when asked. With the trade link down nothing is sent and the result
-// is false: the caller tells the person and keeps its dialog open.
-bool SendAccountRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body, bool stampTick);
-// The same without the link check, for the sign-up's registration link,
-// which the session does not track.
-void SendRegistrationRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body);
-
 // The local refusal box (no parent, empty caption, information icon).
 void ShowAccountBox(const std::string& text, CDlgBase* parent = nullptr);
-// The box for a request the trade link could not take.
-void ShowLinkDownBox(CDlgBase* parent = nullptr);

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "account/FundsPollThread.h"
 #include "dui/DuiHandler.h"
+#include "toolkit/DuiWindowPost.h"
 
 class CDlgBase;
 class CDataProcess;
@@ -19,13 +19,13 @@ class CDuiMoneyInOutDlg : public CDuiHandler {
  public:
   // The session singleton unless a session is given.
   explicit CDuiMoneyInOutDlg(CDataProcess* session = nullptr);
-  // Stops and joins the poll thread and removes the query timer.
+  // Stops taking the allowed amount and removes the query timer.
   ~CDuiMoneyInOutDlg() override;
   void OnInit() override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT uTimerID, const std::string& strTimerName) override;
 
-  void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
+  void SetDialog(CDlgBase* dlg);
   void SetDirection(int direction) { m_iDirection = direction; }
 
   void SendApply();
@@ -44,11 +44,13 @@ class CDuiMoneyInOutDlg : public CDuiHandler {
   void ShowAllowedAmount();
   // Clears the session's funds amount and shows 0.00.
   void ResetAllowedAmount();
-  void PollPass();
+  // Shows the allowed amount when the session's answer has come.
+  void TakeAllowedAmount();
+  void Close();
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
   int m_iDirection = FUNDS_DIRECTION_IN;
-  CFundsPollThread m_poll;
+  CDuiWindowPost m_post;
   UINT m_uQueryTimer = 0;
 };

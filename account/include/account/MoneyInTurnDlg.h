@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "account/FundsPollThread.h"
 #include "dui/DuiHandler.h"
+#include "toolkit/DuiWindowPost.h"
 
 class CDlgBase;
 class CDataProcess;
@@ -15,19 +15,20 @@ class CDataProcess;
 class CDuiMoneyInTurnDlg : public CDuiHandler {
  public:
   explicit CDuiMoneyInTurnDlg(CDataProcess* session = nullptr);
-  // Stops and joins the poll thread.
+  // Stops taking the allowed amount.
   ~CDuiMoneyInTurnDlg() override;
   void OnInit() override;
   LRESULT OnDuiMessage(UINT uID, const std::string& strName, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
-  void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
+  void SetDialog(CDlgBase* dlg);
   void SetMode(int mode) { m_iMode = mode; }
 
  private:
-  void PollPass();
+  // Shows the allowed amount when the session's answer has come.
+  void TakeAllowedAmount();
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
   int m_iMode = 0;
-  CFundsPollThread m_poll;
+  CDuiWindowPost m_post;
 };

@@ -31,7 +31,7 @@ class CChangeDlgBase : public COrderDlgBase {
   // The stop-loss and take-profit steppers; 1 when the name was one of them.
   bool StepStops(const std::string& name);
   // The request's fields that differ between the two dialogs.
-  virtual void FillChange(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) = 0;
+  virtual void FillChange(stuOrderTicket& ticket) = 0;
 
   stuChangeRow m_row;
 };

@@ -13,5 +13,5 @@ class CDuiChangeLimitDlg final : public CChangeDlgBase {
   CTaskReceiver*& Slot() override;
   void ShowPrices() override;
   LRESULT OnClick(const std::string& name) override;
-  void FillChange(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) override;
+  void FillChange(stuOrderTicket& ticket) override;
 };

@@ -13,5 +13,5 @@ class CDuiChangeOrderDlg final : public CChangeDlgBase {
   CTaskReceiver*& Slot() override;
   void ShowPrices() override;
   LRESULT OnClick(const std::string& name) override;
-  void FillChange(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq&) override {}
+  void FillChange(stuOrderTicket&) override {}
 };

@@ -31,7 +31,7 @@ class CDuiOrderDlg final : public COrderDlgBase {
   CTaskReceiver*& Slot() override;
   void ShowResultView(bool back, const std::string& text) override;
   void ShowPrices() override;
-  void OnPollPass() override;
+  void ShowMargin() override;
   LRESULT OnClick(const std::string& name) override;
   LRESULT OnOtherMessage(const std::string& name, UINT uMsg) override;
 

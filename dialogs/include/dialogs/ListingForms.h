@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "qx_tradeserver_out_struct_lt.pb.h"
+#include "session/commands/LtTickets.h"
 
 class CLtDataStore;
 struct stuLtListOrder;
@@ -64,7 +64,7 @@ struct stuDelistForm {
 // The request, or the refusal text when one check fails.
 struct stuFormResult {
   std::string strRefusal;
-  QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq request;
+  stuLtOrderTicket request;
   bool Refused() const { return !strRefusal.empty(); }
 };
 

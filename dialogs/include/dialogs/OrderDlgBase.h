@@ -1,5 +1,6 @@
-// What the spot-market order dialogs share: the poll thread that follows the
-// goods' prices and waits for the answer to the dialog's own request, the
+// What the spot-market order dialogs share: following the goods' prices and
+// waiting for the answer to the dialog's own request without polling (the
+// session posts both to the dialog's thread), the one-shot time-out, the
 // result view, the return to the form after an input error, the closing, and
 // the sending of a request with the dialog's client order serial.
 //
@@ -13,20 +14,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "base/CriticalSection.h"
 #include "dui/DuiHandler.h"
 #include "session/CodeInfo.h"
+#include "session/OrderAnswers.h"
+#include "session/WindowPost.h"
+#include "session/commands/SpotTickets.h"
 #include "toolkit/DuiSessionShell.h"
+#include "toolkit/DuiWindowPost.h"
 
 class CDlgBase;
 class CControlBase;
 class CDataProcess;
-
-namespace QX::TRADE::OUTSTRUCT_PROTO {
-class OutNewOrderReq;
-}
 
 // The text the user sees when no answer came within the time-out.
 inline constexpr const char* kOrderTimeoutText = "超时,重登录确定订单是否成功!";
@@ -48,10 +48,11 @@ class COrderDlgBase : public CDuiHandler {
   explicit COrderDlgBase(CDataProcess* session);
   ~COrderDlgBase() override;
 
-  void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
+  void SetDialog(CDlgBase* dlg);
   CTaskReceiver* Receiver() { return &m_receiver; }
-  // Stops the poll thread and waits for it; called before the handler is freed.
-  void StopPolling();
+  // Stops following the goods and waiting for an answer; called once the
+  // dialog's run has ended, before the handler is freed.
+  void StopFollowing();
   // The serial the next (or outstanding) request carries.
   int32_t Serial() const { return m_iSerial; }
   bool IsSending() const { return m_dwSendTick != 0; }
@@ -77,8 +78,8 @@ class COrderDlgBase : public CDuiHandler {
   virtual void ShowResultView(bool back, const std::string& text) = 0;
   // The prices changed: redraw them (m_csView held).
   virtual void ShowPrices() {}
-  // Once per poll pass (the margin reference); m_csView held.
-  virtual void OnPollPass() {}
+  // The margin reference, after the goods or a typed figure changed; m_csView held.
+  virtual void ShowMargin() {}
   // The click names this dialog handles; 1 when handled.
   virtual LRESULT OnClick(const std::string& name) = 0;
   virtual LRESULT OnOtherMessage(const std::string& name, UINT uMsg) { return (void)name, (void)uMsg, 0; }
@@ -86,15 +87,18 @@ class COrderDlgBase : public CDuiHandler {
   // --- The shared mechanics ---
   // Takes a fresh client order serial for this dialog's requests.
   void TakeSerial();
-  // Registers the dialog in its slot, resets the session's result and starts the poll thread.
-  void StartPolling(int sleepSliceMs);
-  // The request goes out: stamp, pending answer, session result "sent".
-  void MarkSent();
-  // The frame of a request with this dialog's serial on the trade link; stamps the request tick.
-  void SendRequest(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request);
-  // The deviation choice ("checkbutton", points in "偏离") into the request,
+  // Registers the dialog in its slot, resets the session's result and starts
+  // following the goods' prices.
+  void StartFollowing();
+  // The request goes out with this dialog's serial: the answer is awaited
+  // (posted here when it comes, the time-out armed), the session's result is
+  // "sent". Sent at once and true when it went out; otherwise nothing is
+  // awaited, the form is back and the person is told why.
+  enum class E_OrderSend { Place, PlaceForClient, Change };
+  bool SendTicket(E_OrderSend kind, const stuOrderTicket& ticket);
+  // The deviation choice ("checkbutton", points in "偏离") into the ticket,
   // and kept as the session's setting; nothing when the form has no such box.
-  void TakeDeviation(QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request) const;
+  void TakeDeviation(stuOrderTicket& ticket) const;
   // With "checkbutton1" ticked, asks the user with the text (built only then);
   // false when they decline. The choice is kept as the session's setting.
   bool ConfirmSend(const std::function<std::string()>& text) const;
@@ -109,9 +113,11 @@ class COrderDlgBase : public CDuiHandler {
   std::string ClientType() const;
   // Fills "symbol" with the session's goods in ascending show order; the name of m_strCode.
   std::string FillGoodsList();
-  // Makes the goods the dialog's own and the session's current order goods;
-  // false when the session has no such goods. m_csView held.
+  // Makes the goods the dialog's own and the session's current order goods,
+  // and follows its prices; false when the session has no such goods. m_csView held.
   bool SelectGoods(const std::string& code, double& funds, std::string& type);
+  // Follows the prices of the goods from now on (once following has started).
+  void FollowGoods(const std::string& code);
   // The maximum-quantity hint for both directions, without minus signs.
   std::string BothMaxHint(double buy, double sell) const;
   // Refills "comboboxnum" up to upper, as far as funds and maxQuantity allow,
@@ -147,9 +153,19 @@ class COrderDlgBase : public CDuiHandler {
   std::string m_strRanges[4];  // by kTpRange, kSlRange, kPriceRange (m_csView)
 
  private:
-  void PollThread(int sleepSliceMs);
+  // The posted tasks, on the dialog's thread.
+  void RefreshGoods();
+  void OnAnswer(int32_t serial, const stuOrderAnswer& answer);
+  void OnTimeout(uint32_t wait);
+  void AwaitAnswer();
+  void ShowAnswer(const std::string& text);
   void EndDialog();
 
   CDuiTaskReceiver m_receiver{this};
-  std::thread m_thread;
+  CDuiWindowPost m_post;
+  CPostedSignal m_priceSignal;
+  std::atomic<bool> m_bFollowing{false};
+  std::string m_strFollowed;  // the goods whose prices are followed (dialog thread)
+  uint32_t m_uWait =
+      0;  // counts the requests awaited, so a stale time-out is ignored (dialog thread)
 };

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pages/NodeBase.h"
+#include "session/commands/SlTickets.h"
 #include "session/sl/SlListRecords.h"
 
 class CDuiGridCtrl;
@@ -79,9 +81,8 @@ class CJsBillNode : public CNodeBase {
   CJsBillNode(std::string tree, std::string prefix, std::string title)
       : m_strTree(std::move(tree)), m_strPrefix(std::move(prefix)), m_strTitle(std::move(title)) {}
   virtual bool Lists(const stuSlDelivery& bill) const = 0;
-  // Sends a print or cancel request of one bill; false for an id of 0 or below.
-  template <class Request>
-  bool SendBillRequest(int msgId, int64_t id) const;
+  // The bill of a print or cancel request; nothing for an id of 0 or below.
+  std::optional<stuSlDeliveryBill> Bill(int64_t id) const;
 
  private:
   const std::string m_strTree, m_strPrefix, m_strTitle;

@@ -3,11 +3,13 @@
 // (500007) and the bank transfers, current (200061) or of a date range (500009).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pages/NodeBase.h"
 #include "session/FundRecords.h"
+#include "session/commands/SpotTickets.h"
 #include "session/sl/SlAccountRecords.h"
 
 class CJyNode6 : public CNodeBase {
@@ -32,6 +34,6 @@ class CJyNode6 : public CNodeBase {
 
  private:
   CJyNode6() = default;
-  // The history request of a tab's date range; 0 when the dates are refused.
-  int SendHistory(const std::string& tab, int msgId);
+  // The history query of a tab's date range; nothing when the dates are refused.
+  std::optional<stuHistoryQuery> HistoryQuery(const std::string& tab) const;
 };

@@ -11,6 +11,7 @@
 
 #include "pages/JyOrderNode.h"
 #include "pages/NodeBase.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlAccountRecords.h"
 #include "session/sl/SlListRecords.h"
 
@@ -24,8 +25,10 @@ class CJyQueryNode : public CNodeBase {
   // 1 when 历史 exists and is selected.
   int IsHistory() const;
   // Sends the current query, or the history query of the pickers' dates;
-  // 0 when the dates are refused. The refresh flag always asks for current data.
-  int DoQuery(bool refresh = false);
+  // 0 when the dates are refused. The refresh flag always asks for current
+  // data. A query that could not go out is told when tell is set (the query
+  // button); a page that shows, or a refresh, asks without a box.
+  int DoQuery(bool refresh = false, bool tell = true);
 
   std::string Name(const char* block, const char* kind) const;  // "Jy_d1_n7_rbtn1" ...
   std::string Grid() const { return Name("d2", "lst"); }
@@ -33,8 +36,8 @@ class CJyQueryNode : public CNodeBase {
   int Page() const { return m_nPage; }
 
  protected:
-  virtual int CurrentId() const = 0;
-  virtual int HistoryId() const = 0;
+  // The record list the page asks for.
+  virtual E_SlRecordList List() const = 0;
 
  private:
   const int m_nPage;
@@ -56,8 +59,7 @@ class CJyNode7 : public CJyQueryNode {
 
  private:
   CJyNode7() : CJyQueryNode(7) {}
-  int CurrentId() const override { return 200049; }
-  int HistoryId() const override { return 500011; }
+  E_SlRecordList List() const override { return SL_LIST_ORDERS; }
 };
 
 class CJyNode8 : public CJyQueryNode {
@@ -69,8 +71,7 @@ class CJyNode8 : public CJyQueryNode {
 
  private:
   CJyNode8() : CJyQueryNode(8) {}
-  int CurrentId() const override { return 200051; }
-  int HistoryId() const override { return 500013; }
+  E_SlRecordList List() const override { return SL_LIST_TRADES; }
 };
 
 class CJyNode9 : public CJyQueryNode {
@@ -84,8 +85,7 @@ class CJyNode9 : public CJyQueryNode {
 
  private:
   CJyNode9() : CJyQueryNode(9) {}
-  int CurrentId() const override { return 200053; }
-  int HistoryId() const override { return 500015; }
+  E_SlRecordList List() const override { return SL_LIST_HOLDS; }
 };
 
 class CJyNode11 : public CJyQueryNode {
@@ -97,6 +97,5 @@ class CJyNode11 : public CJyQueryNode {
 
  private:
   CJyNode11() : CJyQueryNode(11) {}
-  int CurrentId() const override { return 200087; }
-  int HistoryId() const override { return 500019; }
+  E_SlRecordList List() const override { return SL_LIST_HOLD_DETAILS; }
 };

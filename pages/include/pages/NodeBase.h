@@ -14,6 +14,7 @@
 
 #include "base/SameCode.h"
 #include "dui/ControlBase.h"
+#include "session/SendResult.h"
 
 class CDuiGridCtrl;
 class CDuiHandler;
@@ -62,6 +63,8 @@ class CNodeBase : public CPubCtrlPack {
   bool Confirm(const std::string& text) const;
   // A notice to the user over the main window, titled 提示.
   void Tell(const std::string& text) const;
+  // True when the request went out; otherwise the user is told why.
+  bool Sent(E_SendResult result) const;
   // Rebuilds the drop-down list of a goods-code box with every goods whose
   // code, name or initials begin with the text, goods of kind '2' left out.
   void RebuildCodeList(const std::string& box, const std::string& text) const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dui/DuiDefs.h"
+#include "session/commands/SlRequests.h"
 #include "session/sl/SlChart.h"
 #include "session/sl/SlPages.h"
 
@@ -105,7 +106,7 @@ class CSlPanelPages : public CSlPages, public CSlOrderPages {
  private:
   CSlPanelPages(CDuiHandler* owner, CDlgBase* dialog, CSlDataStore* store)
       : m_pOwner(owner), m_pDialog(dialog), m_pStore(store) {}
-  void SendQuery(int msgId);
+  void SendQuery(E_SlRecordList list);
   // The issue and custody pages: their control events and their first queries.
   LRESULT RouteIssuePage(const std::string& name, UINT msg, WPARAM wParam);
   void OnIssuePageShown(const std::string& item);

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "DuiInternal.h"
+#include "DuiSystemImpl.h"
+#include "base/Trim.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
 #include "dui/DuiSystem.h"
-#include "base/Trim.h"
 
 CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
     : m_strLayout(layoutName),
@@ -198,6 +199,25 @@ void CDlgBase::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return;
   }
   queue->Post(std::move(m));
+}
+
+bool CDlgBase::PostTask(std::function<void()> task) {
+  std::shared_ptr<CDuiMsgQueue> queue = GetLoopQueue();
+  DuiQueuedMsg m;
+  m.kind = DuiQueuedMsg::Kind::Task;
+  m.dlg = weak_from_this().lock();
+  if (!queue || !m.dlg) return false;
+  m.task = std::move(task);
+  queue->Post(std::move(m));
+  return true;
+}
+
+void CDlgBase::PostTaskAfter(uint32_t delayMs, std::function<void()> task) {
+  auto* s = DuiInternal::Sys();
+  if (s == nullptr || !s->timers) return;
+  s->timers->AfterTicks(delayMs, [dlg = weak_from_this(), task = std::move(task)]() mutable {
+    if (auto live = dlg.lock()) live->PostTask(std::move(task));
+  });
 }
 
 void CDlgBase::EndDialog(int nResult) {

@@ -260,12 +260,16 @@ bool CDuiComboBox::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) 
     }
     return false;
   }
+  bool changed;
   {
     std::lock_guard lk(m_mutex);
+    const std::string before = m_strTitle;
     if (!m_edit.Key(m_strTitle, in.key, in.Shift(), in.Ctrl(), false)) return false;
     m_bEditing = true;
+    changed = m_strTitle != before;
   }
   UpdateControl();
+  if (changed) events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;
 }
 
@@ -298,6 +302,7 @@ bool CDuiComboBox::OnTextInput(const std::string& text, std::vector<DuiEvent>& e
   // An open list shows the first item that begins with what is in the box.
   if (IsDropListOpen()) SetHot(FindPrefix(typed));
   UpdateControl();
+  events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;
 }
 
@@ -310,7 +315,7 @@ void CDuiComboBox::OnComposition(const std::string& text) {
   UpdateControl();
 }
 
-bool CDuiComboBox::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>&) {
+bool CDuiComboBox::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) {
   {
     std::lock_guard lk(m_mutex);
     if (m_bReadOnly) return false;
@@ -321,6 +326,7 @@ bool CDuiComboBox::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>&) 
     }
   }
   UpdateControl();
+  if (bCut && !text.empty()) events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;
 }
 

@@ -113,16 +113,24 @@ gfx::RectF CDuiEdit::TextBox(const CRect& rc) const {
 
 void CDuiEdit::OnLButtonDblClk(const DuiInput&, std::vector<DuiEvent>&) { ApplyEditKey('A', false, true); }
 
-bool CDuiEdit::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>&) {
-  return ApplyEditKey(in.key, in.Shift(), in.Ctrl());
+bool CDuiEdit::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) {
+  const std::string before = GetTitle();
+  if (!ApplyEditKey(in.key, in.Shift(), in.Ctrl())) return false;
+  if (GetTitle() != before) events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
 }
 
 bool CDuiEdit::AcceptsText() const { return !GetReadOnly(); }
 
-bool CDuiEdit::OnTextInput(const std::string& text, std::vector<DuiEvent>&) { return ApplyTyping(text, false); }
+bool CDuiEdit::OnTextInput(const std::string& text, std::vector<DuiEvent>& events) {
+  if (!ApplyTyping(text, false)) return false;
+  events.push_back({MSG_EDIT_CHANGE, 0, 0});
+  return true;
+}
 
-bool CDuiEdit::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>&) {
+bool CDuiEdit::OnCopy(bool bCut, std::string& text, std::vector<DuiEvent>& events) {
   text = bCut ? CutSelection() : GetCopyText();
+  if (bCut && !text.empty()) events.push_back({MSG_EDIT_CHANGE, 0, 0});
   return true;
 }
 

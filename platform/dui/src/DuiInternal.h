@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -17,7 +18,7 @@
 
 // One message waiting in a modal loop's queue.
 struct DuiQueuedMsg {
-  enum class Kind { ControlEvent, EndDialog, Input, Key } kind = Kind::ControlEvent;
+  enum class Kind { ControlEvent, EndDialog, Input, Key, Task } kind = Kind::ControlEvent;
   std::shared_ptr<CDlgBase> dlg;
   std::weak_ptr<CControlBase> control;
   // The control and its ancestors up to the dialog, compared by identity only.
@@ -28,6 +29,7 @@ struct DuiQueuedMsg {
   WPARAM wParam = 0;
   LPARAM lParam = 0;
   DuiInput input;
+  std::function<void()> task;  // Kind::Task
 };
 
 // The message queue of a thread that runs modal loops.

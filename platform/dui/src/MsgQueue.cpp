@@ -55,6 +55,10 @@ void CDuiMsgQueue::Deliver(DuiQueuedMsg& msg) {
     case DuiQueuedMsg::Kind::EndDialog:
       if (msg.dlg) msg.dlg->EndDialog(int(msg.wParam));
       break;
+    case DuiQueuedMsg::Kind::Task:
+      // Once the run has ended the window's handlers may be gone.
+      if (msg.dlg && msg.dlg->IsInModalLoop() && msg.task) msg.task();
+      break;
     case DuiQueuedMsg::Kind::Key: {
       // The window's handlers see the key first; Escape ends a modal window
       // that none of them took, and a modeless one only when they do so.

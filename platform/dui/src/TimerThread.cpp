@@ -1,9 +1,18 @@
 #include "TimerThread.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "base/TickCount.h"
 
 CTimerThread::CTimerThread(std::function<void(UINT, const std::string&)> fire)
-    : m_fire(std::move(fire)), m_thread([this] { Run(); }) {}
+    : m_fire(std::move(fire)) {
+  m_tickWaiter = base::AddTickWaiter([this] {
+    { std::lock_guard lk(m_mutex); }
+    m_cv.notify_all();
+  });
+  m_thread = std::thread([this] { Run(); });
+}
 
 CTimerThread::~CTimerThread() { Stop(); }
 
@@ -37,6 +46,14 @@ void CTimerThread::After(int delayMs, std::function<void()> fn) {
   m_cv.notify_all();
 }
 
+void CTimerThread::AfterTicks(uint32_t delayMs, std::function<void()> fn) {
+  {
+    std::lock_guard lk(m_mutex);
+    m_alarms.push_back(Alarm{base::GetTickCount() + delayMs, std::move(fn)});
+  }
+  m_cv.notify_all();
+}
+
 void CTimerThread::Skip(std::chrono::milliseconds by) {
   {
     std::lock_guard lk(m_mutex);
@@ -49,6 +66,7 @@ void CTimerThread::Skip(std::chrono::milliseconds by) {
 }
 
 void CTimerThread::Stop() {
+  if (int waiter = std::exchange(m_tickWaiter, 0)) base::RemoveTickWaiter(waiter);
   {
     std::lock_guard lk(m_mutex);
     m_stop = true;
@@ -57,6 +75,25 @@ void CTimerThread::Stop() {
   if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
   std::lock_guard lk(m_mutex);
   m_once.clear();
+  m_alarms.clear();
+}
+
+std::vector<std::function<void()>> CTimerThread::TakeDueAlarms(Clock::time_point& next) {
+  std::vector<std::function<void()>> due;
+  const uint32_t now = base::GetTickCount();
+  // A replaced clock moves only when its test says so (and wakes this thread).
+  const bool realClock = !base::IsTickSourceReplaced();
+  for (auto it = m_alarms.begin(); it != m_alarms.end();) {
+    const int32_t left = static_cast<int32_t>(it->due - now);
+    if (left <= 0) {
+      due.push_back(std::move(it->fn));
+      it = m_alarms.erase(it);
+      continue;
+    }
+    if (realClock) next = std::min(next, Clock::now() + std::chrono::milliseconds(left));
+    ++it;
+  }
+  return due;
 }
 
 void CTimerThread::Run() {
@@ -65,11 +102,15 @@ void CTimerThread::Run() {
     Clock::time_point next = Clock::time_point::max();
     for (const auto& [id, t] : m_timers) next = std::min(next, t.next);
     if (!m_once.empty()) next = std::min(next, m_once.begin()->first);
-    if (next == Clock::time_point::max())
-      m_cv.wait(lk);
-    else
-      m_cv.wait_until(lk, next);
-    if (m_stop) break;
+    std::vector<std::function<void()>> alarms = TakeDueAlarms(next);
+    if (alarms.empty()) {
+      if (next == Clock::time_point::max())
+        m_cv.wait(lk);
+      else
+        m_cv.wait_until(lk, next);
+      if (m_stop) break;
+      alarms = TakeDueAlarms(next);
+    }
 
     Clock::time_point now = Clock::now();
     std::vector<std::pair<UINT, std::string>> due;
@@ -96,6 +137,7 @@ void CTimerThread::Run() {
       if (live) m_fire(id, name);
     }
     for (auto& fn : once) fn();
+    for (auto& fn : alarms) fn();
     lk.lock();
   }
 }

@@ -13,6 +13,7 @@
 #include "base/CriticalSection.h"
 #include "session/LinkPort.h"
 #include "session/NetDate.h"
+#include "session/SendResult.h"
 #include "session/ServerList.h"
 
 class CDataProcess;
@@ -52,7 +53,8 @@ class CClientComm : public CDateTrans {
   void OnTradeEvent(const stuLinkEvent& ev);
   void OnQuoteEvent(const stuLinkEvent& ev);
 
-  int SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);
+  // Hands a whole packet to the link; an empty packet is one that could not be built.
+  E_SendResult SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);
   // Stops the links only: the hand-off threads keep running for the next log-in.
   int UnLinkAll();
   // The orderly stop, at the program's exit: the links are stopped, then the

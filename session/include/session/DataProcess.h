@@ -46,12 +46,15 @@
 #include "session/CodeInfo.h"
 #include "session/EventHandlerSlot.h"
 #include "session/FundRecords.h"
+#include "session/GoodsWatch.h"
+#include "session/Notices.h"
+#include "session/OrderAnswers.h"
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
 #include "session/OtcQuoteGrid.h"
-#include "session/Notices.h"
-#include "session/OrderAnswers.h"
+#include "session/SendResult.h"
 #include "session/ShellServices.h"
+#include "session/WindowPost.h"
 
 class CClientComm;
 class CMarketStores;
@@ -211,23 +214,40 @@ class CDataProcess {
   std::vector<std::string> TakeQuotedGoods();
 
   // --- Log-in and the request senders (LoginRoad.cpp, Senders.cpp) ---
+  // Each sender says at once whether its request went out.
   // The log-in request 60001 with the digests taken at log-in.
   void SendLogin();
-  void RequestGoods();
-  void RequestFund();
-  void RequestFundFlow();
-  void RequestNoticeTitles();
-  void RequestInOutFunds();
+  E_SendResult RequestGoods();
+  E_SendResult RequestFund();
+  E_SendResult RequestFundFlow();
+  E_SendResult RequestNoticeTitles();
+  // Sends nothing (and says Sent) for a user without the spot market.
+  E_SendResult RequestInOutFunds();
   // A member's positions per goods, with the member's funds (80036).
-  void RequestMemberPositions();
-  // Goods, then member positions or fund, then proxy orders or orders.
-  void RequestAfterLogin();
+  E_SendResult RequestMemberPositions();
+  // Goods, then member positions or fund, then proxy orders or orders; the
+  // result of the first that did not go out, if any.
+  E_SendResult RequestAfterLogin();
+  // The text of one notice (80027).
+  E_SendResult RequestNoticeText(int64_t noticeId);
   // The board request on the quote link, only when goods are known.
-  void RequestBoardData();
-  // A frame of the session's own senders: user id as a signed 32-bit number.
-  void SendSessionRequest(int msgId, const google::protobuf::MessageLite* body = nullptr);
+  E_SendResult RequestBoardData();
+  // A request of the spot chart on the quote link: the whole packet as the
+  // chart built it, or its payload behind a head of that packet type.
+  E_SendResult SendQuotePacket(const std::vector<uint8_t>& packet);
+  E_SendResult SendQuoteRequest(char type, const uint8_t* payload, int length);
+  // One trade frame: the message (or none) behind a head with the message id,
+  // the user id and the client order serial (0: none). Stamps no tick.
+  E_SendResult SendTrade(int msgId, int64_t headUserId, const google::protobuf::MessageLite* body,
+                         int32_t serial = 0);
+  // A frame of the session's own senders: user id as a signed 32-bit number;
+  // stamps the trade request tick.
+  E_SendResult SendSessionRequest(int msgId, const google::protobuf::MessageLite* body = nullptr,
+                                  int32_t serial = 0);
   // The user id of the session's own senders, widened from 32 bits.
   int64_t SessionUserId();
+  // The user id of the stores' senders, read as 64 bits.
+  int64_t StoreUserId();
   void StampTradeTick();
   void StampQuoteTick();
   // The quote link is up: sends the quote log-in packets for the rights.
@@ -331,8 +351,15 @@ class CDataProcess {
   int m_iQuoteLogined = 0;
   int m_iOrderResult = ORDER_RESULT_NONE;
   std::string m_strOrderResult;
-  // The order answers by the client order serial of their requests (own lock).
+  // The order answers by the client order serial of their requests, posted
+  // to the dialog that waits (own lock).
   COrderAnswers m_orderAnswers;
+  // The order dialogs following the prices of their goods (own lock).
+  CGoodsWatch m_goodsWatch;
+  // The log-in dialog: raised after every link event while it is set.
+  CPostedSignal m_loginSignal;
+  // The funds dialogs: raised when the allowed funds arrive.
+  CPostedSignal m_allowFundsSignal;
   int m_iLoginStage = LOGIN_STAGE_NONE;
   int m_iDeviation = 0;
   std::string m_strStopText1;
@@ -421,5 +448,7 @@ class CDataProcess {
   // A modal box "提示" of 370 × 200 over the main window.
   void ShowBox(const std::string& text);
   // timeText: the entry's hh:mm:ss, shared by the entries of one timestamp.
-  void ApplyRealEntry(const uint8_t* entry, const std::string& timeText);
+  // quoted gathers the code of an applied entry.
+  void ApplyRealEntry(const uint8_t* entry, const std::string& timeText,
+                      std::vector<std::string>& quoted);
 };

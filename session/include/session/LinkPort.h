@@ -7,6 +7,9 @@
 
 #include "link/LinkEvent.h"
 
+inline constexpr int kLinkSendOffline = -1;
+inline constexpr int kLinkSendRefused = -2;
+
 // The link facade's operations as the hub uses them.
 class CLinkPort {
  public:
@@ -21,6 +24,8 @@ class CLinkPort {
   // Closes the link's current connection, as a loss would; the link's
   // reconnect follows. Callable from the link's own threads. 1 when a link was there.
   virtual int ResetLink(uint32_t linkId) = 0;
-  // Sends a copy of the bytes when the link is up; drops them otherwise.
+  // Sends a copy of the bytes when the link is up: 0 when they are queued,
+  // kLinkSendOffline when the link is not connected (nothing is sent),
+  // kLinkSendRefused when it is but could not take them.
   virtual int SendData(uint32_t linkId, const uint8_t* data, uint32_t len) = 0;
 };

@@ -1,17 +1,13 @@
 // The main window's market areas and its listing area, as far as they decide
 // without the toolkit: which area a rights mask shows, where the tab marker
-// goes, which request a search or a cancel sends, which row button names
-// which number, which dialog a delivery step opens and which date pickers a
-// tab's radio buttons enable. The main window applies the results to its
-// controls.
+// goes, which row button names which number, which dialog a delivery step opens and which date
+// pickers a tab's radio buttons enable. The main window applies the results to its controls.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "qx_tradeserver_out_struct_lt.pb.h"
 
 // One market area and its switch button: spot "M_OTC", listing "M_GP", issue "M_SL".
 struct stuMarketArea {
@@ -31,26 +27,10 @@ const char* MarketButtonColor(bool chosen);
 // The position text of the marker "tabselectGp" under the tab of that index.
 std::string ListingTabMarkerPos(int index);
 
-// The search of the listing area: view 0 asks for the buy listings and 1 for
-// the sell listings (100033), 2 for the goods quotes (100035), with the
-// group's id and the goods code when the search names them.
-struct stuListingSearch {
-  int iMsgId = 0;
-  QX::TRADE::OUTSTRUCT_PROTO::LTOutGetAlListingOrderReq listings;
-  QX::TRADE::OUTSTRUCT_PROTO::LTOutGetGoodsQuoteReq quotes;
-};
-std::optional<stuListingSearch> BuildListingSearch(int view, std::optional<int64_t> groupId,
-                                                   const std::optional<std::string>& goodsCode);
-
 // The number text after a row button's prefix; nothing when the name has
 // another prefix or nothing follows it.
 std::optional<std::string> RowButtonNumber(const std::string& name, const std::string& prefix);
 
-// The cancel of an own order or counter-offer (100005): a client (type "1")
-// sends its user id in 32 bits, a member its member id; the operator is the
-// user, at a PC.
-QX::TRADE::OUTSTRUCT_PROTO::LTOutNewOrderReq BuildListingCancel(int64_t orderNumber, const std::string& clientType,
-                                                                const std::string& userId, int64_t memberId);
 // "确定要撤销委托单：%s吗？", or the counter-offer's, with the number.
 std::string CancelConfirmText(bool counterOffer, const std::string& number);
 

@@ -30,6 +30,7 @@
 #include "session/FundRecords.h"
 #include "session/LtRecords.h"
 #include "session/LtViews.h"
+#include "session/SendResult.h"
 
 class CDataProcess;
 struct stuTradeFrame;
@@ -102,8 +103,8 @@ class CLtDataStore {
   std::optional<stuLtInOutFund> FindInOutFund(int64_t serial);
 
   // --- Requests ---
-  void SendTradeHead(int msgId);
-  void SendTradeRequest(int msgId, const google::protobuf::MessageLite* body);
+  E_SendResult SendTradeHead(int msgId);
+  E_SendResult SendTradeRequest(int msgId, const google::protobuf::MessageLite* body);
   // The counter-offers of one listing order (100007).
   void RequestDicker(int64_t listingNumber);
   // Orders, counter-offers, trades, contracts, deliveries, goods quotes, buy

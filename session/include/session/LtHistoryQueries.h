@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "session/SendResult.h"
+
 class CDataProcess;
 
 namespace google::protobuf {
@@ -41,11 +43,11 @@ class CLtQueryControls {
 };
 
 // One tab's query: 0 when the start date lies after the end date (nothing is
-// sent), else 1.
+// sent), else 1. A query that could not go out is told in a box.
 int QueryLtHistory(CDataProcess& session, CLtQueryControls& controls, const stuLtHistoryTab& tab);
 
 // A store's head-only request; stamps the trade request tick.
-void SendLtTradeHead(CDataProcess& session, int msgId);
+E_SendResult SendLtTradeHead(CDataProcess& session, int msgId);
 // A store's request with its message; stamps the trade request tick when asked.
-void SendStoreTradeRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body,
-                           bool stampTick);
+E_SendResult SendStoreTradeRequest(CDataProcess& session, int msgId,
+                                   const google::protobuf::MessageLite* body, bool stampTick);

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/TickCount.h"
-
+#include "session/SendResult.h"
 #include "session/quote/QuoteReaders.h"
 
 namespace google::protobuf {
@@ -47,7 +47,7 @@ class CSlDataStore {
   // Sends {length, type, payload} on the quote link; in compressed mode the
   // type goes out as its compressed letter. 'h', 'i', 'l', 'p', 's' and 't'
   // mark a quote request as pending. Nothing is sent without a hub.
-  void SendQuoteRequest(int length, char type, const void* payload);
+  E_SendResult SendQuoteRequest(int length, char type, const void* payload);
   // The quote reader saw a packet of this type: an answer to a request
   // clears the pending mark.
   void NoteQuoteAnswer(char type);
@@ -64,7 +64,9 @@ class CSlDataStore {
   void SetRegistDialog(std::shared_ptr<CSlRegistDialog> dialog);
 
   // A request of the issue market on the trade link, under the session's user id.
-  void SendTradeRequest(int msgId, const google::protobuf::MessageLite* body) { SendTradeHead(msgId, body); }
+  E_SendResult SendTradeRequest(int msgId, const google::protobuf::MessageLite* body) {
+    return SendTradeHead(msgId, body);
+  }
 
   // --- Trade answers ---
   // One answer or push of the issue-market ranges, whole (both heads). Ids
@@ -189,7 +191,7 @@ class CSlDataStore {
   void ApplyTrend(const STrendSeries& trend);
   void ApplyMarketSetup(const SMarketSetup& setup);
   void SendQuoteListRequest(CSlChart& chart);
-  void SendTradeHead(int msgId, const google::protobuf::MessageLite* body = nullptr);
+  E_SendResult SendTradeHead(int msgId, const google::protobuf::MessageLite* body = nullptr);
   std::shared_ptr<CSlPages> Pages();
   void OnGoodsList(const uint8_t* body, size_t size);
   void OnOrderResult(int32_t msgId, const uint8_t* body, size_t size);

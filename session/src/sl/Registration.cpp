@@ -9,6 +9,7 @@
 #include "session/ErrorTexts.h"
 #include "session/LtHistoryQueries.h"
 #include "session/WireText.h"
+#include "session/wire/TicketWire.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
 
@@ -127,24 +128,29 @@ bool CRegistrationDesk::OnTradeMessage(const uint8_t* packet, std::size_t length
   }
 }
 
-void CRegistrationDesk::SendRegisterMessage(CDataProcess& session, const std::string& agent,
-                                            const std::string& idCode, const std::string& mobile) {
+E_SendResult CRegistrationDesk::SendRegisterMessage(CDataProcess& session, const std::string& agent,
+                                                    const std::string& idCode,
+                                                    const std::string& mobile) {
   proto::OutRegisterMessageReq req;
   req.set_ssagent(base::Utf8ToGbk(agent));
   req.set_ssidcode(base::Utf8ToGbk(idCode));
   req.set_ssmobile(base::Utf8ToGbk(mobile));
-  SendStoreTradeRequest(session, E_Msg_RegisterMessage_Req, &req, true);
+  return SendStoreTradeRequest(session, E_Msg_RegisterMessage_Req, &req, true);
 }
 
-void CRegistrationDesk::SendBranchBank(CDataProcess& session, const stuBranchChoice& choice) {
-  if (choice.strBank.empty() || choice.strProvince.empty() || choice.strCity.empty()) return;
+E_SendResult CRegistrationDesk::SendBranchBank(CDataProcess& session,
+                                               const stuBranchChoice& choice) {
+  if (choice.strBank.empty() || choice.strProvince.empty() || choice.strCity.empty())
+    return E_SendResult::Sent;
   proto::OutBranchBankMessageReq req;
   req.set_ssbankname(base::Utf8ToGbk(choice.strBank));
   req.set_ssprovincename(base::Utf8ToGbk(choice.strProvince));
   req.set_sscityname(base::Utf8ToGbk(choice.strCity));
-  SendStoreTradeRequest(session, E_Msg_BranchBank_Req, &req, true);
+  return SendStoreTradeRequest(session, E_Msg_BranchBank_Req, &req, true);
 }
 
-void CRegistrationDesk::SendRegisterUser(CDataProcess& session, const proto::OutRegisterUserReq& req) {
-  SendStoreTradeRequest(session, E_Msg_RegisterUser_Req, &req, true);
+E_SendResult CRegistrationDesk::SendRegisterUser(CDataProcess& session,
+                                                 const stuUserRegistration& registration) {
+  const auto req = ticket_wire::ToWire(registration);
+  return SendStoreTradeRequest(session, E_Msg_RegisterUser_Req, &req, true);
 }

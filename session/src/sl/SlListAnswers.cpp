@@ -225,6 +225,7 @@ bool CSlDataStore::OnActionAnswer(int32_t msgId, const uint8_t* body, size_t siz
         session->m_iAllowFunds = funds;
         session->m_iAllowFundsRecv = 1;
       }
+      session->m_allowFundsSignal.Raise();
       if (!url.empty()) session->OpenUrl(url);
       return true;
     }

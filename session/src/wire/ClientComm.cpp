@@ -114,9 +114,21 @@ void CClientComm::StartThread(std::unique_ptr<CNetDate>& thread, const char* nam
 }
 
 void CClientComm::SetCallbacks(CNetDate& thread) {
-  thread.SetCallbacks([this](const stuLinkEvent& ev) { OnManageEvent(ev); },
-                      [this](const stuLinkEvent& ev) { OnTradeEvent(ev); },
-                      [this](const stuLinkEvent& ev) { OnQuoteEvent(ev); });
+  // Any event may move the log-in on: the log-in dialog, while it waits,
+  // looks at the session's state once per burst of events.
+  thread.SetCallbacks(
+      [this](const stuLinkEvent& ev) {
+        OnManageEvent(ev);
+        m_pSession->m_loginSignal.Raise();
+      },
+      [this](const stuLinkEvent& ev) {
+        OnTradeEvent(ev);
+        m_pSession->m_loginSignal.Raise();
+      },
+      [this](const stuLinkEvent& ev) {
+        OnQuoteEvent(ev);
+        m_pSession->m_loginSignal.Raise();
+      });
 }
 
 void CClientComm::ConnectServer(const std::string& name) {
@@ -197,9 +209,17 @@ void CClientComm::SetReceivedServers(const stuServerLists& lists) {
   m_lists = lists;
 }
 
-int CClientComm::SendData(uint32_t linkId, const std::vector<uint8_t>& bytes) {
-  if (!m_net || bytes.empty()) return 0;
-  return m_net->SendData(linkId, bytes.data(), static_cast<uint32_t>(bytes.size()));
+E_SendResult CClientComm::SendData(uint32_t linkId, const std::vector<uint8_t>& bytes) {
+  if (!m_net) return E_SendResult::NoLink;
+  if (bytes.empty()) return E_SendResult::NotBuilt;
+  switch (m_net->SendData(linkId, bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    case 0:
+      return E_SendResult::Sent;
+    case kLinkSendOffline:
+      return E_SendResult::LinkDown;
+    default:
+      return E_SendResult::NotQueued;
+  }
 }
 
 int CClientComm::UnLinkAll() { return m_net ? m_net->UnLinkAll() : 1; }

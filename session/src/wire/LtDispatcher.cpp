@@ -300,9 +300,12 @@ void CLtDataStore::OnTradeMessage(const uint8_t* packet, std::size_t length) {
     case E_Msg_Lt_AllowFunds_Res: {
       OutAllowFundsRes answer;
       if (!Parse(frame, answer)) break;
-      std::lock_guard<CriticalSection> lock(m_session.m_csData);
-      m_session.m_iAllowFunds = answer.iallowoutfunds();
-      m_session.m_iAllowFundsRecv = 1;
+      {
+        std::lock_guard<CriticalSection> lock(m_session.m_csData);
+        m_session.m_iAllowFunds = answer.iallowoutfunds();
+        m_session.m_iAllowFundsRecv = 1;
+      }
+      m_session.m_allowFundsSignal.Raise();
       break;
     }
     case E_Msg_Lt_CounterOffers_Res: {

@@ -23,10 +23,6 @@ std::string DateText(std::time_t time) {
   return buffer;
 }
 
-int64_t StoreUserId(CDataProcess& session) {
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  return ParseTradeUserId(session.m_strUserId);
-}
 }  // namespace
 
 const stuLtHistoryTab* FindLtHistoryTab(int tab) {
@@ -35,20 +31,27 @@ const stuLtHistoryTab* FindLtHistoryTab(int tab) {
   return nullptr;
 }
 
-void SendStoreTradeRequest(CDataProcess& session, int msgId, const google::protobuf::MessageLite* body,
-                           bool stampTick) {
-  const std::vector<uint8_t> frame = BuildTradeFrame(msgId, StoreUserId(session), body);
-  if (session.m_pComm != nullptr && !frame.empty()) session.m_pComm->SendData(E_LinkId_Trade, frame);
+E_SendResult SendStoreTradeRequest(CDataProcess& session, int msgId,
+                                   const google::protobuf::MessageLite* body, bool stampTick) {
+  const E_SendResult result = session.SendTrade(msgId, session.StoreUserId(), body);
   if (stampTick) session.StampTradeTick();
+  return result;
 }
 
-void SendLtTradeHead(CDataProcess& session, int msgId) { SendStoreTradeRequest(session, msgId, nullptr, true); }
+E_SendResult SendLtTradeHead(CDataProcess& session, int msgId) {
+  return SendStoreTradeRequest(session, msgId, nullptr, true);
+}
+
+namespace {
+int TellUnsent(CLtQueryControls& controls, E_SendResult result) {
+  if (!IsSent(result)) controls.ShowBox(SendFailureText(result));
+  return 1;
+}
+}  // namespace
 
 int QueryLtHistory(CDataProcess& session, CLtQueryControls& controls, const stuLtHistoryTab& tab) {
-  if (controls.IsSelected(tab.szHistoryButton).value_or(false) == false) {
-    SendLtTradeHead(session, tab.iCurrentQuery);
-    return 1;
-  }
+  if (controls.IsSelected(tab.szHistoryButton).value_or(false) == false)
+    return TellUnsent(controls, SendLtTradeHead(session, tab.iCurrentQuery));
   QX::TRADE::OUTSTRUCT_PROTO::LTOutLtOrderQueryReq request;
   std::time_t begin = 0, end = 0;
   if (const auto time = controls.PickerTime(tab.szStartPicker)) {
@@ -63,6 +66,5 @@ int QueryLtHistory(CDataProcess& session, CLtQueryControls& controls, const stuL
     controls.ShowBox("开始日期必须小于等于结束日期.");
     return 0;
   }
-  SendStoreTradeRequest(session, tab.iHistoryQuery, &request, true);
-  return 1;
+  return TellUnsent(controls, SendStoreTradeRequest(session, tab.iHistoryQuery, &request, true));
 }

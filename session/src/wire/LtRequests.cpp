@@ -7,10 +7,10 @@
 
 using namespace QX::TRADE::OUTSTRUCT_PROTO;
 
-void CLtDataStore::SendTradeHead(int msgId) { SendLtTradeHead(m_session, msgId); }
+E_SendResult CLtDataStore::SendTradeHead(int msgId) { return SendLtTradeHead(m_session, msgId); }
 
-void CLtDataStore::SendTradeRequest(int msgId, const google::protobuf::MessageLite* body) {
-  SendStoreTradeRequest(m_session, msgId, body, true);
+E_SendResult CLtDataStore::SendTradeRequest(int msgId, const google::protobuf::MessageLite* body) {
+  return SendStoreTradeRequest(m_session, msgId, body, true);
 }
 
 void CLtDataStore::RequestDicker(int64_t listingNumber) {

@@ -134,6 +134,7 @@ void CDataProcess::HandleOwnAnswer(const stuTradeFrame& frame, std::string& text
       if (ParseTradeBody(frame, answer)) {
         ClearCodeInfo();
         for (const OutGoods& goods : answer.outgoods()) AddGoods(goods);
+        m_goodsWatch.RaiseAll();
       }
       bool askBoard;
       {
@@ -213,9 +214,12 @@ void CDataProcess::HandleOwnAnswer(const stuTradeFrame& frame, std::string& text
     case E_Msg_AllowFunds_Res: {
       OutAllowFundsRes answer;
       if (!ParseTradeBody(frame, answer)) return;
-      std::lock_guard<CriticalSection> lock(m_csData);
-      m_iAllowFunds = answer.iallowoutfunds();
-      m_iAllowFundsRecv = 1;
+      {
+        std::lock_guard<CriticalSection> lock(m_csData);
+        m_iAllowFunds = answer.iallowoutfunds();
+        m_iAllowFundsRecv = 1;
+      }
+      m_allowFundsSignal.Raise();
       return;
     }
     case 80045:
@@ -238,6 +242,7 @@ void CDataProcess::HandleOwnAnswer(const stuTradeFrame& frame, std::string& text
         m_iAllowFunds = answer.ifunds();
         m_iAllowFundsRecv = 1;
       }
+      m_allowFundsSignal.Raise();
       if (!answer.szurl().empty()) OpenUrl(base::GbkToUtf8(answer.szurl()));
       return;
     }

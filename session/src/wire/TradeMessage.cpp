@@ -91,17 +91,19 @@ void CDataProcess::TradeMessage(const uint8_t* packet, std::size_t length) {
   }
   if (IsOrderAnswer(id)) {
     std::string result;
+    stuOrderAnswer answer;
     {
       std::lock_guard<CriticalSection> lock(m_csData);
       m_iOrderResult = error != 0 ? ORDER_RESULT_REFUSED : ORDER_RESULT_ACCEPTED;
       int32_t nextSerial = 0;
       if (error != 0 && m_pComm != nullptr) nextSerial = ++m_pComm->m_iOrderSerial;
-      if (frame->iOrderSerial != 0)
-        m_orderAnswers.Record(frame->iOrderSerial, stuOrderAnswer{m_iOrderResult, m_strOrderResult, nextSerial});
+      answer = stuOrderAnswer{m_iOrderResult, m_strOrderResult, nextSerial};
       const bool dialogOpen = m_pOrderRecv != nullptr || m_pLimitRecv != nullptr || m_pChangeOrderRecv != nullptr ||
                               m_pChangeLimitRecv != nullptr || m_pCloseRecv != nullptr;
       if ((m_strType == "1" || m_iOrderDlg != 0) && !dialogOpen) result = m_strOrderResult;
     }
+    // The waiting dialog gets the answer on its own thread.
+    if (frame->iOrderSerial != 0) m_orderAnswers.Record(frame->iOrderSerial, answer);
     if (!result.empty()) QueueText(result);
   } else if (!text.empty()) {
     QueueText(text);

@@ -2,9 +2,6 @@
 // line, the clock, the session's queued texts and the orderly close.
 #pragma once
 
-#include "shell/spot/SpotMainContent.h"
-#include "toolkit/DuiSessionShell.h"
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -18,9 +15,12 @@
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
+#include "session/SendResult.h"
 #include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
 #include "shell/NavMap.h"
+#include "shell/spot/SpotMainContent.h"
+#include "toolkit/DuiSessionShell.h"
 
 class CDlgBase;
 class CDataProcess;
@@ -126,8 +126,9 @@ class CDuiHandlerMain : public CDuiHandler {
   void ShowMarketArea(int mask);
   // Views 0 buy listings, 1 sell listings, 2 goods quotes.
   void ShowListingQuotes(int view);
-  // The listing or goods-quote request of the search bar for the view shown.
-  void SearchListingQuotes();
+  // The listing or goods-quote request of the search bar for the view shown;
+  // says whether it went out.
+  E_SendResult SearchListingQuotes();
   // The listing store's controls on this window (kind 1) with the spot and
   // listing rights, then the four head requests of the listing market.
   void RegisterListingPanels(int rights);

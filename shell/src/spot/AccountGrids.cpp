@@ -173,7 +173,8 @@ std::optional<int> OnGridTabSelect(CDlgBase* dlg, CDataProcess& session, int ind
     inOut = index == 8 && session.m_iInOutDirty != 0;
     notices = index == 9 && session.m_iNoticeDirty != 0;
   }
-  // The requests go out without the session's lock.
+  // The requests go out without the session's lock, and as the tab shows:
+  // without a box, the window's link icon tells of a dead link.
   if (flow) session.RequestFundFlow();
   if (inOut) session.RequestInOutFunds();
   if (notices) session.RequestNoticeTitles();

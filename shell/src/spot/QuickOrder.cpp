@@ -6,18 +6,16 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "base/Gbk.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
+#include "session/commands/Orders.h"
 #include "shell/spot/QuoteBoard.h"
 #include "shell/spot/SpotTexts.h"
-
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
+#include "toolkit/UnsentBox.h"
 
 namespace {
 
@@ -86,7 +84,7 @@ void ShowQuickPrices(CDlgBase* dlg, CDataProcess& session, const std::string& co
     }
 }
 
-bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& code, bool sell, OrderSendFn send) {
+bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& code, bool sell) {
   stuCodeInfo goods;
   int64_t member = 0;
   {
@@ -98,27 +96,27 @@ bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& cod
   }
   const int64_t user = session.SessionUserId();
   const std::string& priceText = sell ? goods.strSell : goods.strBuy;
-  proto::OutNewOrderReq req;
-  req.set_iuid(member);
-  req.set_szgoodscode(base::Utf8ToGbk(code));
-  req.set_edirection(static_cast<proto::E_OrderDirection>(sell ? 's' : 'b'));
-  req.set_etradetype(proto::E_TradeType_Open);
-  req.set_eordermode(static_cast<proto::E_OrderMode>(sell ? 50 : 49));
-  req.set_iclientprice(ParsePriceTicks(priceText, goods.iMinDecimal));
+  stuOrderTicket ticket;
+  ticket.iUid = member;
+  ticket.szGoodsCode = code;
+  ticket.eDirection = sell ? kOrderSell : kOrderBuy;
+  ticket.eTradeType = kTradeOpen;
+  ticket.eOrderMode = sell ? kModeSell : kModeBuy;
+  ticket.iClientPrice = ParsePriceTicks(priceText, goods.iMinDecimal);
   std::string quantity;
   if (CControlBaseFont* q = Text(dlg, "comboboxnum")) {
     quantity = q->GetTitle();
-    req.set_dborderamount(std::strtod(quantity.c_str(), nullptr));
+    ticket.dbOrderAmount = std::strtod(quantity.c_str(), nullptr);
   }
   const bool deviation = Ticked(dlg, "checkbutton");
   if (!deviation)
-    req.set_idifferpt(-1);
+    ticket.iDifferpt = -1;
   else if (CControlBaseFont* d = Text(dlg, "偏离"))
-    req.set_idifferpt(std::atoi(d->GetTitle().c_str()));
-  req.set_efillpollcy(static_cast<proto::E_FillPollcy>(49));
-  req.set_evalidtype(static_cast<proto::E_ValidateType>(51));
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  req.set_ioperatorid(user);
+    ticket.iDifferpt = std::atoi(d->GetTitle().c_str());
+  ticket.eFillPollcy = kFillAllOrNone;
+  ticket.eValidType = kValidForever;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = user;
   if (dlg->GetControl("checkbutton") != nullptr) session.SetDeviation(deviation ? 1 : 0);
 
   if (CControlBase* confirm = dlg->GetControl("checkbutton1")) {
@@ -134,11 +132,14 @@ bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& cod
   session.SetOrderResult(ORDER_RESULT_SENT, "");
   for (const char* b : {"btn.ask", "btn.bid"})
     if (CControlBase* c = dlg->GetControl(b)) c->SetAttribute("disable", "1");
-  if (send)
-    send(80038, req);
-  else
-    session.SendSessionRequest(80038, &req);
-  return true;
+  const E_SendResult sent = COrders(session).PlaceForClient(ticket);
+  if (IsSent(sent)) return true;
+  // Nothing awaits an answer: the panel is usable again at once.
+  session.SetOrderResult(ORDER_RESULT_NONE, "");
+  for (const char* b : {"btn.ask", "btn.bid"})
+    if (CControlBase* c = dlg->GetControl(b)) c->SetAttribute("disable", "0");
+  TellUnsent(sent, dlg);
+  return false;
 }
 
 void FillMemberPositions(CDuiGridCtrl* grid, CDataProcess& session) {

@@ -6,15 +6,14 @@
 #include <mutex>
 
 #include "base/TickCount.h"
-#include "link/LinkEvent.h"
+#include "charts/ChartRequests.h"
 #include "session/DataProcess.h"
-#include "shell/MainActions.h"
+#include "session/LinkEventView.h"
 #include "session/QuoteBytes.h"
 #include "session/WireText.h"
 #include "session/quote/QuoteReaders.h"
+#include "shell/MainActions.h"
 #include "session/sl/SlRecords.h"
-#include "charts/ChartRequests.h"
-#include "TradeFrame.h"
 
 namespace {
 
@@ -22,15 +21,15 @@ bool SameCode(const std::string& a, const std::string& b) { return strcasecmp(a.
 
 // The packet of a read event, or null; its stated body length must not be negative.
 const uint8_t* ReadPacket(const stuLinkEvent& ev) {
-  if (ev.kind != EReadMessage || !ev.HasPacket()) return nullptr;
-  const uint8_t* p = ev.packet.data();
-  return static_cast<int32_t>(LoadU32(p)) < 0 ? nullptr : p;
+  const std::span<const uint8_t> packet = LinkEventPacket(ev);
+  if (packet.size() < kPkgHeadSize) return nullptr;
+  return static_cast<int32_t>(LoadU32(packet.data())) < 0 ? nullptr : packet.data();
 }
 
 // The body as far as the packet holds it.
 QuoteBytes BodyOf(const stuLinkEvent& ev, const uint8_t* packet) {
   const size_t stated = LoadU32(packet);
-  const size_t present = ev.packet.size() - kPkgHeadSize;
+  const size_t present = LinkEventPacket(ev).size() - kPkgHeadSize;
   return {packet + kPkgHeadSize, stated < present ? stated : present};
 }
 
@@ -39,23 +38,24 @@ constexpr int kSpotNoticeTitles = 80026, kIssueNoticeTitles = 200064;
 
 }  // namespace
 
-void CSpotEventSink::StampLinkTick(int kind) {
+void CSpotEventSink::StampLinkTick(const stuLinkEvent& ev) {
+  const E_LinkEventKind kind = LinkEventKind(ev);
   std::lock_guard lock(m_session.m_csTick);
-  if (kind == EClose)
+  if (kind == E_LinkEventKind::Close)
     m_session.m_dwLinkTick = base::GetTickCount();
-  else if (kind == EConnect || kind == EReadMessage)
+  else if (kind == E_LinkEventKind::Connect || kind == E_LinkEventKind::Read)
     m_session.m_dwLinkTick = 0;
 }
 
 int CSpotEventSink::PreTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  StampLinkTick(ev.kind);
+  StampLinkTick(ev);
   return 0;
 }
 
 int CSpotEventSink::PreQuoteEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  StampLinkTick(ev.kind);
+  StampLinkTick(ev);
   const uint8_t* packet = ReadPacket(ev);
   if (packet == nullptr) return 0;
   const char type = static_cast<char>(packet[4]);
@@ -94,8 +94,7 @@ int CSpotEventSink::OnQuoteEvent(const stuLinkEvent& ev) {
 
 int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  if (ev.kind != EReadMessage || ev.packet.empty()) return 0;
-  const std::optional<stuTradeFrame> frame = ReadTradeFrame(ev.packet.data(), ev.packet.size());
+  const std::optional<stuTradeHeadView> frame = ReadTradeHeadView(LinkEventPacket(ev));
   if (!frame || frame->iErrorCode != 0) return 0;
   for (int id : kRefreshIds)
     if (frame->iMsgId == id) {

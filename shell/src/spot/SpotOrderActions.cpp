@@ -2,35 +2,19 @@
 
 #include <mutex>
 
-#include "base/Gbk.h"
 #include "dui/DuiSystem.h"
-#include "qx_tradeserver_out_struct.pb.h"
 #include "session/DataProcess.h"
-
-using QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq;
-namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
-
-namespace {
-constexpr int kOrderReq = 80005;
-constexpr int kDeleteReq = 80009;
-}  // namespace
+#include "session/commands/Orders.h"
+#include "toolkit/UnsentBox.h"
 
 stuSenderIds CloseSenderIds(const std::string& type, const std::string& typeD, int64_t userId, int64_t memberId) {
   const bool client = type == "1";
   return {client ? userId : memberId, client && typeD == "0" ? memberId : userId};
 }
 
-CSpotOrderActions::CSpotOrderActions(CDataProcess& session, CDlgBase* parent, OrderSendFn send)
-    : m_session(session), m_pParent(parent), m_send(std::move(send)) {
-  if (!m_send)
-    m_send = [this](int msgId, const google::protobuf::MessageLite& body) { m_session.SendSessionRequest(msgId, &body); };
-}
-
 bool CSpotOrderActions::Confirm(const std::string& text) {
   return DuiSystem::MessageBox(m_pParent, text, "", MB_YESNO) == IDYES;
 }
-
-void CSpotOrderActions::Send(int msgId, const OutNewOrderReq& request) { m_send(msgId, request); }
 
 stuSenderIds CSpotOrderActions::Ids() {
   const int64_t user = m_session.SessionUserId();
@@ -39,31 +23,29 @@ stuSenderIds CSpotOrderActions::Ids() {
 }
 
 bool CSpotOrderActions::CloseAll() {
-  OutNewOrderReq req;
+  stuOrderTicket ticket;
   const stuSenderIds ids = Ids();
-  req.set_iuid(ids.uid);
-  req.set_etradetype(proto::E_TradeType_Close);
-  req.set_iordersn(-1);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  req.set_ioperatorid(ids.operatorId);
+  ticket.iUid = ids.uid;
+  ticket.eTradeType = kTradeClose;
+  ticket.iOrdersn = -1;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = ids.operatorId;
   if (!Confirm("你确认全部平仓吗?") || !Confirm("请再次确认是否全部平仓?")) return false;
-  Send(kOrderReq, req);
-  return true;
+  return TellUnsent(COrders(m_session).Place(ticket), m_pParent);
 }
 
 bool CSpotOrderActions::CloseByGoods(const std::string& code) {
-  OutNewOrderReq req;
+  stuOrderTicket ticket;
   const stuSenderIds ids = Ids();
-  req.set_iuid(ids.uid);
-  req.set_szgoodscode(base::Utf8ToGbk(code));
-  req.set_etradetype(proto::E_TradeType_Close);
-  req.set_iordersn(-2);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  req.set_ioperatorid(ids.operatorId);
+  ticket.iUid = ids.uid;
+  ticket.szGoodsCode = code;
+  ticket.eTradeType = kTradeClose;
+  ticket.iOrdersn = -2;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = ids.operatorId;
   // The skin's prompt is plain text: the code is appended, never formatted into it.
   if (!Confirm(DuiSystem::ExpandStringRefs("[ClosePrompt1]") + "：" + code)) return false;
-  Send(kOrderReq, req);
-  return true;
+  return TellUnsent(COrders(m_session).Place(ticket), m_pParent);
 }
 
 bool CSpotOrderActions::Deliver(const std::string& code, int64_t orderNumber, double quantity, bool custom) {
@@ -76,29 +58,27 @@ bool CSpotOrderActions::Deliver(const std::string& code, int64_t orderNumber, do
     return false;
   }
   const int64_t user = m_session.SessionUserId();
-  OutNewOrderReq req;
-  req.set_iuid(user);
-  req.set_szgoodscode(base::Utf8ToGbk(code));
-  req.set_etradetype(proto::E_TradeType_Delivery);
-  req.set_iordersn(orderNumber);
-  req.set_dborderamount(quantity);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  req.set_ioperatorid(user);
+  stuOrderTicket ticket;
+  ticket.iUid = user;
+  ticket.szGoodsCode = code;
+  ticket.eTradeType = kTradeDelivery;
+  ticket.iOrdersn = orderNumber;
+  ticket.dbOrderAmount = quantity;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = user;
   if (!Confirm("你确认需要交收吗?\n\r单号：" + number) || !Confirm("你确认真的需要交收吗?请再次确认\n\r单号：" + number))
     return false;
-  Send(kOrderReq, req);
-  return true;
+  return TellUnsent(COrders(m_session).Place(ticket), m_pParent);
 }
 
 bool CSpotOrderActions::DeleteLimitOrder(int64_t orderNumber) {
   if (!Confirm("你确认删除订单吗？单号：" + std::to_string(orderNumber))) return false;
   const int64_t user = m_session.SessionUserId();
-  OutNewOrderReq req;
-  req.set_iuid(user);
-  req.set_etradetype(proto::E_TradeType_Other);
-  req.set_iordersn(orderNumber);
-  req.set_eoperatortype(proto::E_OpType_Pc);
-  req.set_ioperatorid(user);
-  Send(kDeleteReq, req);
-  return true;
+  stuOrderTicket ticket;
+  ticket.iUid = user;
+  ticket.eTradeType = kTradeOther;
+  ticket.iOrdersn = orderNumber;
+  ticket.eOperatorType = kOperatorPc;
+  ticket.iOperatorId = user;
+  return TellUnsent(COrders(m_session).DeletePending(ticket), m_pParent);
 }

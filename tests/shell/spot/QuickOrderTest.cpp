@@ -1,6 +1,7 @@
 #include <future>
 
 #include "SpotFixture.h"
+#include "TradeFrameRecorder.h"
 #include "dui/DuiButton.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "shell/spot/QuickOrder.h"
@@ -21,13 +22,6 @@ class QuickOrderTest : public SpotFixture {
     session.m_strOrderCode = "AG";
     dlg = Window("dlg_quick");
   }
-  OrderSendFn Recorder() {
-    return [this](int id, const google::protobuf::MessageLite& body) {
-      OutNewOrderReq req;
-      req.CopyFrom(static_cast<const OutNewOrderReq&>(body));
-      sent.emplace_back(id, req);
-    };
-  }
   static void Tick(CDlgBase* dlg, const char* name, bool on) {
     dynamic_cast<CDuiCheckButton*>(dlg->GetControl(name))->SetCheck(on);
   }
@@ -36,6 +30,8 @@ class QuickOrderTest : public SpotFixture {
   }
   CDlgBase* dlg = nullptr;
   std::vector<std::pair<int, OutNewOrderReq>> sent;
+  // The session's order requests land in sent.
+  std::unique_ptr<CClientComm> comm = RecordTradeFrames<OutNewOrderReq>(session, sent);
 };
 
 }  // namespace
@@ -81,9 +77,9 @@ TEST_F(QuickOrderTest, SellAndBuyOrdersCarryTheirSideDeviationAndQuantity) {
   SetText(dlg, "comboboxnum", "3");
   SetText(dlg, "偏离", "20");
   Tick(dlg, "checkbutton", true);
-  ASSERT_TRUE(SendQuickOrder(dlg, session, "AG", true, Recorder()));
+  ASSERT_TRUE(SendQuickOrder(dlg, session, "AG", true));
   Tick(dlg, "checkbutton", false);
-  ASSERT_TRUE(SendQuickOrder(dlg, session, "AG", false, Recorder()));
+  ASSERT_TRUE(SendQuickOrder(dlg, session, "AG", false));
   ASSERT_EQ(sent.size(), 2u);
   const OutNewOrderReq& s = sent[0].second;
   EXPECT_EQ(sent[0].first, 80038);
@@ -105,7 +101,8 @@ TEST_F(QuickOrderTest, SellAndBuyOrdersCarryTheirSideDeviationAndQuantity) {
 
 TEST_F(QuickOrderTest, ARefusedConfirmationSendsNothing) {
   Tick(dlg, "checkbutton1", true);
-  auto result = std::async(std::launch::async, [&] { return SendQuickOrder(dlg, session, "AG", true, Recorder()); });
+  auto result =
+      std::async(std::launch::async, [&] { return SendQuickOrder(dlg, session, "AG", true); });
   std::string text;
   ASSERT_TRUE(driver.AnswerMessageBox(IDNO, &text));
   EXPECT_FALSE(result.get());

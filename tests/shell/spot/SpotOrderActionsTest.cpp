@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "SpotFixture.h"
+#include "TradeFrameRecorder.h"
 #include "base/Gbk.h"
 #include "qx_tradeserver_out_struct.pb.h"
 #include "shell/spot/SpotOrderActions.h"
@@ -19,13 +20,7 @@ class SpotOrderActionsTest : public SpotFixture {
     session.m_strType = "1";
     session.m_strTypeD = "1";
   }
-  CSpotOrderActions Actions() {
-    return CSpotOrderActions(session, nullptr, [this](int id, const google::protobuf::MessageLite& body) {
-      OutNewOrderReq req;
-      req.CopyFrom(static_cast<const OutNewOrderReq&>(body));
-      sent.emplace_back(id, req);
-    });
-  }
+  CSpotOrderActions Actions() { return CSpotOrderActions(session, nullptr); }
   // Runs the command on a thread of its own and answers its boxes in turn.
   bool Run(const std::function<bool()>& command, const std::vector<int>& answers, std::vector<std::string>* texts) {
     auto result = std::async(std::launch::async, command);
@@ -42,6 +37,8 @@ class SpotOrderActionsTest : public SpotFixture {
     return result.get();
   }
   std::vector<std::pair<int, OutNewOrderReq>> sent;
+  // The session's order requests land in sent.
+  std::unique_ptr<CClientComm> comm = RecordTradeFrames<OutNewOrderReq>(session, sent);
 };
 
 }  // namespace

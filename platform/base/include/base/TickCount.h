@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace base {
 
@@ -16,5 +17,15 @@ inline uint32_t TickDiff(uint32_t later, uint32_t earlier) { return later - earl
 
 // Replaces the clock behind GetTickCount (tests drive time with it); null restores the real one.
 void SetTickSource(TickSource source);
+// True while a replaced clock stands in for the real one.
+bool IsTickSourceReplaced();
+
+// A wait for a moment of the tick clock registers how to wake it, so that it
+// looks at the clock again when the clock is replaced or moved by hand. The
+// wake-up is called under no lock of the caller's and must not block.
+int AddTickWaiter(std::function<void()> wake);
+void RemoveTickWaiter(int id);
+// A test that moves a replaced clock calls this after each move.
+void NotifyTickWaiters();
 
 }  // namespace base

@@ -3,6 +3,8 @@
 // message 1029 to the handlers there, and nested runs work.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,13 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   int DoModal();
   // Posts a message to the window; 1029 ends its modal run with wParam.
   void PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Runs the task on the thread of the window's modal run, in turn with its
+  // events; false when the window runs no modal loop. A task that comes due
+  // after the run has ended is dropped, so it may use the window's handlers.
+  bool PostTask(std::function<void()> task);
+  // The same once delayMs of the tick clock have passed (a one-shot wait on
+  // the toolkit's timer thread, never a periodic wake-up).
+  void PostTaskAfter(uint32_t delayMs, std::function<void()> task);
   // Ends the modal run (on any thread), as message 1029 does.
   void EndDialog(int nResult);
   bool IsInModalLoop() const;

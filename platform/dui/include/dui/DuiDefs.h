@@ -51,9 +51,9 @@ constexpr int SW_RESTORE = 9;
 
 // The codes that reach CDuiHandler::OnDuiMessage.
 enum E_DuiMsg : UINT {
-  MSG_BUTTON_SELECT = 1,   // item selected (grid row, tab, tree node, radio); wParam = index
-  MSG_BUTTON_UP = 2,       // click
-  MSG_BUTTON_DBLCLK = 3,   // grid row double-click; wParam = row
+  MSG_BUTTON_SELECT = 1,  // item selected (grid row, tab, tree node, radio); wParam = index
+  MSG_BUTTON_UP = 2,      // click
+  MSG_BUTTON_DBLCLK = 3,  // grid row double-click; wParam = row
   MSG_MOUSE_MOVE = 7,
   MSG_MOUSE_LDOWN = 9,     // lParam = point
   MSG_MOUSE_LUP = 10,      // lParam = point
@@ -61,13 +61,14 @@ enum E_DuiMsg : UINT {
   MSG_MOUSE_RUP = 12,      // context menu; wParam = grid row
   MSG_MOUSE_WHEEL = 13,    // a custom control's wheel; wParam = 0 up, 1 down
   MSG_COMBO_SELECT = 15,   // combobox selection changed; wParam = item index
-  MSG_KEY_DOWN = 16,       // a key pressed over the window, to its handlers first; wParam = key code
-  MSG_QUOTE = 50,          // "quotemsg"
-  MSG_TRADE = 51,          // "trademsg"
-  MSG_HISTORY = 56,        // "hismsg"
-  MSG_MSGBOX = 57,         // "msgboxmsg"
-  MSG_SHOWTRADE = 58,      // "ShowTrade"
-  MSG_CODEBOX = 60,        // a message of an editable code box
+  MSG_KEY_DOWN = 16,     // a key pressed over the window, to its handlers first; wParam = key code
+  MSG_EDIT_CHANGE = 17,  // the text of an edit or an editable combobox changed by input
+  MSG_QUOTE = 50,        // "quotemsg"
+  MSG_TRADE = 51,        // "trademsg"
+  MSG_HISTORY = 56,      // "hismsg"
+  MSG_MSGBOX = 57,       // "msgboxmsg"
+  MSG_SHOWTRADE = 58,    // "ShowTrade"
+  MSG_CODEBOX = 60,      // a message of an editable code box
 };
 
 // A point packed into an LPARAM the Windows way (low word x, high word y).

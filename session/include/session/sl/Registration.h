@@ -10,11 +10,12 @@
 #include <string>
 
 #include "base/CriticalSection.h"
+#include "session/SendResult.h"
+#include "session/commands/SpotTickets.h"
 
 class CDataProcess;
 namespace QX::TRADE::OUTSTRUCT_PROTO {
 class OutRegisterMessageRes;
-class OutRegisterUserReq;
 }
 
 struct stuChannelBanks {
@@ -68,11 +69,12 @@ class CRegistrationDesk {
   bool OnTradeMessage(const uint8_t* packet, std::size_t length);
 
   // 50017 with the agent, identity number and mobile number (UTF-8).
-  static void SendRegisterMessage(CDataProcess& session, const std::string& agent, const std::string& idCode,
-                                  const std::string& mobile);
-  // 50021; nothing is sent unless all three are given.
-  static void SendBranchBank(CDataProcess& session, const stuBranchChoice& choice);
-  static void SendRegisterUser(CDataProcess& session, const QX::TRADE::OUTSTRUCT_PROTO::OutRegisterUserReq& req);
+  static E_SendResult SendRegisterMessage(CDataProcess& session, const std::string& agent,
+                                          const std::string& idCode, const std::string& mobile);
+  // 50021; nothing is sent (and Sent said) unless all three are given.
+  static E_SendResult SendBranchBank(CDataProcess& session, const stuBranchChoice& choice);
+  static E_SendResult SendRegisterUser(CDataProcess& session,
+                                       const stuUserRegistration& registration);
 
  private:
   base::CriticalSection m_cs;  // held across a call into the wizard

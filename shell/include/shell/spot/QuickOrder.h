@@ -3,10 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-
-#include "shell/spot/SpotOrderActions.h"
 
 class CDataProcess;
 class CDlgBase;
@@ -29,8 +26,9 @@ std::string QuickResultText(const std::string& result);
 void ShowQuickPrices(CDlgBase* dlg, CDataProcess& session, const std::string& code);
 
 // Confirms (when "checkbutton1" is ticked) and sends the market order 80038
-// for the goods at the panel's quantity and deviation; false when nothing went out.
-bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& code, bool sell, OrderSendFn send = {});
+// for the goods at the panel's quantity and deviation; false when nothing
+// went out (a request the link could not take is told in a box).
+bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& code, bool sell);
 
 // Refills "gridctrl_memberposition" from the session's member positions (data lock held by the caller).
 void FillMemberPositions(CDuiGridCtrl* grid, CDataProcess& session);

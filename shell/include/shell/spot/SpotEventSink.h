@@ -104,7 +104,7 @@ class CSpotEventSink : public CEventHandlerY {
   static int64_t KLineDayStart(int32_t lastTime, const SpotHours& hours);
 
  private:
-  void StampLinkTick(int kind);
+  void StampLinkTick(const stuLinkEvent& ev);
   void OnBoard();
   void OnRealQuotes(const uint8_t* packet, size_t length);
   void OnKData(const uint8_t* body, size_t length);

@@ -1,22 +1,16 @@
 // The commands that close positions or delete a pending order without a
 // dialog of their own: each asks its confirmations as message boxes on the
 // calling thread and sends one order request, and no command waits for the
-// answer (the order grids apply it when it comes).
+// answer (the order grids apply it when it comes). A request that did not go
+// out is told in a box, and the command reports false.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class CDataProcess;
 class CDlgBase;
-
-namespace google::protobuf {
-class MessageLite;
-}
-namespace QX::TRADE::OUTSTRUCT_PROTO {
-class OutNewOrderReq;
-}
+struct stuOrderTicket;
 
 // The user and operator a close request names: a client closes for himself,
 // a member for his member id; a proxy operator ("Type" "1", "TypeD" "0")
@@ -27,12 +21,10 @@ struct stuSenderIds {
 };
 stuSenderIds CloseSenderIds(const std::string& type, const std::string& typeD, int64_t userId, int64_t memberId);
 
-// Sends a request with its message id; by default the session's own sender.
-using OrderSendFn = std::function<void(int msgId, const google::protobuf::MessageLite& body)>;
-
 class CSpotOrderActions {
  public:
-  CSpotOrderActions(CDataProcess& session, CDlgBase* parent, OrderSendFn send = {});
+  CSpotOrderActions(CDataProcess& session, CDlgBase* parent)
+      : m_session(session), m_pParent(parent) {}
 
   // Every position: two confirmations, then 80005 with order number -1.
   bool CloseAll();
@@ -47,10 +39,8 @@ class CSpotOrderActions {
 
  private:
   bool Confirm(const std::string& text);
-  void Send(int msgId, const QX::TRADE::OUTSTRUCT_PROTO::OutNewOrderReq& request);
   stuSenderIds Ids();
 
   CDataProcess& m_session;
   CDlgBase* m_pParent;
-  OrderSendFn m_send;
 };
