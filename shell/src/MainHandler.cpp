@@ -433,12 +433,13 @@ LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
   if (!m_bReady) return 1;
   // Cleared first: a quote applied from here on queues the next refresh.
   m_bQuoteRefreshQueued = false;
-  m_pSession->TakeQuotedGoods();
+  // Only the goods the burst changed: the other rows and cells already show their prices.
+  const std::vector<std::string> changed = m_pSession->TakeQuotedGoods();
   ShowLinkIcons();
   if (m_spot) {
     std::lock_guard<base::CriticalSection> quoteLock(m_pSession->m_csQuoteApply);
     std::lock_guard<base::CriticalSection> dataLock(m_pSession->m_csData);
-    m_spot->RefreshQuotes();
+    m_spot->RefreshQuotes(changed);
   }
   return 1;
 }

@@ -349,6 +349,39 @@ TEST_F(MainSpotCommands, PushedQuoteMovesTheListTheBoardAndTheProfit) {
   ASSERT_TRUE(WaitForAppEnd());
 }
 
+// A burst of quotes writes the rows of the goods it changed and leaves the
+// others alone: a mark put in silver's row outlives a pushed copper quote.
+TEST_F(MainSpotCommands, PushedQuoteRewritesOnlyTheRowsOfItsGoods) {
+  CDlgBase* main = LogInClient();
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 1, 1) == "CU"; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "5050.00"; }));
+  auto* list = dynamic_cast<CDuiGridCtrl*>(driver.FindControl(main, "gridctrl_quote"));
+  ASSERT_NE(list, nullptr);
+  // A board snapshot asked for at log-in rightly rewrites every row, so the
+  // mark is put back and the push made again until the snapshots are in.
+  uint32_t price = 60700;
+  EXPECT_TRUE(driver.WaitFor(
+      [&] {
+        {
+          std::lock_guard lock(list->RowLock());
+          list->SetSubItem(0, 3, "mark");
+        }
+        // Two pushes, one after the other: once the second shows, the
+        // refresh of the first has run to its end.
+        for (int push = 0; push < 2; ++push) {
+          const std::string shown = std::to_string(price += 10);
+          market->PushQuote("CU", price);
+          if (!driver.WaitFor([&] { return driver.GetCellText(main, "gridctrl_quote", 1, 3) == shown; }, 5000))
+            return false;
+        }
+        return driver.GetCellText(main, "gridctrl_quote", 0, 3) == "mark";
+      },
+      30000));
+  CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
+
 // A member's operator ordering for a client may not open the order dialogs
 // of the client's own account: the order menu tells so and opens nothing.
 TEST_F(MainSpotCommands, ProxyModeRefusesTheOrderDialogs) {

@@ -43,17 +43,31 @@ void CSpotMainContent::RefreshQuotes() {
   auto* list = dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_quote"));
   for (const auto& [code, info] : m_session.m_mapCodeInfo) {
     if (closing) return;
-    const stuCodeInfo& g = *info;
-    UpdateQuoteListRow(list, g.strCode, g.strSell, g.strBuy, g.strHigh, g.strLow, g.strQuoteTime, g.iTickDir);
-    if (m_config.client)
-      m_board.UpdateCell(g.strCode, g.strSell, g.strBuy, g.strHigh, g.strLow, g.iTickDir, g.strQuoteTime);
-    else
-      ShowQuickPrices(m_pDlg, m_session, g.strCode);
-    CheckPriceWarn(m_warns, m_config.client, 0, g.strName, g.strBuy, g.strSell);
-    if (g.strHigh != "-" && g.strLow != "-" && GoodsHasQuote(g))
-      m_grids->RefreshGoodsProfit(g.strCode, g.strSell, g.strBuy, g.iTickDir, g.dbAgreeUnit);
+    RefreshGoodsQuote(list, *info);
   }
   if (list != nullptr) list->UpdateControl();
+}
+
+void CSpotMainContent::RefreshQuotes(const std::vector<std::string>& codes) {
+  if (closing || codes.empty()) return;
+  auto* list = dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_quote"));
+  for (const std::string& code : codes) {
+    if (closing) return;
+    const auto goods = m_session.m_mapCodeInfo.find(code);
+    if (goods != m_session.m_mapCodeInfo.end()) RefreshGoodsQuote(list, *goods->second);
+  }
+  if (list != nullptr) list->UpdateControl();
+}
+
+void CSpotMainContent::RefreshGoodsQuote(CDuiGridCtrl* list, const stuCodeInfo& g) {
+  UpdateQuoteListRow(list, g.strCode, g.strSell, g.strBuy, g.strHigh, g.strLow, g.strQuoteTime, g.iTickDir);
+  if (m_config.client)
+    m_board.UpdateCell(g.strCode, g.strSell, g.strBuy, g.strHigh, g.strLow, g.iTickDir, g.strQuoteTime);
+  else
+    ShowQuickPrices(m_pDlg, m_session, g.strCode);
+  CheckPriceWarn(m_warns, m_config.client, 0, g.strName, g.strBuy, g.strSell);
+  if (g.strHigh != "-" && g.strLow != "-" && GoodsHasQuote(g))
+    m_grids->RefreshGoodsProfit(g.strCode, g.strSell, g.strBuy, g.iTickDir, g.dbAgreeUnit);
 }
 
 void CSpotMainContent::RefreshFundsPanel() {

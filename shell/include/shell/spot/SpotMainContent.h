@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/spot/OrderGrids.h"
 #include "shell/spot/QuoteBoard.h"
@@ -15,6 +16,8 @@
 
 class CDataProcess;
 class CDlgBase;
+class CDuiGridCtrl;
+struct stuCodeInfo;
 
 struct stuSpotMainConfig {
   bool client = true;        // "Type" is "1"
@@ -44,6 +47,9 @@ class CSpotMainContent {
   // Every goods into the quote list and board (or the quick-order prices),
   // then the repricing of quoted goods; caller holds the quote-apply and data locks.
   void RefreshQuotes();
+  // The same for the goods a burst of quotes changed, by code; the rows and
+  // cells of the others stay as they are.
+  void RefreshQuotes(const std::vector<std::string>& codes);
   // The funds bar from the session's account, and the account alerts.
   void RefreshFundsPanel();
 
@@ -54,6 +60,9 @@ class CSpotMainContent {
   std::atomic<bool> closing{false};
 
  private:
+  // One goods' row, board cell or quick prices, alerts and repricing.
+  void RefreshGoodsQuote(CDuiGridCtrl* list, const stuCodeInfo& goods);
+
   CDataProcess& m_session;
   CDlgBase* m_pDlg;
   stuSpotMainConfig m_config;
