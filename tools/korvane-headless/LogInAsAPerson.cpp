@@ -37,8 +37,11 @@ void GiveUp(const CDuiDriver& driver) {
 }  // namespace
 
 void CloseMainWindow(const CDuiDriver& driver, CDlgBase* main) {
+  // By name: a window created next may take the freed window's address.
+  const std::string layout = main->GetLayoutName();
   driver.Click(main, "btn.close");
   driver.AnswerMessageBox(IDYES);
+  driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
 }
 
 CDlgBase* LogInToMainWindow(const CDuiDriver& driver, const std::string& account, const std::string& password,
@@ -92,6 +95,7 @@ CDlgBase* LogInToMainWindow(const CDuiDriver& driver, const std::string& account
       if (CDlgBase* notice = WaitForAnyWindow(driver, {"dlg_msgbox1"}, 5000)) {
         shown(notice, layout + "-notice");
         driver.AnswerMessageBox(IDOK);
+        driver.WaitFor([&] { return driver.FindDialog("dlg_msgbox1") == nullptr; });
       }
       return next;
     }

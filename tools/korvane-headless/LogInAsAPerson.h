@@ -22,5 +22,5 @@ CDlgBase* WaitForAnyWindow(const CDuiDriver& driver, std::initializer_list<const
 CDlgBase* LogInToMainWindow(const CDuiDriver& driver, const std::string& account, const std::string& password,
                             const std::function<void(CDlgBase*, const std::string&)>& shown);
 
-// Closes the main window by its close button and confirms.
+// Closes the main window by its close button, confirms and waits until it is gone.
 void CloseMainWindow(const CDuiDriver& driver, CDlgBase* main);

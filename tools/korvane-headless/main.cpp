@@ -84,7 +84,6 @@ int Drive(const std::string& account, const std::string& password, const std::st
   SaveIssueArea(driver, main, folder, layout);
   if (seconds > 0) driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; }, seconds * 1000);
   CloseMainWindow(driver, main);
-  driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
   return 0;
 }
 

@@ -98,9 +98,7 @@ int Measure(const std::string& account, const std::string& password, int seconds
   for (size_t i = 0; i < busiest.size() && i < 8; ++i)
     std::printf("  thread %d: %.3f s (%.2f%%)\n", busiest[i].second, busiest[i].first, 100.0 * busiest[i].first / wall);
   std::fflush(stdout);
-  const std::string layout = main->GetLayoutName();
   CloseMainWindow(driver, main);
-  driver.WaitFor([&] { return driver.FindDialog(layout) == nullptr; });
   return 0;
 }
 
