@@ -1,8 +1,10 @@
 // The windows a new trader opens first, by mouse on the screen: 系统 → 关于,
-// the history query with its columns reached sideways, and the close box's
+// the history query, 资金 → 客户报表 asked and answered, and the close box's
 // question.
 #include "Journey.h"
+#include "account/DuiReportControls.h"
 #include "dui/DuiSystem.h"
+#include "exchange_sim/SimReportAnswer.h"
 
 namespace {
 
@@ -15,8 +17,9 @@ CDlgBase* ShownMenuWith(const std::string& item) {
 
 }  // namespace
 
-TEST_F(Journey, AboutHistoryAndTheCloseQuestionOpenByMouse) {
+TEST_F(Journey, AboutHistoryReportAndTheCloseQuestionOpenByMouse) {
   StartExchange();
+  exsim::InstallReportAnswer(*sim);
   WriteConfig();
   StartApp();
   CDlgBase* main = LogInByHand("trader", "secret");
@@ -42,6 +45,22 @@ TEST_F(Journey, AboutHistoryAndTheCloseQuestionOpenByMouse) {
   Picture(history, "journey-first-history");
   ASSERT_TRUE(ClickOn(history, "btn.close"));
   ASSERT_TRUE(WaitForWindowGone("dlg_history"));
+
+  ASSERT_TRUE(ClickOn(main, "textbtn.menufunds"));
+  ASSERT_TRUE(driver.WaitFor([&] { return (menu = ShownMenuWith("item_ReportShow")) != nullptr && hands->Sees(menu); }));
+  ASSERT_TRUE(ClickOn(menu, "item_ReportShow"));
+  CDlgBase* report = WaitForWindow("dlg_ReportShow");
+  ASSERT_NE(report, nullptr);
+  ASSERT_TRUE(SeenOnScreen(report));
+  ASSERT_TRUE(ClickOn(report, "Chk7"));  // the fund flow besides the ticked sections
+  ASSERT_TRUE(ClickOn(report, "Find"));
+  auto* page = dynamic_cast<CDuiReportShow*>(driver.FindControl(report, "RepShow_rc"));
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !page->WithPage([](CReportPage& p) { return p.Tables(); }).empty(); }));
+  ASSERT_TRUE(SeenOnScreen(report));
+  Picture(report, "journey-first-report");
+  ASSERT_TRUE(ClickOn(report, "btn.close"));
+  ASSERT_TRUE(WaitForWindowGone("dlg_ReportShow"));
 
   ASSERT_TRUE(ClickOn(main, "btn.close"));
   CDlgBase* question = WaitForWindow("dlg_msgbox");
