@@ -249,10 +249,11 @@ TEST_F(LtDialogTest, AddressesAreAddedChangedDeletedAndTheDefaultFillsTheNextReq
   std::string text;
   ASSERT_TRUE(AnswerBox(IDYES, &text));
   EXPECT_EQ(text, "确认要设置选中项为默认联系地址吗？");
-  {
+  // The window sets it on its own thread once the box has returned.
+  EXPECT_TRUE(driver.WaitFor([&] {
     std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    EXPECT_EQ(session->m_iDefAddrId, 501);
-  }
+    return session->m_iDefAddrId == 501;
+  }));
 
   // Declining the delete question sends nothing; accepting sends the id alone.
   ASSERT_TRUE(driver.Click(list, "btn_del3"));
