@@ -55,8 +55,9 @@ TEST_F(IssuePagesE2e, SubscriptionOfOneHundredAsksForTheFundsAndEmptiesTheForm) 
   // The record page lists it and cancels it at the exchange.
   ASSERT_TRUE(pages->ShowPage("申购记录"));
   ASSERT_TRUE(driver.Click(dlg, "Fx_Node3_btn1"));
+  // The row is filled cell by cell: its state is waited for as well.
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetCellText(dlg, "Fx_Node3_lst", 0, 0) == "3001"; }));
-  EXPECT_EQ(driver.GetCellText(dlg, "Fx_Node3_lst", 0, 8), "未成交");
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetCellText(dlg, "Fx_Node3_lst", 0, 8) == "未成交"; }));
   ASSERT_TRUE(driver.RightClick(dlg, "Fx_Node3_lst", 0));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.ClickMenuItem("item_Fxchd"); }));
   ASSERT_TRUE(AnswerBox(IDYES));
