@@ -119,6 +119,7 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
     SDL_Quit();
     return nullptr;
   }
+  if (std::strcmp(driver, "x11") == 0) PassOverXErrors();
   SdlThread::Claim();
   std::shared_ptr<CSdlBackend> b(new CSdlBackend());
   Impl& m = *b->m_impl;

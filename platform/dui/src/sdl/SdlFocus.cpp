@@ -3,6 +3,11 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <utility>
+
 #include "SdlThread.h"
 
 void TakeKeyboard(SDL_Window* win) {
@@ -21,3 +26,21 @@ void TakeKeyboard(SDL_Window* win) {
   XSetInputFocus(display, xwin, RevertToPointerRoot, CurrentTime);
   XFlush(display);
 }
+
+namespace {
+
+int PassOverXError(Display* display, XErrorEvent* e) {
+  static std::mutex told_lock;
+  static std::set<std::pair<int, int>> told;
+  std::lock_guard lock(told_lock);
+  if (told.insert({e->error_code, e->request_code}).second) {
+    char text[160] = {};
+    XGetErrorText(display, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "display: the X server refused request %d (%s); passed over\n", e->request_code, text);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PassOverXErrors() { XSetErrorHandler(PassOverXError); }
