@@ -210,6 +210,23 @@ struct Target {
   explicit operator bool() const { return control != nullptr; }
 };
 
+// A control read while its window is held, so the window cannot go in the middle of the read.
+template <class T>
+struct Held {
+  std::shared_ptr<CDlgBase> dlg;
+  T* control = nullptr;
+  explicit operator bool() const { return control != nullptr; }
+  T* operator->() const { return control; }
+};
+
+template <class T>
+Held<T> Hold(CDlgBase* pDlg, const std::string& name) {
+  Held<T> h;
+  h.dlg = DuiSystem::LockDialog(pDlg);
+  if (h.dlg) h.control = dynamic_cast<T*>(h.dlg->GetControl(name));
+  return h;
+}
+
 Target Find(CDlgBase* pDlg, const std::string& name) {
   Target t;
   t.dlg = DuiSystem::LockDialog(pDlg);
@@ -359,7 +376,7 @@ bool CDuiDriver::Focus(CDlgBase* pDlg, const std::string& controlName) const {
 }
 
 bool CDuiDriver::ClickComboItem(CDlgBase* pDlg, const std::string& comboName, int nIndex) const {
-  auto* cb = dynamic_cast<CDuiComboBox*>(FindControl(pDlg, comboName));
+  const auto cb = Hold<CDuiComboBox>(pDlg, comboName);
   CRect row;
   if (!cb || !cb->GetDropItemRect(nIndex, row)) return false;
   const CPoint p = Centre(row);
@@ -367,9 +384,9 @@ bool CDuiDriver::ClickComboItem(CDlgBase* pDlg, const std::string& comboName, in
 }
 
 bool CDuiDriver::SetDate(CDlgBase* pDlg, const std::string& pickerName, const std::string& date) const {
-  auto* picker = dynamic_cast<CDuiDateTime*>(FindControl(pDlg, pickerName));
+  const auto picker = Hold<CDuiDateTime>(pDlg, pickerName);
   DuiDate want;
-  if (picker == nullptr || !CDuiDateTime::ParseDate(date, want) || !Focus(pDlg, pickerName)) return false;
+  if (!picker || !CDuiDateTime::ParseDate(date, want) || !Focus(pDlg, pickerName)) return false;
   PressKey(pDlg, 'A', DuiInput::kCtrl);
   if (!Type(pDlg, date)) return false;
   // Leaving the field shows the date it took.
@@ -405,7 +422,7 @@ bool CDuiDriver::PickDate(CDlgBase* pDlg, const std::string& pickerName, const s
 }
 
 std::string CDuiDriver::GetDate(CDlgBase* pDlg, const std::string& pickerName) const {
-  auto* picker = dynamic_cast<CDuiDateTime*>(FindControl(pDlg, pickerName));
+  const auto picker = Hold<CDuiDateTime>(pDlg, pickerName);
   return picker ? CDuiDateTime::FormatDate(picker->GetTime()) : "";
 }
 
@@ -470,17 +487,17 @@ std::string CDuiDriver::GetTitle(CDlgBase* pDlg) const {
 }
 
 std::string CDuiDriver::GetControlTitle(CDlgBase* pDlg, const std::string& controlName) const {
-  auto* c = dynamic_cast<CControlBaseFont*>(FindControl(pDlg, controlName));
+  const auto c = Hold<CControlBaseFont>(pDlg, controlName);
   return c ? c->GetTitle() : "";
 }
 
 std::string CDuiDriver::GetCellText(CDlgBase* pDlg, const std::string& gridName, int nRow, int nColumn) const {
-  auto* g = dynamic_cast<CDuiGridCtrl*>(FindControl(pDlg, gridName));
+  const auto g = Hold<CDuiGridCtrl>(pDlg, gridName);
   return g ? g->GetSubItemText(nRow, nColumn) : "";
 }
 
 int CDuiDriver::GetRowCount(CDlgBase* pDlg, const std::string& gridName) const {
-  auto* g = dynamic_cast<CDuiGridCtrl*>(FindControl(pDlg, gridName));
+  const auto g = Hold<CDuiGridCtrl>(pDlg, gridName);
   return g ? g->GetRowCount() : -1;
 }
 
