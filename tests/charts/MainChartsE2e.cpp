@@ -184,8 +184,15 @@ TEST_F(MainCharts, SpotChartDrawsTheExchangesBarsAndFollowsThePushes) {
   EXPECT_FLOAT_EQ(LastClose(chart), 5050.0f);
   EXPECT_EQ(driver.FindControl(main, "BJPAG"), nullptr);  // the chart takes the board's place
 
-  // Each push moves the last close, whether it merges or opens a bar.
-  for (uint32_t price : {506500u, 503200u, 507700u}) {
+  // Each push moves the last close, whether it merges or opens a bar. The
+  // first is pushed again while waited for: a board snapshot asked for at
+  // log-in and still on its way would put the older price back.
+  int polls = 0;
+  EXPECT_TRUE(driver.WaitFor([&] {
+    if (polls++ % 100 == 0) market->PushQuote("AG", 506500u);
+    return LastClose(chart) == 5065.0f;
+  }));
+  for (uint32_t price : {503200u, 507700u}) {
     ASSERT_GT(market->PushQuote("AG", price), 0);
     EXPECT_TRUE(driver.WaitFor([&] { return LastClose(chart) == float(price) / 100; }, 10000)) << price;
   }
