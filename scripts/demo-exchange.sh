@@ -49,3 +49,14 @@ CaFile=ca.cer
 KeyPass=123456
 INI
 }
+
+# The exchange and the program folder of a demo run in the caller's throw-away
+# folder $work: sets pki and home (the program folder) besides sim_pid and port.
+# Usage: start_demo_market <bin-folder> [<scenario lines>]
+start_demo_market() {
+  pki="$work/pki"
+  home="$work/program"
+  mkdir -p "$pki" "$home"
+  start_demo_exchange "$1/korvane-exchange-sim" "$pki" "$work" "${2:-}"
+  write_demo_program_folder "$pki" "$home"
+}

@@ -14,13 +14,8 @@ for exe in korvane korvane-headless korvane-exchange-sim; do
 done
 work=$(mktemp -d)
 trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-pki="$work/pki"
-home="$work/program"
-mkdir -p "$pki" "$home"
 source scripts/demo-exchange.sh
-start_demo_exchange "$bin/korvane-exchange-sim" "$pki" "$work"
-
-write_demo_program_folder "$pki" "$home"
+start_demo_market "$bin"
 export KORVANE_HOME="$home" XDG_STATE_HOME="$work/state"
 echo "simulated exchange: management 127.0.0.1:$port"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${KORVANE_HEADLESS:-}" != 1 ]; then

@@ -14,11 +14,7 @@ for exe in korvane-idle korvane-exchange-sim; do
 done
 work=$(mktemp -d)
 trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-pki="$work/pki"
-home="$work/program"
-mkdir -p "$pki" "$home"
 source scripts/demo-exchange.sh
-start_demo_exchange "$bin/korvane-exchange-sim" "$pki" "$work"
-write_demo_program_folder "$pki" "$home"
+start_demo_market "$bin"
 export KORVANE_HOME="$home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" KORVANE_PASSWORD=demo
 XVFB_SCREEN=1920x1080x24 tests/display/run-under-xvfb.sh "$bin/korvane-idle" demo "$seconds"
