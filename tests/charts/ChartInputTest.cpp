@@ -138,6 +138,9 @@ TEST_F(ChartInput, KeysTheChartLeavesToItsOwner) {
   for (const Case& k : cases) {
     SCOPED_TRACE("view " + std::to_string(k.view) + " key " + std::to_string(k.key));
     c->SetChartType(k.view);
+    // A view's first frame may renew the owner's subscription (OnChartReady)
+    // from the render thread; that belongs to the view change, not the key.
+    Settle(c);
     const size_t mark = owner.Calls().size();
     ASSERT_TRUE(Key(c, k.key));
     std::vector<Call> calls = CallsUpToMarker(c, mark);
