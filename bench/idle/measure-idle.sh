@@ -4,6 +4,7 @@
 # lets the main window settle and prints the CPU time the process used over
 # the given seconds as a share of one core, with its busiest threads.
 # Usage: bench/idle/measure-idle.sh [build-dir] [seconds]   (default build/release, 60)
+# KORVANE_WHOLE_FRAMES=1 measures with whole-window frames (damage painting off).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
@@ -17,4 +18,7 @@ trap 'kill "${sim_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 source scripts/demo-exchange.sh
 start_demo_market "$bin"
 export KORVANE_HOME="$home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" KORVANE_PASSWORD=demo
-XVFB_SCREEN=1920x1080x24 tests/display/run-under-xvfb.sh "$bin/korvane-idle" demo "$seconds"
+# IDLE_WATCH_DIR=folder: screenshots and the threads' stacks as well (watch-idle.sh).
+watch=()
+[ -n "${IDLE_WATCH_DIR:-}" ] && watch=(bench/idle/watch-idle.sh)
+XVFB_SCREEN=1920x1080x24 tests/display/run-under-xvfb.sh "${watch[@]}" "$bin/korvane-idle" demo "$seconds"

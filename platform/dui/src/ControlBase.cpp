@@ -196,7 +196,12 @@ void CControlBase::SetRect(const CRect& rc) {
 }
 
 void CControlBase::UpdateControl(BOOL) {
-  if (CDlgBase* dlg = GetOwnerDialog()) DuiInternal::Invalidate(dlg);
+  CDlgBase* dlg = GetOwnerDialog();
+  if (!dlg) return;
+  // A control not laid out yet has no place: its first layout damages it.
+  dlg->InvalidateRect(GetRect());
+  // An open panel (a list, a calendar) draws outside its control.
+  if (auto* drop = dynamic_cast<CDuiDropDown*>(this)) dlg->InvalidateRect(drop->GetDropListRect());
 }
 
 CControlBase* CControlBase::HitTest(int x, int y) {
@@ -291,12 +296,19 @@ void CControlBase::LoadChildNode(const DuiXmlNode& node) {
 }
 
 void CControlBase::Layout(const CRect& rcParent) {
-  CRect rc;
+  CRect rc, before;
   {
     std::lock_guard lk(m_mutex);
+    before = m_rc;
     m_rc = m_pos.Resolve(rcParent);
     rc = m_rc;
   }
+  // A control that moved or changed size leaves its old place and takes a new one.
+  if (rc != before && GetVisible())
+    if (CDlgBase* dlg = GetOwnerDialog()) {
+      dlg->InvalidateRect(before);
+      dlg->InvalidateRect(rc);
+    }
   CRect area = GetChildArea(rc);
   for (auto& c : GetChildren()) c->Layout(area);
 }
@@ -304,6 +316,7 @@ void CControlBase::Layout(const CRect& rcParent) {
 void CControlBase::Paint(gfx::Canvas& canvas) {
   if (!GetVisible()) return;
   CRect rc = GetRect();
+  if (!CDuiDamage::Overlaps(rc, DuiInternal::PaintBounds())) return;
   canvas.Save();
   canvas.IntersectClip(gfx::RectF{float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height())});
   DrawControl(canvas, rc);

@@ -60,8 +60,33 @@ void CDuiText::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   }
 }
 
+namespace {
+// The part of the window the painting on this thread repaints now: controls
+// wholly outside it are passed over.
+constexpr CRect kEverywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+thread_local CRect t_paintBounds = kEverywhere;
+}  // namespace
+
+const CRect& DuiInternal::PaintBounds() { return t_paintBounds; }
+
 void CDlgBase::Paint(gfx::Canvas& canvas) {
   LayoutControls();
+  PaintLayers(canvas);
+}
+
+void CDlgBase::PaintRects(gfx::Canvas& canvas, const std::vector<CRect>& rects) {
+  const CRect outer = t_paintBounds;
+  for (const CRect& r : rects) {
+    canvas.Save();
+    canvas.IntersectClip(ToRectF(r));
+    t_paintBounds = r;
+    PaintLayers(canvas);
+    canvas.Restore();
+  }
+  t_paintBounds = outer;
+}
+
+void CDlgBase::PaintLayers(gfx::Canvas& canvas) {
   CRect rc = GetWindowRect();
   Color back;
   std::string image;
@@ -74,7 +99,9 @@ void CDlgBase::Paint(gfx::Canvas& canvas) {
   canvas.Clear(back);
   DuiInternal::DrawSkinImage(canvas, image, client);
   m_root->Paint(canvas);
-  if (auto drop = GetDropDown(); drop && drop.control->IsShownOnScreen()) drop->PaintDropList(canvas);
+  if (auto drop = GetDropDown(); drop && drop.control->IsShownOnScreen() &&
+                                 CDuiDamage::Overlaps(drop->GetDropListRect(), t_paintBounds))
+    drop->PaintDropList(canvas);
 }
 
 std::unique_ptr<gfx::Bitmap> CHeadlessBackend::RenderWindow(CDlgBase* pDlg) {

@@ -57,7 +57,7 @@ bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
   } else {
     return CDuiObject::SetAttribute(name, value);
   }
-  DuiInternal::Invalidate(this);
+  InvalidateAll();
   return true;
 }
 
@@ -236,7 +236,7 @@ void CDlgBase::SetTitle(const std::string& title) {
     std::lock_guard lk(m_mutex);
     m_strTitle = title;
   }
-  DuiInternal::Invalidate(this);
+  InvalidateAll();
 }
 
 std::string CDlgBase::GetTitle() const {
@@ -261,6 +261,8 @@ void CDlgBase::ShowWindow(int nCmdShow) {
     if (shown) m_bNoActivate = nCmdShow == SW_SHOWNOACTIVATE;
     if (nCmdShow == SW_MAXIMIZE || nCmdShow == SW_SHOWNORMAL) m_bIconic = false;
     if (shown) m_nZOrder = DuiInternal::NextZOrder();
+    // A window that shows again (or unfolds, or changes its state) starts from a whole frame.
+    m_damage.AddAll();
   }
   DuiInternal::NotifyShown(this, shown);
 }
@@ -304,7 +306,7 @@ void CDlgBase::MoveWindow(int x, int y, int width, int height) {
     std::lock_guard lk(m_mutex);
     m_rcWindow = {x, y, x + width, y + height};
   }
-  DuiInternal::Invalidate(this);
+  InvalidateAll();
 }
 
 void CDlgBase::CenterWindow() {
@@ -374,7 +376,8 @@ void CDlgBase::SetFocusControl(CControlBase* pControl) {
   }
   if (lost && lost.get() != pControl) lost->OnFocusLost();
   // The caret moves with the focus.
-  DuiInternal::Invalidate(this);
+  if (lost) lost->UpdateControl();
+  if (pControl) pControl->UpdateControl();
 }
 
 std::shared_ptr<CControlBase> CDlgBase::GetFocusControl() const {
@@ -408,4 +411,41 @@ void CDlgBase::SetDropDown(CControlBase* pControl) {
 void CDlgBase::LayoutControls() {
   CRect rc = GetWindowRect();
   m_root->Layout(CRect{0, 0, rc.Width(), rc.Height()});
+}
+
+void CDlgBase::InvalidateRect(const CRect& rc) {
+  if (CDuiDamage::IsEmptyRect(rc)) return;
+  {
+    std::lock_guard lk(m_mutex);
+    m_damage.Add(rc);
+  }
+  DuiInternal::Invalidate(this);
+}
+
+void CDlgBase::InvalidateAll() {
+  {
+    std::lock_guard lk(m_mutex);
+    m_damage.AddAll();
+  }
+  DuiInternal::Invalidate(this);
+}
+
+CRect CDlgBase::GetShownDropRect() const {
+  auto drop = GetDropDown();
+  return drop && drop.control->IsShownOnScreen() ? drop->GetDropListRect() : CRect{};
+}
+
+CDuiDamage CDlgBase::TakeDamage() {
+  // The panel lies outside its control: where it was and where it is now
+  // both change when it opens, closes or moves.
+  const CRect drop = GetShownDropRect();
+  std::lock_guard lk(m_mutex);
+  if (drop != m_rcDropShown) {
+    m_damage.Add(m_rcDropShown);
+    m_damage.Add(drop);
+    m_rcDropShown = drop;
+  }
+  CDuiDamage taken;
+  std::swap(taken, m_damage);
+  return taken;
 }

@@ -172,11 +172,29 @@ BOOL CDuiGridCtrl::SetSubItem(int nRow, int nItem, const std::string& strTitle, 
       row.items.resize(m_columns.size());
       row.controls.resize(m_columns.size());
     }
-    row.items[size_t(nItem)].title = strTitle;
-    row.items[size_t(nItem)].color = clrText;
+    GridItemInfo& item = row.items[size_t(nItem)];
+    // A refresh writes every cell again: one that shows the same needs no frame.
+    if (item.title == strTitle && item.color == clrText) return TRUE;
+    item.title = strTitle;
+    item.color = clrText;
   }
-  UpdateControl();
+  UpdateRow(nRow);
   return TRUE;
+}
+
+void CDuiGridCtrl::UpdateRow(int nRow) {
+  const CRect rc = GetRect();
+  CRect shown;
+  {
+    std::lock_guard lk(m_mutex);
+    if (nRow < m_nTopRow || nRow >= int(m_rows.size())) return;
+    const Geometry g = ComputeGeometry(rc);
+    const int top = g.rows.top + (nRow - m_nTopRow) * m_nRowHeight;
+    // A row below the last one in sight changes nothing on the screen.
+    if (top >= g.rows.bottom) return;
+    shown = {g.rows.left, top, g.rows.right, std::min(top + m_nRowHeight, g.rows.bottom)};
+  }
+  if (CDlgBase* dlg = GetOwnerDialog()) dlg->InvalidateRect(shown);
 }
 
 BOOL CDuiGridCtrl::SetSubItemContent(int nRow, int nItem, const std::string& strContent) {
@@ -219,9 +237,10 @@ BOOL CDuiGridCtrl::SetRowTextColor(int nRow, Color clr) {
     std::lock_guard rows(m_rowLock);
     std::lock_guard lk(m_mutex);
     if (nRow < 0 || nRow >= int(m_rows.size())) return FALSE;
+    if (m_rows[size_t(nRow)].color == clr) return TRUE;
     m_rows[size_t(nRow)].color = clr;
   }
-  UpdateControl();
+  UpdateRow(nRow);
   return TRUE;
 }
 

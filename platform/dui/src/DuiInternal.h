@@ -66,8 +66,11 @@ void SetProcessBackend(std::shared_ptr<CDuiBackend> backend);
 // toolkit; the toolkit's destruction takes it exclusively once it is no
 // longer reachable, so no platform work still uses it as it goes.
 std::shared_mutex& ToolkitLifetime();
-// A redraw request for a window.
+// Wakes the display for a frame of the window (its damage says what to repaint).
 void Invalidate(CDlgBase* pDlg);
+// The part of the window the painting on this thread repaints now (everywhere
+// outside a damaged repaint): a control or row wholly outside it is not drawn.
+const CRect& PaintBounds();
 // A skin font by name, mapped to a face present on this system.
 gfx::Font ResolveFont(const std::string& name);
 // Queues a control event for the window's handlers; false when the control

@@ -134,6 +134,8 @@ void CDuiTabCtrl::ApplyPageVisibility() {
     for (size_t i = 0; i < m_items.size(); ++i) pages.emplace_back(m_items[i].page, int(i) == m_nSelect);
   }
   for (auto& [page, shown] : pages) page->SetVisible(shown);
+  // The strip of tabs shows which one is selected and which are there.
+  UpdateControl();
 }
 
 void CDuiTabCtrl::OnPlatformClick(int x, int, std::vector<DuiEvent>& events) {

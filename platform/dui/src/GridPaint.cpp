@@ -67,7 +67,14 @@ void CDuiGridCtrl::DrawControl(gfx::Canvas& canvas, const CRect& rc) {
   canvas.Save();
   canvas.IntersectClip(ToRectF(g.rows));
   float y = float(g.rows.top);
+  const CRect& bounds = DuiInternal::PaintBounds();
   for (const auto& row : rows) {
+    // A row wholly outside the part repainted now is not drawn; its line
+    // below is half in the next row's first pixels.
+    if (y + float(rowH) + 1 <= float(bounds.top) || y >= float(bounds.bottom)) {
+      y += float(rowH);
+      continue;
+    }
     gfx::RectF rr{float(g.rows.left), y, float(g.rows.Width()), float(rowH)};
     if (row.index == select) canvas.FillRect(gfx::Brush::Solid(selColor), rr);
     if (checkBox) {

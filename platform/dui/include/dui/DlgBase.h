@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dui/ControlBase.h"
+#include "dui/DuiDamage.h"
 #include "dui/DuiDropDown.h"
 
 class CDuiMsgQueue;
@@ -124,6 +125,19 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   void Paint(gfx::Canvas& canvas);
   void LayoutControls();
 
+  // What the next frame repaints, in client coordinates: a control's change
+  // damages its own rectangle, the window's own changes (size, showing, its
+  // look) all of it. Either wakes the display for a frame.
+  void InvalidateRect(const CRect& rc);
+  void InvalidateAll();
+  // Takes the damage gathered since the last call, with the open drop-down
+  // panel's old and new place when it opened, closed or moved since then.
+  CDuiDamage TakeDamage();
+  // Paints only the rectangles (as last laid out), each clipped to itself:
+  // the same layers in the same order as a whole paint, so each comes out as
+  // the whole paint would draw it; controls outside them are not drawn.
+  void PaintRects(gfx::Canvas& canvas, const std::vector<CRect>& rects);
+
   // Loads the window's attributes and controls from its layout.
   void LoadLayout(const DuiXmlNode& root);
 
@@ -141,6 +155,9 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   bool DispatchText(const DuiInput& in);
   void Hover(CControlBase* pControl);
   void PostKeyToHandlers(UINT key);
+  // The window's background, its controls and the open drop-down panel.
+  void PaintLayers(gfx::Canvas& canvas);
+  CRect GetShownDropRect() const;
 
   const std::string m_strLayout;
   CDlgBase* const m_pParentDlg;
@@ -168,6 +185,8 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   std::weak_ptr<CDuiMsgQueue> m_creatorQueue;
   std::weak_ptr<CControlBase> m_focus;
   std::weak_ptr<CControlBase> m_dropDown;
+  CDuiDamage m_damage;
+  CRect m_rcDropShown;  // where the last damage taken put the open panel
 
   // The input entry's own state, under m_inputMutex, which serialises the
   // entry and is taken before m_mutex, never after it.

@@ -129,6 +129,8 @@ class CDuiGridCtrl : public CControlBaseFont {
   };
   Geometry ComputeGeometry(const CRect& rc) const;  // call with m_mutex held
   bool ApplySelect(int nRow, std::vector<DuiEvent>& events);
+  // Repaints the part of the row in sight, if any, as last laid out.
+  void UpdateRow(int nRow);
   // Scrolls so that the row shows (call with m_mutex held).
   void RevealRowLocked(int nRow, const Geometry& g);
   // A press on a scroll bar; false when the point is on neither.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "../DuiInternal.h"
@@ -131,6 +132,8 @@ std::shared_ptr<CSdlBackend> CSdlBackend::Open() {
   // Text input runs only while an edit has the focus.
   SDL_StopTextInput();
   m.ReadScreen();
+  const char* whole = std::getenv("KORVANE_WHOLE_FRAMES");
+  m.wholeFrames = whole != nullptr && std::strcmp(whole, "1") == 0;
   m.screenSaverAllowed.store(SDL_IsScreenSaverEnabled() == SDL_TRUE);
   return b;
 }
@@ -361,9 +364,6 @@ void CSdlBackend::Impl::Apply(const Request& r) {
     }
     w->placed = rc;
     w->title = dlg->GetTitle();
-    // Each frame is one finished bitmap copied to the window: the software
-    // renderer does that as fast as a GPU one, the same on every machine.
-    w->renderer = SDL_CreateRenderer(w->win, -1, SDL_RENDERER_SOFTWARE);
     SDL_SetWindowHitTest(w->win, HitTestWindow, w.get());
     it = windows.emplace(r.key, std::move(w)).first;
   }
@@ -396,8 +396,7 @@ void CSdlBackend::Impl::Destroy(CDlgBase* key) {
   if (it == windows.end()) return;
   Window& w = *it->second;
   SDL_Window* win = w.win;
-  if (w.texture) SDL_DestroyTexture(w.texture);
-  if (w.renderer) SDL_DestroyRenderer(w.renderer);
+  if (w.pixels) SDL_FreeSurface(w.pixels);
   windows.erase(it);
   if (win) {
     PassKeyboardFocus(win);
@@ -486,26 +485,50 @@ void CSdlBackend::Impl::Place(Window& w, CDlgBase& dlg) {
 void CSdlBackend::Impl::Paint(Window& w, CDlgBase& dlg) {
   SDL_ON_PLATFORM_THREAD();
   Place(w, dlg);
-  int width = w.placed.Width(), height = w.placed.Height();
-  if (width <= 0 || height <= 0 || !w.renderer) return;
-  if (!w.bitmap || w.bitmap->Width() != width || w.bitmap->Height() != height) {
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    w.bitmap = std::make_unique<gfx::Bitmap>(width, height);
-  }
-  if (!w.texture) return;
-  {
-    auto canvas = gfx::MakeCairoCanvas(*w.bitmap);
-    dlg.Paint(*canvas);
-  }
-  auto* surface = static_cast<cairo_surface_t*>(w.bitmap->CairoSurface());
-  cairo_surface_flush(surface);
-  SDL_UpdateTexture(w.texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
-  SDL_RenderClear(w.renderer);
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-  SDL_RenderPresent(w.renderer);
+  if (w.placed.Width() <= 0 || w.placed.Height() <= 0) return;
+  if (wholeFrames) w.presentAll = true;
+  Present(w, w.surface.Repaint(dlg, wholeFrames));
   w.painted = true;
   frames.fetch_add(1);
+}
+
+void CSdlBackend::Impl::Present(Window& w, std::vector<CRect> rects) {
+  SDL_ON_PLATFORM_THREAD();
+  const gfx::Bitmap* bitmap = w.surface.GetBitmap();
+  if (!bitmap) return;
+  auto* cairo = static_cast<cairo_surface_t*>(bitmap->CairoSurface());
+  if (!w.pixels || w.pixelsGeneration != w.surface.GetGeneration()) {
+    if (w.pixels) SDL_FreeSurface(w.pixels);
+    w.pixels = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(cairo), bitmap->Width(),
+                                                  bitmap->Height(), 32, cairo_image_surface_get_stride(cairo),
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    if (!w.pixels) return;
+    // Copied as they are: the window is opaque, its picture finished.
+    SDL_SetSurfaceBlendMode(w.pixels, SDL_BLENDMODE_NONE);
+    w.pixelsGeneration = w.surface.GetGeneration();
+    w.presentAll = true;
+  }
+  // The display's own pixels for the window: the X server's shared memory
+  // takes each changed rectangle straight, with no renderer in between.
+  SDL_Surface* target = SDL_GetWindowSurface(w.win);
+  if (!target) return;
+  if (target != w.target || target->w != w.targetW || target->h != w.targetH) {
+    w.target = target;
+    w.targetW = target->w;
+    w.targetH = target->h;
+    w.presentAll = true;
+  }
+  if (w.presentAll) rects.assign(1, CRect{0, 0, bitmap->Width(), bitmap->Height()});
+  if (rects.empty()) return;
+  cairo_surface_flush(cairo);
+  std::vector<SDL_Rect> shown;
+  for (const CRect& r : rects) {
+    SDL_Rect from{r.left, r.top, r.Width(), r.Height()};
+    SDL_Rect to = from;
+    SDL_BlitSurface(w.pixels, &from, target, &to);
+    shown.push_back(from);
+  }
+  if (SDL_UpdateWindowSurfaceRects(w.win, shown.data(), int(shown.size())) == 0) w.presentAll = false;
 }
 
 CSdlBackend::Impl::Window* CSdlBackend::Impl::Find(Uint32 windowId, std::shared_ptr<CDlgBase>& dlg) {

@@ -13,19 +13,27 @@
 #include <string>
 #include <vector>
 
+#include "dui/DuiWindowSurface.h"
 #include "dui/SdlBackend.h"
 
 struct CSdlBackend::Impl {
   struct Window {
     std::weak_ptr<CDlgBase> dlg;
     SDL_Window* win = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    std::unique_ptr<gfx::Bitmap> bitmap;
+    // The window's retained picture, and the same pixels as SDL sees them.
+    CDuiWindowSurface surface;
+    SDL_Surface* pixels = nullptr;
+    uint64_t pixelsGeneration = 0;
+    // The native window's own surface last copied to, and its size.
+    SDL_Surface* target = nullptr;
+    int targetW = 0, targetH = 0;
     CRect placed;  // what the native window was last given
     std::string title;
     bool shown = false;
     bool dirty = true;
+    // The display lost what the window showed (exposed, resized): the next
+    // frame hands it the whole picture again.
+    bool presentAll = true;
     Uint32 paintedAt = 0;  // SDL ticks of the last frame
     bool painted = false;
     bool minimized = false;
@@ -86,6 +94,10 @@ struct CSdlBackend::Impl {
 
   // ---- platform thread
   std::map<CDlgBase*, std::unique_ptr<Window>> windows;
+  // KORVANE_WHOLE_FRAMES=1: every frame repaints and shows the whole window,
+  // for measuring what damage painting saves and for telling a stale part
+  // of a picture from a fault in the drawing itself.
+  bool wholeFrames = false;
   Press press;
   SDL_Cursor* cursorArrow = nullptr;
   SDL_Cursor* cursorIBeam = nullptr;
@@ -113,6 +125,8 @@ struct CSdlBackend::Impl {
   // milliseconds until the next one is (a long time with none waiting).
   int PaintDirty();
   void Paint(Window& w, CDlgBase& dlg);
+  // Copies the repainted rectangles to the native window and shows them.
+  void Present(Window& w, std::vector<CRect> rects);
   void Place(Window& w, CDlgBase& dlg);
   void CloseAll();
   // The window of a native window id and its live dialog; null for a window

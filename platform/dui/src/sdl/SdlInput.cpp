@@ -70,7 +70,12 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
       if (DuiSystem::GetActiveWindow() == dlg.get()) DuiSystem::SetActiveWindow(nullptr);
       if (dlg->IsPopup()) dlg->ShowWindow(SW_HIDE);
       break;
-    case SDL_WINDOWEVENT_EXPOSED: w->dirty = true; break;
+    // The display lost what the window showed (a window over it went, or it
+    // unfolded): the retained picture is handed over again, not repainted.
+    case SDL_WINDOWEVENT_EXPOSED:
+      w->dirty = true;
+      w->presentAll = true;
+      break;
     case SDL_WINDOWEVENT_LEAVE:
       TrackTip(nullptr, 0, 0);
       dlg->DispatchInput(At(DuiInput::Kind::MouseLeave, 0, 0));
@@ -86,6 +91,10 @@ void CSdlBackend::Impl::OnWindowEvent(const SDL_WindowEvent& ev) {
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      if (ev.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        w->dirty = true;
+        w->presentAll = true;
+      }
       // Moved or resized by a person (caption drag, edges): the dialog follows.
       if (dlg->IsZoomed()) break;
       int x, y, width, height;

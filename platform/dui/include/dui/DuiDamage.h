@@ -1,0 +1,35 @@
+// The parts of a window that changed since its last frame, in window client
+// coordinates. It stays small: past a few rectangles they fold into their
+// bounding box, as one larger repaint costs less than many passes over the
+// control tree.
+#pragma once
+
+#include <vector>
+
+#include "dui/DuiDefs.h"
+
+class CDuiDamage {
+ public:
+  static constexpr size_t kMaxRects = 8;
+
+  // An empty rectangle adds nothing.
+  void Add(const CRect& rc);
+  // The whole window: its size changed, it showed again, its look changed.
+  void AddAll() { m_bAll = true; }
+  void Merge(const CDuiDamage& other);
+  bool IsAll() const { return m_bAll; }
+  bool IsEmpty() const { return !m_bAll && m_rects.empty(); }
+  // The rectangles to repaint inside the client area (the client area itself
+  // when the whole window is damaged); none overlaps another.
+  std::vector<CRect> Rects(const CRect& client) const;
+
+  static bool IsEmptyRect(const CRect& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
+  static bool Overlaps(const CRect& a, const CRect& b);
+  static bool Contains(const CRect& outer, const CRect& inner);
+  static CRect Bounds(const CRect& a, const CRect& b);
+  static CRect Intersection(const CRect& a, const CRect& b);
+
+ private:
+  bool m_bAll = false;
+  std::vector<CRect> m_rects;  // pairwise disjoint
+};
