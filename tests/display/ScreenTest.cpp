@@ -2,6 +2,7 @@
 // headless render of the same window, and repaints follow changes.
 #include "DisplayFixture.h"
 #include "dui/DuiBackend.h"
+#include "dui/DuiComboBox.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiMenu.h"
 
@@ -108,4 +109,34 @@ TEST_F(ScreenTest, BurstOfChangesIsCoalescedIntoFewFrames) {
   for (int i = 0; i < kChanges; ++i) caption->SetAttribute("title", "委托 " + std::to_string(i));
   EXPECT_EQ(WaitForScreenToMatch(driver, dlg, ""), 0);
   EXPECT_LT(backend->GetFrameCount() - before, uint64_t(kChanges) / 10);
+}
+
+TEST_F(ScreenTest, OnlyTheChangedPartsRepaintAndWhatClosesLeavesNoTrail) {
+  CDlgBase* dlg = OpenModal("dlg_controls");
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-damage-start"), 0);
+  // A drop list over the controls below it, its hot item moving, then closed.
+  auto* combo = dynamic_cast<CDuiComboBox*>(dlg->GetControl("combo.drop"));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(ClickControl(dlg, "combo.drop"));
+  ASSERT_TRUE(driver.WaitFor([&] { return combo->IsDropListOpen() != FALSE; }));
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-damage-drop-open"), 0);
+  const CRect list = combo->GetDropListRect();
+  ASSERT_TRUE(Xdo("mousemove " + std::to_string(dlg->GetWindowRect().left + list.left + 20) + " " +
+                  std::to_string(dlg->GetWindowRect().top + list.bottom - 10)));
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-damage-drop-hot"), 0);
+  ASSERT_TRUE(ClickControl(dlg, "combo.drop"));
+  ASSERT_TRUE(driver.WaitFor([&] { return combo->IsDropListOpen() == FALSE; }));
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-damage-drop-closed"), 0);
+  // A menu, a window of its own over this one, closes: what it covered shows again.
+  CDuiMenu menu;
+  menu.SetParent(dlg->GetControl("combo.drop"));
+  const CRect rc = dlg->GetWindowRect();
+  ASSERT_TRUE(menu.LoadXmlFile("menu_controls", dlg, {rc.left + 240, rc.top + 120}));
+  menu.ShowWindow(SW_SHOW);
+  CDlgBase* wnd = menu.GetWindow();
+  ASSERT_TRUE(driver.WaitFor([&] { return backend->IsShownOnScreen(wnd); }));
+  menu.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(driver.WaitFor([&] { return !backend->IsShownOnScreen(wnd); }));
+  EXPECT_EQ(WaitForScreenToMatch(driver, dlg, "display-damage-menu-closed"), 0);
 }

@@ -132,6 +132,25 @@ TEST_F(DamageTest, EachChangeRepaintsOnlyItsPartAndThePictureMatchesAWholeRepain
 
 TEST_F(DamageTest, NothingChangedRepaintsNothing) {
   EXPECT_TRUE(surface.Repaint(*dlg).empty());
+  // A control in a cell keeps its place from one layout to the next.
+  CControlBase* btn = DuiSystem::CreateControlByName("button", dlg, grid);
+  ASSERT_NE(btn, nullptr);
+  btn->SetAttribute("pos", "2,2,-2,-2");
+  btn->SetAttribute("title", "撤单");
+  ASSERT_TRUE(grid->SetSubItemControl(0, 3, btn));
+  EXPECT_FALSE(surface.Repaint(*dlg).empty());
+  EXPECT_TRUE(surface.Repaint(*dlg).empty());
+  // Nor does a change out of sight: a tab page not selected, a hidden control.
+  dlg->GetControl("pic.a")->SetVisible(FALSE);
+  surface.Repaint(*dlg);
+  dlg->GetControl("tab.two.text")->SetAttribute("title", "第二页 - 已改");
+  dlg->GetControl("pic.a")->SetAttribute("image", "skin:IDB_ICON_INFO");
+  EXPECT_TRUE(surface.Repaint(*dlg).empty());
+  // Nor a text set to what it shows.
+  dlg->GetControl("text.title")->SetAttribute("title", "x");
+  surface.Repaint(*dlg);
+  dlg->GetControl("text.title")->SetAttribute("title", "x");
+  EXPECT_TRUE(surface.Repaint(*dlg).empty());
   // A cell written with what it shows asks for no frame either.
   grid->SetSubItem(0, 0, grid->GetSubItemText(0, 0));
   EXPECT_TRUE(surface.Repaint(*dlg).empty());

@@ -138,9 +138,11 @@ bool CControlBase::SetAttribute(const std::string& name, const std::string& valu
 void CControlBase::SetVisible(BOOL bVisible) {
   {
     std::lock_guard lk(m_mutex);
+    if (m_bVisible == (bVisible != 0)) return;
     m_bVisible = bVisible != 0;
   }
-  UpdateControl();
+  // Hidden, it leaves its place to what lies beneath.
+  Damage();
 }
 
 BOOL CControlBase::GetVisible() const {
@@ -196,6 +198,12 @@ void CControlBase::SetRect(const CRect& rc) {
 }
 
 void CControlBase::UpdateControl(BOOL) {
+  // A control out of sight (hidden, on a tab page not selected, in a window
+  // not shown) changes nothing on the screen; showing it repaints it.
+  if (IsShownOnScreen()) Damage();
+}
+
+void CControlBase::Damage() {
   CDlgBase* dlg = GetOwnerDialog();
   if (!dlg) return;
   // A control not laid out yet has no place: its first layout damages it.
@@ -295,7 +303,7 @@ void CControlBase::LoadChildNode(const DuiXmlNode& node) {
   for (const auto& child : node.children) c->LoadChildNode(child);
 }
 
-void CControlBase::Layout(const CRect& rcParent) {
+CRect CControlBase::PlaceIn(const CRect& rcParent) {
   CRect rc, before;
   {
     std::lock_guard lk(m_mutex);
@@ -309,7 +317,11 @@ void CControlBase::Layout(const CRect& rcParent) {
       dlg->InvalidateRect(before);
       dlg->InvalidateRect(rc);
     }
-  CRect area = GetChildArea(rc);
+  return rc;
+}
+
+void CControlBase::Layout(const CRect& rcParent) {
+  CRect area = GetChildArea(PlaceIn(rcParent));
   for (auto& c : GetChildren()) c->Layout(area);
 }
 
@@ -360,6 +372,8 @@ bool CControlBaseFont::SetAttribute(const std::string& name, const std::string& 
 void CControlBaseFont::SetTitle(const std::string& title) {
   {
     std::lock_guard lk(m_mutex);
+    // A refresh sets every text again: one that shows the same needs no frame.
+    if (m_strTitle == title) return;
     m_strTitle = title;
   }
   UpdateControl();
@@ -373,6 +387,7 @@ std::string CControlBaseFont::GetTitle() const {
 void CControlBaseFont::SetTextColor(Color clr) {
   {
     std::lock_guard lk(m_mutex);
+    if (m_clrText == clr) return;
     m_clrText = clr;
   }
   UpdateControl();

@@ -183,6 +183,7 @@ BOOL CDuiGridCtrl::SetSubItem(int nRow, int nItem, const std::string& strTitle, 
 }
 
 void CDuiGridCtrl::UpdateRow(int nRow) {
+  if (!IsShownOnScreen()) return;
   const CRect rc = GetRect();
   CRect shown;
   {
@@ -579,8 +580,10 @@ bool CDuiGridCtrl::OnKeyDown(const DuiInput& in, std::vector<DuiEvent>& events) 
 std::vector<std::shared_ptr<CControlBase>> CDuiGridCtrl::GetPaintChildren() const { return {}; }
 
 void CDuiGridCtrl::Layout(const CRect& rcParent) {
-  CControlBase::Layout(rcParent);
-  CRect rc = GetRect();
+  // The grid's children are its cells' controls, laid out in their cells
+  // below and nowhere else: one place per layout, so a layout that changes
+  // nothing moves nothing.
+  const CRect rc = PlaceIn(rcParent);
   // The titles' widths, measured in the grid's font, for the columns' least
   // widths; measured again only when the titles or the font change, as the
   // window is laid out at every input.

@@ -88,7 +88,8 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   std::string GetPositionText() const;
   CRect GetRect() const;
   void SetRect(const CRect& rc);
-  // Redraw request; the backend repaints on its next frame.
+  // Redraw request; the backend repaints the control's rectangle on its next
+  // frame, if the control is on the screen.
   void UpdateControl(BOOL bUpdate = TRUE);
   // The deepest shown control under the point (window coordinates, as last
   // laid out), this control when no child is; null outside it.
@@ -180,6 +181,11 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
  protected:
   // Draws this control only; children are drawn by Paint.
   virtual void DrawControl(gfx::Canvas& canvas, const CRect& rc);
+  // Resolves this control's own rectangle inside the parent's (its children
+  // stay where they are) and returns it.
+  CRect PlaceIn(const CRect& rcParent);
+  // Damages the control's rectangle (and its open panel's) in its window.
+  void Damage();
   // The rectangle children are laid out in.
   virtual CRect GetChildArea(const CRect& rc) const { return rc; }
   // Children that take part in layout and painting; tab pages override it.
