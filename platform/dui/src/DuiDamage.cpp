@@ -6,11 +6,6 @@ bool CDuiDamage::Overlaps(const CRect& a, const CRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool CDuiDamage::Contains(const CRect& outer, const CRect& inner) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
-         inner.bottom <= outer.bottom;
-}
-
 CRect CDuiDamage::Bounds(const CRect& a, const CRect& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
@@ -42,11 +37,6 @@ void CDuiDamage::Add(const CRect& rc) {
     for (const CRect& r : m_rects) all = Bounds(all, r);
     m_rects.assign(1, all);
   }
-}
-
-void CDuiDamage::Merge(const CDuiDamage& other) {
-  if (other.m_bAll) m_bAll = true;
-  for (const CRect& r : other.m_rects) Add(r);
 }
 
 std::vector<CRect> CDuiDamage::Rects(const CRect& client) const {

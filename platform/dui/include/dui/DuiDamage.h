@@ -16,8 +16,6 @@ class CDuiDamage {
   void Add(const CRect& rc);
   // The whole window: its size changed, it showed again, its look changed.
   void AddAll() { m_bAll = true; }
-  void Merge(const CDuiDamage& other);
-  bool IsAll() const { return m_bAll; }
   bool IsEmpty() const { return !m_bAll && m_rects.empty(); }
   // The rectangles to repaint inside the client area (the client area itself
   // when the whole window is damaged); none overlaps another.
@@ -25,7 +23,6 @@ class CDuiDamage {
 
   static bool IsEmptyRect(const CRect& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
   static bool Overlaps(const CRect& a, const CRect& b);
-  static bool Contains(const CRect& outer, const CRect& inner);
   static CRect Bounds(const CRect& a, const CRect& b);
   static CRect Intersection(const CRect& a, const CRect& b);
 
