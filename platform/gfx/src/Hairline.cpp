@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kMitreLimit = 10;
 constexpr int kWindow = 128;  // pixel columns summed before they are laid down
+constexpr int kAhead = 6;     // rows fetched ahead when a column is laid down
 // Coverage below this leaves a pixel alone: cairo's scan converter samples a
 // pixel on 15 lines and does not see the slivers between them that exact
 // areas give a few levels to.
@@ -115,6 +116,8 @@ class Coverage {
     for (int x = from; x < to; ++x) {
       Column& col = s_.columns[size_t(x % kWindow)];
       for (int y = col.ymin; y <= col.ymax; ++y) {
+        // A column's pixels lie a row apart, too far for the processor to guess.
+        if (y + kAhead <= col.ymax) __builtin_prefetch(pixels_ + size_t(y + kAhead) * size_t(stride_) + size_t(x) * 4, 1);
         float& c = col.cov[size_t(y - clip_.y0)];
         if (c != 0) Lay(x, y, c);
         c = 0;
