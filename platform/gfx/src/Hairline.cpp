@@ -243,33 +243,30 @@ Joint MakeJoint(PointF b, Vec d1, double l1, Vec d2, double l2, Coverage& out) {
   return j;
 }
 
+// One end of a segment, at p: its corners on the left and on the right, each
+// side in the order the outline passes them from the segment's start to its end.
+void AddEnd(PointF p, Vec n, const Joint& j, bool start, PointF* left, int& nl, PointF* right, int& nr) {
+  if (!j.split) {
+    left[nl++] = At(p, n);
+    right[nr++] = At(p, n, -1);
+    return;
+  }
+  (j.outerLeft ? right[nr++] : left[nl++]) = j.inner;
+  PointF* outer = j.outerLeft ? left : right;
+  int& no = j.outerLeft ? nl : nr;
+  PointF corner = At(p, n, j.outerLeft ? 1 : -1);  // a bevel's corner on this segment
+  if (!start && !j.mitre) outer[no++] = corner;
+  outer[no++] = j.tip;
+  if (start && !j.mitre) outer[no++] = corner;
+}
+
 // Segment a-b between the joints at its ends.
 void AddSegment(PointF a, PointF b, Vec d, const Joint& start, const Joint& end, Coverage& out) {
   Vec n = Left(d);
   PointF left[3], right[3];
   int nl = 0, nr = 0;
-  if (!start.split) {
-    left[nl++] = At(a, n);
-    right[nr++] = At(a, n, -1);
-  } else {
-    PointF& innerSide = start.outerLeft ? right[nr++] : left[nl++];
-    innerSide = start.inner;
-    PointF* outerSide = start.outerLeft ? left : right;
-    int& no = start.outerLeft ? nl : nr;
-    outerSide[no++] = start.tip;
-    if (!start.mitre) outerSide[no++] = At(a, n, start.outerLeft ? 1 : -1);
-  }
-  if (!end.split) {
-    left[nl++] = At(b, n);
-    right[nr++] = At(b, n, -1);
-  } else {
-    PointF& innerSide = end.outerLeft ? right[nr++] : left[nl++];
-    innerSide = end.inner;
-    PointF* outerSide = end.outerLeft ? left : right;
-    int& no = end.outerLeft ? nl : nr;
-    if (!end.mitre) outerSide[no++] = At(b, n, end.outerLeft ? 1 : -1);
-    outerSide[no++] = end.tip;
-  }
+  AddEnd(a, n, start, true, left, nl, right, nr);
+  AddEnd(b, n, end, false, left, nl, right, nr);
   PointF poly[6];
   int k = 0;
   for (int i = 0; i < nl; ++i) poly[k++] = left[i];
