@@ -187,9 +187,13 @@ TEST(Text, DrawnAgainATextKeepsItsOwnBoxAndFont) {
 }
 
 // pango straight on cairo, as the canvas lays out a plain line with its top
-// left at (x, y).
-void PangoOnCairo(Bitmap& bmp, const char* text, const Font& font, Color c, int x, int y) {
+// left at (x, y), cut to w x h there unless they are 0.
+void PangoOnCairo(Bitmap& bmp, const char* text, const Font& font, Color c, int x, int y, int w, int h) {
   cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(bmp.CairoSurface()));
+  if (w > 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+  }
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, (font.face + "," + kDefaultFontFace + ",sans-serif").c_str());
@@ -207,18 +211,20 @@ void PangoOnCairo(Bitmap& bmp, const char* text, const Font& font, Color c, int 
   cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(bmp.CairoSurface()));
 }
 
-TEST(Text, DrawnAgainInAnyColourATextLandsOnItsGlyphsPixels) {
+TEST(Text, DrawnAgainInAnyColourOrCutATextLandsOnItsGlyphsPixels) {
   const Font font{kDefaultFontFace, 13, false};
   struct Draw {
     const char* text;
     Color color;
     int x, y;
+    int w = 0, h = 0;  // the box that cuts it, if any
   };
   // Repeated texts and colours come from what the canvas kept of the first draw.
   const Draw draws[] = {
       {"商品12 +3.45%", Color::Rgb(255, 50, 50), 3, 2},     {"商品12 +3.45%", Color::Rgb(0, 230, 0), 7, 24},
       {"商品12 +3.45%", Color::Rgb(255, 50, 50), 90, 46},   {"1,234.50", Color::Argb(128, 255, 255, 64), 101, 5},
       {"1,234.50", Color::Argb(128, 255, 255, 64), 120, 70}, {"商品12 +3.45%", Color::Rgb(255, 50, 50), 2, 75},
+      {"商品12 +3.45%", Color::Rgb(0, 230, 0), 100, 24, 31, 9}, {"1,234.50", Color::Rgb(0, 230, 0), 150, 48, 24, 30},
   };
   Bitmap ours(200, 100), theirs(200, 100);
   for (Bitmap* b : {&ours, &theirs}) {
@@ -229,8 +235,9 @@ TEST(Text, DrawnAgainInAnyColourATextLandsOnItsGlyphsPixels) {
   }
   auto c = MakeCairoCanvas(ours);
   for (const Draw& d : draws) {
-    c->DrawText(d.text, font, {float(d.x), float(d.y), 0, 0}, {HAlign::Left, VAlign::Top, false, false}, d.color);
-    PangoOnCairo(theirs, d.text, font, d.color, d.x, d.y);
+    c->DrawText(d.text, font, {float(d.x), float(d.y), float(d.w), float(d.h)},
+                {HAlign::Left, VAlign::Top, false, false}, d.color);
+    PangoOnCairo(theirs, d.text, font, d.color, d.x, d.y, d.w, d.h);
   }
   int differing = 0;
   for (int y = 0; y < 100; ++y)

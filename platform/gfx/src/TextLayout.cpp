@@ -271,19 +271,28 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   x = std::round(x);
   y = std::round(y);
   // A text whose ink (and a pixel of blur around it) lies inside r needs no
-  // clip: most cells of a list, where setting one costs more than the glyphs.
+  // clip, which costs more than a short text's glyphs.
   const PangoRectangle& ink = shaped.ink;
   bool inside = (!limitW || (x + ink.x - 1 >= r.x && x + ink.x + ink.width + 1 <= r.Right())) &&
                 (!limitH || (y + ink.y - 1 >= r.y && y + ink.y + ink.height + 1 <= r.Bottom()));
   cairo_save(cr);
   // Glyphs cost far more to draw than a picture of them: a list draws the
-  // same texts in the same colours frame after frame.
-  if (inside && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
+  // same texts in the same colours frame after frame. Cut to r where r lies
+  // on whole pixels, the picture covers what the clipped glyphs would.
+  auto whole = [](float v) { return v == std::floor(v); };
+  bool wholeBox = (!limitW || (whole(r.x) && whole(r.w))) && (!limitH || (whole(r.y) && whole(r.h)));
+  if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
       OnWholePixels(cr)) {
     double px = x + ink.x - 1, py = y + ink.y - 1;
-    cairo_set_source_surface(cr, InkedIn(shaped, cr, color), px, py);
-    cairo_rectangle(cr, px, py, ink.width + 2, ink.height + 2);
-    cairo_fill(cr);
+    double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
+    double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
+    if (limitW) x1 = std::min(x1, double(r.Right()));
+    if (limitH) y1 = std::min(y1, double(r.Bottom()));
+    if (x0 < x1 && y0 < y1) {
+      cairo_set_source_surface(cr, InkedIn(shaped, cr, color), px, py);
+      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+      cairo_fill(cr);
+    }
     cairo_restore(cr);
     return;
   }
