@@ -80,6 +80,16 @@ struct InkedText {
   cairo_surface_t* surface;
 };
 
+// The pixels of a thread's text pictures, kept within a budget: a thread that
+// draws many large texts draws the rest as glyphs.
+thread_local int64_t inkedPixels = 0;
+constexpr int64_t kInkedPixelBudget = int64_t(1) << 22;  // 16 MB
+
+void DropInked(cairo_surface_t* s) {
+  inkedPixels -= int64_t(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s);
+  cairo_surface_destroy(s);
+}
+
 struct ShapedText {
   PangoLayout* layout;
   PangoRectangle ink, logical;  // pixels
@@ -88,7 +98,7 @@ struct ShapedText {
   static constexpr size_t kColours = 3;
   void Free() {
     g_object_unref(layout);
-    for (InkedText& t : inked) cairo_surface_destroy(t.surface);
+    for (InkedText& t : inked) DropInked(t.surface);
   }
 };
 
@@ -198,15 +208,19 @@ LayoutCache& Layouts() {
 
 namespace {
 
-// The text's picture in the colour, drawn on first use with cr's font options.
+// The text's picture in the colour, drawn on first use with cr's font options;
+// null when the thread's pictures are over their budget.
 cairo_surface_t* InkedIn(ShapedText& shaped, cairo_t* cr, Color color) {
   for (const InkedText& t : shaped.inked)
     if (t.color == color) return t.surface;
   if (shaped.inked.size() >= ShapedText::kColours) {
-    cairo_surface_destroy(shaped.inked.front().surface);
+    DropInked(shaped.inked.front().surface);
     shaped.inked.erase(shaped.inked.begin());
   }
   const PangoRectangle& ink = shaped.ink;
+  int64_t pixels = int64_t(ink.width + 2) * (ink.height + 2);
+  if (inkedPixels + pixels > kInkedPixelBudget) return nullptr;
+  inkedPixels += pixels;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width + 2, ink.height + 2);
   cairo_t* t = cairo_create(surface);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -230,7 +244,7 @@ bool OnWholePixels(cairo_t* cr) {
          m.y0 == std::floor(m.y0);
 }
 
-constexpr int kMostInkedPixels = 1 << 16;
+constexpr int kMostInkedPixels = 1 << 14;
 
 }  // namespace
 
@@ -281,15 +295,18 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   // on whole pixels, the picture covers what the clipped glyphs would.
   auto whole = [](float v) { return v == std::floor(v); };
   bool wholeBox = (!limitW || (whole(r.x) && whole(r.w))) && (!limitH || (whole(r.y) && whole(r.h)));
+  cairo_surface_t* picture = nullptr;
   if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
-      OnWholePixels(cr)) {
+      OnWholePixels(cr))
+    picture = InkedIn(shaped, cr, color);
+  if (picture != nullptr) {
     double px = x + ink.x - 1, py = y + ink.y - 1;
     double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
     double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
     if (limitW) x1 = std::min(x1, double(r.Right()));
     if (limitH) y1 = std::min(y1, double(r.Bottom()));
     if (x0 < x1 && y0 < y1) {
-      cairo_set_source_surface(cr, InkedIn(shaped, cr, color), px, py);
+      cairo_set_source_surface(cr, picture, px, py);
       cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
       cairo_fill(cr);
     }
