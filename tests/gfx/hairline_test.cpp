@@ -97,11 +97,15 @@ TEST(Hairline, LeavesEverythingOutsideTheClipAndUnderTranslucentPensToCairo) {
   EXPECT_EQ(test::InkIn(bmp, 0, 0, kW, 10, kBlack), 0);
   EXPECT_EQ(test::InkIn(bmp, 0, 30, kW, kH, kBlack), 0);
   EXPECT_GT(test::InkIn(bmp, 10, 10, 30, 30, kBlack), 10);
-  // Two clip rectangles, a dash or a translucent pen: still drawn, by cairo.
+  // Two clip rectangles, a dash, a translucent pen or a line from far away:
+  // still drawn, by cairo.
   c->Clear(kBlack);
   c->DrawPolyline(Pen{Color::Argb(128, 255, 255, 0), 1}, {{2, 2}, {60, 40}});
   c->DrawPolyline(Pen{kYellow, 1, DashStyle::Dash}, {{2, 40}, {60, 2}});
   EXPECT_GT(test::InkIn(bmp, 0, 0, kW, kH, kBlack), 80);
+  c->Clear(kBlack);
+  c->DrawPolyline(Pen{kYellow, 1}, {{-3e6f, 20}, {3e6f, 20}});
+  EXPECT_EQ(test::InkIn(bmp, 0, 20, kW, 21, kBlack), kW);
 }
 
 }  // namespace

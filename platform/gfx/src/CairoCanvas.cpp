@@ -340,7 +340,7 @@ class CairoCanvas final : public Canvas {
   // outline on every row it spans (a chart's indicator line of a thousand
   // points); only where user space is device space moved by whole pixels and
   // the clip one rectangle.
-  static constexpr double kFixedRange = 1 << 22;
+  static constexpr float kReach = 4096;
   bool StrokeAsHairline(const Pen& pen, const std::vector<PointF>& pts) {
     if (pen.color.a != 255 || pen.dash != DashStyle::Solid || StrokeWidth(pen) != 1.0 ||
         cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE)
@@ -357,8 +357,12 @@ class CairoCanvas final : public Canvas {
     std::vector<PointF> device(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
       device[i] = {float(pts[i].x + o + m.x0), float(pts[i].y + o + m.y0)};
-      // Beyond cairo's fixed-point range cairo's own stroke stays the judge.
-      if (std::fabs(device[i].x) > kFixedRange || std::fabs(device[i].y) > kFixedRange) return false;
+      // The rasteriser measures each piece over its whole extent: a line
+      // reaching far beyond the clip is cairo's.
+      const PointF& p = device[i];
+      if (p.x < float(clip[0].x0) - kReach || p.x > float(clip[0].x1) + kReach || p.y < float(clip[0].y0) - kReach ||
+          p.y > float(clip[0].y1) + kReach)
+        return false;
     }
     PixelBox dirty = StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0], pen.color, device);
     if (dirty.x0 < dirty.x1)
