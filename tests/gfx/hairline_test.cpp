@@ -47,14 +47,18 @@ struct Case {
 
 TEST(Hairline, InksThePixelsCairosStrokeInksAndNearlyAsMuch) {
   std::vector<PointF> chart;  // a chart's line: one point a pixel, steep and flat
-  for (int x = 0; x < 60; ++x) chart.push_back({float(x + 2), float(std::lround(24 + 18 * std::sin(x / 3.0)))});
+  for (int x = 0; x < 60; ++x)
+    chart.push_back({float(x + 2), float(std::lround(24 + 18 * std::sin(x / 3.0)))});
   const Case cases[] = {
       {"flat", {{3, 10}, {60, 10}}, {0, 0}, false},
       {"upright", {{20, 2}, {20, 45}}, {0, 0}, false},
       {"shallow and steep", {{2, 40}, {61, 31}, {50, 2}}, {0, 0}, false},
       {"right angle (mitre)", {{5, 5}, {40, 5}, {40, 40}}, {0, 0}, false},
       {"hairpin (bevel)", {{5, 10}, {58, 14}, {5, 18}}, {0, 0}, false},
-      {"fractional points", {{3.3f, 4.7f}, {30.6f, 40.2f}, {45.25f, 7.8f}, {61.9f, 44.1f}}, {0, 0}, false},
+      {"fractional points",
+       {{3.3f, 4.7f}, {30.6f, 40.2f}, {45.25f, 7.8f}, {61.9f, 44.1f}},
+       {0, 0},
+       false},
       {"repeated point", {{4, 30}, {20, 12}, {20, 12}, {40, 35}}, {0, 0}, false},
       {"chart line", chart, {0, 0}, false},
       {"chart line moved and clipped", chart, {3, -2}, true},
@@ -78,7 +82,8 @@ TEST(Hairline, InksThePixelsCairosStrokeInksAndNearlyAsMuch) {
         inked += want > 0;
         // Slivers cairo's sampling sees or misses hold a few levels only.
         if (std::max(got, want) > kSliver)
-          EXPECT_EQ(got > 0, want > 0) << "pixel " << x << "," << y << ": " << got << " against " << want;
+          EXPECT_EQ(got > 0, want > 0)
+              << "pixel " << x << "," << y << ": " << got << " against " << want;
         worst = std::max(worst, std::abs(got - want));
       }
     EXPECT_GT(inked, 20);

@@ -41,7 +41,11 @@ struct Scratch {
 class Coverage {
  public:
   Coverage(uint8_t* pixels, int stride, const PixelBox& clip, Color color, Scratch& s)
-      : pixels_(pixels), stride_(stride), clip_(clip), color_(color), s_(s),
+      : pixels_(pixels),
+        stride_(stride),
+        clip_(clip),
+        color_(color),
+        s_(s),
         dirty_{clip.x1, clip.y1, clip.x0, clip.y0} {
     size_t rows = size_t(clip.y1 - clip.y0);
     s_.columns.resize(kWindow);
@@ -117,7 +121,8 @@ class Coverage {
       Column& col = s_.columns[size_t(x % kWindow)];
       for (int y = col.ymin; y <= col.ymax; ++y) {
         // A column's pixels lie a row apart, too far for the processor to guess.
-        if (y + kAhead <= col.ymax) __builtin_prefetch(pixels_ + size_t(y + kAhead) * size_t(stride_) + size_t(x) * 4, 1);
+        if (y + kAhead <= col.ymax)
+          __builtin_prefetch(pixels_ + size_t(y + kAhead) * size_t(stride_) + size_t(x) * 4, 1);
         float& c = col.cov[size_t(y - clip_.y0)];
         if (c != 0) Lay(x, y, c);
         c = 0;
@@ -132,7 +137,8 @@ class Coverage {
     uint32_t alpha = uint32_t(std::min(1.0f, coverage) * 255.0f + 0.5f);
     uint32_t& px = reinterpret_cast<uint32_t*>(pixels_ + size_t(y) * size_t(stride_))[x];
     uint32_t d = px, keep = 255 - alpha;
-    uint32_t da = Mul(d >> 24, keep) + alpha, dr = Mul((d >> 16) & 0xFF, keep) + Mul(color_.r, alpha),
+    uint32_t da = Mul(d >> 24, keep) + alpha,
+             dr = Mul((d >> 16) & 0xFF, keep) + Mul(color_.r, alpha),
              dg = Mul((d >> 8) & 0xFF, keep) + Mul(color_.g, alpha),
              db = Mul(d & 0xFF, keep) + Mul(color_.b, alpha);
     px = da << 24 | dr << 16 | dg << 8 | db;
@@ -192,7 +198,9 @@ class Coverage {
 };
 
 // cairo keeps coordinates in 24.8 fixed point.
-PointF Fixed(PointF p) { return {std::round(p.x * 256.0f) / 256.0f, std::round(p.y * 256.0f) / 256.0f}; }
+PointF Fixed(PointF p) {
+  return {std::round(p.x * 256.0f) / 256.0f, std::round(p.y * 256.0f) / 256.0f};
+}
 
 struct Vec {
   double x = 0, y = 0;
@@ -216,7 +224,7 @@ Vec Left(Vec d) { return {-d.y * 0.5, d.x * 0.5}; }
 Joint MakeJoint(PointF b, Vec d1, double l1, Vec d2, double l2, Coverage& out) {
   Joint j;
   double cross = d1.x * d2.y - d1.y * d2.x, dot = d1.x * d2.x + d1.y * d2.y;
-  if (cross == 0) return j;  // straight on, or straight back: nothing outside
+  if (cross == 0) return j;          // straight on, or straight back: nothing outside
   double sign = cross > 0 ? -1 : 1;  // the outside of the turn: +1 left
   Vec n1 = Left(d1), n2 = Left(d2);
   Vec outer1{n1.x * sign, n1.y * sign}, outer2{n2.x * sign, n2.y * sign};
@@ -245,7 +253,8 @@ Joint MakeJoint(PointF b, Vec d1, double l1, Vec d2, double l2, Coverage& out) {
 
 // One end of a segment, at p: its corners on the left and on the right, each
 // side in the order the outline passes them from the segment's start to its end.
-void AddEnd(PointF p, Vec n, const Joint& j, bool start, PointF* left, int& nl, PointF* right, int& nr) {
+void AddEnd(PointF p, Vec n, const Joint& j, bool start, PointF* left, int& nl, PointF* right,
+            int& nr) {
   if (!j.split) {
     left[nl++] = At(p, n);
     right[nr++] = At(p, n, -1);
