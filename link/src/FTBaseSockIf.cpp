@@ -71,6 +71,19 @@ namespace {
 
 int ClampPriority(int priority) { return std::clamp(priority, 1, 5); }
 
+// The send calls' result for what the send queue did: 0 queued, 1 over the cap, -1 no link.
+int SendResult(E_QueueResult r) {
+  switch (r) {
+    case E_QueueResult::Queued:
+      return 0;
+    case E_QueueResult::OverCap:
+      return 1;
+    case E_QueueResult::NoLink:
+      break;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force,
@@ -81,17 +94,13 @@ int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseB
   if (buf->Size() <= 0) return -1;
   if (!IsRunning()) return -10;
   if (OverSendLimit(force)) return 1;
-  switch (m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, ClampPriority(priority))) {
-    case E_QueueResult::Queued:
-      guard.owns = 0;  // the send side owns it now
-      guard.Reset();
-      return 0;
-    case E_QueueResult::OverCap:
-      return 1;
-    case E_QueueResult::NoLink:
-      break;
+  const int result =
+      SendResult(m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, ClampPriority(priority)));
+  if (result == 0) {
+    guard.owns = 0;  // the send side owns it now
+    guard.Reset();
   }
-  return -1;
+  return result;
 }
 
 int CFTBaseSockIf::SendBytes(CFTMtSockOneLinkThrd& link, const char* data, int len, int force, int priority,
@@ -100,15 +109,7 @@ int CFTBaseSockIf::SendBytes(CFTMtSockOneLinkThrd& link, const char* data, int l
   if (!IsRunning()) return -10;
   if (OverSendLimit(force)) return 1;
   if (!link.Alive.Get()) return -1;
-  switch (link.SendThread()->QueueBytes(data, len, force, ClampPriority(priority), now)) {
-    case E_QueueResult::Queued:
-      return 0;
-    case E_QueueResult::OverCap:
-      return 1;
-    case E_QueueResult::NoLink:
-      break;
-  }
-  return -1;
+  return SendResult(link.SendThread()->QueueBytes(data, len, force, ClampPriority(priority), now));
 }
 
 bool CFTBaseSockIf::OverSendLimit(int force) const {

@@ -121,7 +121,8 @@ int CFTMtSockSendThrd::WriteNow(const char* data, int len, const stuTickTime& no
   while (written < len) {
     const int chunk = std::min(len - written, kChunkBytes);
     int tlsErr = 0;
-    const int n = SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), data + written, chunk, &tlsErr);
+    const int n =
+        SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), data + written, chunk, &tlsErr);
     // A TLS write the socket did not take keeps its record for the retry,
     // which must offer the same bytes before any others.
     if (n == 0 && m_pLink->Ssl() != nullptr) *begun = true;
