@@ -23,6 +23,9 @@ bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
 CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart.get(); }
 
 void CMainSinkHost::RefreshQuotes() {
+  // Rows still waiting for the window are older than the board this shows:
+  // both come on the quote link's thread, the rows first.
+  m_main.m_quotedRows.Take();
   if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
 }
 
