@@ -7,6 +7,7 @@
 
 #include "base/Trace.h"
 #include "link/FTMtSockImpl.h"
+#include "link/FTMtSockOneLinkThrd.h"
 #include "link/PkgHead.h"
 #include "link/SockMsg.h"
 #include "link/StringUtil.h"
@@ -45,23 +46,26 @@ int CClientCommThread::AddressCount() {
 }
 
 bool CClientCommThread::SendData(const char* data, unsigned len) {
-  if (len > static_cast<unsigned>(kMaxPkgLen)) return false;
-  auto* buf = new CFTByteBuf(static_cast<int>(len) + 1);
-  if (data != nullptr && len > 0 && buf->Append(data, static_cast<int>(len)) != 0) {
-    FreeByteBuf(buf);
-    return false;
-  }
+  if (data == nullptr || len == 0 || len > static_cast<unsigned>(kMaxPkgLen)) return false;
+  const std::shared_ptr<CFTMtSockOneLinkThrd> link = UpLink();
+  if (!link) return false;
   // Stamped before the packet can leave: an answer that comes back at once
   // must find the stamp to clear, or the link would later be dropped as unanswered.
-  int32_t stamp = NowSeconds();
+  const stuTickTime now = GetTickTime();
+  int32_t stamp = static_cast<int32_t>(now.secondsLow);
   const int32_t previous = m_lastSend.exchange(stamp);
-  if (SendPkg(m_key.Get(), buf, FreeByteBuf, 1, 1, 3) != 0) {
+  if (SendBytes(*link, data, static_cast<int>(len), 1, 3, now) != 0) {
     // Nothing went out, so nothing waits for an answer on its account,
     // unless another send or an answer has changed the stamp meanwhile.
     m_lastSend.compare_exchange_strong(stamp, previous);
     return false;
   }
   return true;
+}
+
+std::shared_ptr<CFTMtSockOneLinkThrd> CClientCommThread::UpLink() {
+  std::lock_guard<std::mutex> lock(m_upLinkLock);
+  return m_upLink;
 }
 
 int CClientCommThread::IsOnLine() {
@@ -132,6 +136,10 @@ void CClientCommThread::OnExitThread() {
     CFTAutoLock lock(&m_sinkLock);
     m_bSinkOpen = false;
   }
+  {
+    std::lock_guard<std::mutex> lock(m_upLinkLock);
+    m_upLink.reset();
+  }
   m_key.Set(std::string());
   PauseUnlessQuitting(m_times.exitPauseMs);
   CFTBaseSockIf::OnExitThread();
@@ -169,6 +177,12 @@ void CClientCommThread::OnLinkSwitchTimer() {
 
 void CClientCommThread::OnConnected(const stuLinkInfo* link) {
   LinkTrace("==>>交易连接成功\r\n", "==>>行情连接成功\r\n", nullptr);
+  {
+    // Before the EConnect: a sink that answers it at once can send.
+    std::shared_ptr<CFTMtSockOneLinkThrd> up = link ? Engine()->LinkOf(link->key) : nullptr;
+    std::lock_guard<std::mutex> lock(m_upLinkLock);
+    m_upLink = std::move(up);
+  }
   CFTAutoLock lock(&m_sinkLock);
   RaiseLocked(EConnect);
   m_upKey = link ? link->key : std::string();
@@ -185,6 +199,10 @@ void CClientCommThread::OnLinkDown(const stuLinkInfo* link, int reason) {
   {
     CFTAutoLock lock(&m_sinkLock);
     if (link == nullptr || link->key == m_upKey) m_upKey.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_upLinkLock);
+    if (link == nullptr || (m_upLink && m_upLink->Link().key == link->key)) m_upLink.reset();
   }
   if (reason == LINKDOWN_STOPPED) return;
   RaiseEvent(EClose);

@@ -1,10 +1,13 @@
 #include "link/FTBaseSockIf.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "link/FTMtSockConn.h"
 #include "link/FTMtSockImpl.h"
 #include "link/FTMtSockListen.h"
+#include "link/FTMtSockOneLinkThrd.h"
+#include "link/FTMtSockSendThrd.h"
 #include "link/PeerCertInfo.h"
 #include "link/SockFuncs.h"
 #include "link/SockMsg.h"
@@ -64,20 +67,14 @@ std::string CFTBaseSockIf::BeginConnect(std::string& key, SSL_CTX* sslCtx, const
   return key;
 }
 
-int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force,
-                           int owns, int priority) {
-  if (buf == nullptr) return -1;
-  // Releases the buffer on every path that does not queue it, and only there.
-  stuReleaseGuard guard(owns, buf, release);
-  if (buf->Size() <= 0) return -1;
-  if (!IsRunning()) return -10;
-  if (force == 0 && m_pEngine->PendingSend.Get() >= m_pEngine->SendLimit.Get() * 1000000) return 1;
-  if (priority < 1) priority = 1;
-  if (priority > 5) priority = 5;
-  switch (m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, priority)) {
+namespace {
+
+int ClampPriority(int priority) { return std::clamp(priority, 1, 5); }
+
+// The send calls' result for what the send queue did: 0 queued, 1 over the cap, -1 no link.
+int SendResult(E_QueueResult r) {
+  switch (r) {
     case E_QueueResult::Queued:
-      guard.owns = 0;  // the send side owns it now
-      guard.Reset();
       return 0;
     case E_QueueResult::OverCap:
       return 1;
@@ -85,6 +82,38 @@ int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseB
       break;
   }
   return -1;
+}
+
+}  // namespace
+
+int CFTBaseSockIf::SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force,
+                           int owns, int priority) {
+  if (buf == nullptr) return -1;
+  // Releases the buffer on every path that does not queue it, and only there.
+  stuReleaseGuard guard(owns, buf, release);
+  if (buf->Size() <= 0) return -1;
+  if (!IsRunning()) return -10;
+  if (OverSendLimit(force)) return 1;
+  const int result =
+      SendResult(m_pEngine->QueuePkg(key, buf, owns ? release : nullptr, force, ClampPriority(priority)));
+  if (result == 0) {
+    guard.owns = 0;  // the send side owns it now
+    guard.Reset();
+  }
+  return result;
+}
+
+int CFTBaseSockIf::SendBytes(CFTMtSockOneLinkThrd& link, const char* data, int len, int force, int priority,
+                             const stuTickTime& now) {
+  if (data == nullptr || len <= 0) return -1;
+  if (!IsRunning()) return -10;
+  if (OverSendLimit(force)) return 1;
+  if (!link.Alive.Get()) return -1;
+  return SendResult(link.SendThread()->QueueBytes(data, len, force, ClampPriority(priority), now));
+}
+
+bool CFTBaseSockIf::OverSendLimit(int force) const {
+  return force == 0 && m_pEngine->PendingSend.Get() >= m_pEngine->SendLimit.Get() * 1000000;
 }
 
 void CFTBaseSockIf::CloseLink(const std::string& key, int graceful) {

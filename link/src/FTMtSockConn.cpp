@@ -11,14 +11,16 @@
 namespace {
 
 // A TLS session on the set-up's socket; false when none could be made.
-// Partial writes let the send side write a packet in chunks. Read-ahead
+// Partial writes let the send side write a packet in chunks; a write the
+// socket could not take is retried from the send queue's copy of the bytes,
+// which lies elsewhere than the sender's memory it was first tried from. Read-ahead
 // takes in one read what the socket holds, so a burst of small records
 // costs one system call, not two a record; what it keeps is reported as
 // pending by the receive side's reads.
 bool NewTlsSession(stuLinkSetup* setup) {
   setup->ssl = SSL_new(setup->link.sslCtx);
   if (setup->ssl == nullptr) return false;
-  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE);
+  SSL_set_mode(setup->ssl, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
   SSL_set_read_ahead(setup->ssl, 1);
   SSL_set_fd(setup->ssl, setup->link.sock);
   return true;

@@ -25,10 +25,7 @@ CFTMtSockImpl::~CFTMtSockImpl() {
   delete m_pConn;
   delete m_pWait;
   // The link threads were joined when this thread ended.
-  for (auto& [key, link] : m_links) {
-    link->CloseLinkSocket();
-    delete link;
-  }
+  for (auto& [key, link] : m_links) link->CloseLinkSocket();
 }
 
 int CFTMtSockImpl::OnEnterThread() {
@@ -52,13 +49,13 @@ void CFTMtSockImpl::OnExitThread() {
   m_pWait->Join();
   // Stopped and joined outside the map lock: a link's send thread may be
   // waiting for that lock in SendPkg while its receive thread joins it.
-  std::vector<CFTMtSockOneLinkThrd*> links;
+  std::vector<LinkThreadPtr> links;
   {
     CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
     for (auto& [key, link] : m_links) links.push_back(link);
   }
-  for (CFTMtSockOneLinkThrd* link : links) link->StopForEngineExit();
-  for (CFTMtSockOneLinkThrd* link : links) link->Join();
+  for (const LinkThreadPtr& link : links) link->StopForEngineExit();
+  for (const LinkThreadPtr& link : links) link->Join();
   CFTMsgQ::OnExitThread();
 }
 
@@ -88,16 +85,16 @@ void CFTMtSockImpl::OnMsg(stuQueueMsg* msg) {
 
 void CFTMtSockImpl::OnAddLink(stuLinkHandOver& handOver) {
   stuLinkSetup& setup = handOver.setup;
-  auto* link = new CFTMtSockOneLinkThrd(m_pOwner, setup);
+  auto link = std::make_shared<CFTMtSockOneLinkThrd>(m_pOwner, setup);
   // The link thread owns the connection from here on.
   setup.link.sock = -1;
   setup.ssl = nullptr;
-  CFTMtSockOneLinkThrd* replaced = nullptr;
+  LinkThreadPtr replaced;
   {
     CFTAutoLock lock(&m_mapLock, CFTRwLock::kWrite);
     auto [it, added] = m_links.emplace(link->Link().key, link);
     if (!added) {
-      replaced = it->second;
+      replaced = std::move(it->second);
       it->second = link;
     }
   }
@@ -107,7 +104,7 @@ void CFTMtSockImpl::OnAddLink(stuLinkHandOver& handOver) {
     replaced->EndLink(LINKDOWN_CLOSED);
     replaced->Stop();
     m_pWait->PostMsg(SOCKMSG_REAP_LINK, "", 1, 0, 0, 0, 0,
-                     CQueuePayload::Own(std::make_unique<stuReapLink>(replaced)));
+                     CQueuePayload::Own(std::make_unique<stuReapLink>(std::move(replaced))));
   }
   if (link->Start(0) == 0) return;
   SOCK_TRACE(m_pOwner, -1, "Create thread error: current threads[%d]. One Connection[%s] has closed now\n",
@@ -120,7 +117,6 @@ void CFTMtSockImpl::OnAddLink(stuLinkHandOver& handOver) {
     if (it != m_links.end() && it->second == link) m_links.erase(it);
   }
   link->CloseLinkSocket();
-  delete link;
 }
 
 void CFTMtSockImpl::OnCloseLink(const std::string& key, int graceful) {
@@ -140,7 +136,7 @@ void CFTMtSockImpl::OnCloseLink(const std::string& key, int graceful) {
   CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
   auto it = m_links.find(key);
   if (it == m_links.end() || !it->second->Alive.Get()) return;
-  CFTMtSockOneLinkThrd* link = it->second;
+  CFTMtSockOneLinkThrd* link = it->second.get();
   if (graceful) {
     link->SendThread()->CloseWhenDrained.Set(1);
     return;
@@ -161,7 +157,7 @@ void CFTMtSockImpl::HandOverEndedLinks() {
       continue;
     }
     m_pWait->PostMsg(SOCKMSG_REAP_LINK, "", 1, 0, 0, 0, 0,
-                     CQueuePayload::Own(std::make_unique<stuReapLink>(it->second)));
+                     CQueuePayload::Own(std::make_unique<stuReapLink>(std::move(it->second))));
     it = m_links.erase(it);
   }
 }
@@ -203,6 +199,12 @@ int CFTMtSockImpl::IsLinkUp(const std::string& key) {
   CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
   auto it = m_links.find(key);
   return it != m_links.end() && it->second->Alive.Get() ? 1 : 0;
+}
+
+LinkThreadPtr CFTMtSockImpl::LinkOf(const std::string& key) {
+  CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
+  auto it = m_links.find(key);
+  return it != m_links.end() ? it->second : nullptr;
 }
 
 bool CFTMtSockImpl::PeerCertOf(const std::string& key, std::map<std::string, std::string>* out) {

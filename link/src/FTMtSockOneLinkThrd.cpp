@@ -47,7 +47,9 @@ void CFTMtSockOneLinkThrd::SetEndTime() {
 
 void CFTMtSockOneLinkThrd::ShutdownLink() { ShutdownSocketAndTls(m_link.sock, m_pSsl, &m_tlsLock); }
 
-void CFTMtSockOneLinkThrd::CloseLinkSocket() { CloseSocketAndTls(&m_link.sock, &m_pSsl); }
+void CFTMtSockOneLinkThrd::CloseLinkSocket() {
+  m_pSend->WithQueueLocked([this] { CloseSocketAndTls(&m_link.sock, &m_pSsl); });
+}
 
 void CFTMtSockOneLinkThrd::StopForEngineExit() {
   // The stop is recorded before the shutdown, so the woken receive thread

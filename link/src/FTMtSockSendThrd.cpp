@@ -22,11 +22,15 @@ CFTMtSockSendThrd::~CFTMtSockSendThrd() {
   for (auto& [priority, items] : m_lists)
     for (stuSendItem* item : items) ReleaseItem(item);
   for (stuSendItem* item : m_batch) ReleaseItem(item);
+  for (CFTByteBuf* buf : m_spares) FreeByteBuf(buf);
 }
 
 void CFTMtSockSendThrd::ReleaseItem(stuSendItem* item) {
   Engine()->PendingSend.Add(-item->buf->Size());
-  if (item->release) item->release(item->buf);
+  if (item->spare)
+    FreeByteBuf(item->buf);
+  else if (item->release)
+    item->release(item->buf);
   delete item;
 }
 
@@ -41,42 +45,93 @@ bool CFTMtSockSendThrd::IsQueueEmpty() const {
 }
 
 E_QueueResult CFTMtSockSendThrd::QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority) {
-  const int size = buf->Size();
+  const stuTickTime now = GetTickTime();
   CFTAutoLock lock(&m_queueLock);
-  const bool wasEmpty = IsQueueEmpty();
-  if (wasEmpty) m_nQueuedBytes = 0;
-  if (force == 0 && !m_lists.empty() && int64_t(m_nQueuedBytes) + size > Cap.Get()) return E_QueueResult::OverCap;
-  Engine()->PendingSend.Add(size);
-  if (wasEmpty && WriteNow(buf)) {
+  const stuAdmitted admitted = AdmitAndWrite(buf->Data(), buf->Size(), force, now);
+  if (admitted.written < 0) return E_QueueResult::OverCap;
+  buf->Consume(admitted.written);
+  if (buf->Size() == 0) {
     if (release) release(buf);
     return E_QueueResult::Queued;
   }
-  // A packet begun on the line is finished before any other, whatever its priority.
-  if (buf->Size() < size) priority = kBegunPriority;
-  m_lists[priority].push_back(new stuSendItem{buf, release, GetTickTime()});
-  m_nQueuedBytes += buf->Size();
-  if (wasEmpty) m_queueEvent.Set();
+  Enqueue(new stuSendItem{buf, release, now}, priority, admitted);
   return E_QueueResult::Queued;
 }
 
+E_QueueResult CFTMtSockSendThrd::QueueBytes(const char* data, int len, int force, int priority,
+                                            const stuTickTime& now) {
+  CFTAutoLock lock(&m_queueLock);
+  const stuAdmitted admitted = AdmitAndWrite(data, len, force, now);
+  if (admitted.written < 0) return E_QueueResult::OverCap;
+  if (admitted.written == len) return E_QueueResult::Queued;
+  CFTByteBuf* buf = TakeSpare(len - admitted.written);
+  buf->Append(data + admitted.written, len - admitted.written);
+  Enqueue(new stuSendItem{buf, nullptr, now, true}, priority, admitted);
+  return E_QueueResult::Queued;
+}
+
+CFTMtSockSendThrd::stuAdmitted CFTMtSockSendThrd::AdmitAndWrite(const char* data, int len, int force,
+                                                                const stuTickTime& now) {
+  stuAdmitted admitted;
+  admitted.wasEmpty = IsQueueEmpty();
+  if (admitted.wasEmpty) m_nQueuedBytes = 0;
+  if (force == 0 && !m_lists.empty() && int64_t(m_nQueuedBytes) + len > Cap.Get()) {
+    admitted.written = -1;
+    return admitted;
+  }
+  if (admitted.wasEmpty) admitted.written = WriteNow(data, len, now, &admitted.begun);
+  // Only what stays behind is pending: bytes that went out at once never count.
+  if (admitted.written < len) Engine()->PendingSend.Add(len - admitted.written);
+  return admitted;
+}
+
+void CFTMtSockSendThrd::Enqueue(stuSendItem* item, int priority, const stuAdmitted& admitted) {
+  // A packet begun on the line is finished before any other, whatever its priority.
+  m_lists[admitted.begun ? kBegunPriority : priority].push_back(item);
+  m_nQueuedBytes += item->buf->Size();
+  if (admitted.wasEmpty) m_queueEvent.Set();
+}
+
+CFTByteBuf* CFTMtSockSendThrd::TakeSpare(int len) {
+  if (m_spares.empty()) return new CFTByteBuf(len);
+  CFTByteBuf* buf = m_spares.back();
+  m_spares.pop_back();
+  // Appending grows it when the bytes need more room than it has.
+  buf->Reset();
+  return buf;
+}
+
+void CFTMtSockSendThrd::ReturnSpare(CFTByteBuf* buf) {
+  if (int(m_spares.size()) < kSpareCount && buf->Capacity() <= kSpareBytes)
+    m_spares.push_back(buf);
+  else
+    FreeByteBuf(buf);
+}
+
 // Called with the queue lock held and nothing queued: the send thread is not
-// writing and starts no batch until the lock is free, so the packet goes out
-// from the caller's thread exactly as the send thread would write it next,
+// writing and starts no batch until the lock is free, so the bytes go out
+// from the caller's thread exactly as the send thread would write them next,
 // without waking that thread. What the socket does not take now (or a write
 // that fails, which the send thread then meets and reports) stays for the queue.
-bool CFTMtSockSendThrd::WriteNow(CFTByteBuf* buf) {
-  if (!m_pLink->Alive.Get() || CloseWhenDrained.Get() || !IsRunning()) return false;
-  m_lastActivity.Set(GetTickTime());
-  while (buf->Size() > 0) {
-    const int chunk = std::min(buf->Size(), kChunkBytes);
+int CFTMtSockSendThrd::WriteNow(const char* data, int len, const stuTickTime& now, bool* begun) {
+  *begun = false;
+  if (!m_pLink->Alive.Get() || CloseWhenDrained.Get() || !IsRunning()) return 0;
+  m_lastActivity.Set(now);
+  int written = 0;
+  while (written < len) {
+    const int chunk = std::min(len - written, kChunkBytes);
     int tlsErr = 0;
-    const int n = SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), buf->Data(), chunk, &tlsErr);
-    if (n <= 0) return false;
-    Engine()->PendingSend.Add(-n);
-    buf->Consume(n);
-    if (n < chunk) return buf->Size() == 0;
+    const int n =
+        SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), data + written, chunk, &tlsErr);
+    // A TLS write the socket did not take keeps its record for the retry,
+    // which must offer the same bytes before any others.
+    if (n == 0 && m_pLink->Ssl() != nullptr) *begun = true;
+    if (n <= 0) break;
+    written += n;
+    *begun = true;
+    if (n < chunk) break;
   }
-  return true;
+  return written;
 }
 
 // Called with the queue lock held. Lower priority numbers first; a batch
@@ -157,13 +212,17 @@ void CFTMtSockSendThrd::SendBatch() {
     Engine()->PendingSend.Add(-n);
     item->buf->Consume(n);
     m_nWouldBlock = n < chunk ? 1 : 0;
+    const bool sent = item->buf->Size() == 0;
     {
       CFTAutoLock lock(&m_queueLock);
       m_nQueuedBytes -= n;
-      if (item->buf->Size() == 0) m_batch.pop_front();
+      if (sent) {
+        m_batch.pop_front();
+        if (item->spare) ReturnSpare(item->buf);
+      }
     }
-    if (item->buf->Size() == 0) {
-      if (item->release) item->release(item->buf);
+    if (sent) {
+      if (!item->spare && item->release) item->release(item->buf);
       delete item;
     }
     if (m_nWouldBlock) return;

@@ -5,15 +5,15 @@
 #include "link/FTMtSockOneLinkThrd.h"
 #include "link/SockMsg.h"
 
-void ReapLinkThread(CFTMtSockOneLinkThrd* link) {
+void ReapLinkThread(LinkThreadPtr link) {
   link->Join();
-  // Both threads of the link have ended: nothing uses the socket any more.
+  // Both threads of the link have ended; a sender that still holds the link
+  // finds it down and no longer touches the socket.
   link->CloseLinkSocket();
-  delete link;
 }
 
 stuReapLink::~stuReapLink() {
-  if (link) ReapLinkThread(link);
+  if (link) ReapLinkThread(std::move(link));
 }
 
 CFTMtSockWaitThrd::CFTMtSockWaitThrd(CFTBaseSockIf* owner) : CFTMtSockThread(owner) {
@@ -32,8 +32,7 @@ int CFTMtSockWaitThrd::OnEnterThread() {
 void CFTMtSockWaitThrd::OnMsg(stuQueueMsg* msg) {
   if (msg->kind == SOCKMSG_REAP_LINK) {
     if (stuReapLink* reap = msg->pa.Get<stuReapLink>()) {
-      OnReapLink(reap->link);
-      reap->link = nullptr;
+      OnReapLink(std::move(reap->link));
     }
     return;
   }
@@ -45,24 +44,25 @@ void CFTMtSockWaitThrd::OnMsg(stuQueueMsg* msg) {
   OnUnhandledMsg(msg->kind, msg->id);
 }
 
-void CFTMtSockWaitThrd::OnReapLink(CFTMtSockOneLinkThrd* link) {
+void CFTMtSockWaitThrd::OnReapLink(LinkThreadPtr link) {
   auto [it, added] = m_links.emplace(link->Link().key, link);
   if (added) return;
   // Keys are unique; an older thread under the same key is finished first.
-  ReapLinkThread(it->second);
-  it->second = link;
+  ReapLinkThread(std::move(it->second));
+  it->second = std::move(link);
 }
 
 void CFTMtSockWaitThrd::ReapEndedLinks(int graceMs) {
   const stuTickTime now = GetTickTime();
   for (auto it = m_links.begin(); it != m_links.end();) {
-    CFTMtSockOneLinkThrd* link = it->second;
-    if (!link->HasEnded() || TickDiffMs(now, link->EndTime()) <= graceMs) {
+    CFTMtSockOneLinkThrd& link = *it->second;
+    if (!link.HasEnded() || TickDiffMs(now, link.EndTime()) <= graceMs) {
       ++it;
       continue;
     }
+    LinkThreadPtr ended = std::move(it->second);
     it = m_links.erase(it);
-    ReapLinkThread(link);
+    ReapLinkThread(std::move(ended));
   }
 }
 

@@ -102,8 +102,7 @@ int CLinkNet::SendData(unsigned id, const char* data, unsigned len) {
   Slot* slot = SlotOf(id);
   if (slot == nullptr) return -1;
   std::shared_lock<CWriterFirstLock> lock(slot->use);
-  if (slot->link == nullptr || !slot->link->IsOnLine()) return -1;
-  return slot->link->SendData(data, len) ? 0 : -1;
+  return slot->link != nullptr && slot->link->SendData(data, len) ? 0 : -1;
 }
 
 void CLinkNet::DelBuff(char* p) { delete[] p; }

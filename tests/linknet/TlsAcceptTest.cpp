@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "RawClient.h"
 #include "SharedPki.h"
@@ -15,6 +18,7 @@
 #include "exchange_sim/SimPackets.h"
 #include "link/FTMtSockImpl.h"
 #include "link/FTMtSockListen.h"
+#include "link/FTMtSockOneLinkThrd.h"
 #include "link/PeerCertInfo.h"
 #include "link/SockMsg.h"
 
@@ -61,42 +65,89 @@ int AddTlsListener(CTestSockIf& sock, SSL_CTX* ctx) {
   return port;
 }
 
+// Waits for the first accepted link; its key, or empty after the wait.
+std::string AcceptedKey(CTestSockIf& srv) {
+  if (!srv.WaitFor([](const auto& evs) {
+        for (const auto& e : evs)
+          if (e.kind == SOCKMSG_LINK_UP && e.direction == 2) return true;
+        return false;
+      }))
+    return "";
+  for (const auto& e : srv.Events())
+    if (e.kind == SOCKMSG_LINK_UP) return e.key;
+  return "";
+}
+
+// A running engine with a TLS listener on loopback.
+class TlsAccept : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pki = SharedPki();
+    ASSERT_TRUE(pki);
+    ctx = ServerContext(*pki);
+    ASSERT_TRUE(ctx);
+    ASSERT_TRUE(srv.Run());
+    port = AddTlsListener(srv, ctx);
+    ASSERT_GT(port, 0);
+  }
+  void TearDown() override {
+    // The engine's threads are done with the context before it goes.
+    srv.Shutdown();
+    SSL_CTX_free(ctx);
+  }
+
+  const exsim::SimPki* pki = nullptr;
+  SSL_CTX* ctx = nullptr;
+  TlsServerIf srv;
+  int port = 0;
+};
+
 }  // namespace
 
-TEST(TlsAccept, TrustedClientBecomesALinkWithItsCertificate) {
-  const exsim::SimPki* pki = SharedPki();
-  ASSERT_TRUE(pki);
-  SSL_CTX* ctx = ServerContext(*pki);
-  ASSERT_TRUE(ctx);
-  {
-    TlsServerIf srv;
-    ASSERT_TRUE(srv.Run());
-    const int port = AddTlsListener(srv, ctx);
-    ASSERT_GT(port, 0);
+TEST_F(TlsAccept, TrustedClientBecomesALinkWithItsCertificate) {
+  RawClient good;
+  ASSERT_TRUE(good.ConnectTls(port, {pki->caCert, pki->clientPem, pki->clientPass, "", true}));
+  const std::string key = AcceptedKey(srv);
+  ASSERT_FALSE(key.empty());
+  std::map<std::string, std::string> cert;
+  ASSERT_TRUE(srv.Engine()->PeerCertOf(key, &cert));
+  EXPECT_EQ(cert[kCertSubject], "/C=CN/O=Korvane Sim/CN=client");
+  EXPECT_EQ(cert[kCertExpired], "20491231");
+  const std::string packet = exsim::MakePacket('2', "hello");
+  ASSERT_TRUE(good.Send(packet));
+  ASSERT_TRUE(srv.WaitCount(SOCKMSG_PACKET, key, 1));
+  EXPECT_EQ(srv.Packets(key)[0], packet);
 
-    RawClient good;
-    ASSERT_TRUE(good.ConnectTls(port, {pki->caCert, pki->clientPem, pki->clientPass, "", true}));
-    ASSERT_TRUE(srv.WaitFor([](const auto& evs) {
-      for (const auto& e : evs)
-        if (e.kind == SOCKMSG_LINK_UP && e.direction == 2) return true;
-      return false;
-    }));
-    std::string key;
-    for (const auto& e : srv.Events())
-      if (e.kind == SOCKMSG_LINK_UP) key = e.key;
-    std::map<std::string, std::string> cert;
-    ASSERT_TRUE(srv.Engine()->PeerCertOf(key, &cert));
-    EXPECT_EQ(cert[kCertSubject], "/C=CN/O=Korvane Sim/CN=client");
-    EXPECT_EQ(cert[kCertExpired], "20491231");
-    const std::string packet = exsim::MakePacket('2', "hello");
-    ASSERT_TRUE(good.Send(packet));
-    ASSERT_TRUE(srv.WaitCount(SOCKMSG_PACKET, key, 1));
-    EXPECT_EQ(srv.Packets(key)[0], packet);
+  RawClient rogue;
+  EXPECT_FALSE(rogue.ConnectTls(port, {pki->caCert, pki->rogueClientPem, pki->clientPass, "", true}));
+  ASSERT_TRUE(srv.WaitFor([&](const auto&) { return srv.sslFails.load() == 1; }));
+}
 
-    RawClient rogue;
-    EXPECT_FALSE(rogue.ConnectTls(port, {pki->caCert, pki->rogueClientPem, pki->clientPass, "", true}));
-    ASSERT_TRUE(srv.WaitFor([&](const auto&) { return srv.sslFails.load() == 1; }));
-    srv.Shutdown();
+// A packet the socket could not take at once is written on later from the
+// send queue's copy, not from the sender's memory its first record was made
+// of; the TLS session takes the retry from there and every byte arrives.
+TEST_F(TlsAccept, AWriteTheSocketRefusedIsRetriedFromTheQueuesCopy) {
+  RawClient client;
+  ASSERT_TRUE(client.ConnectTls(port, {pki->caCert, pki->clientPem, pki->clientPass, "", true}));
+  const std::string key = AcceptedKey(srv);
+  const LinkThreadPtr link = srv.Engine()->LinkOf(key);
+  ASSERT_TRUE(link);
+  // The client reads nothing yet: the large packets fill the socket buffers
+  // (which grow to a few megabytes on loopback), and the write of one of
+  // them, tried from this thread while nothing waited, is refused.
+  std::vector<std::string> sent;
+  std::string reused;
+  for (int i = 0; i < 12; ++i) {
+    reused = exsim::MakePacket('2', std::string(i < 8 ? 4000000 : 20000 + i, char('a' + i)));
+    sent.push_back(reused);
+    ASSERT_EQ(srv.SendBytes(*link, reused.data(), int(reused.size()), 1, 3, GetTickTime()), 0) << i;
+    reused.assign(reused.size(), 'x');
   }
-  SSL_CTX_free(ctx);
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const std::optional<std::string> got = client.ReadPacket(10000);
+    ASSERT_TRUE(got) << i;
+    EXPECT_EQ(*got, sent[i]) << i;
+  }
+  EXPECT_EQ(srv.IsLinkUp(key), 1);
+  EXPECT_EQ(srv.Count(SOCKMSG_LINK_DOWN, key), 0);
 }

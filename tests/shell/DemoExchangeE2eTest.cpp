@@ -345,18 +345,20 @@ TEST_F(DemoExchange, TheCustomerReportAnswersWithTheAccount) {
   auto* page = dynamic_cast<CDuiReportShow*>(driver.FindControl(report, "RepShow_rc"));
   ASSERT_NE(page, nullptr);
   const auto tables = [&] { return page->WithPage([](CReportPage& p) { return p.Tables(); }); };
-  ASSERT_TRUE(driver.WaitFor([&] { return !tables().empty(); }, 20000));
+  const auto texts = [&] {
+    std::set<std::string> out;
+    for (const stuReportCell& c : page->WithPage([](CReportPage& p) { return p.Cells(); })) out.insert(c.text);
+    return out;
+  };
+  // The report is laid out as its parts arrive: the funds come with the last.
+  ASSERT_TRUE(driver.WaitFor([&] { return !tables().empty() && texts().count("上日结存"); }, 20000));
   std::set<std::string> titles;
   for (const stuReportTable& t : tables()) titles.insert(t.title.text);
   EXPECT_TRUE(titles.count("持仓单")) << "the silver position";
   EXPECT_TRUE(titles.count("平仓单")) << "the closes of the day before";
   EXPECT_TRUE(titles.count("商品汇总"));
   // The funds: the opening balance among the pairs.
-  const auto cells = page->WithPage([](CReportPage& p) { return p.Cells(); });
-  std::set<std::string> texts;
-  for (const stuReportCell& c : cells) texts.insert(c.text);
-  EXPECT_TRUE(texts.count("上日结存"));
-  EXPECT_TRUE(texts.count("1000000.00"));
+  EXPECT_TRUE(texts().count("1000000.00"));
   Render(report, "demo-report");
   ASSERT_TRUE(driver.Click(report, "btn.close"));
   ASSERT_TRUE(WaitForWindowGone("dlg_ReportShow"));

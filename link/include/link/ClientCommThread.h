@@ -7,11 +7,15 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "link/FTBaseSockIf.h"
 #include "link/LinkEvent.h"
+
+class CFTMtSockOneLinkThrd;
 
 struct stuNetAddr {
   std::string ip;  // dotted IPv4 text
@@ -86,6 +90,7 @@ class CClientCommThread : public CFTBaseSockIf {
   void RaiseLocked(int kind, const char* data = nullptr, int length = 0);
   void OnReconnectTimer();
   void OnLinkSwitchTimer();
+  std::shared_ptr<CFTMtSockOneLinkThrd> UpLink();
 
   CFTRwLock m_addrLock;
   std::vector<stuNetAddr> m_addrs;
@@ -105,4 +110,9 @@ class CClientCommThread : public CFTBaseSockIf {
   // queue. Empty when no connection is up.
   std::string m_upKey;
   int m_nPostedPkgs = 0;  // packets of the current connection posted to this thread, not yet raised
+
+  // The current connection's link from its EConnect to its loss: a send
+  // writes to it as it is, without looking it up by key.
+  std::mutex m_upLinkLock;
+  std::shared_ptr<CFTMtSockOneLinkThrd> m_upLink;
 };

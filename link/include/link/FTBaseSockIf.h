@@ -13,6 +13,7 @@
 #include "link/mytoolkit.h"
 
 class CFTMtSockImpl;
+class CFTMtSockOneLinkThrd;
 
 class CFTBaseSockIf : public CFTMsgQ {
  public:
@@ -38,6 +39,12 @@ class CFTBaseSockIf : public CFTMsgQ {
   // refused buffer is released exactly once when owns is set.
   int SendPkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int owns,
               int priority);
+  // Queues a copy of len bytes on a link of this interface that the caller
+  // holds (CFTMtSockImpl::LinkOf) rather than names by key: the bytes are
+  // written from the caller's memory when nothing is queued and copied only
+  // when they must wait. Results as SendPkg; now stamps the link's activity.
+  int SendBytes(CFTMtSockOneLinkThrd& link, const char* data, int len, int force, int priority,
+                const stuTickTime& now);
   // Closes the connection at once (graceful 0) or once its queue has drained;
   // either way it is reported down with reason 6.
   void CloseLink(const std::string& key, int graceful);
@@ -79,6 +86,8 @@ class CFTBaseSockIf : public CFTMsgQ {
 
  private:
   void OnPacketMsg(stuQueueMsg* msg);
+  // Unforced sends wait while all links together hold more than the engine's send limit.
+  bool OverSendLimit(int force) const;
 
   CFTMtSockImpl* m_pEngine;
   CFTLocked<uint32_t> m_linkKeyCounter{0};

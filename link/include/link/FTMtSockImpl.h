@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "link/FTMtSockOneLinkThrd.h"
 #include "link/FTMtSockThread.h"
 #include "link/LinkInfo.h"
 #include "link/LinkResults.h"
@@ -18,7 +19,6 @@
 class CFTMtSockConn;
 class CFTMtSockListen;
 class CFTMtSockWaitThrd;
-class CFTMtSockOneLinkThrd;
 
 class CFTMtSockImpl : public CFTMtSockThread {
  public:
@@ -45,6 +45,9 @@ class CFTMtSockImpl : public CFTMtSockThread {
   // is not queued.
   E_QueueResult QueuePkg(const std::string& key, CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
   int IsLinkUp(const std::string& key);
+  // The link of that key, for a sender to keep and write to without a
+  // look-up per packet; null when there is none.
+  LinkThreadPtr LinkOf(const std::string& key);
   // The peer certificate texts of the link of that key; false when there is no such link.
   bool PeerCertOf(const std::string& key, std::map<std::string, std::string>* out);
   // Links in the map, ended ones included until they are handed over.
@@ -75,7 +78,7 @@ class CFTMtSockImpl : public CFTMtSockThread {
   std::map<std::string, stuScheduled> m_scheduled;
 
   CFTRwLock m_mapLock;
-  std::map<std::string, CFTMtSockOneLinkThrd*> m_links;
+  std::map<std::string, LinkThreadPtr> m_links;
 
   CFTMtSockWaitThrd* m_pWait;
   CFTMtSockConn* m_pConn;

@@ -5,6 +5,7 @@
 // its end time so that the engine hands it to the wait thread.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "link/FTMtSockThread.h"
@@ -17,8 +18,8 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
  public:
   // Takes the set-up's socket and TLS session.
   CFTMtSockOneLinkThrd(CFTBaseSockIf* owner, const stuLinkSetup& setup);
-  // Neither stops nor closes: whoever deletes the thread joined it and closed
-  // the link first (CloseLinkSocket).
+  // Neither stops nor closes: whoever lets the thread go last finds it joined
+  // and the link closed (CloseLinkSocket) by the engine.
   ~CFTMtSockOneLinkThrd() override;
 
   const stuLinkInfo& Link() const { return m_link; }
@@ -43,7 +44,8 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
   // other thread of the link can still fail on it safely.
   void ShutdownLink();
   // Frees the TLS session and closes the socket, once; only after both
-  // threads of the link have ended.
+  // threads of the link have ended. A sender writing from its own thread
+  // holds the send queue's lock, so the close waits for its write.
   void CloseLinkSocket();
   // Ends the link because its engine is stopping, waking the receive thread
   // from its wait at once rather than when the wait runs out.
@@ -77,3 +79,8 @@ class CFTMtSockOneLinkThrd : public CFTMtSockThread {
   CFTLock m_endLock;
   stuTickTime m_endTime{};
 };
+
+// The engine, its wait thread and a sender that holds the link to write to it
+// share the link thread; the engine joins it and closes it, whoever lets it go
+// last frees it.
+using LinkThreadPtr = std::shared_ptr<CFTMtSockOneLinkThrd>;

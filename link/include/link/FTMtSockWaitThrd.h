@@ -1,28 +1,28 @@
 #pragma once
 // The engine's wait thread: takes link threads that have ended, and after a
-// grace time joins them, closes their sockets and deletes them.
+// grace time joins them, closes their sockets and lets them go (a sender
+// still holding a link frees it when it lets go).
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "link/FTMtSockOneLinkThrd.h"
 #include "link/FTMtSockThread.h"
 
-class CFTMtSockOneLinkThrd;
-
 // An ended link thread on its way to the wait thread; should the message be
-// dropped (the wait thread was stopping), it still joins, closes and deletes
-// the link instead of leaking a thread and a descriptor.
+// dropped (the wait thread was stopping), it still joins and closes the link
+// instead of leaking a thread and a descriptor.
 struct stuReapLink {
-  CFTMtSockOneLinkThrd* link;
-  explicit stuReapLink(CFTMtSockOneLinkThrd* l) : link(l) {}
+  LinkThreadPtr link;
+  explicit stuReapLink(LinkThreadPtr l) : link(std::move(l)) {}
   ~stuReapLink();
   stuReapLink(const stuReapLink&) = delete;
   stuReapLink& operator=(const stuReapLink&) = delete;
 };
 
-// Joins the ended link thread, closes its socket and deletes it.
-void ReapLinkThread(CFTMtSockOneLinkThrd* link);
+// Joins the ended link thread, closes its socket and lets it go.
+void ReapLinkThread(LinkThreadPtr link);
 
 class CFTMtSockWaitThrd : public CFTMtSockThread {
  public:
@@ -35,9 +35,9 @@ class CFTMtSockWaitThrd : public CFTMtSockThread {
   void OnMsg(stuQueueMsg* msg) override;
 
  private:
-  void OnReapLink(CFTMtSockOneLinkThrd* link);
-  // Joins, closes and deletes every ended link more than graceMs past its end.
+  void OnReapLink(LinkThreadPtr link);
+  // Joins, closes and lets go every ended link more than graceMs past its end.
   void ReapEndedLinks(int graceMs);
 
-  std::map<std::string, CFTMtSockOneLinkThrd*> m_links;
+  std::map<std::string, LinkThreadPtr> m_links;
 };
