@@ -40,12 +40,8 @@ void EnsureReportControls() {
 
 int RefuseProxyClient(CDataProcess* session) {
   CDataProcess& s = SessionOf(session);
-  bool proxy;
-  {
-    std::lock_guard<base::CriticalSection> lock(s.m_csData);
-    proxy = s.m_strType == "1" && s.m_strTypeD == "0";
-  }
-  if (!proxy) return 0;
+  const stuSessionUser user = s.UserCopy();
+  if (user.strType != "1" || user.strTypeD != "0") return 0;
   ShowAccountBox(DuiSystem::GetString("DTips"));
   return 1;
 }

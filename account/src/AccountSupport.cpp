@@ -85,10 +85,7 @@ int ChosenMarket(const CDuiHandler& h) {
 }
 
 std::optional<std::vector<stuUserChannel>> CopyBankChannels(CDataProcess& session, int market) {
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  auto it = session.m_mapBankChannels.find(market);
-  if (it == session.m_mapBankChannels.end()) return std::nullopt;
-  return it->second;
+  return session.BankChannelsCopy(market);
 }
 
 const stuUserChannel* FindChannel(const std::vector<stuUserChannel>& channels, const std::string& name) {
@@ -109,28 +106,15 @@ bool FillBankCombo(const CDuiHandler& h, const std::vector<stuUserChannel>& chan
 
 bool IsBankQueryChannel(char code) { return code == 'G' || code == 'K' || code == 'Q' || code == 'X'; }
 
-int MarketRights(CDataProcess& session) {
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  return session.m_iMarketRight;
-}
+int MarketRights(CDataProcess& session) { return session.UserCopy().iMarketRight; }
 
-CSessionShell* SessionShell(CDataProcess& session) {
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  return session.m_pShell;
-}
+CSessionShell* SessionShell(CDataProcess& session) { return session.Shell(); }
 
 int ShowAccountNames(const CDuiHandler& h, CDataProcess& session) {
-  std::string userName, account;
-  int rights;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    userName = session.m_strUserName;
-    account = session.m_strAccount;
-    rights = session.m_iMarketRight;
-  }
-  SetControlText(h, "账号名称", userName);
-  SetControlText(h, "登录账号", account);
-  return rights;
+  const stuSessionUser user = session.UserCopy();
+  SetControlText(h, "账号名称", user.strUserName);
+  SetControlText(h, "登录账号", user.strAccount);
+  return user.iMarketRight;
 }
 
 int64_t RequestUserId(CDataProcess& session) { return session.StoreUserId(); }

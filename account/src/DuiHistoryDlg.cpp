@@ -5,6 +5,8 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "account/AccountSupport.h"
 #include "account/SaveFileDlg.h"
@@ -90,9 +92,7 @@ ExcelRows CopyGridTexts(const CDuiGridCtrl& grid) {
 
 CDuiHistoryDlg::~CDuiHistoryDlg() {
   if (!m_bReceiving) return;
-  CDataProcess& session = m_pStore->Session();
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  if (session.m_pHistoryRecv == &m_receiver) session.m_pHistoryRecv = m_pPrevReceiver;
+  m_pStore->Session().ReleaseReceiver(&CDataProcess::m_pHistoryRecv, &m_receiver, m_pPrevReceiver);
 }
 
 CDuiGridCtrl* CDuiHistoryDlg::Grid(int tab) const {
@@ -103,15 +103,10 @@ CDuiGridCtrl* CDuiHistoryDlg::Grid(int tab) const {
 void CDuiHistoryDlg::OnInit() {
   if (m_pDlg == nullptr) return;
   CDataProcess& session = m_pStore->Session();
-  std::vector<stuOrder> orders;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    orders = session.m_vecHisOrders;
-  }
   if (CDuiGridCtrl* grid = Grid(0)) {
     InsertOrderColumns(*grid);
     // The last order answer shows again in a new dialog.
-    FillOrderGrid(orders);
+    FillOrderGrid(session.HistoryCopy().vecOrders);
   }
   if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(m_pDlg->GetControl("tabctrl.history"))) {
     tabs->SetSelectItem(1);
@@ -119,12 +114,8 @@ void CDuiHistoryDlg::OnInit() {
     m_pDlg->LayoutControls();
   }
   ApplyHistoryPeriod(*m_pDlg, "radio_button_1", std::time(nullptr), "his_nw1", "his_nw2");
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    m_pPrevReceiver = session.m_pHistoryRecv;
-    session.m_pHistoryRecv = &m_receiver;
-    m_bReceiving = true;
-  }
+  m_pPrevReceiver = session.ExchangeReceiver(&CDataProcess::m_pHistoryRecv, &m_receiver);
+  m_bReceiving = true;
   RaiseTopmost();
 }
 
@@ -158,14 +149,9 @@ int CDuiHistoryDlg::SendQuery() {
     return Refuse("开始日期必须小于等于结束日期.");
   CDataProcess& session = m_pStore->Session();
   stuHistoryQuery query;
-  bool linkDown;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    linkDown = session.m_iTradeLinkDown != 0;
-  }
   // A query the link cannot carry is not sent: the person is told and the
   // dialog stays open to ask again.
-  if (linkDown) {
+  if (session.TradeLinkDown()) {
     TellUnsent(E_SendResult::LinkDown, m_pDlg);
     return 1;
   }
@@ -183,19 +169,10 @@ int CDuiHistoryDlg::OnHistoryReply() {
   // Each kind's last answer stays in the session; answers can outrun their
   // notices, so every notice refreshes all three grids.
   CDataProcess& session = m_pStore->Session();
-  std::vector<stuOrder> orders;
-  std::vector<stuUserFundFlow> flows;
-  std::vector<stuUserInOutFund> records;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    orders = session.m_vecHisOrders;
-    flows = session.m_vecHisFundFlows;
-    records = session.m_vecHisInOutFunds;
-    session.m_iHisKind = 0;
-  }
-  FillOrderGrid(orders);
-  FillFundFlowGrid(flows);
-  FillInOutGrid(records);
+  const stuHistoryCopy history = session.TakeHistory();
+  FillOrderGrid(history.vecOrders);
+  FillFundFlowGrid(history.vecFundFlows);
+  FillInOutGrid(history.vecInOutFunds);
   return 1;
 }
 
@@ -205,9 +182,8 @@ void CDuiHistoryDlg::InsertOrderColumns(CDuiGridCtrl& grid) const {
   int showCloseCharge;
   {
     CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    type = session.m_strType;
-    showCloseCharge = session.m_iDisplayCharegM;
+    type = session.UserCopy().strType;
+    showCloseCharge = session.SwitchesCopy().iDisplayCharegM;
   }
   const bool fees = type == "1";
   const auto X = [](const char* t) { return DuiSystem::ExpandStringRefs(t); };
@@ -252,15 +228,14 @@ void CDuiHistoryDlg::FillOrderGrid(const std::vector<stuOrder>& orders) {
     std::string name;
     int decimals;
   };
+  std::unordered_map<std::string, std::optional<Goods>> listed;
   std::vector<std::pair<const stuOrder*, Goods>> shown;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    for (const stuOrder& o : orders) {
-      const auto it = session.m_mapCodeInfo.find(o.szGoodsCode);
-      if (it != session.m_mapCodeInfo.end() && it->second)
-        shown.push_back({&o, Goods{it->second->strName, it->second->iMinDecimal}});
-    }
+  for (const stuOrder& o : orders) {
+    auto [it, added] = listed.try_emplace(o.szGoodsCode);
+    if (added)
+      if (const std::optional<stuCodeInfo> g = m_pStore->Session().GoodsCopy(o.szGoodsCode))
+        it->second = Goods{g->strName, g->iMinDecimal};
+    if (it->second) shown.push_back({&o, *it->second});
   }
   const std::string buy = DuiSystem::ExpandStringRefs("[BUY]");
   const std::string sell = DuiSystem::ExpandStringRefs("[SELL]");

@@ -42,13 +42,9 @@ bool CDuiPrintDorderDlg::FillPage() {
   auto* page = m_pDlg != nullptr ? dynamic_cast<CDuiPrintContract*>(m_pDlg->GetControl("PrintDorder")) : nullptr;
   if (page == nullptr) return false;
   const stuPrintDelivery& d = order->delivery;
-  std::string user, account;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    user = session.m_strUserName;
-    account = session.m_strAccount;
-  }
+  const stuSessionUser session = m_pStore->Session().UserCopy();
+  const std::string& user = session.strUserName;
+  const std::string& account = session.strAccount;
   std::tm tm{};
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &tm);

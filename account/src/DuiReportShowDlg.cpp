@@ -108,11 +108,7 @@ int CDuiReportShowDlg::GetShowTerm() const {
 int CDuiReportShowDlg::SendQuery() {
   CDataProcess& session = m_pStore->Session();
   stuReportQuery query;
-  std::string account;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    account = session.m_strAccount;
-  }
+  const std::string account = session.UserCopy().strAccount;
   query.iUid = session.StoreUserId();
   // As typed: the exchange judges the dates.
   const std::string begin = Text("BgTm"), end = Text("EdTm");

@@ -146,11 +146,7 @@ void CDuiMoneyInOutDlg::ApplyChannelRows(char code, const std::string& subAccoun
 
 void CDuiMoneyInOutDlg::ShowAllowedAmount() {
   if (!HasControl(*this, "text_allowoutfunds")) return;
-  int64_t amount;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    amount = m_pSession->m_iAllowFunds;
-  }
+  const int64_t amount = m_pSession->AllowFunds();
   char text[64];
   std::snprintf(text, sizeof(text), "%s%.02f", m_iDirection == FUNDS_DIRECTION_OUT ? "可出金额约:" : "可入金额约:",
                 static_cast<double>(amount) * 0.01);
@@ -158,22 +154,12 @@ void CDuiMoneyInOutDlg::ShowAllowedAmount() {
 }
 
 void CDuiMoneyInOutDlg::ResetAllowedAmount() {
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_iAllowFunds = 0;
-    m_pSession->m_iAllowFundsRecv = 0;
-  }
+  m_pSession->ResetAllowFunds();
   ShowAllowedAmount();
 }
 
 void CDuiMoneyInOutDlg::TakeAllowedAmount() {
-  bool arrived;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    arrived = m_pSession->m_iAllowFundsRecv != 0;
-    m_pSession->m_iAllowFundsRecv = 0;
-  }
-  if (arrived) ShowAllowedAmount();
+  if (m_pSession->TakeAllowFunds()) ShowAllowedAmount();
 }
 
 void CDuiMoneyInOutDlg::SendApply() {

@@ -53,16 +53,9 @@ LRESULT CDuiMoneyInTurnDlg::OnDuiMessage(UINT, const std::string& strName, UINT 
 }
 
 void CDuiMoneyInTurnDlg::TakeAllowedAmount() {
-  int64_t amount = 0;
-  bool arrived;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    arrived = m_pSession->m_iAllowFundsRecv != 0;
-    if (arrived) amount = m_pSession->m_iAllowFunds;
-    m_pSession->m_iAllowFundsRecv = 0;
-  }
-  if (!arrived) return;
+  const std::optional<int64_t> amount = m_pSession->TakeAllowFunds();
+  if (!amount) return;
   char text[64];
-  std::snprintf(text, sizeof(text), "可出金额约:%.02f", static_cast<double>(amount) * 0.01);
+  std::snprintf(text, sizeof(text), "可出金额约:%.02f", static_cast<double>(*amount) * 0.01);
   SetControlText(*this, "Edit_allowfunds", text);
 }

@@ -11,26 +11,12 @@ void CDuiShowXy::OnInit() {
   const bool found = position.iOpensn != 0 && position.iOpensn == m_iOrderNumber;
   if (DlgHas(m_pDlg, "SECtxt1") && DlgHas(m_pDlg, "SECtxt2") && DlgHas(m_pDlg, "SECtxt3") && found) {
     std::string body = DuiSystem::ExpandStringRefs("[XyC]");
-    std::string account, userName, goodsName, decimalsText;
-    bool known = false;
-    double unit = 0;
-    int decimals = 0;
-    {
-      std::lock_guard<base::CriticalSection> lock(session->m_csData);
-      account = session->m_strAccount;
-      userName = session->m_strUserName;
-      if (const stuCodeInfo* goods = session->FindCodeInfo(position.szGoodsCode)) {
-        known = true;
-        goodsName = goods->strName;
-        unit = goods->dbAgreeUnit;
-        decimals = goods->iMinDecimal;
-      }
-    }
-    if (known) {
+    const stuSessionUser user = session->UserCopy();
+    if (const std::optional<stuCodeInfo> goods = session->GoodsCopy(position.szGoodsCode)) {
       // The body is a template of the skin; the values go in as plain text.
-      body = FillTextTemplate(body, {account, userName, goodsName, position.szGoodsCode,
-                                     FormatDecimal(false, unit * position.dbOrderAmount, 2),
-                                     FormatTicks("", position.iHolderPrice, decimals)});
+      body = FillTextTemplate(body, {user.strAccount, user.strUserName, goods->strName, position.szGoodsCode,
+                                     FormatDecimal(false, goods->dbAgreeUnit * position.dbOrderAmount, 2),
+                                     FormatTicks("", position.iHolderPrice, goods->iMinDecimal)});
     }
     DlgSetText(m_pDlg, "SECtxt1", DuiSystem::ExpandStringRefs("[XyT]"));
     DlgSetText(m_pDlg, "SECtxt2", body);

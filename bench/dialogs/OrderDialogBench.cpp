@@ -33,24 +33,18 @@
 
 namespace {
 
-// The main window's event sink as far as prices go: it applies the real-time quotes.
+// The main window's event sink, which has nothing to do with prices: the
+// session applies the real-time quotes itself.
 class QuoteSink : public CEventHandlerY {
  public:
-  explicit QuoteSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(const stuLinkEvent& ev) override {
-    if (ev.kind == EReadMessage && ev.Type() == '2')
-      m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
-    return 0;
-  }
+  explicit QuoteSink(CDataProcess&) {}
+  int PreQuoteEvent(const stuLinkEvent&) override { return 0; }
   int PreTradeEvent(const stuLinkEvent&) override { return 0; }
   int OnQuoteEvent(const stuLinkEvent&) override { return 0; }
   int OnTradeEvent(const stuLinkEvent&) override { return 0; }
   void OnChartData(int, const void*, int) override {}
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}
-
- private:
-  CDataProcess& m_session;
 };
 
 // One logged-in session for every benchmark of the run.

@@ -54,9 +54,7 @@ void CDuiAddrManageDlg::SetDefaultAddress(const std::string& name) {
   if (DuiSystem::MessageBox(nullptr, "确认要设置选中项为默认联系地址吗？", "提示", MB_YESNO, 370,
                             200) != IDYES)
     return;
-  CDataProcess& session = m_pStore->Session();
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  session.m_iDefAddrId = ParseIdText(*id);
+  m_pStore->Session().SetDefaultAddress(ParseIdText(*id));
 }
 
 void CDuiAddrManageDlg::DeleteAddress(const std::string& name) {

@@ -8,15 +8,9 @@ const char* const kComplaintNotSentText =
     "投诉和申诉暂不能在客户端提交，本表单未发送。请致电交易所客服，或以书面材料提交。";
 
 void CDuiApealAndComplaint::OnInit() {
-  CDataProcess& session = m_pStore->Session();
-  std::string account, name;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    account = session.m_strAccount;
-    name = session.m_strUserName;
-  }
-  SetText("UserCode", account);
-  SetText("UserName", name);
+  const stuSessionUser user = m_pStore->Session().UserCopy();
+  SetText("UserCode", user.strAccount);
+  SetText("UserName", user.strUserName);
   // Opened from the listing area: its market, and the first reason.
   if (auto* market = dynamic_cast<CDuiComboBox*>(GetControl("Combox_Market")))
     market->SetComboValue("1");

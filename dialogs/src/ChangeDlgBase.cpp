@@ -23,19 +23,12 @@ void CChangeDlgBase::InitChange(const std::string& detailName, const std::string
   SetText(priceName, m_row.price);
   if (!priceEdit.empty()) SetText(priceEdit, m_row.price);
   SetText("btn.change", "修改      单号:" + m_row.orderNo);
-  bool known;
-  {
+  const std::optional<stuCodeInfo> goods = m_pSession->FollowOrderGoods(m_strCode);
+  const bool known = goods.has_value();
+  if (known) {
     std::lock_guard<base::CriticalSection> view(m_csView);
-    {
-      std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-      const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode);
-      known = record != nullptr;
-      if (known) {
-        TakePrices(*record);
-        m_pSession->m_strOrderCode = m_strCode;
-      }
-    }
-    if (known) ShowPrices();
+    TakePrices(*goods);
+    ShowPrices();
   }
   // The change carries a serial of its own, so that its answer is told from
   // the answers to other dialogs' requests.

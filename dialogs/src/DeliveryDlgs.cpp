@@ -13,11 +13,7 @@ namespace {
 
 std::string Plain(double value, int decimals) { return FormatDecimal(false, value, decimals); }
 
-std::string UserIdText(CLtDataStore& store) {
-  CDataProcess& session = store.Session();
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  return session.m_strUserId;
-}
+std::string UserIdText(CLtDataStore& store) { return store.Session().UserCopy().strUserId; }
 }  // namespace
 
 stuDeliveryPaymentView DeliveryPaymentView(const stuLtDelivery& d, const std::string& userId) {

@@ -9,7 +9,7 @@ CDuiChangeLimitDlg::CDuiChangeLimitDlg(CDataProcess* session) : CChangeDlgBase(s
 
 CDuiChangeLimitDlg::~CDuiChangeLimitDlg() { StopFollowing(); }
 
-CTaskReceiver*& CDuiChangeLimitDlg::Slot() { return m_pSession->m_pChangeLimitRecv; }
+CDataProcess::ReceiverSlot CDuiChangeLimitDlg::Slot() const { return &CDataProcess::m_pChangeLimitRecv; }
 
 void CDuiChangeLimitDlg::OnInit() { InitChange("texttype", "textprice3", "委托价格"); }
 

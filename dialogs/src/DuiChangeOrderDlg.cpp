@@ -17,7 +17,7 @@ CDuiChangeOrderDlg::CDuiChangeOrderDlg(CDataProcess* session) : CChangeDlgBase(s
 
 CDuiChangeOrderDlg::~CDuiChangeOrderDlg() { StopFollowing(); }
 
-CTaskReceiver*& CDuiChangeOrderDlg::Slot() { return m_pSession->m_pChangeOrderRecv; }
+CDataProcess::ReceiverSlot CDuiChangeOrderDlg::Slot() const { return &CDataProcess::m_pChangeOrderRecv; }
 
 void CDuiChangeOrderDlg::OnInit() {
   DuiSystem::WriteLog(1, "CDuiChangeOrderDlg::OnInit()===>>>>>>>>>>> BG\r\n");

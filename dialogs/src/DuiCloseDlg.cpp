@@ -13,7 +13,7 @@ CDuiCloseDlg::CDuiCloseDlg(CDataProcess* session) : COrderDlgBase(session) {}
 
 CDuiCloseDlg::~CDuiCloseDlg() { StopFollowing(); }
 
-CTaskReceiver*& CDuiCloseDlg::Slot() { return m_pSession->m_pCloseRecv; }
+CDataProcess::ReceiverSlot CDuiCloseDlg::Slot() const { return &CDataProcess::m_pCloseRecv; }
 
 void CDuiCloseDlg::SetPosition(const std::string& code, const std::string& orderNo, const std::string& quantity,
                                const std::string& direction) {
@@ -28,13 +28,13 @@ void CDuiCloseDlg::OnInit() {
   std::string type, typeD;
   stuCodeInfo goods;
   {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    confirm = m_pSession->m_iOrderConfirm;
-    deviation = m_pSession->m_iDeviation;
-    type = m_pSession->m_strType;
-    typeD = m_pSession->m_strTypeD;
-    m_pSession->m_strOrderCode = m_strCode;
-    if (const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode)) goods = *record;
+    const stuSessionSwitches switches = m_pSession->SwitchesCopy();
+    const stuSessionUser user = m_pSession->UserCopy();
+    confirm = switches.iOrderConfirm;
+    deviation = switches.iDeviation;
+    type = user.strType;
+    typeD = user.strTypeD;
+    if (std::optional<stuCodeInfo> record = m_pSession->FollowOrderGoods(m_strCode)) goods = std::move(*record);
   }
   if (!goods.strCode.empty()) {
     std::lock_guard<base::CriticalSection> view(m_csView);
@@ -98,10 +98,10 @@ void CDuiCloseDlg::SendOrder() {
   int64_t memberId;
   int decimals;
   {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    type = m_pSession->m_strType;
-    typeD = m_pSession->m_strTypeD;
-    memberId = m_pSession->m_iMemberId;
+    const stuSessionUser user = m_pSession->UserCopy();
+    type = user.strType;
+    typeD = user.strTypeD;
+    memberId = user.iMemberId;
   }
   {
     std::lock_guard<base::CriticalSection> view(m_csView);

@@ -17,13 +17,10 @@ CDuiLimitDlg::CDuiLimitDlg(CDataProcess* session) : COrderDlgBase(session) {}
 
 CDuiLimitDlg::~CDuiLimitDlg() { StopFollowing(); }
 
-CTaskReceiver*& CDuiLimitDlg::Slot() { return m_pSession->m_pLimitRecv; }
+CDataProcess::ReceiverSlot CDuiLimitDlg::Slot() const { return &CDataProcess::m_pLimitRecv; }
 
 void CDuiLimitDlg::OnInit() {
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_bLimitStop = m_pSession->m_iLimitStop == 1;
-  }
+  m_bLimitStop = m_pSession->SwitchesCopy().iLimitStop == 1;
   {
     std::lock_guard<base::CriticalSection> view(m_csView);
     m_strName = FillGoodsList();

@@ -25,17 +25,12 @@ CDuiOrderDlg::CDuiOrderDlg(CDataProcess* session) : COrderDlgBase(session) {}
 
 CDuiOrderDlg::~CDuiOrderDlg() { StopFollowing(); }
 
-CTaskReceiver*& CDuiOrderDlg::Slot() { return m_pSession->m_pOrderRecv; }
+CDataProcess::ReceiverSlot CDuiOrderDlg::Slot() const { return &CDataProcess::m_pOrderRecv; }
 
 void CDuiOrderDlg::OnInit() {
-  int confirm, deviation;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    confirm = m_pSession->m_iOrderConfirm;
-    deviation = m_pSession->m_iDeviation;
-  }
-  SetChecked("checkbutton1", confirm != 0);
-  SetChecked("checkbutton", deviation != 0);
+  const stuSessionSwitches switches = m_pSession->SwitchesCopy();
+  SetChecked("checkbutton1", switches.iOrderConfirm != 0);
+  SetChecked("checkbutton", switches.iDeviation != 0);
   if (m_strMode == "1" || m_strMode == "2") {
     const std::string shown = m_strMode == "1" ? "btn.bid" : "btn.ask";
     const std::string hidden = m_strMode == "1" ? "btn.ask" : "btn.bid";
@@ -164,13 +159,9 @@ void CDuiOrderDlg::SendOrder(bool sell) {
     code = m_strCode;
     name = m_strName;
   }
-  std::string type;
-  int64_t memberId;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    type = m_pSession->m_strType;
-    memberId = m_pSession->m_iMemberId;
-  }
+  const stuSessionUser user = m_pSession->UserCopy();
+  const std::string& type = user.strType;
+  const int64_t memberId = user.iMemberId;
   const int d = goods.iMinDecimal;
   const std::string priceText = sell ? goods.strSell : goods.strBuy;
   const std::string quantityText = Text("comboboxnum");

@@ -13,20 +13,13 @@
 
 CDuiHistoryGpDlg::~CDuiHistoryGpDlg() {
   if (!m_bReceiving) return;
-  CDataProcess& session = m_pStore->Session();
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  if (session.m_pHistoryRecv == &m_receiver) session.m_pHistoryRecv = m_pPrevReceiver;
+  m_pStore->Session().ReleaseReceiver(&CDataProcess::m_pHistoryRecv, &m_receiver, m_pPrevReceiver);
 }
 
 void CDuiHistoryGpDlg::OnInit() {
   if (m_pDlg == nullptr) return;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    m_pPrevReceiver = session.m_pHistoryRecv;
-    session.m_pHistoryRecv = &m_receiver;
-    m_bReceiving = true;
-  }
+  m_pPrevReceiver = m_pStore->Session().ExchangeReceiver(&CDataProcess::m_pHistoryRecv, &m_receiver);
+  m_bReceiving = true;
   ApplyHistoryPeriod(*m_pDlg, "radio_button_1", std::time(nullptr));
   if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("tabHistoryGp"))) {
     tabs->SetSelectItem(1);
@@ -78,18 +71,9 @@ void CDuiHistoryGpDlg::ShowHistory() {
   // The session keeps the last answer of each kind; answers may arrive faster
   // than their notices, so every notice shows all three.
   CDataProcess& session = m_pStore->Session();
-  std::vector<stuOrder> orders;
-  std::vector<stuUserFundFlow> flows;
-  std::vector<stuUserInOutFund> records;
-  CSessionShell* shell;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    shell = session.m_pShell;
-    orders = session.m_vecHisOrders;
-    flows = session.m_vecHisFundFlows;
-    records = session.m_vecHisInOutFunds;
-  }
-  if (CLtGrid* grid = FindGrid("HistoryOrder_GP")) FillHistoryOrders(*grid, orders, *m_pStore);
-  if (CLtGrid* grid = FindGrid("HistoryFunds_GP")) FillHistoryFundFlows(*grid, flows, shell);
-  if (CLtGrid* grid = FindGrid("HistoryInOut_GP")) FillHistoryInOut(*grid, records, shell);
+  const stuHistoryCopy history = session.HistoryCopy();
+  CSessionShell* shell = session.Shell();
+  if (CLtGrid* grid = FindGrid("HistoryOrder_GP")) FillHistoryOrders(*grid, history.vecOrders, *m_pStore);
+  if (CLtGrid* grid = FindGrid("HistoryFunds_GP")) FillHistoryFundFlows(*grid, history.vecFundFlows, shell);
+  if (CLtGrid* grid = FindGrid("HistoryInOut_GP")) FillHistoryInOut(*grid, history.vecInOutFunds, shell);
 }

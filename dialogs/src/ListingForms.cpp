@@ -25,9 +25,8 @@ int64_t ListingSenderId(const stuLtSender& sender, bool withTypeTwo) {
 }
 
 stuLtSender SessionSender(CLtDataStore& store) {
-  CDataProcess& session = store.Session();
-  std::lock_guard<base::CriticalSection> lock(session.m_csData);
-  return stuLtSender{session.m_strType, session.m_strUserId, session.m_iMemberId};
+  const stuSessionUser user = store.Session().UserCopy();
+  return stuLtSender{user.strType, user.strUserId, user.iMemberId};
 }
 
 std::optional<double> ParseTypedNumber(const std::string& text) {

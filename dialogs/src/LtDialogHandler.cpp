@@ -85,12 +85,7 @@ void CLtDialogHandler::RaiseTopmost() const {
 }
 
 void CLtDialogHandler::FillDefaultAddress() const {
-  int64_t id;
-  {
-    CDataProcess& session = m_pStore->Session();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    id = session.m_iDefAddrId;
-  }
+  const int64_t id = m_pStore->Session().UserCopy().iDefAddrId;
   const std::optional<stuLtAddress> address = m_pStore->FindAddress(id, true);
   if (!address) return;
   SetText("Gp_DZ", address->szAddress);

@@ -25,12 +25,10 @@ void RunOrderDialog(const std::string& layout, Handler* handler, CDataProcess* s
   DuiSystem::AddHandler(dlg, handler, "", FALSE);
   dlg->DoModal();
   handler->StopFollowing();
-  {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    for (CTaskReceiver** slot : {&session->m_pOrderRecv, &session->m_pLimitRecv, &session->m_pChangeOrderRecv,
-                                 &session->m_pChangeLimitRecv, &session->m_pCloseRecv})
-      if (*slot == handler->Receiver()) *slot = nullptr;
-  }
+  for (CDataProcess::ReceiverSlot slot : {&CDataProcess::m_pOrderRecv, &CDataProcess::m_pLimitRecv,
+                                           &CDataProcess::m_pChangeOrderRecv, &CDataProcess::m_pChangeLimitRecv,
+                                           &CDataProcess::m_pCloseRecv})
+    session->ReleaseReceiver(slot, handler->Receiver());
   DuiSystem::RemoveHandler(handler);
   DuiSystem::RemoveDialog(dlg);
 }
@@ -39,11 +37,7 @@ void RunOrderDialog(const std::string& layout, Handler* handler, CDataProcess* s
 
 void OpenOrderDlg(const std::string& code, const std::string& mode, CDataProcess* session) {
   session = Session(session);
-  std::string type;
-  {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    type = session->m_strType;
-  }
+  const std::string type = session->UserCopy().strType;
   auto* handler = new CDuiOrderDlg(session);
   handler->SetCode(code);
   handler->SetMode(mode);

@@ -113,10 +113,7 @@ std::string COrderDlgBase::Skin(const std::string& key) const {
 
 int64_t COrderDlgBase::UserId() const { return m_pSession->StoreUserId(); }
 
-std::string COrderDlgBase::ClientType() const {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  return m_pSession->m_strType;
-}
+std::string COrderDlgBase::ClientType() const { return m_pSession->UserCopy().strType; }
 
 void COrderDlgBase::TakeSerial() {
   if (m_pSession->m_pComm != nullptr) m_iSerial = ++m_pSession->m_pComm->m_iOrderSerial;
@@ -148,11 +145,8 @@ LRESULT COrderDlgBase::OnDuiMessage(UINT uID, const std::string& strName, UINT u
 }
 
 void COrderDlgBase::StartFollowing() {
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    Slot() = &m_receiver;
-    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-  }
+  m_pSession->SetReceiver(Slot(), &m_receiver);
+  m_pSession->SetOrderResultState(ORDER_RESULT_NONE);
   m_dwSendTick = 0;
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
   m_priceSignal.Set(&m_post, [this] { RefreshGoods(); });
@@ -179,10 +173,7 @@ void COrderDlgBase::AwaitAnswer() {
 
 bool COrderDlgBase::SendTicket(E_OrderSend kind, const stuOrderTicket& ticket) {
   AwaitAnswer();
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_iOrderResult = ORDER_RESULT_SENT;
-  }
+  m_pSession->SetOrderResultState(ORDER_RESULT_SENT);
   // Never 0, which means "nothing outstanding".
   const uint32_t now = base::GetTickCount();
   m_dwSendTick = now != 0 ? now : 1;
@@ -199,10 +190,7 @@ bool COrderDlgBase::SendTicket(E_OrderSend kind, const stuOrderTicket& ticket) {
   // Nothing went out: nothing is awaited, the form is back and the person knows why.
   m_pSession->m_orderAnswers.Forget(m_iSerial);
   m_dwSendTick = 0;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-  }
+  m_pSession->SetOrderResultState(ORDER_RESULT_NONE);
   {
     std::lock_guard<base::CriticalSection> view(m_csView);
     ShowResultView(true, "");
@@ -236,10 +224,7 @@ void COrderDlgBase::OnOk() {
   if (IsOrderInputErrorText(m_strResult) != 0) {
     m_strResult.clear();
     m_dwSendTick = 0;
-    {
-      std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-      m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-    }
+    m_pSession->SetOrderResultState(ORDER_RESULT_NONE);
     ShowResultView(true, "");
     return;
   }
@@ -250,10 +235,7 @@ void COrderDlgBase::OnOk() {
 void COrderDlgBase::OnClose() {
   m_bStop = true;
   m_pSession->m_orderAnswers.Forget(m_iSerial);
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    if (Slot() == &m_receiver) Slot() = nullptr;
-  }
+  m_pSession->ReleaseReceiver(Slot(), &m_receiver);
   EndDialog();
 }
 
@@ -269,20 +251,10 @@ void COrderDlgBase::EndDialog() {
 
 void COrderDlgBase::RefreshGoods() {
   if (m_bStop) return;
-  bool gone = false, changed = false;
-  stuCodeInfo goods;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const bool quoted = m_pSession->m_iOrderCodeQuoted != 0;
-    m_pSession->m_iOrderCodeQuoted = 0;
-    const stuCodeInfo* record = m_pSession->FindCodeInfo(m_strCode);
-    if (record == nullptr) {
-      gone = quoted;
-    } else {
-      goods = *record;
-      changed = true;
-    }
-  }
+  stuOrderGoodsLook look = m_pSession->LookAtOrderGoods(m_strCode);
+  const bool changed = look.goods.has_value();
+  const bool gone = !changed && look.bQuoted;
+  const stuCodeInfo goods = changed ? std::move(*look.goods) : stuCodeInfo{};
   if (gone) {
     EndDialog();
     return;
@@ -320,47 +292,31 @@ void COrderDlgBase::ShowAnswer(const std::string& text) {
   std::lock_guard<base::CriticalSection> view(m_csView);
   m_strResult = text;
   ShowResultView(false, CleanResultText(text));
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_strOrderResult = text;
-    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-  }
+  m_pSession->SetOrderResult(ORDER_RESULT_NONE, text);
   m_dwSendTick = 0;
   ShowMargin();
 }
 
 std::string COrderDlgBase::FillGoodsList() {
-  std::vector<std::tuple<int, std::string, std::string>> goods;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    for (const auto& [code, info] : m_pSession->m_mapCodeInfo) goods.emplace_back(info->iShowOrder, info->strName, code);
-  }
-  std::stable_sort(goods.begin(), goods.end(),
-                   [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  const std::vector<stuCodeInfo> goods = m_pSession->GoodsCopies();
   std::string name;
   auto* symbol = dynamic_cast<CDuiComboBox*>(Control("symbol"));
   if (symbol == nullptr) return name;
   symbol->ClearItems();
-  for (const auto& [order, itemName, code] : goods) {
-    symbol->AddItem(itemName, code, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
-    if (strcasecmp(code.c_str(), m_strCode.c_str()) == 0) name = itemName;
+  for (const stuCodeInfo& g : goods) {
+    symbol->AddItem(g.strName, g.strCode, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
+    if (strcasecmp(g.strCode.c_str(), m_strCode.c_str()) == 0) name = g.strName;
   }
   return name;
 }
 
 bool COrderDlgBase::SelectGoods(const std::string& code, double& funds, std::string& type) {
-  stuCodeInfo goods;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const stuCodeInfo* record = m_pSession->FindCodeInfo(code);
-    if (record == nullptr) return false;
-    goods = *record;
-    m_pSession->m_strOrderCode = code;
-    funds = UsableFunds(m_pSession->m_stUserFund);
-    type = m_pSession->m_strType;
-  }
+  const std::optional<stuCodeInfo> goods = m_pSession->FollowOrderGoods(code);
+  if (!goods) return false;
+  funds = UsableFunds(m_pSession->FundCopy());
+  type = m_pSession->UserCopy().strType;
   m_strCode = code;
-  TakePrices(goods);
+  TakePrices(*goods);
   FollowGoods(code);
   return true;
 }
@@ -411,11 +367,10 @@ void COrderDlgBase::ShowPriceTexts(bool trendColors) const {
 
 void COrderDlgBase::FormatRanges(const std::string& kind, const std::string& operation, int mode,
                                  const std::string& direction, double price) {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  m_pSession->FormatOrderPrompt(kind, operation, mode, direction, "", price, m_goods);
-  m_strRanges[kTpRange] = m_pSession->m_strStopText1;
-  m_strRanges[kSlRange] = m_pSession->m_strStopText2;
-  m_strRanges[kPriceRange] = m_pSession->m_strStopText3;
+  stuOrderRanges ranges = m_pSession->OrderRanges(kind, operation, mode, direction, price, m_goods);
+  m_strRanges[kTpRange] = std::move(ranges.strTakeProfit);
+  m_strRanges[kSlRange] = std::move(ranges.strStopLoss);
+  m_strRanges[kPriceRange] = std::move(ranges.strPrice);
 }
 
 std::string COrderDlgBase::Range(int which) const {

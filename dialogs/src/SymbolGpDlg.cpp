@@ -13,15 +13,9 @@ void CDuiSymbolGpDlg::OnInit() {
     CDuiLtCombo combo(groups);
     m_pStore->FillGoodsGroupCombo(&combo);
   }
-  CDataProcess& session = m_pStore->Session();
-  std::string account, name;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    account = session.m_strAccount;
-    name = session.m_strUserName;
-  }
-  SetText("Gp_JYSDM", account);
-  SetText("Gp_JYSMC", name);
+  const stuSessionUser user = m_pStore->Session().UserCopy();
+  SetText("Gp_JYSDM", user.strAccount);
+  SetText("Gp_JYSMC", user.strUserName);
   RaiseTopmost();
 }
 
@@ -42,13 +36,10 @@ int CDuiSymbolGpDlg::SubmitApplication() {
     Close();
     return 1;
   }
-  CDataProcess& session = m_pStore->Session();
   stuLtGoodsApplication application;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    application.szUserAccount = session.m_strAccount;
-    application.szUserName = session.m_strUserName;
-  }
+  const stuSessionUser user = m_pStore->Session().UserCopy();
+  application.szUserAccount = user.strAccount;
+  application.szUserName = user.strUserName;
   application.iUid = ListingSenderId(SessionSender(*m_pStore), true);
   // A control missing from the layout leaves its field unset.
   auto typed = [this](const char* control) -> std::optional<std::string> {

@@ -158,12 +158,7 @@ int CJyNode5::AddPreOrder() {
 void CJyNode5::LoadPreOrders() {
   if (m_pStore != nullptr && m_pStore->m_pComm != nullptr && m_pStore->m_pComm->Session() != nullptr) {
     CDataProcess& session = *m_pStore->m_pComm->Session();
-    std::string path;
-    {
-      std::lock_guard<base::CriticalSection> lock(session.m_csData);
-      path = session.m_strWarnIni;
-    }
-    m_book.SetFile(path);
+    m_book.SetFile(session.SwitchesCopy().strWarnIni);
   }
   m_book.Load();
   RefreshList();

@@ -140,18 +140,9 @@ bool TakeNewCode(std::mutex& cs, std::string& last, const std::string& code) {
 void SlRequestIdentity(const CSlDataStore* store, int64_t& uid, int64_t& operatorId) {
   uid = operatorId = 0;
   if (store == nullptr || store->m_pComm == nullptr || store->m_pComm->Session() == nullptr) return;
-  CDataProcess& session = *store->m_pComm->Session();
-  std::string userId;
-  int64_t memberId = 0;
-  int userType = 0;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    userId = session.m_strUserId;
-    memberId = session.m_iMemberId;
-    userType = session.m_iUserType;
-  }
-  operatorId = ParseIdText(userId);
-  uid = userType == 'C' ? memberId : operatorId;
+  const stuSessionUser user = store->m_pComm->Session()->UserCopy();
+  operatorId = ParseIdText(user.strUserId);
+  uid = user.iUserType == 'C' ? user.iMemberId : operatorId;
 }
 
 void CNodeBase::TypeAhead(const std::string& name, const std::string& lastCode, bool windowActive) const {

@@ -142,30 +142,38 @@ void CDataProcess::ApplyBoardEntry(const uint8_t* entry) {
   goods.strQuoteTime = "--:--:--";
 }
 
-void CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
-  if (packet == nullptr || length < static_cast<int>(kPkgHeadSize)) return;
+stuQuoteEvent CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
+  stuQuoteEvent event;
+  if (packet == nullptr || length < static_cast<int>(kPkgHeadSize)) return event;
   const size_t count = (static_cast<size_t>(length) - kPkgHeadSize) / kRealItemSize;
+  // Each entry is read once, here; the windows take what it said from the event.
+  event.vecTicks.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* entry = packet + kPkgHeadSize + i * kRealItemSize;
+    event.vecTicks.push_back({LoadCodeText(entry), LoadI8(entry + 9), LoadU32(entry + 10), LoadI64(entry + 14)});
+  }
   QuoteClock clock;
   std::vector<std::string> quoted;
   {
     std::lock_guard<CriticalSection> quoteLock(m_csQuoteApply);
     std::lock_guard<CriticalSection> dataLock(m_csData);
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* entry = packet + kPkgHeadSize + i * kRealItemSize;
-      if (LoadU32(entry + 10) == 0) continue;
-      ApplyRealEntry(entry, clock.Text(LoadI64(entry + 14)), quoted);
-    }
+    for (const stuQuoteTick& tick : event.vecTicks)
+      if (tick.uPrice != 0) ApplyRealEntry(tick, clock.Text(tick.iTime), quoted);
+    std::unordered_set<std::string> copied;
+    for (const std::string& code : quoted)
+      if (copied.insert(code).second) event.vecRows.push_back(*m_mapCodeInfo.at(code));
   }
   // The windows that follow these goods look again, once the locks are free.
   for (const std::string& code : quoted) m_goodsWatch.Raise(code);
+  return event;
 }
 
-void CDataProcess::ApplyRealEntry(const uint8_t* entry, const std::string& timeText,
+void CDataProcess::ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText,
                                   std::vector<std::string>& quoted) {
-  const uint32_t last = LoadU32(entry + 10);
-  const int d = LoadI8(entry + 9);
+  const uint32_t last = tick.uPrice;
+  const int d = tick.iDecimals;
   if (last == 0 || !IsPriceDecimals(d)) return;
-  std::string code = LoadCodeText(entry);
+  std::string code = tick.strCode;
   auto it = m_mapCodeInfo.find(code);
   if (it == m_mapCodeInfo.end()) return;
   stuCodeInfo& goods = *it->second;

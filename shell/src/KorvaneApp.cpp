@@ -135,25 +135,16 @@ BOOL CKorvaneApp::InitInstance() {
   const stuSystemConfig system = config->LoadSystem();
   const std::string type = system.strType.empty() ? "1" : system.strType;
   const std::string riskPrompt = system.strRiskPrompt;
+  session->Attach(config, &m_shell, m_stores.Seam());
+  session->SetStartupSwitches(system.strTypeD.empty() ? "1" : system.strTypeD, SkinNumber("EncryptionMode"));
   {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    session->m_pConfig = config;
-    session->m_pShell = &m_shell;
-    session->m_pStores = m_stores.Seam();
-    session->m_strTypeD = system.strTypeD.empty() ? "1" : system.strTypeD;
-    session->m_iEncryptionMode = SkinNumber("EncryptionMode");
     // The quote server's log-in comes from the settings; nothing is built in.
     CIniProfileStore ini(folder + "config.ini");
-    session->m_strQuoteUser = ini.Read("Quote", "User", "");
-    session->m_strQuotePwd = ini.Read("Quote", "Password", "");
+    session->SetQuoteCredentials(ini.Read("Quote", "User", ""), ini.Read("Quote", "Password", ""));
   }
   m_pComm = CClientComm::GetInstance();
   m_stores.Connect(m_pComm, config);
-  std::string typeD;
-  {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    typeD = session->m_strTypeD;
-  }
+  const std::string typeD = session->UserCopy().strTypeD;
 
   // The log-in.
   auto* login = new CDuiLoginDlg();
@@ -173,22 +164,13 @@ BOOL CKorvaneApp::InitInstance() {
     if (!accepted) return EndEarly(TRUE);
   }
 
-  int resetLogin, resetPhone;
-  {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    resetLogin = session->m_iResetLoginPwd;
-    resetPhone = session->m_iResetPhonePwd;
-  }
+  const stuSessionUser user = session->UserCopy();
+  const int resetLogin = user.iResetLoginPwd, resetPhone = user.iResetPhonePwd;
   const bool proxyMode = type == "1" && typeD == "0";
   if (resetLogin != 0 && !proxyMode && !RunPasswordChange(PWD_MODE_LOGIN)) return EndEarly(TRUE);
   if (resetPhone != 0 && !proxyMode && !RunPasswordChange(PWD_MODE_PHONE)) return EndEarly(TRUE);
 
-  {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    session->m_iShowHisTDate = SkinNumber("ShowHisTDate");
-    session->m_iShowMultTDate = SkinNumber("ShowMultTDate");
-    session->m_iSLTradeBkclr = SkinNumber("SLTradeBkclr");
-  }
+  session->SetDisplaySwitches(SkinNumber("ShowHisTDate"), SkinNumber("ShowMultTDate"), SkinNumber("SLTradeBkclr"));
   if (SkinNumber("SLTradeBkclr") != 0) ApplyDarkVariant();
 
   CDlgBase* mainDlg =

@@ -7,11 +7,7 @@
 int CKorvaneShell::MessageBox(const std::string& text, const std::string& caption, unsigned int type, int width,
                               int height) {
   CDataProcess* session = CDataProcess::GetInstance();
-  CDlgBase* owner;
-  {
-    std::lock_guard<base::CriticalSection> lock(session->m_csData);
-    owner = static_cast<CDlgBase*>(session->m_pMainDlg);
-  }
+  auto* owner = static_cast<CDlgBase*>(session->MainDialog());
   return DuiSystem::MessageBox(owner, text, caption, type, width, height);
 }
 

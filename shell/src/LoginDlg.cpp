@@ -25,10 +25,7 @@ std::shared_ptr<CClientConfig> Config(CDataProcess* session) {
 
 }  // namespace
 
-CDuiLoginDlg::CDuiLoginDlg() : m_pSession(CDataProcess::GetInstance()) {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  m_pSession->m_iLoginStage = LOGIN_STAGE_NONE;
-}
+CDuiLoginDlg::CDuiLoginDlg() : m_pSession(CDataProcess::GetInstance()) { m_pSession->ResetLoginStage(); }
 
 CDuiLoginDlg::~CDuiLoginDlg() { StopFollowingLogin(); }
 
@@ -39,14 +36,12 @@ void CDuiLoginDlg::SetDialog(CDlgBase* dlg) {
 
 void CDuiLoginDlg::StopFollowingLogin() {
   m_pSession->m_loginSignal.ClearFor(&m_post);
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  if (m_pSession->m_pLoginRecv == &m_receiver) m_pSession->m_pLoginRecv = nullptr;
+  m_pSession->ReleaseReceiver(&CDataProcess::m_pLoginRecv, &m_receiver);
 }
 
 bool CDuiLoginDlg::IsMemberLogin() const {
   if (m_strClientType == "0") return true;
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  return m_strClientType == "1" && m_pSession->m_strTypeD == "0";
+  return m_strClientType == "1" && m_pSession->UserCopy().strTypeD == "0";
 }
 
 std::string CDuiLoginDlg::ControlText(const std::string& name) const {
@@ -78,18 +73,13 @@ void CDuiLoginDlg::LoadServerList() {
   }
   if (!known) m_strServerName.clear();
   const stuSystemConfig system = config->LoadSystem();
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  m_pSession->m_iOrderConfirm = system.iOrderConfirmation;
-  m_pSession->m_iDeviation = system.iDeviation;
+  m_pSession->SetOrderSwitches(system.iOrderConfirmation, system.iDeviation);
 }
 
 void CDuiLoginDlg::OnInit() {
   CClientComm* comm = CClientComm::GetInstance();
   LoadServerList();
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_pLoginRecv = &m_receiver;
-  }
+  m_pSession->SetReceiver(&CDataProcess::m_pLoginRecv, &m_receiver);
   StartUpdater(DuiSystem::GetExePath());
 
   if (auto* server = dynamic_cast<CDuiComboBox*>(GetControl("server"))) {
@@ -129,10 +119,7 @@ void CDuiLoginDlg::OnInit() {
   }
   if (DuiSystem::GetString("MainLink").empty())
     if (auto* link = GetControl("linkMainWebL")) link->SetVisible(FALSE);
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_strType = m_strClientType;
-  }
+  m_pSession->SetClientType(m_strClientType);
   if (m_pDlg != nullptr) m_pDlg->SetTopMost(true);
   m_pSession->m_loginSignal.Set(&m_post, [this] { OnProgress(); });
   m_pSession->m_loginSignal.Raise();
@@ -177,8 +164,7 @@ void CDuiLoginDlg::ConnectChosenServer() {
   const std::string name = server->GetTitle();
   CClientComm::GetInstance()->ConnectServer(name);
   Config(m_pSession)->WriteSystemText("Server", name);
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  m_pSession->m_strServerName = name;
+  m_pSession->SetServerName(name);
 }
 
 void CDuiLoginDlg::Login() {
@@ -223,12 +209,7 @@ void CDuiLoginDlg::Login() {
 
 void CDuiLoginDlg::QuoteOnlyLogin() {
   if (m_pStores != nullptr) m_pStores->SetQuoteMode(true);
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_strAccount.clear();
-    m_pSession->m_strUserName.clear();
-    m_pSession->m_strPwdDigest.clear();
-  }
+  m_pSession->ForgetUser();
   ConnectChosenServer();
 }
 

@@ -102,10 +102,7 @@ void CMainEventSink::PutCodeOnOrderPage(const std::string& code) {
 }
 
 void CMainEventSink::AskHistoryTimeShare(uint64_t barTime) {
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    if (m_main.m_pSession->m_iShowHisTDate == 0) return;
-  }
+  if (m_main.m_pSession->SwitchesCopy().iShowHisTDate == 0) return;
   auto chart = MakeSlChartView(m_main.GetControl("SLChart"));
   const std::string code = chart ? chart->GetCurrentCode() : std::string();
   if (code.empty()) return;

@@ -315,7 +315,7 @@ void CDuiHandlerMain::OnInit() {
   // no box holds this window's own loop.
   m_bReady = true;
   DuiSystem::AddActionTask(0, MSG_TRADE, 8, 8, "trademsg", "", GetDuiObject());
-  m_bQuoteRefreshQueued = true;
+  m_quotedRows.Add(m_pSession->TakeQuotedRows());
   DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", GetDuiObject());
   DuiSystem::AddMessageBoxTask(0, MSG_MSGBOX, 7, 7, "msgboxmsg", "", GetDuiObject());
 }
@@ -431,13 +431,12 @@ LRESULT CDuiHandlerMain::OnTradeMsg(const stuRouteEvent& ev) {
 
 LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
   if (!m_bReady) return 1;
-  // Cleared first: a quote applied from here on queues the next refresh.
-  m_bQuoteRefreshQueued = false;
+  // Taken first: a quote applied from here on queues the next refresh.
   // Only the goods the burst changed: the other rows and cells already show their prices.
-  const std::vector<std::string> changed = m_pSession->TakeQuotedGoods();
+  const std::vector<stuCodeInfo> changed = m_quotedRows.Take();
   ShowLinkIcons();
   if (m_spot) {
-    std::lock_guard<base::CriticalSection> quoteLock(m_pSession->m_csQuoteApply);
+    // The positions' floating profits are the session's records.
     std::lock_guard<base::CriticalSection> dataLock(m_pSession->m_csData);
     m_spot->RefreshQuotes(changed);
   }

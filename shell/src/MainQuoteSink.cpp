@@ -23,6 +23,9 @@ bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
 CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart.get(); }
 
 void CMainSinkHost::RefreshQuotes() {
+  // Rows still waiting for the window are older than the board this shows:
+  // both come on the quote link's thread, the rows first.
+  m_main.m_quotedRows.Take();
   if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
 }
 
@@ -37,10 +40,10 @@ void CMainSinkHost::RefreshPositionSummary() {
   FillPositionSummary(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("PositionOrderSumLst")), *m_main.m_pSession);
 }
 
-void CMainSinkHost::ApplyPendingQuotes() {
+void CMainSinkHost::ApplyQuotedRows(const std::vector<stuCodeInfo>& rows) {
   // One refresh task at a time: a burst of quotes is shown by the one that is queued.
-  if (m_main.m_bQuoteRefreshQueued.exchange(true)) return;
-  DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", m_main.GetDuiObject());
+  if (m_main.m_quotedRows.Add(rows))
+    DuiSystem::AddQuoteTask(0, MSG_QUOTE, 8, 8, "quotemsg", "", m_main.GetDuiObject());
 }
 
 void CMainSinkHost::ShowLoginInfo() { m_main.PostAction(kActionLoginInfo); }

@@ -67,18 +67,13 @@ LRESULT CDuiPassWordDlg::OnDuiMessage(UINT uID, const std::string& strName, UINT
 
 std::string CDuiPassWordDlg::Digest(const std::string& password) const {
   // Salted with the account typed at log-in, as the log-in digest is.
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  return PasswordDigest(m_pSession->m_iEncryptionMode, PasswordBytes(m_pSession->m_strAccount),
-                        PasswordBytes(password));
+  return m_pSession->AccountPasswordDigest(password);
 }
 
 void CDuiPassWordDlg::SendChange() {
   stuPasswordChange change;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    change.iUid = std::atoll(m_pSession->m_strUserId.c_str());
-    m_pSession->m_strOldPwdDigest.clear();
-  }
+  change.iUid = std::atoll(m_pSession->UserCopy().strUserId.c_str());
+  m_pSession->SetPendingPasswordDigest("");
   const std::string oldPassword = std::string(base::Trim(Text("oldpassword")));
   const bool phoneReset = m_iForced != 0 && m_iMode == PWD_MODE_PHONE;
   if (oldPassword.empty() && !phoneReset) {
@@ -106,8 +101,7 @@ void CDuiPassWordDlg::SendChange() {
     change.ePwdType = kPwdLogin;
     // Pending until the exchange accepts it: the answer commits the new digest
     // for automatic re-login, a refusal leaves the old one in place.
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_strOldPwdDigest = newDigest;
+    m_pSession->SetPendingPasswordDigest(newDigest);
   } else if (Checked("radio_button_2")) {
     change.ePwdType = kPwdFunds;
   } else if (Checked("radio_button_3")) {
@@ -115,8 +109,7 @@ void CDuiPassWordDlg::SendChange() {
   }
   if (!TellUnsent(CAccountRequests(*m_pSession).ChangePassword(change), m_pDlg)) {
     // Nothing is pending at the exchange: the dialog stays for another try.
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_strOldPwdDigest.clear();
+    m_pSession->SetPendingPasswordDigest("");
     return;
   }
   m_iResult = 1;

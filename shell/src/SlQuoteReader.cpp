@@ -45,10 +45,7 @@ int CSlQuoteReader::OnPacket(const uint8_t* packet, size_t length) {
   // The subscription echo carries nothing for the store.
   if (type == 'y') return known->consumed;
   const int trendReady = m_store.OnQuotePacket({packet, length});
-  if (type == 'i' || type == 'I' || type == 'o' || type == 'r') {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    m_session.m_iBoardRecv = 1;
-  }
+  if (type == 'i' || type == 'I' || type == 'o' || type == 'r') m_session.MarkBoardReceived();
   if (type == 'u' && trendReady != 0 && m_onTrendReady) m_onTrendReady();
   return known->consumed;
 }

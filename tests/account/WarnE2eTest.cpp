@@ -19,18 +19,10 @@
 namespace {
 
 // Stands in for the main window's link sink where the window has none of its
-// own: the real-time quotes are applied to the goods records.
+// own (the session applies the real-time quotes itself).
 class QuoteSink : public CPassingEventHandler {
  public:
-  explicit QuoteSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(const stuLinkEvent& ev) override {
-    if (ev.kind == EReadMessage && ev.Type() == '2')
-      m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
-    return 0;
-  }
-
- private:
-  CDataProcess& m_session;
+  explicit QuoteSink(CDataProcess&) {}
 };
 
 class MarkerTask : public DuiVision::IBaseTask {

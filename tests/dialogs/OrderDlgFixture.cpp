@@ -28,12 +28,6 @@ const char* const kOrderMarket =
 
 namespace fs = std::filesystem;
 
-int QuoteSink::PreQuoteEvent(const stuLinkEvent& ev) {
-  if (ev.kind == EReadMessage && ev.Type() == '2')
-    m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
-  return 0;
-}
-
 void OrderDlgFixture::SetUp() {
   if (std::getenv("KORVANE_TRACE") == nullptr) base::SetTraceSink([](std::string_view) {});
   setenv("KORVANE_HEADLESS", "1", 1);

@@ -25,20 +25,17 @@
 // A trader, a member acting for clients, two goods and a fund.
 extern const char* const kOrderMarket;
 
-// Stands in for the main window's event sink: it applies the real-time quotes.
+// Stands in for the main window's event sink (the session applies the real-time quotes itself).
 class QuoteSink : public CEventHandlerY {
  public:
-  explicit QuoteSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(const stuLinkEvent& ev) override;
+  explicit QuoteSink(CDataProcess&) {}
+  int PreQuoteEvent(const stuLinkEvent&) override { return 0; }
   int PreTradeEvent(const stuLinkEvent&) override { return 0; }
   int OnQuoteEvent(const stuLinkEvent&) override { return 0; }
   int OnTradeEvent(const stuLinkEvent&) override { return 0; }
   void OnChartData(int, const void*, int) override {}
   void OnChartReady() override {}
   void OnChartSelect(int64_t) override {}
-
- private:
-  CDataProcess& m_session;
 };
 
 class OrderDlgFixture : public ::testing::Test {

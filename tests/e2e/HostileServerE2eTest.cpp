@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "SessionE2e.h"
+#include "session/QuoteEvent.h"
 #include "base/Trace.h"
 #include "session/LinkNetPort.h"
 #include "session/NetDate.h"
@@ -67,8 +68,12 @@ class CountingSink : public E2eSink {
   int PreQuoteEvent(const stuLinkEvent& ev) override {
     Late();
     ++quoteEvents;
-    if (ev.kind == EReadMessage && ev.Type() == '2') Hold();
     return E2eSink::PreQuoteEvent(ev);
+  }
+  void OnRealQuotes(const stuQuoteEvent&) override {
+    Late();
+    ++quoteEvents;
+    Hold();
   }
   int PreTradeEvent(const stuLinkEvent& ev) override {
     Late();

@@ -31,19 +31,11 @@ class E2eStores : public CMarketStores {
   void ShowReport(const stuHisReport&) override {}
 };
 
-// Stands in for the main window's event sink: it applies the real-time
-// quotes, as the main window does before the quote callback sees them.
+// Stands in for the main window's event sink: it lets every event through
+// (the session applies the real-time quotes itself).
 class E2eSink : public CPassingEventHandler {
  public:
-  explicit E2eSink(CDataProcess& session) : m_session(session) {}
-  int PreQuoteEvent(const stuLinkEvent& ev) override {
-    if (ev.kind == EReadMessage && ev.Type() == '2')
-      m_session.ApplyRealQuote(ev.packet.data(), static_cast<int>(ev.packet.size()));
-    return 0;
-  }
-
- private:
-  CDataProcess& m_session;
+  explicit E2eSink(CDataProcess&) {}
 };
 
 // The default market: a client, members for each mix of rights, the exchange

@@ -10,7 +10,7 @@ class CDuiChangeLimitDlg final : public CChangeDlgBase {
   void OnInit() override;
 
  protected:
-  CTaskReceiver*& Slot() override;
+  CDataProcess::ReceiverSlot Slot() const override;
   void ShowPrices() override;
   LRESULT OnClick(const std::string& name) override;
   void FillChange(stuOrderTicket& ticket) override;

@@ -19,7 +19,7 @@ class CDuiCloseDlg final : public COrderDlgBase {
   void SendOrder();
 
  protected:
-  CTaskReceiver*& Slot() override;
+  CDataProcess::ReceiverSlot Slot() const override;
   void ShowResultView(bool back, const std::string& text) override;
   void ShowPrices() override;
   LRESULT OnClick(const std::string& name) override;

@@ -20,7 +20,7 @@ class CDuiLimitDlg final : public COrderDlgBase {
   void RefreshPrompts();
 
  protected:
-  CTaskReceiver*& Slot() override;
+  CDataProcess::ReceiverSlot Slot() const override;
   void ShowResultView(bool back, const std::string& text) override;
   void ShowPrices() override;
   void ShowMargin() override;

@@ -28,7 +28,7 @@ class CDuiOrderDlg final : public COrderDlgBase {
   void FillQuantityList(float maxQuantity, double funds);
 
  protected:
-  CTaskReceiver*& Slot() override;
+  CDataProcess::ReceiverSlot Slot() const override;
   void ShowResultView(bool back, const std::string& text) override;
   void ShowPrices() override;
   void ShowMargin() override;

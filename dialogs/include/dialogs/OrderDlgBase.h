@@ -18,6 +18,7 @@
 #include "base/CriticalSection.h"
 #include "dui/DuiHandler.h"
 #include "session/CodeInfo.h"
+#include "session/DataProcess.h"
 #include "session/OrderAnswers.h"
 #include "session/WindowPost.h"
 #include "session/commands/SpotTickets.h"
@@ -26,7 +27,6 @@
 
 class CDlgBase;
 class CControlBase;
-class CDataProcess;
 
 // The text the user sees when no answer came within the time-out.
 inline constexpr const char* kOrderTimeoutText = "超时,重登录确定订单是否成功!";
@@ -72,8 +72,8 @@ class COrderDlgBase : public CDuiHandler {
   std::string Skin(const std::string& key) const;
 
   // --- What each dialog adds ---
-  // The session's receiver slot of this dialog (read and written under the data lock).
-  virtual CTaskReceiver*& Slot() = 0;
+  // The session's receiver slot of this dialog (the session sets and clears it).
+  virtual CDataProcess::ReceiverSlot Slot() const = 0;
   // Shows the answer (back false) or returns to the form (back true).
   virtual void ShowResultView(bool back, const std::string& text) = 0;
   // The prices changed: redraw them (m_csView held).

@@ -52,6 +52,8 @@ class CClientComm : public CDateTrans {
   void OnManageEvent(const stuLinkEvent& ev);
   void OnTradeEvent(const stuLinkEvent& ev);
   void OnQuoteEvent(const stuLinkEvent& ev);
+  // A real-time quote packet: applied to the goods, then handed to the window as one event.
+  void OnRealQuotes(const stuLinkEvent& ev);
 
   // Hands a whole packet to the link; an empty packet is one that could not be built.
   E_SendResult SendData(uint32_t linkId, const std::vector<uint8_t>& bytes);

@@ -24,6 +24,7 @@
 //   reply list                        ReplyList.cpp            m_csData
 //   notices                           Notices.cpp              m_csData
 //   browser launcher                  OpenUrl.cpp              none
+//   copies for the windows, receivers SessionCopies.cpp        m_csData
 //   services, the event sink          (set at start-up)        none; m_pEventHandler is atomic
 #pragma once
 
@@ -52,7 +53,9 @@
 #include "session/OrderList.h"
 #include "session/OrderRecords.h"
 #include "session/OtcQuoteGrid.h"
+#include "session/QuoteEvent.h"
 #include "session/SendResult.h"
+#include "session/SessionCopies.h"
 #include "session/ShellServices.h"
 #include "session/WindowPost.h"
 
@@ -208,10 +211,13 @@ class CDataProcess {
   void OnLastData(int length, const uint8_t* payload);
   // Applies the pending board snapshot, if any, and releases it.
   void ApplyBoardData();
-  // Applies every entry of a real-time packet (head included).
-  void ApplyRealQuote(const uint8_t* packet, int length);
+  // Applies every entry of a real-time packet (head included); the event
+  // carries the entries and copies of the goods rows they changed.
+  stuQuoteEvent ApplyRealQuote(const uint8_t* packet, int length);
   // The codes quoted since the last call, each once, in arrival order.
   std::vector<std::string> TakeQuotedGoods();
+  // The same as copies of their rows (a goods gone since is left out).
+  std::vector<stuCodeInfo> TakeQuotedRows();
 
   // --- Log-in and the request senders (LoginRoad.cpp, Senders.cpp) ---
   // Each sender says at once whether its request went out.
@@ -285,6 +291,65 @@ class CDataProcess {
   // address, or no browser, queues the address for the user to copy. 1 when a
   // browser was started.
   int OpenUrl(const std::string& address);
+
+  // --- Copies for the windows, and the windows' slots (SessionCopies.cpp) ---
+  // Each takes m_csData itself: a window never holds it.
+  stuSessionUser UserCopy() const;
+  stuSessionSwitches SwitchesCopy() const;
+  // The record of a code as it is now, or none when the code is not listed.
+  std::optional<stuCodeInfo> GoodsCopy(const std::string& code) const;
+  // Every listed goods, by display order, then by code.
+  std::vector<stuCodeInfo> GoodsCopies() const;
+  stuUserFund FundCopy() const;
+  std::optional<std::vector<stuUserChannel>> BankChannelsCopy(int market) const;
+  stuHistoryCopy HistoryCopy() const;
+  // The same, and the history answer is marked as read.
+  stuHistoryCopy TakeHistory();
+  // Sums the positions, then hands out the sums and the held orders they came from.
+  std::pair<std::map<std::string, stuPositionSum>, std::vector<stuOrder>> PositionsCopy();
+  stuStaleTabs StaleTabs() const;
+  bool TradeLinkDown() const;
+  CSessionShell* Shell() const;
+  void* MainDialog() const;
+  std::string OrderCode() const;
+  // The server's time from the quote link's welcome, and the local time it came.
+  void SetQuoteLoginTime(int64_t serverTime);
+  // The goods an order dialog follows from now on, or none when it is not listed.
+  std::optional<stuCodeInfo> FollowOrderGoods(const std::string& code);
+  // Takes the "quoted since the last look" mark of the followed goods.
+  stuOrderGoodsLook LookAtOrderGoods(const std::string& code);
+  void SetOrderResultState(int result);
+  // The range texts of an order dialog, as FormatOrderPrompt sets them.
+  stuOrderRanges OrderRanges(const std::string& kind, const std::string& operation, int mode,
+                             const std::string& direction, double price, const stuCodeInfo& goods);
+  // The amount the exchange allows to move, in hundredths.
+  int64_t AllowFunds() const;
+  void ResetAllowFunds();
+  // The amount when an answer came since the last call, which this call takes.
+  std::optional<int64_t> TakeAllowFunds();
+  void SetDefaultAddress(int64_t id);
+  // The digest of a password salted with the account typed at log-in.
+  std::string AccountPasswordDigest(const std::string& password) const;
+  // The digest of a new log-in password awaiting the exchange's answer; empty: none.
+  void SetPendingPasswordDigest(const std::string& digest);
+  // The log-in dialog's settings and steps.
+  void ResetLoginStage();
+  void SetClientType(const std::string& type);
+  void SetOrderSwitches(int confirm, int deviation);
+  void SetServerName(const std::string& name);
+  // A quote-only log-in: no user is known.
+  void ForgetUser();
+  // Start-up: the services, the proxy mode and the digest mode.
+  void Attach(std::shared_ptr<CClientConfig> config, CSessionShell* shell, CMarketStores* stores);
+  void SetStartupSwitches(const std::string& typeD, int encryptionMode);
+  void SetDisplaySwitches(int showHisTDate, int showMultTDate, int slTradeBkclr);
+  void MarkBoardReceived();
+  // A window's receiver slot: set, exchanged, or given back to `previous`
+  // only while it still holds the given receiver.
+  using ReceiverSlot = CTaskReceiver* CDataProcess::*;
+  void SetReceiver(ReceiverSlot slot, CTaskReceiver* receiver);
+  CTaskReceiver* ExchangeReceiver(ReceiverSlot slot, CTaskReceiver* receiver);
+  void ReleaseReceiver(ReceiverSlot slot, const CTaskReceiver* receiver, CTaskReceiver* previous = nullptr);
 
   // --- Services of the shell and the configuration file ---
   CSessionShell* m_pShell = nullptr;
@@ -449,6 +514,5 @@ class CDataProcess {
   void ShowBox(const std::string& text);
   // timeText: the entry's hh:mm:ss, shared by the entries of one timestamp.
   // quoted gathers the code of an applied entry.
-  void ApplyRealEntry(const uint8_t* entry, const std::string& timeText,
-                      std::vector<std::string>& quoted);
+  void ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText, std::vector<std::string>& quoted);
 };

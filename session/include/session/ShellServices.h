@@ -8,6 +8,7 @@
 #include "base/Gbk.h"
 
 struct stuLinkEvent;
+struct stuQuoteEvent;
 namespace chart_records {
 struct stuQuoteRow;  // a plain record of the charts
 }
@@ -67,6 +68,9 @@ class CEventHandlerY {
   virtual int PreTradeEvent(const stuLinkEvent& ev) = 0;
   // The session relies on nothing these two return.
   virtual int OnQuoteEvent(const stuLinkEvent& ev) = 0;
+  // A real-time quote packet the session has applied: it comes here instead
+  // of the two quote calls above.
+  virtual void OnRealQuotes(const stuQuoteEvent& quotes) { (void)quotes; }
   virtual int OnTradeEvent(const stuLinkEvent& ev) = 0;
   // K-line history of the spot chart's goods: period, bars wanted, bars held.
   virtual void RequestChart(int period, int wanted, int held) { (void)period, (void)wanted, (void)held; }

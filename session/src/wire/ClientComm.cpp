@@ -316,6 +316,12 @@ void CClientComm::OnTradeEvent(const stuLinkEvent& ev) {
 }
 
 void CClientComm::OnQuoteEvent(const stuLinkEvent& ev) {
+  // The packet type is read here once; a real-time quote goes no further.
+  const char type = ev.kind == EReadMessage ? ev.Type() : '\0';
+  if (type == '2') {
+    OnRealQuotes(ev);
+    return;
+  }
   int taken = 0;
   m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { taken = sink->PreQuoteEvent(ev); });
   if (taken != 0) return;
@@ -337,10 +343,9 @@ void CClientComm::OnQuoteEvent(const stuLinkEvent& ev) {
     case EReadMessage: {
       line += "EReadMessage,数据到达:";
       if (!ev.HasPacket() || static_cast<int32_t>(BodyLength(ev)) < 0) return;
-      const char type = ev.Type();
-      if (type == '1' || type == '2') {
+      if (type == '1') {
         quiet = true;
-        line += type == '1' ? "EHeartData,心跳信号" : "EData,实时行情";
+        line += "EHeartData,心跳信号";
         break;
       }
       if (type == '7' || type == '8') {
@@ -369,6 +374,14 @@ void CClientComm::OnQuoteEvent(const stuLinkEvent& ev) {
   }
   m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { sink->OnQuoteEvent(ev); });
   if (!quiet) base::OutputDebugString(line + "\r\n");
+}
+
+void CClientComm::OnRealQuotes(const stuLinkEvent& ev) {
+  // A stated length past the packet applies what the packet holds; a negative one is no packet.
+  if (static_cast<int32_t>(BodyLength(ev)) < 0) return;
+  const std::size_t body = std::min<std::size_t>(BodyLength(ev), ev.packet.size() - 5);
+  const stuQuoteEvent quotes = m_pSession->ApplyRealQuote(ev.packet.data(), static_cast<int>(5 + body));
+  m_pSession->m_eventHandler.Call([&](CEventHandlerY* sink) { sink->OnRealQuotes(quotes); });
 }
 
 void ConnectCallBackEventManage_Manage(const stuLinkEvent& ev) {

@@ -15,6 +15,7 @@
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
+#include "session/QuotedRows.h"
 #include "session/SendResult.h"
 #include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
@@ -158,8 +159,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // The spot area's grids, quote list, board, funds bar and alerts.
   std::unique_ptr<CSpotMainContent> m_spot;
   void InitSpotContent();
-  // A quote refresh task is queued; a burst of quotes is shown by that one.
-  std::atomic<bool> m_bQuoteRefreshQueued{false};
+  // The rows the quote events brought since the last quote refresh task.
+  CQuotedRows m_quotedRows;
   // Set as the last step of OnInit: the refresh tasks that arrive before it
   // find a window still being set up and leave their data waiting in the
   // session for the tasks OnInit queues last.

@@ -19,7 +19,7 @@ class CMainSinkHost : public CSpotSinkHost {
   void RefreshQuotes() override;
   void RefreshAll() override;
   void RefreshPositionSummary() override;
-  void ApplyPendingQuotes() override;
+  void ApplyQuotedRows(const std::vector<stuCodeInfo>& rows) override;
   void ShowLoginInfo() override;
   void PostAction(int action) override;
   void SendQuotePacket(const std::vector<uint8_t>& packet) override;

@@ -166,13 +166,10 @@ std::optional<int> OnGridTabSelect(CDlgBase* dlg, CDataProcess& session, int ind
   std::snprintf(pos, sizeof pos, "%d,%d,%d,%d", x, 30, x + 90, 36);
   marker->SetAttribute("pos", pos);
   dlg->LayoutControls();
-  bool flow = false, inOut = false, notices = false;
-  {
-    std::lock_guard lock(session.m_csData);
-    flow = index == 6 && session.m_iFundFlowDirty != 0;
-    inOut = index == 8 && session.m_iInOutDirty != 0;
-    notices = index == 9 && session.m_iNoticeDirty != 0;
-  }
+  const stuStaleTabs stale = session.StaleTabs();
+  const bool flow = index == 6 && stale.bFundFlow;
+  const bool inOut = index == 8 && stale.bInOut;
+  const bool notices = index == 9 && stale.bNotices;
   // The requests go out without the session's lock, and as the tab shows:
   // without a box, the window's link icon tells of a dead link.
   if (flow) session.RequestFundFlow();

@@ -101,9 +101,8 @@ void CDuiWarnSetDlg::FillKindLists(int kind) {
   item->SetTitle("");
   if (kind == 0) {
     std::set<std::string> listed;
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    for (const stuCodeInfo* g : GoodsInDisplayOrder(m_session))
-      if (listed.insert(g->strCode).second) item->AddItem(g->strName, g->strCode);
+    for (const stuCodeInfo& g : m_session.GoodsCopies())
+      if (listed.insert(g.strCode).second) item->AddItem(g.strName, g.strCode);
   } else if (kind >= 1 && kind <= 4) {
     item->AddItem(AccountItem(kind), "0");
     item->SetSelectItem(0);

@@ -20,17 +20,16 @@ std::string Fee(double hundredths) { return FormatTicks("0.00", hundredths, 2); 
 
 void FillPositionSummary(CDuiGridCtrl* grid, CDataProcess& session) {
   if (grid == nullptr) return;
-  std::lock_guard<base::CriticalSection> data(session.m_csData);
-  session.SummarizePositions();
+  const auto [sums, holdOrders] = session.PositionsCopy();
   // The summary's keys: the direction letter and the code.
   std::map<std::string, double> profit;
-  for (const stuOrder& o : session.m_vecHoldOrders)
+  for (const stuOrder& o : holdOrders)
     if (o.iPl != 1e-8) profit[std::string(base::Trim(std::string(1, o.eDirection) + o.szGoodsCode))] += o.iPl;
   const std::string buy = DuiSystem::ExpandStringRefs("[BUY]"), sell = DuiSystem::ExpandStringRefs("[SELL]");
   std::lock_guard rows(grid->RowLock());
   grid->ClearItems();
   double volume = 0, pl = 0, fees = 0, swaps = 0;
-  for (const auto& [key, s] : session.m_mapPositionSum) {
+  for (const auto& [key, s] : sums) {
     const int d = s.iMinDecimal;
     const double p = profit.count(key) != 0 ? profit[key] : 0;
     const int row = grid->InsertRow(-1, s.strCode);

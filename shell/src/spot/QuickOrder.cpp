@@ -61,20 +61,12 @@ std::string QuickResultText(const std::string& result) {
 }
 
 void ShowQuickPrices(CDlgBase* dlg, CDataProcess& session, const std::string& code) {
-  std::string sell, buy;
-  int move = 0;
-  {
-    std::lock_guard lock(session.m_csData);
-    if (code != session.m_strOrderCode) return;
-    const stuCodeInfo* g = session.FindCodeInfo(code);
-    if (g == nullptr) return;
-    sell = g->strSell;
-    buy = g->strBuy;
-    move = g->iTickDir;
-  }
-  const Color color = DirectionColor(move);
-  const auto [sellBig, sellSmall] = SplitBoardPrice(sell);
-  const auto [buyBig, buySmall] = SplitBoardPrice(buy);
+  if (code != session.OrderCode()) return;
+  const std::optional<stuCodeInfo> g = session.GoodsCopy(code);
+  if (!g) return;
+  const Color color = DirectionColor(g->iTickDir);
+  const auto [sellBig, sellSmall] = SplitBoardPrice(g->strSell);
+  const auto [buyBig, buySmall] = SplitBoardPrice(g->strBuy);
   const std::pair<const char*, std::string> texts[] = {
       {"textbid1", sellBig}, {"textbid2", sellSmall}, {"textask1", buyBig}, {"textask2", buySmall}};
   for (const auto& [name, text] : texts)
@@ -85,15 +77,10 @@ void ShowQuickPrices(CDlgBase* dlg, CDataProcess& session, const std::string& co
 }
 
 bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& code, bool sell) {
-  stuCodeInfo goods;
-  int64_t member = 0;
-  {
-    std::lock_guard lock(session.m_csData);
-    const stuCodeInfo* g = session.FindCodeInfo(code);
-    if (g == nullptr) return false;
-    goods = *g;
-    member = session.m_iMemberId;
-  }
+  const std::optional<stuCodeInfo> found = session.GoodsCopy(code);
+  if (!found) return false;
+  const stuCodeInfo& goods = *found;
+  const int64_t member = session.UserCopy().iMemberId;
   const int64_t user = session.SessionUserId();
   const std::string& priceText = sell ? goods.strSell : goods.strBuy;
   stuOrderTicket ticket;

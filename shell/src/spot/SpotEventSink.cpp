@@ -10,6 +10,7 @@
 #include "session/DataProcess.h"
 #include "session/LinkEventView.h"
 #include "session/QuoteBytes.h"
+#include "session/QuoteEvent.h"
 #include "session/WireText.h"
 #include "session/quote/QuoteReaders.h"
 #include "shell/MainActions.h"
@@ -38,8 +39,7 @@ constexpr int kSpotNoticeTitles = 80026, kIssueNoticeTitles = 200064;
 
 }  // namespace
 
-void CSpotEventSink::StampLinkTick(const stuLinkEvent& ev) {
-  const E_LinkEventKind kind = LinkEventKind(ev);
+void CSpotEventSink::StampLinkTick(E_LinkEventKind kind) {
   std::lock_guard lock(m_session.m_csTick);
   if (kind == E_LinkEventKind::Close)
     m_session.m_dwLinkTick = base::GetTickCount();
@@ -49,27 +49,22 @@ void CSpotEventSink::StampLinkTick(const stuLinkEvent& ev) {
 
 int CSpotEventSink::PreTradeEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  StampLinkTick(ev);
+  StampLinkTick(LinkEventKind(ev));
   return 0;
 }
 
 int CSpotEventSink::PreQuoteEvent(const stuLinkEvent& ev) {
   if (m_host.IsClosing()) return 1;
-  StampLinkTick(ev);
+  StampLinkTick(LinkEventKind(ev));
   const uint8_t* packet = ReadPacket(ev);
   if (packet == nullptr) return 0;
   const char type = static_cast<char>(packet[4]);
   const QuoteBytes body = BodyOf(ev, packet);
   switch (type) {
     case 'w':
-      if (body.size() >= 8) {
-        std::lock_guard lock(m_session.m_csData);
-        m_session.m_iLoginTm = LoadI64(body.data());
-        m_session.m_iLocalTmBg = static_cast<int64_t>(std::time(nullptr));
-      }
+      if (body.size() >= 8) m_session.SetQuoteLoginTime(LoadI64(body.data()));
       return 0;
     case 'b': OnBoard(); return 0;
-    case '2': OnRealQuotes(packet, kPkgHeadSize + body.size()); return 0;
     case 'g': OnKData(body.data(), body.size()); return 0;
     case 'a': OnStkData(body.data(), body.size()); return 0;
     default: return m_host.IssueQuoteEvent(type, ev);
@@ -104,11 +99,7 @@ int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
       return 0;
     }
   if (frame->iMsgId == kSpotNoticeTitles || frame->iMsgId == kIssueNoticeTitles) {
-    bool client = false;
-    {
-      std::lock_guard lock(m_session.m_csData);
-      client = m_session.m_strType == "1";
-    }
+    const bool client = m_session.UserCopy().strType == "1";
     const bool unread = client && (frame->iMsgId == kSpotNoticeTitles ? m_session.AllNoticesRead() == 0
                                                                       : m_host.IssueNoticesUnread());
     // One box per run for both markets' lists. It waits its turn behind an
@@ -119,10 +110,7 @@ int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
 }
 
 void CSpotEventSink::OnBoard() {
-  {
-    std::lock_guard lock(m_session.m_csData);
-    if (m_session.m_iDispChart == 0) return;
-  }
+  if (m_session.SwitchesCopy().iDispChart == 0) return;
   m_bTimeShare = false;
   CSpotChartPort* chart = m_host.SpotChart();
   if (chart == nullptr) return;
@@ -142,30 +130,24 @@ void CSpotEventSink::OnBoard() {
   }
 }
 
-void CSpotEventSink::OnRealQuotes(const uint8_t* packet, size_t length) {
-  m_session.ApplyRealQuote(packet, static_cast<int>(length));
-  m_host.ApplyPendingQuotes();
-  {
-    std::lock_guard lock(m_session.m_csData);
-    if (m_session.m_iDispChart == 0) return;
-  }
+void CSpotEventSink::OnRealQuotes(const stuQuoteEvent& quotes) {
+  if (m_host.IsClosing()) return;
+  StampLinkTick(E_LinkEventKind::Read);
+  m_host.ApplyQuotedRows(quotes.vecRows);
+  if (m_session.SwitchesCopy().iDispChart == 0) return;
   CSpotChartPort* chart = m_host.SpotChart();
   if (chart == nullptr) return;
   const std::string current = chart->GetCurrentCode();
   if (current.empty()) return;
-  const size_t count = (length - kPkgHeadSize) / kRealItemSize;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* item = packet + kPkgHeadSize + i * kRealItemSize;
-    const std::string code = LoadCodeText(item);
-    if (!SameCode(code, current)) continue;
-    const uint32_t price = LoadU32(item + 10);
-    if (price == 0) return;
+  for (const stuQuoteTick& tick : quotes.vecTicks) {
+    if (!SameCode(tick.strCode, current)) continue;
+    if (tick.uPrice == 0) return;
     stuSpotChartQuote q;
-    q.decimals = item[9];
-    q.code = code;
+    q.decimals = static_cast<uint8_t>(tick.iDecimals);
+    q.code = tick.strCode;
     q.name = current;
-    q.open = q.high = q.low = q.close = price;
-    q.time = static_cast<int32_t>(LoadU32(item + 14));
+    q.open = q.high = q.low = q.close = tick.uPrice;
+    q.time = static_cast<int32_t>(tick.iTime);
     chart->PushRealtimeQuote(q);
     return;
   }
@@ -225,15 +207,10 @@ void CSpotEventSink::OnStkData(const uint8_t* body, size_t length) {
   if (!read || read.value.empty()) return;
   const std::string code = chart->GetCurrentCode();
   if (code.empty()) return;
-  int decimals = 0;
-  {
-    std::lock_guard lock(m_session.m_csData);
-    const stuCodeInfo* goods = m_session.FindCodeInfo(code);
-    if (goods == nullptr) return;
-    decimals = goods->iMinDecimal;
-  }
+  const std::optional<stuCodeInfo> goods = m_session.GoodsCopy(code);
+  if (!goods) return;
   stuSpotChartQuote q;
-  q.decimals = static_cast<uint8_t>(decimals);
+  q.decimals = static_cast<uint8_t>(goods->iMinDecimal);
   for (const stuStkDataItem& tick : read.value) {
     q.open = q.high = q.low = q.close = tick.uiPrice;
     q.time = tick.iTime;
@@ -243,19 +220,12 @@ void CSpotEventSink::OnStkData(const uint8_t* body, size_t length) {
 }
 
 bool CSpotEventSink::SelectChartGoods(CSpotChartPort& chart, const std::string& code, int period) {
-  std::string name;
-  int decimals = 0;
+  const std::optional<stuCodeInfo> info = m_session.GoodsCopy(code);
+  if (!info) return false;
   SpotHours hours(1);
-  {
-    std::lock_guard lock(m_session.m_csData);
-    const stuCodeInfo* info = m_session.FindCodeInfo(code);
-    if (info == nullptr) return false;
-    name = info->strName;
-    decimals = info->iMinDecimal;
-    hours[0].begin = MinutesToHhmm00(info->iStartTime);
-    hours[0].end = MinutesToHhmm00(info->iEndTime);
-  }
-  chart.SelectGoods(code, name, decimals, period, hours);
+  hours[0].begin = MinutesToHhmm00(info->iStartTime);
+  hours[0].end = MinutesToHhmm00(info->iEndTime);
+  chart.SelectGoods(code, info->strName, info->iMinDecimal, period, hours);
   return true;
 }
 

@@ -48,13 +48,12 @@ void CSpotMainContent::RefreshQuotes() {
   if (list != nullptr) list->UpdateControl();
 }
 
-void CSpotMainContent::RefreshQuotes(const std::vector<std::string>& codes) {
-  if (closing || codes.empty()) return;
+void CSpotMainContent::RefreshQuotes(const std::vector<stuCodeInfo>& rows) {
+  if (closing || rows.empty()) return;
   auto* list = dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_quote"));
-  for (const std::string& code : codes) {
+  for (const stuCodeInfo& goods : rows) {
     if (closing) return;
-    const auto goods = m_session.m_mapCodeInfo.find(code);
-    if (goods != m_session.m_mapCodeInfo.end()) RefreshGoodsQuote(list, *goods->second);
+    RefreshGoodsQuote(list, goods);
   }
   if (list != nullptr) list->UpdateControl();
 }

@@ -8,7 +8,9 @@
 
 #include "DispatcherFixture.h"
 #include "PollUntil.h"
+#include "../QuoteFixtures.h"
 #include "base/Trace.h"
+#include "session/QuoteEvent.h"
 #include "session/ServerList.h"
 
 namespace {
@@ -173,6 +175,61 @@ class CountingSink : public CPassingEventHandler {
   int PreQuoteEvent(const stuLinkEvent&) override { return ++seen, 0; }
 };
 }  // namespace
+
+namespace {
+// Keeps what the hub hands over of real-time quotes, and counts the other quote calls.
+class QuoteEventSink : public CPassingEventHandler {
+ public:
+  int linkCalls = 0;
+  std::vector<stuQuoteEvent> events;
+  int PreQuoteEvent(const stuLinkEvent&) override { return ++linkCalls, 0; }
+  int OnQuoteEvent(const stuLinkEvent&) override { return ++linkCalls, 0; }
+  void OnRealQuotes(const stuQuoteEvent& quotes) override { events.push_back(quotes); }
+};
+
+stuLinkEvent QuoteLinkEvent(std::vector<uint8_t> packet) {
+  stuLinkEvent ev;
+  ev.kind = EReadMessage;
+  ev.packet = std::move(packet);
+  return ev;
+}
+}  // namespace
+
+// The hub reads a real-time packet once, applies it, and the window gets one
+// event: every entry as sent, and a copy of each changed goods row as the
+// whole packet left it; the link calls never see the packet.
+TEST_F(DispatcherTest, ARealTimeQuoteReachesTheWindowAsOneEventOfCopiedRows) {
+  for (const char* code : {"AG", "CU"}) {
+    auto goods = std::make_unique<stuCodeInfo>();
+    goods->strCode = code;
+    goods->iMinDecimal = 2;
+    session.AddCodeInfo(std::move(goods));
+  }
+  QuoteEventSink sink;
+  session.m_eventHandler.Set(&sink);
+  comm.OnQuoteEvent(QuoteLinkEvent(RealPacket({{"AG", 2, 100, 1700000000}, {"XX", 2, 5, 1700000000},
+                                               {"CU", 2, 0, 1700000000}, {"AG", 2, 120, 1700000001}})));
+  EXPECT_EQ(sink.linkCalls, 0);
+  ASSERT_EQ(sink.events.size(), 1u);
+  const stuQuoteEvent& event = sink.events[0];
+  ASSERT_EQ(event.vecTicks.size(), 4u);
+  EXPECT_EQ(event.vecTicks[1].strCode, "XX");
+  EXPECT_EQ(event.vecTicks[2].uPrice, 0u);
+  EXPECT_EQ(event.vecTicks[3].iTime, 1700000001);
+  ASSERT_EQ(event.vecRows.size(), 1u);
+  EXPECT_EQ(event.vecRows[0].strCode, "AG");
+  EXPECT_EQ(event.vecRows[0].uLastRaw, 120u);
+  EXPECT_EQ(event.vecRows[0].strSell, "1.20");
+  EXPECT_EQ(session.GoodsCopy("AG")->uLastRaw, 120u);
+
+  // A packet whose head states a negative length is no packet.
+  auto broken = RealPacket({{"CU", 2, 300, 1700000000}});
+  broken[3] = 0x80;
+  comm.OnQuoteEvent(QuoteLinkEvent(broken));
+  EXPECT_EQ(sink.events.size(), 1u);
+  EXPECT_EQ(session.GoodsCopy("CU")->uLastRaw, 0u);
+  session.m_eventHandler.Set(nullptr);
+}
 
 // The main window installs and removes its sink while the quote link's thread
 // delivers events (TSan shows an unlocked read of the sink pointer).

@@ -49,6 +49,7 @@ struct FakeHost : CSpotSinkHost {
   FakeChart chart;
   bool hasChart = true;
   int refreshAll = 0, refreshQuotes = 0, pending = 0, loginInfo = 0;
+  std::vector<stuCodeInfo> applied;
   std::vector<int> actions;
   std::vector<std::vector<uint8_t>> sent;
   bool IsClosing() const override { return closing; }
@@ -56,7 +57,10 @@ struct FakeHost : CSpotSinkHost {
   void RefreshQuotes() override { ++refreshQuotes; }
   void RefreshAll() override { ++refreshAll; }
   void RefreshPositionSummary() override {}
-  void ApplyPendingQuotes() override { ++pending; }
+  void ApplyQuotedRows(const std::vector<stuCodeInfo>& rows) override {
+    ++pending;
+    applied.insert(applied.end(), rows.begin(), rows.end());
+  }
   void ShowLoginInfo() override { ++loginInfo; }
   void PostAction(int action) override { actions.push_back(action); }
   void SendQuotePacket(const std::vector<uint8_t>& packet) override { sent.push_back(packet); }
@@ -147,8 +151,9 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
     Put32(body, 1765962000);
     Put32(body, 0);
   }
-  Event ev(EReadMessage, QuotePacket('2', body));
-  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
+  const std::vector<uint8_t> packet = QuotePacket('2', body);
+  const auto quote = [&] { sink.OnRealQuotes(session.ApplyRealQuote(packet.data(), int(packet.size()))); };
+  quote();
   EXPECT_EQ(session.FindCodeInfo("AG01")->uLastRaw, 10170u);
   EXPECT_EQ(host.pending, 1);
   ASSERT_EQ(host.chart.realtime.size(), 1u);
@@ -157,7 +162,7 @@ TEST_F(SpotEventSinkTest, RealTimeQuotesGoIntoTheGoodsAndTheChartTakesTheFirstOf
   EXPECT_EQ(host.chart.realtime[0].time, 1765962000);
 
   session.m_iDispChart = 0;
-  EXPECT_EQ(sink.PreQuoteEvent(ev.ev), 0);
+  quote();
   EXPECT_EQ(host.chart.realtime.size(), 1u);
   EXPECT_EQ(host.pending, 2);
 }

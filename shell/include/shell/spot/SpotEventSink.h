@@ -1,6 +1,6 @@
 // The spot market's share of the program's event sink: link events of the
-// trade and quote links, real-time quotes into the goods records, the spot
-// chart's data ('g' bars, 'a' ticks, real-time prices) and its requests.
+// trade and quote links, the rows of applied real-time quotes to the window,
+// the spot chart's data ('g' bars, 'a' ticks, real-time prices) and its requests.
 // The main window owns one and implements the host; packets of the issue
 // market go on to the issue dispatcher the host names.
 #pragma once
@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "session/LinkEventView.h"
 #include "session/ShellServices.h"
 
 class CDataProcess;
+struct stuCodeInfo;
 
 // One record for the spot chart: a bar, a tick or a real-time price.
 struct stuSpotChartQuote {
@@ -61,8 +63,8 @@ class CSpotSinkHost {
   virtual void RefreshQuotes() = 0;
   virtual void RefreshAll() = 0;
   virtual void RefreshPositionSummary() = 0;
-  // Called without session locks.
-  virtual void ApplyPendingQuotes() = 0;
+  // The goods rows a quote packet changed (copies); called without session locks.
+  virtual void ApplyQuotedRows(const std::vector<stuCodeInfo>& rows) = 0;
   virtual void ShowLoginInfo() = 0;
   // Hands an action to the main window's worker (24: the unread-notice box).
   virtual void PostAction(int action) = 0;
@@ -84,6 +86,8 @@ class CSpotEventSink : public CEventHandlerY {
   int PreTradeEvent(const stuLinkEvent& ev) override;
   int OnQuoteEvent(const stuLinkEvent& ev) override;
   int OnTradeEvent(const stuLinkEvent& ev) override;
+  // The rows go to the window; the chart takes the first entry of its goods.
+  void OnRealQuotes(const stuQuoteEvent& quotes) override;
   // A request whose answer shows the view the time-share flag asks for.
   void RequestChart(int period, int wanted, int held) override;
   // A request whose answer shows the given view (2 time-share, 3 K-line, or
@@ -104,9 +108,8 @@ class CSpotEventSink : public CEventHandlerY {
   static int64_t KLineDayStart(int32_t lastTime, const SpotHours& hours);
 
  private:
-  void StampLinkTick(const stuLinkEvent& ev);
+  void StampLinkTick(E_LinkEventKind kind);
   void OnBoard();
-  void OnRealQuotes(const uint8_t* packet, size_t length);
   void OnKData(const uint8_t* body, size_t length);
   void OnStkData(const uint8_t* body, size_t length);
   // Selects the goods in the chart with its trading hours; false when the session does not know it.

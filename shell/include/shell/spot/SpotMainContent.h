@@ -47,9 +47,10 @@ class CSpotMainContent {
   // Every goods into the quote list and board (or the quick-order prices),
   // then the repricing of quoted goods; caller holds the quote-apply and data locks.
   void RefreshQuotes();
-  // The same for the goods a burst of quotes changed, by code; the rows and
-  // cells of the others stay as they are.
-  void RefreshQuotes(const std::vector<std::string>& codes);
+  // The same for the goods a burst of quotes changed, from the copies of
+  // their rows; the rows and cells of the others stay as they are. The caller
+  // holds the data lock, under which the positions' profits are repriced.
+  void RefreshQuotes(const std::vector<stuCodeInfo>& rows);
   // The funds bar from the session's account, and the account alerts.
   void RefreshFundsPanel();
 
