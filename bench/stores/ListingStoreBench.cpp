@@ -35,7 +35,7 @@ struct Bench {
     new DuiSystem(nullptr, 0, KORVANE_VIEWS_SKIN, 1115, 102, "");
     dialog = DuiSystem::CreateDialogByName("dlg_listing");
     RegisterLtControl(store, *dialog, "GP_QuoteL");
-    store.RegisterControl("GP_QuoteS", store.FindControl("GP_QuoteL"));
+    LtGridFillersOf(store).RegisterControl("GP_QuoteS", LtGridFillersOf(store).FindControl("GP_QuoteL"));
     lt::LTOutGoodGroupRes groups;
     for (int g = 1; g <= 5; ++g) {
       auto* group = groups.add_ltoutgoodgroups();

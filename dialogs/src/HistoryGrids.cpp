@@ -2,7 +2,7 @@
 
 #include "session/LtCodeTexts.h"
 #include "session/LtDataStore.h"
-#include "session/LtViews.h"
+#include "storeviews/LtControls.h"
 #include "session/PriceFunctions.h"
 
 namespace {

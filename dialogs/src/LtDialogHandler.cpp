@@ -21,6 +21,8 @@ void CLtDialogHandler::SetDialog(CDlgBase* dlg) {
   m_view = std::make_unique<CDuiLtDialog>(dlg);
 }
 
+CWindowPost* CLtDialogHandler::Window() { return m_view ? m_view->Window() : nullptr; }
+
 void CLtDialogHandler::ShowRequestDone() {
   if (m_view) m_view->ShowRequestDone();
 }
@@ -31,6 +33,14 @@ void CLtDialogHandler::ShowApplyDone() {
 
 void CLtDialogHandler::ShowStepDone() {
   if (m_view) m_view->ShowStepDone();
+}
+
+void CLtDialogHandler::ShowAddresses(const std::vector<stuLtAddress>& addresses) {
+  if (m_view) m_view->ShowAddresses(addresses);
+}
+
+void CLtDialogHandler::ShowDickerOffers(const std::vector<stuLtOrder>& offers, bool canAccept) {
+  if (m_view) m_view->ShowDickerOffers(offers, canAccept);
 }
 
 CLtGrid* CLtDialogHandler::FindGrid(const std::string& name) {
@@ -110,8 +120,8 @@ bool RunLtDialog(const std::string& layout, CLtDialogHandler* handler, bool regi
       [&](CLtDialogHandler& h) {
         if (registered) store->RegisterDialog(layout, &h);
       },
-      // The store may be calling the handler on the trade hand-off thread: the
-      // registry waits for that call before the handler goes.
+      // From here no answer the store posts reaches the handler; the registry
+      // waits for a call in flight before the handler goes.
       [&](CLtDialogHandler&) {
         if (registered) store->UnregisterDialog(layout);
       });

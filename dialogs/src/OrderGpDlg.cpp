@@ -13,7 +13,7 @@
 void CDuiOrderGpDlg::OnInit() {
   if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("Gp_PZ"))) {
     CDuiLtCombo combo(groups);
-    m_pStore->FillGoodsGroupCombo(&combo);
+    FillGoodsGroupCombo(&combo, *m_pStore);
   }
   // The side and the end date start on their first item.
   for (const auto& [name, value] : {std::pair{"Gp_BY", "0"}, std::pair{"Gp_JZZ", "1"}})

@@ -11,7 +11,7 @@
 void CDuiSymbolGpDlg::OnInit() {
   if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("Gp_PZ"))) {
     CDuiLtCombo combo(groups);
-    m_pStore->FillGoodsGroupCombo(&combo);
+    FillGoodsGroupCombo(&combo, *m_pStore);
   }
   const stuSessionUser user = m_pStore->Session().UserCopy();
   SetText("Gp_JYSDM", user.strAccount);

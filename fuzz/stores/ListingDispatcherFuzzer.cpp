@@ -39,9 +39,9 @@ CLtDataStore& Store() {
     auto* s = new CLtDataStore(*session);
     for (const char* name : {"GP_QuoteL", "GP_QuoteS", "Order1_GP", "Order2_GP", "Order3_GP", "Order4_GP",
                              "Order5_GP", "Order6_GP", "Order7_GP"})
-      s->RegisterControl(name, std::make_shared<FakeGrid>());
-    s->RegisterControl("GP_Fund1_Date", std::make_shared<FakeText>());
-    s->RegisterControl("FindComb_PZ", std::make_shared<FakeCombo>());
+      LtGridFillersOf(*s).RegisterControl(name, std::make_shared<FakeGrid>());
+    LtGridFillersOf(*s).RegisterControl("GP_Fund1_Date", std::make_shared<FakeText>());
+    LtGridFillersOf(*s).RegisterControl("FindComb_PZ", std::make_shared<FakeCombo>());
     static FakeDialog detail, addresses;
     static FakeGrid offers, addressGrid;
     detail.grids["Order_HJ"] = &offers;

@@ -5,12 +5,12 @@
 
 void CDuiSessionGrid::InsertRow(int row, const std::string& rowId) { m_grid->InsertRow(row, rowId); }
 
-bool CDuiSessionGrid::SetButton(int row, int column, const std::string& name, const std::string& image) {
+bool CDuiSessionGrid::SetButton(int row, int column, const std::string& name, EOtcOrderButton kind) {
   CControlBase* button = DuiSystem::CreateControlByName("button", nullptr, m_grid);
   if (button == nullptr) return false;
   button->SetName(name);
   button->SetAttribute("pos", "5, 5, -5, 35");
-  button->SetAttribute("img-btn", image);
+  button->SetAttribute("img-btn", kind == EOtcOrderButton::SOrder ? "skin:IDB_OTC_SOrder" : "skin:IDB_OTC_XOrder");
   return m_grid->SetSubItemControl(row, column, button) != 0;
 }
 

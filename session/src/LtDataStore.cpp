@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <mutex>
 
 #include "session/DataProcess.h"
+#include "session/WindowPost.h"
 
 namespace {
 // A number text of the grids and dialogs: decimal, all 64 bits, signed or as
@@ -35,42 +37,63 @@ CLtDataStore* CLtDataStore::GetInstance() {
 
 CLtDataStore::CLtDataStore(CDataProcess& session) : m_session(session) {}
 
-void CLtDataStore::RegisterControl(const std::string& name, std::shared_ptr<CLtControl> control) {
-  if (name.empty() || control == nullptr) return;
-  std::lock_guard<CriticalSection> lock(m_csControls);
-  m_mapControl[name] = std::move(control);
+// One registration of a dialog. Its lock is held while a posted answer calls
+// the dialog, and the dialog is forgotten under it, so that no answer reaches
+// a dialog that has been unregistered, whichever thread unregisters it.
+struct CLtDataStore::stuDialogEntry {
+  std::mutex mutex;
+  CLtDialog* dialog;  // null once unregistered
+  CWindowPost* window;
+};
+
+void CLtDataStore::SetViews(std::shared_ptr<CLtStoreViews> views) {
+  std::lock_guard<CriticalSection> lock(m_csViews);
+  m_pViews = std::move(views);
 }
 
-std::shared_ptr<CLtControl> CLtDataStore::FindControl(const std::string& name) {
-  std::lock_guard<CriticalSection> lock(m_csControls);
-  auto it = m_mapControl.find(name);
-  return it != m_mapControl.end() ? it->second : nullptr;
-}
-
-std::shared_ptr<CLtGrid> CLtDataStore::FindGrid(const std::string& name) {
-  std::shared_ptr<CLtControl> control = FindControl(name);
-  CLtGrid* grid = control ? control->AsGrid() : nullptr;
-  // Shares the control's ownership, so the grid lives as long as the pointer.
-  return grid != nullptr ? std::shared_ptr<CLtGrid>(std::move(control), grid) : nullptr;
+std::shared_ptr<CLtStoreViews> CLtDataStore::Views() {
+  std::lock_guard<CriticalSection> lock(m_csViews);
+  return m_pViews;
 }
 
 void CLtDataStore::RegisterDialog(const std::string& name, CLtDialog* handler) {
   if (name.empty() || handler == nullptr) return;
-  std::lock_guard<CriticalSection> lock(m_csDialogs);
-  m_mapDialog[name] = handler;
+  auto entry = std::make_shared<stuDialogEntry>();
+  entry->dialog = handler;
+  entry->window = handler->Window();
+  std::shared_ptr<stuDialogEntry> replaced;
+  {
+    std::lock_guard<CriticalSection> lock(m_csDialogs);
+    std::swap(replaced, m_mapDialog[name]);
+    m_mapDialog[name] = std::move(entry);
+  }
+  if (replaced) {
+    std::lock_guard<std::mutex> lock(replaced->mutex);
+    replaced->dialog = nullptr;
+  }
 }
 
 void CLtDataStore::UnregisterDialog(const std::string& name) {
-  std::lock_guard<CriticalSection> lock(m_csDialogs);
-  m_mapDialog.erase(name);
+  std::shared_ptr<stuDialogEntry> entry;
+  {
+    std::lock_guard<CriticalSection> lock(m_csDialogs);
+    auto it = m_mapDialog.find(name);
+    if (it == m_mapDialog.end()) return;
+    entry = std::move(it->second);
+    m_mapDialog.erase(it);
+  }
+  std::lock_guard<std::mutex> lock(entry->mutex);
+  entry->dialog = nullptr;
 }
 
-bool CLtDataStore::CallDialog(const std::string& name, const std::function<void(CLtDialog&)>& fn) {
+bool CLtDataStore::PostToDialog(const std::string& name, std::function<void(CLtDialog&)> fn) {
   std::lock_guard<CriticalSection> lock(m_csDialogs);
   auto it = m_mapDialog.find(name);
-  if (it == m_mapDialog.end()) return false;
-  fn(*it->second);
-  return true;
+  if (it == m_mapDialog.end() || it->second->window == nullptr) return false;
+  return it->second->window->Post([entry = it->second, fn = std::move(fn)] {
+    std::lock_guard<std::mutex> called(entry->mutex);
+    if (entry->dialog != nullptr) fn(*entry->dialog);
+  });
 }
 
 std::optional<stuLtGoods> CLtDataStore::FindGoods(const std::string& code) {

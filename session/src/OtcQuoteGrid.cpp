@@ -21,8 +21,8 @@ void FillRow(CSessionGrid& grid, int row, const stuOtcQuote& q, bool buyRow) {
   const std::string prefix = buyRow ? "OTCQLB" : "OTCQLS";
   grid.InsertRow(row, Number(buyRow ? q.iRowNo1 : q.iRowNo2));
   int b = 0;
-  if (grid.SetButton(row, b, prefix + "S" + q.strCode, "skin:IDB_OTC_SOrder")) ++b;
-  if (grid.SetButton(row, b, prefix + "X" + q.strCode, "skin:IDB_OTC_XOrder")) ++b;
+  if (grid.SetButton(row, b, prefix + "S" + q.strCode, EOtcOrderButton::SOrder)) ++b;
+  if (grid.SetButton(row, b, prefix + "X" + q.strCode, EOtcOrderButton::XOrder)) ++b;
   grid.SetText(row, b, Number(buyRow ? q.iRowNo1 : q.iRowNo2));
   grid.SetText(row, b + 1, q.strSeller);
   grid.SetText(row, b + 2, q.strCode);

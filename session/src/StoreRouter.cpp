@@ -1,5 +1,6 @@
 #include "session/StoreRouter.h"
 
+#include "session/HisReport.h"
 #include "session/LtDataStore.h"
 #include "session/sl/Registration.h"
 
@@ -27,5 +28,6 @@ void CStoreRouter::RequestBoard() {
 }
 
 void CStoreRouter::ShowReport(const stuHisReport& report) {
-  if (m_listing != nullptr) m_listing->CallDialog("dlg_ReportShow", [&](CLtDialog& d) { d.ShowReport(report); });
+  if (m_listing != nullptr)
+    m_listing->PostToDialog("dlg_ReportShow", [report](CLtDialog& d) { d.ShowReport(report); });
 }

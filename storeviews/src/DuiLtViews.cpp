@@ -73,7 +73,7 @@ bool RegisterLtControl(CLtDataStore& store, CDlgBase& dialog, const std::string&
     view = std::make_shared<CDuiLtText>(text);
   else
     return false;
-  store.RegisterControl(name, std::move(view));
+  LtGridFillersOf(store).RegisterControl(name, std::move(view));
   return true;
 }
 

@@ -18,7 +18,8 @@ class FakeGrid : public CSessionGrid {
   int locks = 0, unlocks = 0;
 
   void InsertRow(int row, const std::string& rowId) override { rows[row] = rowId; }
-  bool SetButton(int row, int column, const std::string& name, const std::string& image) override {
+  bool SetButton(int row, int column, const std::string& name, EOtcOrderButton button) override {
+    const std::string image = button == EOtcOrderButton::SOrder ? "skin:IDB_OTC_SOrder" : "skin:IDB_OTC_XOrder";
     if (refusedButtons.count(name)) return false;
     cells[{row, column}] = "button:" + name + ":" + image;
     return true;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "session/LtViews.h"
+#include "session/WindowPost.h"
+#include "storeviews/LtControls.h"
+#include "storeviews/LtGridFillers.h"
 
 class FakeGrid : public CLtControl, public CLtGrid {
  public:
@@ -112,8 +115,19 @@ class FakeCombo : public CLtControl, public CLtCombo {
   std::optional<std::string> value;
 };
 
-class FakeDialog : public CLtDialog {
+// A window whose posted tasks run at once, on the poster's thread.
+class InlinePost : public CWindowPost {
  public:
+  bool Post(std::function<void()> task) override {
+    task();
+    return true;
+  }
+};
+
+class FakeDialog : public CLtGridDialog {
+ public:
+  CWindowPost* Window() override { return &window; }
+  InlinePost window;
   std::atomic<int> requestDone{0}, applyDone{0}, stepDone{0}, reports{0};
   std::optional<stuLtShownListing> shown;
   std::map<std::string, FakeGrid*> grids;

@@ -151,7 +151,7 @@ TEST_F(LtStoreTest, FundPanelAndGoodsRows) {
   EXPECT_EQ(groupFilter->items[0].argb, 0xFF001423u);
   EXPECT_EQ(groupFilter->value, "0");
   FakeCombo combo;
-  store.FillGoodsGroupCombo(&combo);
+  FillGoodsGroupCombo(&combo, store);
   ASSERT_EQ(combo.items.size(), 2u);
   EXPECT_EQ(combo.items[0].value, "0");
   EXPECT_FALSE(combo.value);

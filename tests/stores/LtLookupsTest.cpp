@@ -1,5 +1,8 @@
+#include <functional>
 #include <future>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "LtStoreFixture.h"
 
@@ -19,7 +22,7 @@ TEST_F(LtStoreTest, DialogRegistryIgnoresEmptyEntriesAndReplacesByName) {
   FakeDialog first, second;
   store.RegisterDialog("", &first);
   store.RegisterDialog("dlg_OrderGpReq", nullptr);
-  EXPECT_FALSE(store.CallDialog("dlg_OrderGpReq", [](CLtDialog&) {}));
+  EXPECT_FALSE(store.PostToDialog("dlg_OrderGpReq", [](CLtDialog&) {}));
   store.RegisterDialog("dlg_OrderGpReq", &first);
   store.RegisterDialog("dlg_OrderGpReq", &second);
   lt::LTOutNewOrderRes answer;
@@ -165,4 +168,45 @@ TEST_F(LtStoreTest, GoodsAndGroupsByNameIgnoringCase) {
   // Goods enter their group's list as they arrive.
   EXPECT_EQ(store.FindGoodsGroup(1)->mapGoods.at("ZN"), "Zinc");
   EXPECT_FALSE(store.FindGoodsGroup(3));
+}
+
+// Answers wait in the dialog's queue until its thread takes them: one taken
+// while the dialog is registered reaches it; one taken after the dialog was
+// unregistered or replaced reaches nothing; a window that runs no loop takes none.
+TEST_F(LtStoreTest, AnAnswerQueuedForADialogReachesItOnlyWhileItIsRegistered) {
+  struct QueuedPost : CWindowPost {
+    bool running = true;
+    std::vector<std::function<void()>> tasks;
+    bool Post(std::function<void()> task) override {
+      if (running) tasks.push_back(std::move(task));
+      return running;
+    }
+    void RunAll() {
+      for (auto& task : std::exchange(tasks, {})) task();
+    }
+  };
+  struct QueuedDialog : FakeDialog {
+    QueuedPost queue;
+    CWindowPost* Window() override { return &queue; }
+  };
+  lt::LTOutNewOrderRes answer;
+  enum class Then { Stay, Unregister, Replace };
+  for (Then then : {Then::Stay, Then::Unregister, Then::Replace}) {
+    QueuedDialog dialog, next;
+    store.RegisterDialog("dlg_OrderGpReq", &dialog);
+    Dispatch(E_Msg_Lt_NewOrder_Res, &answer);
+    ASSERT_EQ(dialog.queue.tasks.size(), 1u);
+    EXPECT_EQ(dialog.requestDone, 0);  // nothing runs on the thread that decoded the answer
+    if (then == Then::Unregister) store.UnregisterDialog("dlg_OrderGpReq");
+    if (then == Then::Replace) store.RegisterDialog("dlg_OrderGpReq", &next);
+    dialog.queue.RunAll();
+    EXPECT_EQ(dialog.requestDone, then == Then::Stay ? 1 : 0);
+    EXPECT_EQ(next.requestDone, 0);
+    store.UnregisterDialog("dlg_OrderGpReq");
+  }
+  QueuedDialog ended;
+  ended.queue.running = false;
+  store.RegisterDialog("dlg_OrderGpReq", &ended);
+  EXPECT_FALSE(store.PostToDialog("dlg_OrderGpReq", [](CLtDialog&) {}));
+  store.UnregisterDialog("dlg_OrderGpReq");
 }

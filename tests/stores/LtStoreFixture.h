@@ -41,14 +41,14 @@ class LtStoreTest : public ::testing::Test {
     for (const char* name : {"GP_QuoteL", "GP_QuoteS", "Order1_GP", "Order2_GP", "Order3_GP", "Order4_GP",
                              "Order5_GP", "Order6_GP", "Order7_GP"}) {
       grids[name] = std::make_shared<FakeGrid>();
-      store.RegisterControl(name, grids[name]);
+      LtGridFillersOf(store).RegisterControl(name, grids[name]);
     }
     for (int i = 1; i <= 5; ++i) {
       const std::string name = "GP_Fund" + std::to_string(i) + "_Date";
       texts[name] = std::make_shared<FakeText>();
-      store.RegisterControl(name, texts[name]);
+      LtGridFillersOf(store).RegisterControl(name, texts[name]);
     }
-    store.RegisterControl("FindComb_PZ", groupFilter);
+    LtGridFillersOf(store).RegisterControl("FindComb_PZ", groupFilter);
   }
 
   void Dispatch(int32_t id, google::protobuf::Message* body = nullptr) {

@@ -1,7 +1,7 @@
 // What every listing dialog's handler shares: the toolkit dialog it drives,
 // the listing store, reading and writing its controls by name, the refusal
-// box, and the listing store's calls on the open dialog (which reach the
-// dialog's own controls through CDuiLtDialog).
+// box, and the listing store's answers posted to the open dialog (which reach
+// the dialog's own controls through CDuiLtDialog, on the dialog's thread).
 #pragma once
 
 #include <memory>
@@ -9,6 +9,8 @@
 
 #include "dui/DuiHandler.h"
 #include "session/LtViews.h"
+
+class CLtGrid;
 
 class CDlgBase;
 class CDuiLtDialog;
@@ -24,10 +26,14 @@ class CLtDialogHandler : public CDuiHandler, public CLtDialog {
   void SetDialog(CDlgBase* dlg);
   CDlgBase* Dialog() const { return m_pDlg; }
 
+  CWindowPost* Window() override;
   void ShowRequestDone() override;
   void ShowApplyDone() override;
   void ShowStepDone() override;
-  CLtGrid* FindGrid(const std::string& name) override;
+  void ShowAddresses(const std::vector<stuLtAddress>& addresses) override;
+  void ShowDickerOffers(const std::vector<stuLtOrder>& offers, bool canAccept) override;
+  // A grid of the dialog by name; null when it has none.
+  CLtGrid* FindGrid(const std::string& name);
 
  protected:
   // The shown text of an edit, text or combo box; empty when it is missing.

@@ -1,19 +1,19 @@
 // The listing market ("挂牌"): goods, groups, attributes, addresses, funds,
 // the user's orders, counter-offers, contracts and deliveries, bank records,
-// the market's listings and the counter-offers on them; the registries of the
-// main window's listing controls and of the open listing dialogs; the fillers
-// that show all of it; and the dispatcher of the market's answers.
+// the market's listings and the counter-offers on them; the main window's
+// listing views and the registry of the open listing dialogs; the fillers
+// that hand copies of all of it to them; and the dispatcher of the market's
+// answers.
 //
 // Threads: answers arrive on the trade hand-off thread; lookups, registries
 // and refreshes are used from the user-interface thread. Locks, taken only in
 // this order (never two of the same rank at once):
-//   m_csDialogs  the dialog registry, held while a dialog is called, so that
-//                unregistering waits for a call in flight;
+//   m_csDialogs  the dialog registry, held while an answer is posted to a dialog;
 //   m_csDicker, m_csOrder, m_csTrade, m_csHolder, m_csDelivery, m_csListing,
 //   m_csStore    one per map (m_csStore guards the addresses);
 //   m_csMarket   the goods, groups, attributes, funds and bank records;
-//   m_csControls the control registry;
-// then the controls' own locks. Lookups return copies, so that a record a
+//   m_csViews    the installed views;
+// then the views' own locks (the views are called under a map's lock). Lookups return copies, so that a record a
 // reader holds is never freed by the next answer. No lock is held while the
 // session is called or a request is sent.
 #pragma once
@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/CriticalSection.h"
 #include "session/FundRecords.h"
@@ -64,18 +65,20 @@ class CLtDataStore {
   CLtDataStore(const CLtDataStore&) = delete;
   CLtDataStore& operator=(const CLtDataStore&) = delete;
 
-  // --- Registries ---
-  // The main window's listing controls by name; a later entry replaces an earlier one.
-  void RegisterControl(const std::string& name, std::shared_ptr<CLtControl> control);
-  std::shared_ptr<CLtControl> FindControl(const std::string& name);
-  // The registered control of that name when it is a grid; null otherwise.
-  std::shared_ptr<CLtGrid> FindGrid(const std::string& name);
-  // An open listing dialog under its skin name; nothing for an empty name or null.
+  // --- Views and the dialog registry ---
+  // The main window's listing area; null (the default) shows nothing.
+  void SetViews(std::shared_ptr<CLtStoreViews> views);
+  std::shared_ptr<CLtStoreViews> Views();
+  // An open listing dialog under its skin name; nothing for an empty name or
+  // null. A later entry replaces an earlier one.
   void RegisterDialog(const std::string& name, CLtDialog* handler);
-  // Waits for a call into the dialog that is in flight on another thread.
+  // From now on nothing posted to the dialog reaches it; waits for a call
+  // into it that is in flight on another thread.
   void UnregisterDialog(const std::string& name);
-  // Calls fn on the registered dialog, under the registry's lock; false when none.
-  bool CallDialog(const std::string& name, const std::function<void(CLtDialog&)>& fn);
+  // Posts fn to the registered dialog's window; it runs there only while the
+  // dialog is still registered. false when none is registered or its window
+  // runs no loop.
+  bool PostToDialog(const std::string& name, std::function<void(CLtDialog&)> fn);
 
   // --- Lookups: copies, or nothing ---
   std::optional<stuLtGoods> FindGoods(const std::string& code);
@@ -100,6 +103,8 @@ class CLtDataStore {
   // kind 0 current orders, 1 holder details, 2 counter-offer orders.
   std::optional<stuLtOrder> FindOrder(const std::string& number, int kind);
   stuLtUserFund GetFund();
+  // The goods groups' names in ascending id order.
+  std::vector<std::string> GoodsGroupNames();
   std::optional<stuLtInOutFund> FindInOutFund(int64_t serial);
 
   // --- Requests ---
@@ -133,7 +138,8 @@ class CLtDataStore {
   void AddGoodsQuote(const QX::TRADE::OUTSTRUCT_PROTO::LTGoodsQuote& quote, int index);
   void AddInOutFund(const QX::TRADE::OUTSTRUCT_PROTO::OutInOutFund& record, stuLtInOutFund& out);
 
-  // --- Fillers (each does nothing when its control or dialog is absent) ---
+  // --- Fillers: copies to the views or, posted, to the open dialog (each
+  // does nothing when neither is there) ---
   void FillOrderGrid();
   void FillTradeGrid();
   void FillDeliveryGrid();
@@ -143,7 +149,6 @@ class CLtDataStore {
   void FillDickerList();
   void FillFundPanel();
   void FillGroupFilter();
-  void FillGoodsGroupCombo(CLtCombo* combo);
   void ClearGrid(const std::string& name);
   // Also restarts the listing rows' numbering.
   void ResetQuoteGrid(const std::string& name);
@@ -161,17 +166,14 @@ class CLtDataStore {
   std::optional<std::string> GroupName(int64_t id);
   // The group whose own id is id; the caller holds m_csMarket.
   const stuLtGoodsGroup* GroupOf(int64_t id) const;
-  void AddOrderRow(CLtGrid& grid, const stuLtOrder& order);
-  void AddCounterOfferRow(CLtGrid& grid, const stuLtOrder& order);
-  void AddHolderRow(CLtGrid& grid, const stuLtOrder& order);
-  void AddDeliveryRow(CLtGrid& grid, const stuLtDelivery& delivery, int64_t userId);
-  void FillListingRow(CLtGrid& grid, const stuLtListOrder& listing);
+  // The records whose goods (and group, when needed) the store knows, with their names.
+  std::vector<stuLtOrderRow> NamedOrders(const std::map<int64_t, stuLtOrder>& orders, bool needGroup);
+  void FillListingRow(const stuLtListOrder& listing);
   void FillGoodsQuoteRow(int index, const stuLtGoodsQuote& quote);
   void AddGoodsRow(const stuLtGoods& goods);
   void AddFundFlowRow(const stuFundFlow& flow);
   void AddInOutRow(const stuLtInOutFund& record);
   void UpdateInOutRow(const stuLtInOutFund& record);
-  void FillInOutRow(CLtGrid& grid, int row, const stuLtInOutFund& record);
 
   void OnOrderAnswer(int id, const stuTradeFrame& frame);
   void OnDickerAnswer(const stuTradeFrame& frame);
@@ -188,7 +190,7 @@ class CLtDataStore {
   CriticalSection m_csHolder;
   CriticalSection m_csDelivery;
   CriticalSection m_csListing;
-  CriticalSection m_csControls;
+  CriticalSection m_csViews;
   CriticalSection m_csDialogs;
 
   stuLtUserFund m_fund;                                      // m_csMarket
@@ -205,7 +207,7 @@ class CLtDataStore {
   std::map<int64_t, stuLtInOutFund> m_mapInOutFund;          // m_csMarket
   std::map<int64_t, stuLtListOrder> m_mapBuyListing;         // m_csListing
   std::map<int64_t, stuLtListOrder> m_mapSellListing;        // m_csListing
-  int m_nListingRows = 0;                                    // m_csListing
-  std::map<std::string, std::shared_ptr<CLtControl>> m_mapControl;  // m_csControls
-  std::map<std::string, CLtDialog*> m_mapDialog;             // m_csDialogs
+  std::shared_ptr<CLtStoreViews> m_pViews;                   // m_csViews
+  struct stuDialogEntry;
+  std::map<std::string, std::shared_ptr<stuDialogEntry>> m_mapDialog;  // m_csDialogs
 };

@@ -111,14 +111,14 @@ void CLtDataStore::AddBuyListing(const LTOutListOrder& listing) {
   stuLtListOrder rec;
   ConvertLtListOrder(listing, rec);
   m_mapBuyListing[rec.iOrderSn] = rec;
-  if (const auto grid = FindGrid("GP_QuoteL")) FillListingRow(*grid, rec);
+  FillListingRow(rec);
 }
 
 void CLtDataStore::AddSellListing(const LTOutListOrder& listing) {
   stuLtListOrder rec;
   ConvertLtListOrder(listing, rec);
   m_mapSellListing[rec.iOrderSn] = rec;
-  if (const auto grid = FindGrid("GP_QuoteL")) FillListingRow(*grid, rec);
+  FillListingRow(rec);
 }
 
 void CLtDataStore::AddGoodsQuote(const LTGoodsQuote& quote, int index) {
@@ -279,7 +279,7 @@ void CLtDataStore::OnTradeMessage(const uint8_t* packet, std::size_t length) {
     case E_Msg_Lt_NewGoodsApply_Res: {
       LTOutNewGoodsApplyRes answer;
       if (!Parse(frame, answer)) break;
-      CallDialog("dlg_SymbolGpReq", [](CLtDialog& d) { d.ShowApplyDone(); });
+      PostToDialog("dlg_SymbolGpReq", [](CLtDialog& d) { d.ShowApplyDone(); });
       break;
     }
     case E_Msg_Lt_DeliveryOrders_Res: {
@@ -348,20 +348,20 @@ void CLtDataStore::OnOrderAnswer(int id, const stuTradeFrame& frame) {
   }
   switch (id) {
     case E_Msg_Lt_NewOrder_Res:
-      CallDialog("dlg_OrderGpReq", [](CLtDialog& d) { d.ShowRequestDone(); });
+      PostToDialog("dlg_OrderGpReq", [](CLtDialog& d) { d.ShowRequestDone(); });
       break;
     case E_Msg_Lt_Delist_Res:
-      CallDialog("dlg_OrderDelistReq", [](CLtDialog& d) { d.ShowRequestDone(); });
+      PostToDialog("dlg_OrderDelistReq", [](CLtDialog& d) { d.ShowRequestDone(); });
       break;
     case E_Msg_Lt_Delivery_Res:
-      CallDialog("dlg_DeliveryPayment", [](CLtDialog& d) { d.ShowStepDone(); });
+      PostToDialog("dlg_DeliveryPayment", [](CLtDialog& d) { d.ShowStepDone(); });
       break;
-    case E_Msg_Lt_OrderDetail_Res: {
-      std::optional<stuLtShownListing> shown;
-      CallDialog("dlg_OrderGpDetail", [&](CLtDialog& d) { shown = d.ShownListing(); });
-      if (shown) RequestDicker(shown->iOrderSn);
+    case E_Msg_Lt_OrderDetail_Res:
+      // The counter-offers of the listing the detail dialog shows, asked for on its thread.
+      PostToDialog("dlg_OrderGpDetail", [this](CLtDialog& d) {
+        if (const std::optional<stuLtShownListing> shown = d.ShownListing()) RequestDicker(shown->iOrderSn);
+      });
       break;
-    }
     default:
       break;
   }

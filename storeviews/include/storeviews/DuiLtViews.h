@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
-#include "session/LtViews.h"
+#include "storeviews/LtControls.h"
+#include "storeviews/LtGridFillers.h"
+#include "toolkit/DuiWindowPost.h"
 
 class CControlBaseFont;
 class CDuiComboBox;
@@ -55,17 +57,18 @@ class CDuiLtCombo : public CLtControl, public CLtCombo {
   CDuiComboBox* m_combo;
 };
 
-// Enters the dialog's control of that name in the store under the same name,
-// wrapped by its kind (grid, combo box, or any control with a title as a
-// text); false when the dialog has no such control.
+// Enters the dialog's control of that name in the store's fillers under the
+// same name, wrapped by its kind (grid, combo box, or any control with a
+// title as a text); false when the dialog has no such control.
 bool RegisterLtControl(CLtDataStore& store, CDlgBase& dialog, const std::string& name);
 
-// What every listing dialog shows when the store reports its request done,
-// on the dialog's own controls; a dialog's handler takes it over and adds what
-// is its own (the detail dialog's listing). Grids are found by name.
-class CDuiLtDialog : public CLtDialog {
+// What every listing dialog shows of the store's answers, on the dialog's own
+// controls and on its own thread; a dialog's handler takes it over and adds
+// what is its own (the detail dialog's listing). Grids are found by name.
+class CDuiLtDialog : public CLtGridDialog {
  public:
-  explicit CDuiLtDialog(CDlgBase* dialog) : m_dialog(dialog) {}
+  explicit CDuiLtDialog(CDlgBase* dialog) : m_dialog(dialog), m_window(dialog) {}
+  CWindowPost* Window() override { return &m_window; }
   // The form "divOpr" shrinks to nothing and the notice "divOK" shows.
   void ShowRequestDone() override;
   // "新商品申请成功!" in "text_Tip", and "btn.REQ" usable again.
@@ -76,6 +79,7 @@ class CDuiLtDialog : public CLtDialog {
 
  private:
   CDlgBase* m_dialog;
+  CDuiWindowPost m_window;
   std::mutex m_mutex;  // guards m_grids
   std::map<std::string, std::unique_ptr<CDuiLtGrid>> m_grids;
 };

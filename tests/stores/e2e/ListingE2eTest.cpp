@@ -51,11 +51,11 @@ class ListingE2e : public SessionE2e {
     for (const char* name : {"GP_QuoteL", "GP_QuoteS", "Order1_GP", "Order2_GP", "Order3_GP", "Order4_GP",
                              "Order5_GP", "Order6_GP", "Order7_GP"}) {
       grids[name] = std::make_shared<FakeGrid>();
-      store.RegisterControl(name, grids[name]);
+      LtGridFillersOf(store).RegisterControl(name, grids[name]);
     }
     fund4 = std::make_shared<FakeText>();
-    store.RegisterControl("GP_Fund4_Date", fund4);
-    store.RegisterControl("FindComb_PZ", groups);
+    LtGridFillersOf(store).RegisterControl("GP_Fund4_Date", fund4);
+    LtGridFillersOf(store).RegisterControl("FindComb_PZ", groups);
     LogIn("lister", "secret");
     ASSERT_EQ(WaitForLogin().iAction, LOGIN_ACTION_SUCCESS);
     std::lock_guard<base::CriticalSection> lock(session.m_csData);

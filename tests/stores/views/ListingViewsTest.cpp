@@ -113,7 +113,12 @@ TEST_F(ListingViewsTest, ListingsOrdersAndFundsOnTheToolkitsControls) {
 TEST_F(ListingViewsTest, DialogsShowTheirAnswersOnTheirOwnControls) {
   CDlgBase* addr = DuiSystem::CreateDialogByName("dlg_addr");
   ASSERT_NE(addr, nullptr);
-  CDuiLtDialog handler(addr);
+  // The dialog runs no loop here: its answers run where they are posted.
+  struct UnloopedDialog : CDuiLtDialog {
+    using CDuiLtDialog::CDuiLtDialog;
+    CWindowPost* Window() override { return &window; }
+    InlinePost window;
+  } handler(addr);
   store.RegisterDialog("dlg_AddrManage", &handler);
   store.RegisterDialog("dlg_SymbolGpReq", &handler);
   store.RegisterDialog("dlg_DeliveryPayment", &handler);
