@@ -138,7 +138,10 @@ TEST_F(IssuePagesE2e, CustodyApplicationQueryAndListingFeePayment) {
 
   ASSERT_TRUE(pages->ShowPage("托管申请查询"));
   ASSERT_TRUE(driver.Click(dlg, "Tg_Node2_btn1"));
-  ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "Tg_Node2_lst") == 2; }));
+  // The list fills row by row and cell by cell: wait for its last cell.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return driver.GetRowCount(dlg, "Tg_Node2_lst") == 2 && !driver.GetCellText(dlg, "Tg_Node2_lst", 1, 9).empty();
+  }));
   const auto query = LastReceived<proto::SLOutEntrutApplyQueryReq>(200007);
   EXPECT_EQ(query.iuid(), 1003);
   EXPECT_FALSE(query.ssbegindate().empty());
