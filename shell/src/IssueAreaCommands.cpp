@@ -22,6 +22,7 @@
 #include "shell/IssueAreaRules.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/MainLayout.h"
 #include "shell/SlChartRequests.h"
 #include "shell/SlChartView.h"
 #include "zelkova/FormulaFace.h"
@@ -52,7 +53,7 @@ void CDuiHandlerMain::SwitchSLPage(int toggle, int show, int lock) {
   std::lock_guard<std::recursive_mutex> guard(m_slSwitchMutex);
   const int maximised = toggle != 0 ? (g_slQuoteMaximised.load() == 0 ? 1 : 0) : (show == 0 ? 1 : 0);
   g_slQuoteMaximised = maximised;
-  SetPosition("QuoteSL", maximised != 0 ? "1,33,-1,-27" : "1,33,-1,-365");
+  m_layout->SetPosition("QuoteSL", maximised != 0 ? "1,33,-1,-27" : "1,33,-1,-365");
   ShowControl(GetControl("TradeSL"), maximised == 0);
   if (maximised != 0) return;
   ShowControl(GetControl("SLTradePage"), lock == 0);

@@ -2,14 +2,16 @@
 // overlap, the longer name comes first and wins while its operation reports
 // the event handled.
 #include "shell/MainHandler.h"
+#include "shell/MainLayout.h"
+#include "shell/MainListingArea.h"
 
 namespace {
 
 using H = CDuiHandlerMain;
 using Row = stuRouteRow<H>;
 
-constexpr UINT kSelect = MSG_BUTTON_SELECT, kClick = MSG_BUTTON_UP, kDbl = MSG_BUTTON_DBLCLK, kMove = MSG_MOUSE_MOVE,
-               kDown = MSG_MOUSE_LDOWN, kUp = MSG_MOUSE_LUP, kMenu = MSG_MOUSE_RUP, kCombo = MSG_COMBO_SELECT;
+constexpr UINT kSelect = MSG_BUTTON_SELECT, kClick = MSG_BUTTON_UP, kDbl = MSG_BUTTON_DBLCLK,
+               kMenu = MSG_MOUSE_RUP, kCombo = MSG_COMBO_SELECT;
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "item_AM", kClick, &H::OnMenuAddress},
       {ROUTE_EXACT, "item_moneyInTurn", kClick, &H::OnMenuMoneyInTurn},
       {ROUTE_EXACT, "item_CA", kClick, &H::OnMenuComplaint},
-      {ROUTE_EXACT, "item_DefLayout", kClick, &H::RestoreDefaultLayout},
+      {ROUTE_EXACT, "item_DefLayout", kClick, RouteTo<&CMainLayout::RestoreDefaultLayout>},
       {ROUTE_EXACT, "item_NewWarn", kClick, &H::OnMenuNewWarn},
       {ROUTE_EXACT, "item_ModifyWarn", kClick, &H::OnMenuModifyWarn},
       {ROUTE_EXACT, "item_DelWarn", kClick, &H::OnMenuDeleteWarn},
@@ -58,8 +60,8 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "textbtn.menulimitorder", kClick, &H::OnMenuLimitOrder},
       {ROUTE_EXACT, "textbtn.menuhistory", kClick, &H::OnMenuHistory},
       {ROUTE_PREFIX, "textbtn.menu", kClick, &H::OnTopMenu},
-      {ROUTE_EXACT, "textbtn.poschangebottom", kClick, &H::OnToggleBottom},
-      {ROUTE_EXACT, "textbtn.poschangeright", kClick, &H::OnToggleRight},
+      {ROUTE_EXACT, "textbtn.poschangebottom", kClick, RouteTo<&CMainLayout::OnToggleBottom>},
+      {ROUTE_EXACT, "textbtn.poschangeright", kClick, RouteTo<&CMainLayout::OnToggleRight>},
       {ROUTE_EXACT, "gridctrl_order", kMenu, &H::OnPositionGridMenu},
       {ROUTE_EXACT, "gridctrl_limit", kMenu, &H::OnLimitGridMenu},
       {ROUTE_EXACT, "gridctrl_Warn", kMenu, &H::OnWarnGridMenu},
@@ -88,17 +90,7 @@ void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "symbol", kCombo, &H::OnSymbolChange},
       {ROUTE_EXACT, "btn.ok", kClick, &H::OnQuickOrderOk},
   });
-  // Each divider: move, release, press; vertical first for the upper row's parts.
-  const struct {
-    const char* name;
-    bool vertical;
-  } dividers[] = {{"quotelistimg", true}, {"listviewimg", false}, {"quoetlist", true}, {"bigboarddiv", true},
-                  {"listview", false},    {"listview1", true},    {"funds", false}};
-  for (const auto& d : dividers) {
-    out.push_back({ROUTE_EXACT, d.name, kMove, &H::OnSplitterMove});
-    out.push_back({ROUTE_EXACT, d.name, kUp, &H::OnSplitterUp});
-    out.push_back({ROUTE_EXACT, d.name, kDown, d.vertical ? &H::OnSplitterDownVertical : &H::OnSplitterDownHorizontal});
-  }
+  CMainLayout::DividerRows(out);
   out.insert(out.end(), {
       {ROUTE_EXACT, "tool_updatealldata", kClick, &H::OnMenuUpdateData},
       {ROUTE_EXACT, "updatealldata", kClick, &H::OnMenuUpdateData},
@@ -111,44 +103,7 @@ void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
   });
   for (const char* name : {"KDAY1", "KDAY5", "KDAY10", "KDAY15", "KDAY30", "KDAY60", "KDAY", "KWEEK", "KMONTH"})
     out.push_back({ROUTE_EXACT, name, kClick, &H::ShowKLineChart});
-  out.push_back({ROUTE_EXACT, "button.chartmax", kClick, &H::OnChartMax, true});
-}
-
-void CDuiHandlerMain::ListingRows(std::vector<Row>& out) {
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "Change_OTC", kClick, &H::ShowSpotMarket},
-      {ROUTE_EXACT, "Change_Gp", kClick, &H::ShowListingMarket},
-      {ROUTE_EXACT, "Change_SL", kClick, &H::ShowIssueMarket},
-      {ROUTE_EXACT, "Req_Gp", kClick, &H::OnOrderGpReq},
-      {ROUTE_EXACT, "ReqHistory_Gp", kClick, &H::OpenListingHistoryDlg},
-      {ROUTE_EXACT, "ReqSymbol_Gp", kClick, &H::OpenGoodsApplyDlg},
-      {ROUTE_EXACT, "TabOrder_GP", kSelect, &H::OnListingTabSelect},
-      {ROUTE_EXACT, "BtnQuote1_Gp", kClick, &H::OnListingViewButton},
-      {ROUTE_EXACT, "BtnQuote2_Gp", kClick, &H::OnListingViewButton},
-      {ROUTE_EXACT, "BtnQuote3_Gp", kClick, &H::OnListingViewButton},
-      {ROUTE_PREFIX, "BtnDelist", kClick, &H::OpenDelistDlg},
-      {ROUTE_PREFIX, "BtnQStQ", kClick, &H::ShowListingQuality},
-      {ROUTE_PREFIX, "BtnQStWT", kClick, &H::ShowOrderQuality},
-      {ROUTE_PREFIX, "BtnQStCHC", kClick, &H::ShowOrderQuality},
-      {ROUTE_PREFIX, "BtnQStHJ", kClick, &H::ShowOrderQuality},
-      {ROUTE_PREFIX, "BtnGPDetail", kClick, &H::OpenListingDetailDlg},
-      {ROUTE_PREFIX, "BtnGpReq", kClick, &H::OnOrderGpReq},
-      {ROUTE_PREFIX, "BtnCHD_HJ", kClick, &H::CancelCounterOffer},
-      {ROUTE_PREFIX, "BtnCHD", kClick, &H::CancelListingOrder},
-      {ROUTE_PREFIX, "BtnJG", kClick, &H::OpenDeliveryStepDlg},
-      {ROUTE_PREFIX, "BtnDetailWT", kClick, &H::OpenOrderDetailDlg},
-  });
-  for (const char* name :
-       {"Gp_tab1_Btn1", "Gp_tab2_Btn1", "Gp_tab3_Btn1", "Gp_tab5_Btn1", "Gp_tab6_Btn1", "Gp_tab7_Btn1"})
-    out.push_back({ROUTE_EXACT, name, kClick, &H::OnListingHistoryQuery});
-  for (const char* name :
-       {"Gp_tab1_rbtn", "Gp_tab2_rbtn", "Gp_tab3_rbtn", "Gp_tab5_rbtn", "Gp_tab6_rbtn", "Gp_tab7_rbtn"})
-    out.push_back({ROUTE_PREFIX, name, kClick, &H::OnListingRadio});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "FindQuote", kClick, &H::OnFindQuote, true},
-      {ROUTE_EXACT, "FindQuoteReset", kClick, &H::ResetListingSearch},
-      {ROUTE_EXACT, "FindComb_PZ", kCombo, &H::OnListingGroupChange},
-  });
+  out.push_back({ROUTE_EXACT, "button.chartmax", kClick, RouteTo<&CMainLayout::OnChartMax>, true});
 }
 
 void CDuiHandlerMain::IssueRows(std::vector<Row>& out) {
@@ -229,7 +184,7 @@ const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
     std::vector<Row> out;
     SpotRows(out);
     FrameRows(out);
-    ListingRows(out);
+    CMainListingArea::Rows(out);
     IssueRows(out);
     return out;
   }();

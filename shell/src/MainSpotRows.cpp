@@ -14,6 +14,7 @@
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainActions.h"
+#include "shell/MainActionWorker.h"
 #include "shell/MainHandler.h"
 #include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
@@ -212,7 +213,7 @@ LRESULT CDuiHandlerMain::OnMenuDeleteLimit(const stuRouteEvent&) {
     m_sel.deleteDue = true;
     m_sel.deleteOrder = m_sel.order;
   }
-  WakeWorker();
+  m_worker->Wake();
   return 1;
 }
 
@@ -225,7 +226,7 @@ LRESULT CDuiHandlerMain::OnDeleteLimitButton(const stuRouteEvent& ev) {
     m_sel.deleteDue = true;
     m_sel.deleteOrder = *order;
   }
-  WakeWorker();
+  m_worker->Wake();
   return 1;
 }
 

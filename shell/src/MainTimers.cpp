@@ -7,7 +7,10 @@
 #include "session/DataProcess.h"
 #include "session/MarketStores.h"
 #include "session/SlDataStore.h"
+#include "shell/MainActionWorker.h"
 #include "shell/MainHandler.h"
+#include "shell/MainLayout.h"
+#include "shell/MainListingArea.h"
 
 namespace {
 
@@ -52,9 +55,8 @@ void CDuiHandlerMain::LoadConfig() {
     m_pSession->m_strType = m_config.strType;
   }
   m_strClientType = m_config.strType;
-  m_iUnLinkWaitTm = system.iUnLinkWaitTm;
-  m_iDefaultX = system.iDX;
-  m_iDefaultY = system.iDY;
+  m_worker->SetUnlinkWait(system.iUnLinkWaitTm);
+  m_layout->SetDefaultSplit(system.iDX, system.iDY);
   if (m_pSlStore != nullptr) m_pSlStore->LoadOrderSettings();
 }
 
@@ -83,8 +85,7 @@ void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
   } else if (uTimerID == m_uSlPageTimer) {
     OnSlPageTick();
   } else if (uTimerID == m_uListingTimer) {
-    CControlBase* area = GetControl("M_GP");
-    if (area != nullptr && area->GetVisible()) SearchListingQuotes();
+    m_listing->OnListingTick();
   } else if (uTimerID == m_uRefreshTimer) {
     CheckForcedLogout();
   } else if (uTimerID == m_uMemberTimer) {

@@ -3,20 +3,16 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "session/SendResult.h"
-#include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
 #include "shell/NavMap.h"
 #include "shell/spot/SpotMainContent.h"
@@ -31,6 +27,9 @@ class CSlQuoteReader;
 class CMainSinkHost;
 class CMainEventSink;
 class CTradeChartPort;
+class CMainListingArea;
+class CMainActionWorker;
+class CMainLayout;
 class CSlPanelPages;
 struct stuLinkEvent;
 
@@ -70,23 +69,12 @@ class CDuiHandlerMain : public CDuiHandler {
   void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
   // The status line: server, account, user name, group, log-in time.
   std::string StatusText() const;
-  // Places the spot area's parts for the screen and the two panes.
-  void LayoutAreas();
-  void ToggleBottomPane();
-  void ToggleRightPane();
-  // Toggle 1 flips the quote list's hidden state, 0 sets it as given; hidden,
-  // the board takes the whole upper part.
-  void ToggleQuoteList(int toggle, int hidden);
   // The link lamps: lit while the trade and quote links are up.
   void ShowLinkIcons();
-  // Hides the market switch for a single market, or compacts it for two.
-  void ArrangeMarketPanes(int rights);
 
-  // Asks the worker to run an operation; one asked for while the worker is
-  // busy waits its turn instead of replacing the pending one.
+  // Asks the action worker to run an operation; one asked for while the
+  // worker is busy waits its turn instead of replacing the pending one.
   void PostAction(int code);
-  // Wakes the action worker for work other than an action (a deferred delete).
-  void WakeWorker();
   // Stores the action of a menu command unless a pending action's dialog is open.
   LRESULT PostMenuAction(int code);
   // The account dialogs' and the formula editor's actions; false for any other code.
@@ -120,18 +108,6 @@ class CDuiHandlerMain : public CDuiHandler {
   void LoadConfig();
   const stuMainConfig& Config() const { return m_config; }
 
-  // --- The market areas and the listing area ---
-  // Shows the area of the mask's first market (spot, listing, issue); every
-  // area must exist.
-  void ShowMarketArea(int mask);
-  // Views 0 buy listings, 1 sell listings, 2 goods quotes.
-  void ShowListingQuotes(int view);
-  // The listing or goods-quote request of the search bar for the view shown;
-  // says whether it went out.
-  E_SendResult SearchListingQuotes();
-  // The listing store's controls on this window (kind 1) with the spot and
-  // listing rights, then the four head requests of the listing market.
-  void RegisterListingPanels(int rights);
   // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
   void OpenLoginDlg(int kind);
 
@@ -139,9 +115,27 @@ class CDuiHandlerMain : public CDuiHandler {
   // cleared. Any thread.
   void Close();
 
+  // A row's operation on the controller of the screen area that owns it.
+  template <auto Op>
+  LRESULT Delegate(const stuRouteEvent& ev) {
+    return CallArea(Op, ev);
+  }
+
  private:
   friend class CMainSinkHost;
   friend class CMainEventSink;
+  // The screen areas' controllers work on the window's controls and state.
+  friend class CMainListingArea;
+  friend class CMainActionWorker;
+  friend class CMainLayout;
+  template <class Area>
+  Area& Part();
+  template <class Area>
+  LRESULT CallArea(LRESULT (Area::*op)(const stuRouteEvent&), const stuRouteEvent& ev) {
+    return (Part<Area>().*op)(ev);
+  }
+  std::unique_ptr<CMainListingArea> m_listing;
+  std::unique_ptr<CMainLayout> m_layout;
   // The event sink and the spot chart "tradechart_1" it feeds: installed once
   // the spot content exists, the chart given the sink and its first goods,
   // then the sink goes into the session; removed before the content goes.
@@ -166,11 +160,10 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<bool> m_bReady{false};
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
-  // The chain's four parts: spot grids and menus; quick order, dividers,
-  // toolbar and chart; the listing area; the issue-market trees and pages.
+  // The chain's parts: spot grids and menus; quick order, dividers, toolbar
+  // and chart; then the listing area's and the issue-market area's own.
   static void SpotRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void FrameRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
-  static void ListingRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
   // The box that tells of unread notices (action 24).
@@ -180,17 +173,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // After a log-in from the quote-only mode: the issue area's buttons, its
   // timers started again for the mode, and the status line.
   void ShowLoginInfo();
-  // The zero splits for this window's kind (ordinary or member).
-  void ResolveLayoutSplits();
-  // The title bar's order buttons fitted to the window's width; worker only.
-  void AdjustMenuButtons();
-  // The issue area's fund pairs fitted to the window's width; worker only.
-  void AdjustSlFundTexts();
   void OnIdleLockTick();
   void OnMemberTick();
-  bool RegisterPanelControl(int kind, const std::string& name);
-  void ApplyPickers(const std::string& radio);
-  void FillListingGoodsNames();
 
   // What the spot area's clicks select for the commands that follow: written
   // on the UI thread, read by the worker, all under m_selMutex.
@@ -318,30 +302,6 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT ShowTimeShareChart(const stuRouteEvent& ev);
   LRESULT ShowKLineChart(const stuRouteEvent& ev);
 
-  // Listing area.
-  LRESULT ShowSpotMarket(const stuRouteEvent& ev);
-  LRESULT ShowListingMarket(const stuRouteEvent& ev);
-  LRESULT ShowIssueMarket(const stuRouteEvent& ev);
-  LRESULT OnOrderGpReq(const stuRouteEvent& ev);
-  LRESULT OpenListingHistoryDlg(const stuRouteEvent& ev);
-  LRESULT OpenGoodsApplyDlg(const stuRouteEvent& ev);
-  LRESULT OnListingTabSelect(const stuRouteEvent& ev);
-  LRESULT OnListingViewButton(const stuRouteEvent& ev);
-  LRESULT OpenDelistDlg(const stuRouteEvent& ev);
-  LRESULT ShowListingQuality(const stuRouteEvent& ev);
-  LRESULT ShowOrderQuality(const stuRouteEvent& ev);
-  LRESULT OpenListingDetailDlg(const stuRouteEvent& ev);
-  LRESULT CancelCounterOffer(const stuRouteEvent& ev);
-  LRESULT CancelListingOrder(const stuRouteEvent& ev);
-  LRESULT OpenDeliveryStepDlg(const stuRouteEvent& ev);
-  LRESULT OpenOrderDetailDlg(const stuRouteEvent& ev);
-  LRESULT OnListingHistoryQuery(const stuRouteEvent& ev);
-  LRESULT OnListingRadio(const stuRouteEvent& ev);
-  LRESULT OnFindQuote(const stuRouteEvent& ev);
-  LRESULT ResetListingSearch(const stuRouteEvent& ev);
-  LRESULT OnListingGroupChange(const stuRouteEvent& ev);
-  LRESULT ConfirmCancel(bool counterOffer, const std::string& number);
-
   // Issue-market area: trees and pages.
   void BindPanelPages();
   void AddNavTreePanel(const std::string& category, const std::string& layout);
@@ -392,21 +352,10 @@ class CDuiHandlerMain : public CDuiHandler {
   // does nothing, so the window closes only through its close button's question.
   LRESULT OnWindowKey(const stuRouteEvent& ev);
   LRESULT OnMenuLogin(const stuRouteEvent& ev);
-  LRESULT OnToggleBottom(const stuRouteEvent& ev);
-  LRESULT OnToggleRight(const stuRouteEvent& ev);
   LRESULT OnTradeMsg(const stuRouteEvent& ev);
   LRESULT OnQuoteMsg(const stuRouteEvent& ev);
   LRESULT OnMessageBoxMsg(const stuRouteEvent& ev);
   LRESULT ShowExitPrompt(const stuRouteEvent& ev);
-  // Divider drags: a press near a divider picks it, the release moves it there.
-  LRESULT OnSplitterDownVertical(const stuRouteEvent& ev);
-  LRESULT OnSplitterDownHorizontal(const stuRouteEvent& ev);
-  LRESULT OnSplitterUp(const stuRouteEvent& ev);
-  LRESULT OnSplitterMove(const stuRouteEvent& ev);
-  void StartDrag(const stuRouteEvent& ev, bool verticalFirst);
-  // The split from "DX" and "DY", both panes shown; nothing is written.
-  LRESULT RestoreDefaultLayout(const stuRouteEvent& ev);
-  LRESULT OnChartMax(const stuRouteEvent& ev);
   // "SysTm": the server's log-in time moved on by the local time since, in
   // the strftime format given.
   void UpdateClock(const char* format);
@@ -414,12 +363,6 @@ class CDuiHandlerMain : public CDuiHandler {
   void CheckForcedLogout();
   // "trademsg": the session's received answers, in order.
   void RefreshAll();
-  // Ends the window once the stop flag is set: removes the refresh timer and
-  // ends the modal loop.
-  void WorkerThread();
-  // The trade link down for longer than "UnLinkWaitTm": a notice and a re-login.
-  void WatchTradeLink(uint32_t now);
-  void SetPosition(const std::string& name, const std::string& pos);
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
@@ -446,28 +389,18 @@ class CDuiHandlerMain : public CDuiHandler {
   std::shared_ptr<CSlPanelPages> m_slPages;  // under m_slPagesMutex
   std::atomic<int> m_iQuickLevel{-1};  // the depth level picked in the chart's price panel
   int m_iMemberTicks = 0;                  // timer thread only
-  int m_iMenuWidth = 0;                    // worker only
-  int m_iSlFundWidth = -1;                 // worker only; with the quote-only mode it was fitted for
-  bool m_bSlFundQuoteOnly = false;
   std::atomic<uint32_t> m_dwQuickOrderTick{0};
-  std::atomic<int> m_iListingView{0};  // set on the UI thread, read by the 10 s timer
   std::atomic<bool> m_bStop{false};
-  std::mutex m_stopMutex;
-  std::condition_variable m_stopCv;
-  bool m_bWorkDue = false;  // under m_stopMutex: a deferred delete waits for the worker
-  std::thread m_worker;
-  stuAreaLayout m_layout;  // UI thread only
+  std::unique_ptr<CMainActionWorker> m_worker;
   std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker
   std::string m_strClientType = "1";
-  std::atomic<int> m_iAction{0};
-  std::atomic<bool> m_bActionRunning{false};
-  std::atomic<int> m_iRunningAction{0};  // the code the worker runs, 0 none
-  std::deque<int> m_queuedActions;  // under m_stopMutex
-  uint32_t m_dwLinkDownSince = 0;    // worker only
-  int m_iUnLinkWaitTm = 60000;
-  bool m_bDragVertical = false;    // UI thread only
-  bool m_bDragHorizontal = false;  // UI thread only
-  int m_iDefaultX = 0, m_iDefaultY = 0;
-  bool m_bQuoteListHidden = false;
-  std::string m_strFundsPos;  // the funds bar's place while the quote list is hidden
 };
+
+template <>
+CMainListingArea& CDuiHandlerMain::Part<CMainListingArea>();
+template <>
+CMainLayout& CDuiHandlerMain::Part<CMainLayout>();
+
+// The row operation of a screen area's controller, as the chain holds it.
+template <auto Op>
+inline constexpr auto RouteTo = &CDuiHandlerMain::Delegate<Op>;
