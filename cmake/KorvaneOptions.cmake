@@ -20,6 +20,18 @@ if(KORVANE_SANITIZE)
   add_link_options(-fsanitize=${_san})
 endif()
 
+# Sanitizers run the program several times slower: CTest's time-outs stretch
+# by this much, as the test tools' waits do by KORVANE_TEST_TIME_SCALE, which
+# the sanitizer test presets set to the same figure.
+if(KORVANE_SANITIZE MATCHES "thread")
+  set(_korvane_time_scale 5)
+elseif(KORVANE_SANITIZE)
+  set(_korvane_time_scale 3)
+else()
+  set(_korvane_time_scale 1)
+endif()
+set(KORVANE_TEST_TIME_SCALE ${_korvane_time_scale} CACHE STRING "How much longer tests may take (sanitizer builds)")
+
 if(KORVANE_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KORVANE_FUZZ needs clang")

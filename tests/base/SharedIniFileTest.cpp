@@ -12,6 +12,7 @@
 
 #include "TempDir.h"
 #include "base/SharedIniFile.h"
+#include "base/TestTimeScale.h"
 
 using base::SharedIniFile;
 
@@ -94,7 +95,7 @@ TEST(SharedIniFile, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     std::string last = TempDir::Read(path);
     while (changes < 3) {
       const auto waited = std::chrono::steady_clock::now() - start;
-      if (waited > std::chrono::seconds(changes == 0 ? 30 : 10)) break;
+      if (waited > base::ScaledWait(std::chrono::seconds(changes == 0 ? 30 : 10))) break;
       const std::string now = TempDir::Read(path);
       if (now != last) ++changes, last = now;
     }

@@ -1,4 +1,5 @@
 #include "TestSockIf.h"
+#include "base/TestTimeScale.h"
 
 #include <chrono>
 
@@ -57,7 +58,7 @@ int CTestSockIf::Send(const std::string& key, const std::string& bytes, int prio
 bool CTestSockIf::WaitFor(const std::function<bool(const std::vector<stuTestEvent>&)>& pred, int ms) {
   // Woken by every event, and every few milliseconds for conditions that
   // depend on other state (thread counts, descriptors).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto deadline = std::chrono::steady_clock::now() + base::ScaledWait(std::chrono::milliseconds(ms));
   std::unique_lock<std::mutex> lock(m_mutex);
   while (!pred(m_events)) {
     if (std::chrono::steady_clock::now() >= deadline) return false;

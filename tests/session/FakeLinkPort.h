@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/LittleEndian.h"
+#include "base/TestTimeScale.h"
 #include "session/LinkPort.h"
 
 class FakeLinkPort : public CLinkPort {
@@ -69,7 +70,7 @@ class FakeLinkPort : public CLinkPort {
   template <class Pred>
   bool WaitFor(Pred pred, int ms = 10000) {
     std::unique_lock<std::mutex> lock(mutex);
-    return cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return pred(calls, sent); });
+    return cv.wait_for(lock, base::ScaledWait(std::chrono::milliseconds(ms)), [&] { return pred(calls, sent); });
   }
 
   std::mutex mutex;

@@ -81,6 +81,8 @@ TEST_F(IssueAreaDialogs, ABillPrintedFromThePrintPageIsSavedAndRecordedForTheMem
   ASSERT_TRUE(driver.Click(print, "Print"));
   CDlgBase* save = WaitForWindow("dlg_SaveFile");
   ASSERT_NE(save, nullptr);
+  // The dialog fills its path once it is shown.
+  EXPECT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(save, "path").empty(); }));
   EXPECT_EQ(fs::path(driver.GetControlTitle(save, "path")).filename(), "提货单50001.png");
   const std::string png = scratch + "/bill.png";
   ASSERT_TRUE(driver.TypeText(save, "path", png));

@@ -86,12 +86,17 @@ TEST_F(EditorTest, TypedTextIsColouredAsItArrivesWhereverItLands) {
   // also where the change starts at byte 27 (the Escape key's code).
   const std::string padding(25, ' ');
   ASSERT_TRUE(driver.TypeText(dlg, "11004", "X:" + padding + "close;"));
-  ASSERT_TRUE(driver.WaitFor([&] { return body->GetTitle() == "X:" + padding + "CLOSE;"; }));
-  EXPECT_EQ(body->GetStyleAt(2 + padding.size()).color, Color::Rgb(255, 128, 0));
+  // The text and its colours change in two steps on the dialog's thread.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    return body->GetTitle() == "X:" + padding + "CLOSE;" &&
+           body->GetStyleAt(2 + padding.size()).color == Color::Rgb(255, 128, 0);
+  }));
   ASSERT_TRUE(driver.PressKey(dlg, DuiKey::End, DuiInput::kCtrl));
   ASSERT_TRUE(driver.Type(dlg, "ma"));
-  ASSERT_TRUE(driver.WaitFor([&] { return body->GetTitle() == "X:" + padding + "CLOSE;MA"; }));
-  EXPECT_TRUE(body->GetStyleAt(body->GetTitle().size() - 1).bold);
+  ASSERT_TRUE(driver.WaitFor([&] {
+    const std::string text = body->GetTitle();
+    return text == "X:" + padding + "CLOSE;MA" && body->GetStyleAt(text.size() - 1).bold;
+  }));
   EXPECT_TRUE(dlg->IsWindowVisible());
   EXPECT_EQ(driver.FindDialog("dlg_msgbox"), nullptr);
 }

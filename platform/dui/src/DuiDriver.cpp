@@ -3,6 +3,7 @@
 #include <functional>
 #include <thread>
 
+#include "base/TestTimeScale.h"
 #include "dui/DuiBackend.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiDateTime.h"
@@ -59,6 +60,8 @@ void WheelUntil(const CDuiDriver& d, CDlgBase* dlg, CPoint at, const std::functi
 }
 
 }  // namespace
+
+int CDuiDriver::Timeout(int t) const { return (t < 0 ? m_timeoutMs : t) * base::TestTimeScale(); }
 
 bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout(timeoutMs));

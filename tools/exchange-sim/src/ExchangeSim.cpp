@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "SimChannel.h"
+#include "base/TestTimeScale.h"
 #include "SimFlood.h"
 
 namespace exsim {
@@ -235,7 +236,7 @@ int ExchangeSim::OpenConnections(Role role) const {
 
 bool ExchangeSim::WaitUntil(const std::function<bool()>& cond,
                             std::chrono::milliseconds timeout) const {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto deadline = std::chrono::steady_clock::now() + base::ScaledWait(timeout);
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     lock.unlock();

@@ -104,6 +104,6 @@ class CDuiDriver {
   bool SaveWindowPng(CDlgBase* pDlg, const std::string& path) const;
 
  private:
-  int Timeout(int t) const { return t < 0 ? m_timeoutMs : t; }
+  int Timeout(int t) const;
   int m_timeoutMs;
 };
