@@ -17,6 +17,7 @@
 #include "session/commands/LtRequests.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/MainIssueArea.h"
 #include "shell/MainLayout.h"
 #include "shell/MainListingArea.h"
 #include "storeviews/DuiLtViews.h"
@@ -148,7 +149,7 @@ LRESULT CMainListingArea::ShowListingMarket(const stuRouteEvent&) {
 
 LRESULT CMainListingArea::ShowIssueMarket(const stuRouteEvent&) {
   m_main.m_layout->ShowMarketArea(0x100);
-  m_main.ShowIssueArea();
+  m_main.m_issue->ShowIssueArea();
   SelectTab(&m_main, "TabOrder_GP", 4);
   return 1;
 }

@@ -29,7 +29,9 @@
 #include "shell/MainActionWorker.h"
 #include "shell/MainActions.h"
 #include "shell/MainLayout.h"
+#include "shell/MainIssueArea.h"
 #include "shell/MainListingArea.h"
+#include "shell/MainQuickOrder.h"
 #include "shell/MainQuoteSink.h"
 #include "shell/SlChartView.h"
 #include "shell/SlQuoteReader.h"
@@ -62,6 +64,8 @@ void SetText(CDuiHandler* h, const std::string& name, const std::string& text) {
 CDuiHandlerMain::CDuiHandlerMain()
     : m_listing(std::make_unique<CMainListingArea>(*this, *CDataProcess::GetInstance(), *CLtDataStore::GetInstance())),
       m_layout(std::make_unique<CMainLayout>(*this)),
+      m_quickOrder(std::make_unique<CMainQuickOrder>(*this)),
+      m_issue(std::make_unique<CMainIssueArea>(*this)),
       m_pSession(CDataProcess::GetInstance()),
       m_pLtStore(CLtDataStore::GetInstance()),
       m_worker(std::make_unique<CMainActionWorker>(*this, m_bStop)) {}
@@ -74,6 +78,20 @@ CMainListingArea& CDuiHandlerMain::Part<CMainListingArea>() {
 template <>
 CMainLayout& CDuiHandlerMain::Part<CMainLayout>() {
   return *m_layout;
+}
+
+template <>
+CMainQuickOrder& CDuiHandlerMain::Part<CMainQuickOrder>() {
+  return *m_quickOrder;
+}
+
+template <>
+CMainIssueArea& CDuiHandlerMain::Part<CMainIssueArea>() {
+  return *m_issue;
+}
+
+bool CDuiHandlerMain::ShowChartMenu(int view, int hitArea, int64_t pointer) {
+  return m_issue->ShowChartMenu(view, hitArea, pointer);
 }
 
 CDuiHandlerMain::~CDuiHandlerMain() {
@@ -173,7 +191,7 @@ void CDuiHandlerMain::OnInit() {
   InitSpotContent();
   InstallEventSink();
   InitSpotChart();
-  if (!IsClientWindow()) InitQuickOrderPanel();
+  if (!IsClientWindow()) m_quickOrder->InitQuickOrderPanel();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
   m_listing->RegisterListingPanels(rights);
@@ -182,8 +200,8 @@ void CDuiHandlerMain::OnInit() {
   if ((rights & MARKET_RIGHT_SL) && m_pSlStore != nullptr)
     if (auto view = MakeSlChartView(GetControl("SLChart"))) {
       m_pSlStore->SetChart(std::move(view));
-      BindPanelPages();
-      SwitchSLPage(0, 1, m_iSlLocked.load());
+      m_issue->BindPanelPages();
+      m_issue->SwitchSLPage(0, 1, m_issue->Locked());
       m_pSlStore->InitMarket();
     }
   m_layout->ArrangeMarketPanes(rights);
@@ -287,7 +305,7 @@ void CDuiHandlerMain::RefreshAll() {
   if (m_bStop) return;
   const std::list<stuReply> replies = m_pSession->TakeReplies();
   RefreshSpotFromReplies(replies);
-  if (!IsClientWindow()) RefreshMemberPositions();
+  if (!IsClientWindow()) m_quickOrder->RefreshMemberPositions();
   bool reload = false;
   for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
   if (!reload) return;
@@ -323,7 +341,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunSpotAction(code) || RunDialogAction(code) || RunIssueAction(code);
+      return RunSpotAction(code) || RunDialogAction(code) || m_issue->RunIssueAction(code);
   }
 }
 

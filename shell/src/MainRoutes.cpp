@@ -3,7 +3,9 @@
 // the event handled.
 #include "shell/MainHandler.h"
 #include "shell/MainLayout.h"
+#include "shell/MainIssueArea.h"
 #include "shell/MainListingArea.h"
+#include "shell/MainQuickOrder.h"
 
 namespace {
 
@@ -11,7 +13,7 @@ using H = CDuiHandlerMain;
 using Row = stuRouteRow<H>;
 
 constexpr UINT kSelect = MSG_BUTTON_SELECT, kClick = MSG_BUTTON_UP, kDbl = MSG_BUTTON_DBLCLK,
-               kMenu = MSG_MOUSE_RUP, kCombo = MSG_COMBO_SELECT;
+               kMenu = MSG_MOUSE_RUP;
 
 }  // namespace
 
@@ -25,7 +27,7 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "gridctrl_quote", kSelect, &H::OnQuoteGridSelect},
       {ROUTE_EXACT, "OTC_QuoteLst", kDbl, &H::OnOtcQuoteDblClk},
       {ROUTE_EXACT, "OTC_QuoteLst", kSelect, &H::OnOtcQuoteSelect},
-      {ROUTE_EXACT, "gridctrl_memberposition", kDbl, &H::OnMemberPositionDblClk},
+      {ROUTE_EXACT, "gridctrl_memberposition", kDbl, RouteTo<&CMainQuickOrder::OnMemberPositionDblClk>},
       {ROUTE_EXACT, "item_order", kClick, &H::OnMenuOrder},
       {ROUTE_EXACT, "item_limit", kClick, &H::OnMenuLimitOrder},
       {ROUTE_PREFIX, "OTCQLB", kClick, &H::OnOtcBuyButton},
@@ -85,11 +87,8 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
 void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
   out.insert(out.end(), {
       {ROUTE_PREFIX, "", MSG_KEY_DOWN, &H::OnWindowKey},
-      {ROUTE_EXACT, "btn.bid", kClick, &H::OnQuickBid, true},
-      {ROUTE_EXACT, "btn.ask", kClick, &H::OnQuickAsk, true},
-      {ROUTE_EXACT, "symbol", kCombo, &H::OnSymbolChange},
-      {ROUTE_EXACT, "btn.ok", kClick, &H::OnQuickOrderOk},
   });
+  CMainQuickOrder::Rows(out);
   CMainLayout::DividerRows(out);
   out.insert(out.end(), {
       {ROUTE_EXACT, "tool_updatealldata", kClick, &H::OnMenuUpdateData},
@@ -106,86 +105,13 @@ void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
   out.push_back({ROUTE_EXACT, "button.chartmax", kClick, RouteTo<&CMainLayout::OnChartMax>, true});
 }
 
-void CDuiHandlerMain::IssueRows(std::vector<Row>& out) {
-  for (const char* name : {"Tg_Tree", "Fx_Tree", "Jy_Tree", "Js_Tree"})
-    out.push_back({ROUTE_EXACT, name, kSelect, &H::OnNavTreeSelect});
-  for (const char* name : {"Tree1", "Tree2", "Tree3", "Tree4"}) out.push_back({ROUTE_EXACT, name, kClick, &H::ShowNavTree});
-  // The trading pages' own controls, in their order.
-  const struct {
-    E_RouteMatch match;
-    const char* name;
-    UINT code;
-  } pages1[] = {{ROUTE_EXACT, "Tg_Node1_btn1", kClick}, {ROUTE_EXACT, "Tg_Node1_btn2", kClick},
-                {ROUTE_EXACT, "Tg_Node2_btn1", kClick}, {ROUTE_EXACT, "Tg_Node3_btn1", kClick},
-                {ROUTE_EXACT, "Tg_Node3_btn2", kClick}, {ROUTE_EXACT, "Tg_Node1_lst", kDbl}};
-  for (const auto& p : pages1) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
-  out.push_back({ROUTE_EXACT, "Tg_Node2_lst", kDbl, &H::Swallow});
-  const struct {
-    E_RouteMatch match;
-    const char* name;
-    UINT code;
-  } pages2[] = {{ROUTE_EXACT, "Tg_Node3_lst", kDbl}, {ROUTE_EXACT, "Fx_Node1_lst", kDbl},
-                {ROUTE_EXACT, "Fx_Node2_lst", kDbl}};
-  for (const auto& p : pages2) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "Js_n1_d1_btn1", kClick, &H::ConfirmDeliveryRegister},
-      {ROUTE_PREFIX, "Jsn3LC", kClick, &H::ConfirmDeliveryCancel},
-      {ROUTE_PREFIX, "JsPrint", kClick, &H::ConfirmDeliveryPrint},
-  });
-  const struct {
-    E_RouteMatch match;
-    const char* name;
-    UINT code;
-  } pages3[] = {
-      {ROUTE_EXACT, "Fx_Node1_btn1", kClick},      {ROUTE_EXACT, "Fx_Node3_btn1", kClick},
-      {ROUTE_EXACT, "Fx_Node4_btn1", kClick},      {ROUTE_EXACT, "Fx_Node5_btn1", kClick},
-      {ROUTE_PREFIX, "Fx_Node2_btn", kClick},      {ROUTE_PREFIX, "Jy_n1_d1_rbtn", kClick},
-      {ROUTE_PREFIX, "Jy_n2_d1_rbtn", kClick},     {ROUTE_EXACT, "Jy_n1_d1_btn1", kClick},
-      {ROUTE_EXACT, "Jy_n2_d1_btn1", kClick},      {ROUTE_EXACT, "Jy_n3_d1_btn1", kClick},
-      {ROUTE_EXACT, "Jy_n3_d3_btn2", kClick},      {ROUTE_EXACT, "Jy_n5_d1_btn1", kClick},
-      {ROUTE_EXACT, "Jy_d2_n6_tab2_btn1", kClick}, {ROUTE_EXACT, "Jy_d2_n6_tab3_btn1", kClick},
-      {ROUTE_EXACT, "Js_n4_d1_btn1", kClick},      {ROUTE_EXACT, "Jy_d1_n7_btn1", kClick},
-      {ROUTE_EXACT, "Jy_d1_n8_btn1", kClick},      {ROUTE_EXACT, "Jy_d1_n9_btn1", kClick},
-      {ROUTE_EXACT, "Jy_d1_n11_btn1", kClick},     {ROUTE_EXACT, "Jy_n1_d3_lst", kDbl},
-      {ROUTE_EXACT, "Jy_n2_d3_lst", kDbl},         {ROUTE_EXACT, "Jy_n5_d3_lst", kDbl},
-      {ROUTE_EXACT, "Jy_d1_n10_lst", kDbl}};
-  for (const auto& p : pages3) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
-  // A click on a position row of the buy and sell pages fills their form.
-  for (const char* name : {"Jy_n1_d3_lst", "Jy_n2_d3_lst"}) out.push_back({ROUTE_EXACT, name, kSelect, &H::OnPageControl});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "Jy_n1_d1_edt1", MSG_CODEBOX, &H::Swallow},
-      {ROUTE_EXACT, "Jy_n4_d1_lst", kMenu, &H::OnPageListMenu},
-      {ROUTE_EXACT, "item_chd", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "item_chdAll", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "Tg_Node2_lst", kMenu, &H::OnPageListMenu},
-      {ROUTE_EXACT, "item_Tgchd", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "Fx_Node3_lst", kMenu, &H::OnPageListMenu},
-      {ROUTE_EXACT, "item_Fxchd", kClick, &H::OnMenuActionItem},
-      {ROUTE_PREFIX, "SLGPBtn", kClick, &H::OnSlChartButton},
-      {ROUTE_PREFIX, "SLQKBtn", kClick, &H::OnSlShortcutButton},
-      {ROUTE_PREFIX, "item_PreOrder", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "Jy_n5_d3_lst", kMenu, &H::OnPageListMenu},
-  });
-  const char* const pages4[] = {"Jy_n5_d1_rbtn", "Jy_d2_n6_tab", "Jy_d1_n7", "Jy_d1_n8", "Jy_d1_n9", "Jy_d1_n11",
-                                "Fx_Node3",      "Fx_Node5",     "Js_n4_d1_r", "Jy_n5_d2", "Jy_n1_d2", "Jy_n2_d2",
-                                "Jy_n3_d2"};
-  for (const char* name : pages4) out.push_back({ROUTE_PREFIX, name, kClick, &H::OnPageControl});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "item_Zelkova", kClick, &H::OpenFormulaManager},
-      {ROUTE_PREFIX, "item_GsIndex", kClick, &H::OnIndicatorMenu},
-      {ROUTE_PREFIX, "item_Qk", kClick, &H::OnChartQuickMenu},
-      {ROUTE_PREFIX, "item_MultTChart", kClick, &H::ShowMultiDayChart},
-      {ROUTE_PREFIX, "FsMn_Q", kClick, &H::OnCustomGoodsMenu},
-  });
-}
-
 const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
   static const std::vector<Row> rows = [] {
     std::vector<Row> out;
     SpotRows(out);
     FrameRows(out);
     CMainListingArea::Rows(out);
-    IssueRows(out);
+    CMainIssueArea::Rows(out);
     return out;
   }();
   return rows;

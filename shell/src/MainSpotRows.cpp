@@ -16,6 +16,7 @@
 #include "shell/MainActions.h"
 #include "shell/MainActionWorker.h"
 #include "shell/MainHandler.h"
+#include "shell/MainQuickOrder.h"
 #include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
 #include "shell/spot/QuoteList.h"
@@ -336,7 +337,7 @@ LRESULT CDuiHandlerMain::OnQuoteGridDblClk(const stuRouteEvent& ev) {
   if (!IsClientWindow() && orderDlg == 0 && row) {
     if (auto* symbol = dynamic_cast<CControlBaseFont*>(GetControl("symbol")))
       symbol->SetTitle(std::string(base::Trim(Cell(*row, 2))));
-    SelectQuickSymbol(std::string(base::Trim(Cell(*row, 1))));
+    m_quickOrder->SelectQuickSymbol(std::string(base::Trim(Cell(*row, 1))));
     return 1;
   }
   PostMenuAction(kActionOrder);

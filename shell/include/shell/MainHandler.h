@@ -30,6 +30,8 @@ class CTradeChartPort;
 class CMainListingArea;
 class CMainActionWorker;
 class CMainLayout;
+class CMainQuickOrder;
+class CMainIssueArea;
 class CSlPanelPages;
 struct stuLinkEvent;
 
@@ -79,9 +81,6 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT PostMenuAction(int code);
   // The account dialogs' and the formula editor's actions; false for any other code.
   bool RunDialogAction(int code);
-  // The issue-market area's actions: cancels, parked orders, indicators, quick
-  // order, goods page, delivery print, a past day's time-share.
-  bool RunIssueAction(int code);
   // The routing chain, in the window's order; operations of later parts of
   // the program join it as they come.
   static const std::vector<stuRouteRow<CDuiHandlerMain>>& Routes();
@@ -95,14 +94,9 @@ class CDuiHandlerMain : public CDuiHandler {
   // 1 when the issue market consumed it.
   int IssueQuoteEvent(char type, const stuLinkEvent& ev);
 
-  // --- The issue-market area ---
-  // Lays the area out: toggle non-zero flips the maximised quote part, else
-  // show 0 maximises it; lock 1 shows the lock page instead of the trading page.
-  void SwitchSLPage(int toggle, int show, int lock);
-  // The chart's context menu of a view, hit area and pointer value; true when one opened.
+  // The issue chart's context menu of a view, hit area and pointer value;
+  // true when one opened.
   bool ShowChartMenu(int view, int hitArea, int64_t pointer);
-  // The trading pages bound into "RightDisplay"; null before the binding.
-  std::shared_ptr<CSlPanelPages> SlPages() const;
 
   // Reads "config.ini" into the session and the window; once, from OnInit.
   void LoadConfig();
@@ -128,6 +122,8 @@ class CDuiHandlerMain : public CDuiHandler {
   friend class CMainListingArea;
   friend class CMainActionWorker;
   friend class CMainLayout;
+  friend class CMainQuickOrder;
+  friend class CMainIssueArea;
   template <class Area>
   Area& Part();
   template <class Area>
@@ -136,6 +132,8 @@ class CDuiHandlerMain : public CDuiHandler {
   }
   std::unique_ptr<CMainListingArea> m_listing;
   std::unique_ptr<CMainLayout> m_layout;
+  std::unique_ptr<CMainQuickOrder> m_quickOrder;
+  std::unique_ptr<CMainIssueArea> m_issue;
   // The event sink and the spot chart "tradechart_1" it feeds: installed once
   // the spot content exists, the chart given the sink and its first goods,
   // then the sink goes into the session; removed before the content goes.
@@ -160,21 +158,17 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<bool> m_bReady{false};
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
-  // The chain's parts: spot grids and menus; quick order, dividers, toolbar
-  // and chart; then the listing area's and the issue-market area's own.
+  // The chain's parts: spot grids and menus; the window's key, the quick
+  // order's, dividers', toolbar's and chart's rows; then the listing area's
+  // and the issue-market area's own.
   static void SpotRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void FrameRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
-  static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
   // The box that tells of unread notices (action 24).
   void ShowUnreadNoticeBox();
-  // The past day's time-share the issue store received, in a window of its own.
-  void OpenHisTDateDlg();
   // After a log-in from the quote-only mode: the issue area's buttons, its
   // timers started again for the mode, and the status line.
   void ShowLoginInfo();
-  void OnIdleLockTick();
-  void OnMemberTick();
 
   // What the spot area's clicks select for the commands that follow: written
   // on the UI thread, read by the worker, all under m_selMutex.
@@ -215,12 +209,6 @@ class CDuiHandlerMain : public CDuiHandler {
   // The right-click menus of the spot grids, the board and the alert grid.
   LRESULT OnSpotContextMenu(const stuRouteEvent& ev);
   CPoint BelowControl(CControlBase* control);
-  // The member window's quick-order panel.
-  void InitQuickOrderPanel();
-  void SelectQuickSymbol(const std::string& code);
-  void FillQuickQuantityList(float maxQuantity);
-  void RefreshMemberPositions();
-  std::string m_strQuickCode;  // UI thread only
   LRESULT OtcOrderButton(const std::string& name, bool buy);
 
   // Rows of the chain whose operation comes with work not in this program
@@ -237,7 +225,6 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnQuoteGridSelect(const stuRouteEvent& ev);
   LRESULT OnOtcQuoteDblClk(const stuRouteEvent& ev);
   LRESULT OnOtcQuoteSelect(const stuRouteEvent& ev);
-  LRESULT OnMemberPositionDblClk(const stuRouteEvent& ev);
   LRESULT OnOtcBuyButton(const stuRouteEvent& ev);
   LRESULT OnOtcSellButton(const stuRouteEvent& ev);
   LRESULT OnTopMenu(const stuRouteEvent& ev);
@@ -293,60 +280,16 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnMenuAddress(const stuRouteEvent& ev);
   LRESULT OnMenuComplaint(const stuRouteEvent& ev);
   LRESULT OnMenuUpdateData(const stuRouteEvent& ev);
-  // Member quick order.
-  LRESULT OnQuickBid(const stuRouteEvent& ev);
-  LRESULT OnQuickAsk(const stuRouteEvent& ev);
-  LRESULT OnSymbolChange(const stuRouteEvent& ev);
-  LRESULT OnQuickOrderOk(const stuRouteEvent& ev);
   // Spot chart periods.
   LRESULT ShowTimeShareChart(const stuRouteEvent& ev);
   LRESULT ShowKLineChart(const stuRouteEvent& ev);
 
-  // Issue-market area: trees and pages.
-  void BindPanelPages();
-  void AddNavTreePanel(const std::string& category, const std::string& layout);
-  // Selects a category and item in the navigation map and marks the category's tree button.
-  void SelectNav(const std::string& category, const std::string& item);
-  void SetNavTitle(const std::string& text);
-  void OnNavPageShown(const std::string& item);
-  // The category of a tree button ("Tree1".."Tree4") as its title, or "".
-  std::string NavCategory(int tree);
-  // Shows a trading page of "交易" with its title and queries.
-  void ShowTradePage(const std::string& item);
-  void OnSlPageTick();
-  // The issue area on its switch: the lock page while locked, else the buy page.
-  void ShowIssueArea();
-  // The quick order's price level into the buy or sell page.
-  void FillOrderPageFromLevel(bool sell);
-  bool UnlockIssueArea();
-  void LockIssueAreaNow();
-  void OpenWebSymbolDlg();
-  void OpenQuickSellDlg(bool sell);
-  // Indicator actions 30, 31, 33 on the chart of the current market.
-  void RunIndicatorAction(int code);
-  CControlBase* IndicatorChart();
-  LRESULT OnNavTreeSelect(const stuRouteEvent& ev);
-  LRESULT ShowNavTree(const stuRouteEvent& ev);
-  // A control of an issue-market trading page; the pages take it when they come.
-  LRESULT OnPageControl(const stuRouteEvent& ev);
-  LRESULT ConfirmDeliveryRegister(const stuRouteEvent& ev);
-  LRESULT ConfirmDeliveryCancel(const stuRouteEvent& ev);
-  LRESULT ConfirmDeliveryPrint(const stuRouteEvent& ev);
-  // The worker's print of the bill whose print was confirmed last.
-  void OpenPrintDOrderDlg();
-  LRESULT OnPageListMenu(const stuRouteEvent& ev);
   // "item_chd", "item_chdAll", "item_Tgchd", "item_Fxchd" and the parked-order
   // and indicator menus: an action code for the worker.
   LRESULT OnMenuActionItem(const stuRouteEvent& ev);
   // False, with "不能同时打开两个菜单窗口!", while an action's window is open or waits.
   bool CheckMenuWindow();
-  LRESULT OnSlChartButton(const stuRouteEvent& ev);
-  LRESULT OnSlShortcutButton(const stuRouteEvent& ev);
   LRESULT OpenFormulaManager(const stuRouteEvent& ev);
-  LRESULT OnChartQuickMenu(const stuRouteEvent& ev);
-  LRESULT ShowMultiDayChart(const stuRouteEvent& ev);
-  LRESULT OnCustomGoodsMenu(const stuRouteEvent& ev);
-  LRESULT OnIndicatorMenu(const stuRouteEvent& ev);
 
   // A key no control of the window took: Escape is the window's own and
   // does nothing, so the window closes only through its close button's question.
@@ -379,17 +322,10 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<UINT> m_uSlRefreshTimer{0};  // 5000 ms
   std::atomic<UINT> m_uIdleTimer{0};       // 5000 ms
   std::atomic<UINT> m_uStoreTimer{0};      // 2000 ms
-  uint64_t m_uIdleTicks = 0;               // timer thread only
-  std::atomic<int> m_iSlLocked{0};
   // The issue area's layout and navigation: the idle lock switches it from
   // the timer thread, the commands from the UI thread.
   std::recursive_mutex m_slSwitchMutex;
   CNavMap m_nav;  // under m_slSwitchMutex
-  mutable std::mutex m_slPagesMutex;
-  std::shared_ptr<CSlPanelPages> m_slPages;  // under m_slPagesMutex
-  std::atomic<int> m_iQuickLevel{-1};  // the depth level picked in the chart's price panel
-  int m_iMemberTicks = 0;                  // timer thread only
-  std::atomic<uint32_t> m_dwQuickOrderTick{0};
   std::atomic<bool> m_bStop{false};
   std::unique_ptr<CMainActionWorker> m_worker;
   std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker
@@ -400,6 +336,10 @@ template <>
 CMainListingArea& CDuiHandlerMain::Part<CMainListingArea>();
 template <>
 CMainLayout& CDuiHandlerMain::Part<CMainLayout>();
+template <>
+CMainQuickOrder& CDuiHandlerMain::Part<CMainQuickOrder>();
+template <>
+CMainIssueArea& CDuiHandlerMain::Part<CMainIssueArea>();
 
 // The row operation of a screen area's controller, as the chain holds it.
 template <auto Op>
