@@ -21,7 +21,7 @@ CMainActionWorker::~CMainActionWorker() {
 }
 
 void CMainActionWorker::Start() {
-  m_thread = std::thread([this] { Run(); });
+  m_thread = std::thread([this] { ActionThread(); });
 }
 
 void CMainActionWorker::Stop() {
@@ -72,7 +72,7 @@ int CMainActionWorker::TakeAction() {
   return code;
 }
 
-void CMainActionWorker::Run() {
+void CMainActionWorker::ActionThread() {
   while (!m_bStop) {
     std::deque<std::function<void()>> posted;
     {

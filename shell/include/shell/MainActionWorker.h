@@ -47,7 +47,8 @@ class CMainActionWorker : public CWindowPost {
   uint32_t WatchTradeLink(uint32_t now);
 
  private:
-  void Run();
+  // The worker thread's procedure.
+  void ActionThread();
   // The next action: the one stored, else the first that waited.
   int TakeAction();
 
