@@ -173,17 +173,30 @@ void CQuoteLstGraph::SortRows() {
   CQuoteListData* d = Data();
   if (!d || d->sortColumn <= 0 || d->rows.empty()) return;
   int col = std::min(d->sortColumn, kQuoteListColumns - 1);
-  std::vector<std::pair<std::string, int>> keyed;  // cell text, old number
-  for (const auto& [n, r] : d->rows) keyed.emplace_back(CellOf(r, col).text, n);
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    if (col == 2) return d->ascending ? a.first < b.first : b.first < a.first;
-    double x = NumberOf(a.first), y = NumberOf(b.first);
-    return d->ascending ? x < y : y < x;
+  struct Keyed {
+    std::string text;  // the cell's text
+    double number;     // and its number, read once rather than per comparison
+    int old;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(d->rows.size());
+  for (const auto& [n, r] : d->rows) {
+    std::string text = CellOf(r, col).text;
+    double number = col == 2 ? 0 : NumberOf(text);
+    keyed.push_back({std::move(text), number, n});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (col == 2) return d->ascending ? a.text < b.text : b.text < a.text;
+    return d->ascending ? a.number < b.number : b.number < a.number;
   });
+  // Numbered 1, 2, ... in this order already: nothing to move.
+  bool same = true;
+  for (size_t i = 0; i < keyed.size() && same; ++i) same = keyed[i].old == int(i + 1);
+  if (same) return;
   std::map<int, stuQuoteRow> rows;
   std::map<int, bool> visible;
   int selected = 0, n = 0;
-  for (const auto& [text, old] : keyed) {
+  for (const auto& [text, number, old] : keyed) {
     stuQuoteRow r = d->rows.at(old);
     r.rowNumber = ++n;
     rows[n] = std::move(r);

@@ -100,10 +100,7 @@ void CDuiTradeChart::RenderFrame(bool full) {
     int view = m_view;
     CBaseGTT* shown = ShownGraph(view);
     bool withPanel = (view == 2 || view == 3 || view == 6) && m_rightWith > 0;
-    if (!m_static || m_static->Width() != m_width || m_static->Height() != m_height) {
-      m_static = std::make_unique<gfx::Bitmap>(m_width, m_height);
-      full = true;
-    }
+    if (!m_static || m_static->Width() != m_width || m_static->Height() != m_height) full = true;
     // Bars opened by ticks get their indicator values, at most once a second
     // while ticks stream in.
     auto now = std::chrono::steady_clock::now();
@@ -125,6 +122,7 @@ void CDuiTradeChart::RenderFrame(bool full) {
       for (CBaseDTT* g : std::initializer_list<CBaseDTT*>{&m_trend, &m_tick, &m_kline, &m_right, &m_quoteList, &m_deals,
                                                           &m_multi})
         g->SetFont(face, size, style);
+      m_static = m_framePool.Take(m_width, m_height);
       auto canvas = gfx::MakeCairoCanvas(*m_static);
       canvas->Clear(gfx::Color::Rgb(0, 0, 0));
       // Grid, axes and candles are straight lines on whole pixels: crisp and
@@ -138,18 +136,22 @@ void CDuiTradeChart::RenderFrame(bool full) {
         rowsInViewChanged = true;
       }
     }
-    std::shared_ptr<gfx::Bitmap> drawn = m_framePool.Take(m_width, m_height);
-    drawn->CopyFrom(*m_static);
-    auto canvas = gfx::MakeCairoCanvas(*drawn);
-    canvas->SetAntialias(false);
-    if (view == 3)
-      m_kline.DrawOverlay(*canvas);
-    else if (view == 2)
-      m_trend.DrawOverlay(*canvas);
-    else if (view == 1)
-      m_tick.DrawOverlay(*canvas);
-    canvas.reset();
-    frame = std::move(drawn);
+    // The overlay goes on a copy: the static layer stays clean for the next cursor move.
+    if (view == 1 || view == 2 || view == 3) {
+      std::shared_ptr<gfx::Bitmap> drawn = m_framePool.Take(m_width, m_height);
+      drawn->CopyFrom(*m_static);
+      auto canvas = gfx::MakeCairoCanvas(*drawn);
+      canvas->SetAntialias(false);
+      if (view == 3)
+        m_kline.DrawOverlay(*canvas);
+      else if (view == 2)
+        m_trend.DrawOverlay(*canvas);
+      else
+        m_tick.DrawOverlay(*canvas);
+      frame = std::move(drawn);
+    } else {
+      frame = m_static;
+    }
   }
   {
     std::lock_guard lk(m_frameMutex);

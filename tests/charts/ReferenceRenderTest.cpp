@@ -158,3 +158,33 @@ TEST_F(ReferenceRender, QuoteListOfThousandGoods) {
   ASSERT_TRUE(frame);
   ExpectLikeReference("quote-list-1000", *frame);
 }
+
+// The quote list has no overlay, so its static layer is itself the frame shown:
+// the next full render must go to another bitmap while a reader holds it.
+TEST(ChartFrames, AListFrameHeldByAReaderKeepsItsPixelsWhileTheNextIsDrawn) {
+  scenes::Chart c(0, 4);
+  c.FillQuoteList();
+  auto held = Render(c);
+  ASSERT_TRUE(held);
+  gfx::Bitmap before(held->Width(), held->Height());
+  ASSERT_TRUE(before.CopyFrom(*held));
+  {
+    std::lock_guard lk(c.chart.ChartLock());
+    c.chart.QuoteList().Data()->ascending = !c.chart.QuoteList().Data()->ascending;
+  }
+  c.chart.RenderFrame(true);
+  auto next = c.chart.LatestFrame();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next.get(), held.get());
+  int changed = 0, kept = 0;
+  for (int y = 0; y < held->Height(); ++y)
+    for (int x = 0; x < held->Width(); ++x) {
+      kept += held->PixelAt(x, y) == before.PixelAt(x, y);
+      changed += next->PixelAt(x, y) != before.PixelAt(x, y);
+    }
+  EXPECT_EQ(kept, held->Width() * held->Height());
+  EXPECT_GT(changed, 1000) << "the list was drawn in the other order";
+  // A frame without new data shows the same bitmap again.
+  c.chart.RenderFrame(false);
+  EXPECT_EQ(c.chart.LatestFrame().get(), next.get());
+}

@@ -1,6 +1,7 @@
 // Text through pango: placement inside its rectangle, alignment, wrapping,
 // ellipsis, Chinese glyphs and measurement.
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <memory>
 #include <ostream>
@@ -183,6 +184,66 @@ TEST(Text, DrawnAgainATextKeepsItsOwnBoxAndFont) {
   EXPECT_NE(right.x0, wrapped.x0);
   EXPECT_GT(bold.x1, wide.x1);
   EXPECT_GT(big.y1 - big.y0, wide.y1 - wide.y0);
+}
+
+// pango straight on cairo, as the canvas lays out a plain line with its top
+// left at (x, y), cut to w x h there unless they are 0.
+void PangoOnCairo(Bitmap& bmp, const char* text, const Font& font, Color c, int x, int y, int w, int h) {
+  cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(bmp.CairoSurface()));
+  if (w > 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+  }
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, (font.face + "," + kDefaultFontFace + ",sans-serif").c_str());
+  pango_font_description_set_absolute_size(desc, font.pixelSize * PANGO_SCALE);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  pango_layout_set_text(layout, text, -1);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+  cairo_move_to(cr, x - logical.x, y);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_mark_dirty(static_cast<cairo_surface_t*>(bmp.CairoSurface()));
+}
+
+TEST(Text, DrawnAgainInAnyColourOrCutATextLandsOnItsGlyphsPixels) {
+  const Font font{kDefaultFontFace, 13, false};
+  struct Draw {
+    const char* text;
+    Color color;
+    int x, y;
+    int w = 0, h = 0;  // the box that cuts it, if any
+  };
+  // Repeated texts and colours come from what the canvas kept of the first draw.
+  const Draw draws[] = {
+      {"商品12 +3.45%", Color::Rgb(255, 50, 50), 3, 2},     {"商品12 +3.45%", Color::Rgb(0, 230, 0), 7, 24},
+      {"商品12 +3.45%", Color::Rgb(255, 50, 50), 90, 46},   {"1,234.50", Color::Argb(128, 255, 255, 64), 101, 5},
+      {"1,234.50", Color::Argb(128, 255, 255, 64), 120, 70}, {"商品12 +3.45%", Color::Rgb(255, 50, 50), 2, 75},
+      {"商品12 +3.45%", Color::Rgb(0, 230, 0), 100, 24, 31, 9}, {"1,234.50", Color::Rgb(0, 230, 0), 150, 48, 24, 30},
+  };
+  Bitmap ours(200, 100), theirs(200, 100);
+  for (Bitmap* b : {&ours, &theirs}) {
+    auto c = MakeCairoCanvas(*b);
+    c->Clear(Color::Rgb(30, 60, 90));
+    for (int i = 0; i < 10; ++i)
+      c->FillRect(Brush::Solid(Color::Rgb(uint8_t(25 * i), 40, uint8_t(200 - 20 * i))), {float(i * 20), 0, 10, 100});
+  }
+  auto c = MakeCairoCanvas(ours);
+  for (const Draw& d : draws) {
+    c->DrawText(d.text, font, {float(d.x), float(d.y), float(d.w), float(d.h)},
+                {HAlign::Left, VAlign::Top, false, false}, d.color);
+    PangoOnCairo(theirs, d.text, font, d.color, d.x, d.y, d.w, d.h);
+  }
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) differing += ours.PixelAt(x, y) != theirs.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(InkIn(ours, 0, 0, 90, 20, Color::Rgb(30, 60, 90)), 20);
 }
 
 }  // namespace

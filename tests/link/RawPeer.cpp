@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -117,14 +118,19 @@ std::string MakePkg(char type, const std::string& body) {
 
 std::string MakePkg(char type, size_t bodyLen, char fill) { return MakePkg(type, std::string(bodyLen, fill)); }
 
-int CountOpenFds() {
-  int n = 0;
+std::vector<std::string> OpenSockets() {
+  std::vector<std::string> sockets;
   DIR* d = opendir("/proc/self/fd");
-  if (d == nullptr) return -1;
-  while (dirent* e = readdir(d))
-    if (e->d_name[0] != '.') ++n;
+  if (d == nullptr) return sockets;
+  while (dirent* e = readdir(d)) {
+    char target[128] = {};
+    const std::string path = std::string("/proc/self/fd/") + e->d_name;
+    const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::strncmp(target, "socket:", 7) == 0) sockets.push_back(std::string(e->d_name) + ":" + target);
+  }
   closedir(d);
-  return n - 1;  // the directory's own descriptor
+  std::sort(sockets.begin(), sockets.end());
+  return sockets;
 }
 
 int UnusedPort() {

@@ -3,6 +3,7 @@
 // loopback listener and one accepted connection, with every wait bounded.
 
 #include <string>
+#include <vector>
 
 class CRawPeer {
  public:
@@ -35,7 +36,8 @@ class CRawPeer {
 // A packet: the 5-byte head (body length, type) and the body.
 std::string MakePkg(char type, const std::string& body);
 std::string MakePkg(char type, size_t bodyLen, char fill);
-// Descriptors open in this process.
-int CountOpenFds();
+// The sockets open in this process, as "descriptor:socket:[inode]". Other
+// descriptors come and go on their own (a sanitizer's runtime opens files).
+std::vector<std::string> OpenSockets();
 // A loopback port on which nothing listens.
 int UnusedPort();

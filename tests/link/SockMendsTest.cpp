@@ -134,7 +134,7 @@ TEST(SockEngine, ConnectCloseCyclesLeaveNoThreadOrDescriptorBehind) {
   CRawPeer peer;
   ASSERT_TRUE(sock.Run());
   const int threads = ThreadCount();
-  const int fds = CountOpenFds();
+  const std::vector<std::string> sockets = OpenSockets();
   for (int i = 0; i < 500; ++i) {
     const std::string key = sock.Connect(peer.Port());
     ASSERT_TRUE(peer.Accept()) << i;
@@ -145,8 +145,8 @@ TEST(SockEngine, ConnectCloseCyclesLeaveNoThreadOrDescriptorBehind) {
   peer.CloseConn();
   EXPECT_TRUE(sock.WaitFor([&](const auto&) { return ThreadCount() == threads; }, 30000))
       << ThreadCount() << " threads, " << threads << " before";
-  EXPECT_TRUE(sock.WaitFor([&](const auto&) { return CountOpenFds() == fds; }, 30000))
-      << CountOpenFds() << " descriptors, " << fds << " before";
+  EXPECT_TRUE(sock.WaitFor([&](const auto&) { return OpenSockets() == sockets; }, 30000))
+      << testing::PrintToString(OpenSockets()) << " open, " << testing::PrintToString(sockets) << " before";
   EXPECT_EQ(sock.Engine()->LinkCount(), 0);
 }
 

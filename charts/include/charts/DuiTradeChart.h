@@ -187,7 +187,10 @@ class CDuiTradeChart : public CDuiPanel {
   std::condition_variable m_renderCv;
   bool m_wantStatic = true, m_wantFrame = true, m_stop = false, m_rendering = false;
   std::thread m_renderThread;
-  std::unique_ptr<gfx::Bitmap> m_static;  // under the chart lock
+  // Under the chart lock. A frame of its own, shown as it is where no overlay
+  // goes over it; drawn again only into a fresh bitmap from the pool, as
+  // readers may still hold it.
+  std::shared_ptr<gfx::Bitmap> m_static;
   gfx::FramePool m_framePool;
   mutable std::mutex m_frameMutex;
   std::shared_ptr<const gfx::Bitmap> m_frame;

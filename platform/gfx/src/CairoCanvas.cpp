@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Hairline.h"
+#include "PixelBox.h"
 #include "TextLayout.h"
 #include "gfx/Canvas.h"
 
@@ -153,7 +155,7 @@ class CairoCanvas final : public Canvas {
     DrawPolyline(pen, {a, b});
   }
   void DrawPolyline(const Pen& pen, const std::vector<PointF>& pts) override {
-    if (pts.size() < 2 || !Finite(pts)) return;
+    if (pts.size() < 2 || !Finite(pts) || StrokeAsHairline(pen, pts)) return;
     double o = StrokeOffset(pen);
     cairo_new_path(cr_);
     cairo_move_to(cr_, pts[0].x + o, pts[0].y + o);
@@ -239,11 +241,6 @@ class CairoCanvas final : public Canvas {
   }
 
  private:
-  // Whole pixels of device space: [x0, x1) x [y0, y1).
-  struct PixelBox {
-    int x0, y0, x1, y1;
-  };
-
   // A path of opaque shapes that cover whole pixels (a chart's candles, sticks
   // and bars) is written straight into the pixels, where cairo costs
   // microseconds a shape: these are the pixels cairo sets for filled rectangles
@@ -309,11 +306,9 @@ class CairoCanvas final : public Canvas {
   // by whole pixels and the clip is whole-pixel rectangles.
   bool SetPixels(Color c, std::vector<PixelBox>& boxes) {
     cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
     auto* surface = static_cast<cairo_surface_t*>(target_.CairoSurface());
     std::vector<PixelBox> clip;
-    if (!ClipBoxes(surface, m, clip)) return false;
+    if (!OnWholePixels(surface, m, clip)) return false;
     if (boxes.empty() || clip.empty()) return true;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -338,6 +333,50 @@ class CairoCanvas final : public Canvas {
       cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
                                          dirty.y1 - dirty.y0);
     return true;
+  }
+
+  // An anti-aliased polyline one pixel wide, solid and opaque, written into the
+  // pixels by the canvas's own rasteriser where cairo's stroker walks the whole
+  // outline on every row it spans (a chart's indicator line of a thousand
+  // points); only where user space is device space moved by whole pixels and
+  // the clip one rectangle.
+  static constexpr float kReach = 4096;
+  bool StrokeAsHairline(const Pen& pen, const std::vector<PointF>& pts) {
+    if (pen.color.a != 255 || pen.dash != DashStyle::Solid || StrokeWidth(pen) != 1.0 ||
+        cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE)
+      return false;
+    cairo_matrix_t m;
+    auto* surface = static_cast<cairo_surface_t*>(target_.CairoSurface());
+    std::vector<PixelBox> clip;
+    if (!OnWholePixels(surface, m, clip) || clip.size() > 1) return false;
+    if (clip.empty()) return true;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (data == nullptr) return false;
+    double o = StrokeOffset(pen);
+    std::vector<PointF> device(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+      device[i] = {float(pts[i].x + o + m.x0), float(pts[i].y + o + m.y0)};
+      // The rasteriser measures each piece over its whole extent: a line
+      // reaching far beyond the clip is cairo's.
+      const PointF& p = device[i];
+      if (p.x < float(clip[0].x0) - kReach || p.x > float(clip[0].x1) + kReach || p.y < float(clip[0].y0) - kReach ||
+          p.y > float(clip[0].y1) + kReach)
+        return false;
+    }
+    PixelBox dirty = StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0], pen.color, device);
+    if (dirty.x0 < dirty.x1)
+      cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
+                                         dirty.y1 - dirty.y0);
+    return true;
+  }
+
+  // Whether user space is device space moved by whole pixels (m) and the clip
+  // whole-pixel rectangles (in device space, inside the surface).
+  bool OnWholePixels(cairo_surface_t* surface, cairo_matrix_t& m, std::vector<PixelBox>& clip) {
+    cairo_get_matrix(cr_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
+    return ClipBoxes(surface, m, clip);
   }
 
   // The clip in device space as whole-pixel boxes inside the surface.

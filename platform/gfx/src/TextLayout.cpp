@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace gfx {
 
@@ -72,6 +73,35 @@ struct LayoutKeyHash {
   }
 };
 
+// The text drawn in one colour on a transparent picture of its ink box and a
+// pixel around it, laid over a target as the glyphs would have been drawn.
+struct InkedText {
+  Color color;
+  cairo_surface_t* surface;
+};
+
+// The pixels of a thread's text pictures, kept within a budget: a thread that
+// draws many large texts draws the rest as glyphs.
+thread_local int64_t inkedPixels = 0;
+constexpr int64_t kInkedPixelBudget = int64_t(1) << 22;  // 16 MB
+
+void DropInked(cairo_surface_t* s) {
+  inkedPixels -= int64_t(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s);
+  cairo_surface_destroy(s);
+}
+
+struct ShapedText {
+  PangoLayout* layout;
+  PangoRectangle ink, logical;  // pixels
+  std::vector<InkedText> inked;  // the colours it was drawn in last
+
+  static constexpr size_t kColours = 3;
+  void Free() {
+    g_object_unref(layout);
+    for (InkedText& t : inked) DropInked(t.surface);
+  }
+};
+
 // Shaping a text is most of what drawing it costs, and charts and grids draw
 // the same few hundred texts frame after frame. Each thread keeps the layouts
 // it built last on a pango context of its own, which follows the cairo context
@@ -82,34 +112,35 @@ class LayoutCache {
 
   ~LayoutCache() {
     std::lock_guard<std::mutex> lock(PangoLock());
-    for (auto& [key, entry] : map_) g_object_unref(entry.layout);
+    for (auto& [key, entry] : map_) entry.shaped.Free();
     if (context_ != nullptr) g_object_unref(context_);
     if (options_ != nullptr) cairo_font_options_destroy(options_);
   }
 
-  // A layout of the text on cr; it stays the cache's. Called under PangoLock.
-  PangoLayout* Get(cairo_t* cr, const std::string& text, const Font& font, const LayoutBox& box) {
+  // A layout of the text on cr, with its extents in pixels; it stays the
+  // cache's. Called under PangoLock.
+  ShapedText& Get(cairo_t* cr, const std::string& text, const Font& font, const LayoutBox& box) {
     Follow(cr);
     LayoutKey key{text, font.face, font.pixelSize, font.bold, box};
     if (auto it = map_.find(key); it != map_.end()) {
       order_.splice(order_.begin(), order_, it->second.place);
-      return it->second.layout;
+      return it->second.shaped;
     }
     if (map_.size() >= kCapacity) {
       auto last = map_.find(order_.back());
-      g_object_unref(last->second.layout);
+      last->second.shaped.Free();
       map_.erase(last);
       order_.pop_back();
     }
-    PangoLayout* layout = MakeLayout(text, font, box);
+    ShapedText shaped{MakeLayout(text, font, box), {}, {}};
+    pango_layout_get_pixel_extents(shaped.layout, &shaped.ink, &shaped.logical);
     order_.push_front(key);
-    map_.emplace(std::move(key), Entry{layout, order_.begin()});
-    return layout;
+    return map_.emplace(std::move(key), Entry{shaped, order_.begin()}).first->second.shaped;
   }
 
  private:
   struct Entry {
-    PangoLayout* layout;
+    ShapedText shaped;
     std::list<LayoutKey>::iterator place;
   };
 
@@ -175,6 +206,48 @@ LayoutCache& Layouts() {
 
 }  // namespace
 
+namespace {
+
+// The text's picture in the colour, drawn on first use with cr's font options;
+// null when the thread's pictures are over their budget.
+cairo_surface_t* InkedIn(ShapedText& shaped, cairo_t* cr, Color color) {
+  for (const InkedText& t : shaped.inked)
+    if (t.color == color) return t.surface;
+  if (shaped.inked.size() >= ShapedText::kColours) {
+    DropInked(shaped.inked.front().surface);
+    shaped.inked.erase(shaped.inked.begin());
+  }
+  const PangoRectangle& ink = shaped.ink;
+  int64_t pixels = int64_t(ink.width + 2) * (ink.height + 2);
+  if (inkedPixels + pixels > kInkedPixelBudget) return nullptr;
+  inkedPixels += pixels;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width + 2, ink.height + 2);
+  cairo_t* t = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_get_font_options(cr, options);
+  cairo_set_font_options(t, options);
+  cairo_font_options_destroy(options);
+  cairo_set_source_rgba(t, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+  cairo_move_to(t, 1 - ink.x, 1 - ink.y);
+  pango_cairo_show_layout(t, shaped.layout);
+  cairo_destroy(t);
+  shaped.inked.push_back({color, surface});
+  return surface;
+}
+
+// Whether user space is device space moved by whole pixels, where a text's
+// picture lands on the very pixels its glyphs would.
+bool OnWholePixels(cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+         m.y0 == std::floor(m.y0);
+}
+
+constexpr int kMostInkedPixels = 1 << 14;
+
+}  // namespace
+
 void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const RectF& r,
                     const TextFormat& fmt, Color color) {
   std::string clean = CleanText(text);
@@ -182,13 +255,6 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   bool limitW = r.w > 0, limitH = r.h > 0;
 
   std::lock_guard<std::mutex> lock(PangoLock());
-  cairo_save(cr);
-  if (limitW || limitH) {
-    constexpr double kFar = 1e7;
-    cairo_rectangle(cr, limitW ? r.x : -kFar, limitH ? r.y : -kFar, limitW ? r.w : 2 * kFar,
-                    limitH ? r.h : 2 * kFar);
-    cairo_clip(cr);
-  }
   bool boxed = limitW && (fmt.wrap || fmt.ellipsis);
   LayoutBox box;
   if (boxed) {
@@ -204,9 +270,8 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
                 : fmt.h == HAlign::Right ? PANGO_ALIGN_RIGHT
                                          : PANGO_ALIGN_LEFT;
   }
-  PangoLayout* layout = Layouts().Get(cr, clean, font, box);
-  PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  ShapedText& shaped = Layouts().Get(cr, clean, font, box);
+  const PangoRectangle& logical = shaped.logical;
   double x = r.x, y = r.y;
   if (!boxed) {
     double room = (limitW ? r.w : 0) - logical.width;
@@ -217,9 +282,46 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   double roomH = (limitH ? r.h : 0) - logical.height;
   if (fmt.v == VAlign::Middle) y += roomH / 2;
   if (fmt.v == VAlign::Bottom) y += roomH;
+  x = std::round(x);
+  y = std::round(y);
+  // A text whose ink (and a pixel of blur around it) lies inside r needs no
+  // clip, which costs more than a short text's glyphs.
+  const PangoRectangle& ink = shaped.ink;
+  bool inside = (!limitW || (x + ink.x - 1 >= r.x && x + ink.x + ink.width + 1 <= r.Right())) &&
+                (!limitH || (y + ink.y - 1 >= r.y && y + ink.y + ink.height + 1 <= r.Bottom()));
+  cairo_save(cr);
+  // Glyphs cost far more to draw than a picture of them: a list draws the
+  // same texts in the same colours frame after frame. Cut to r where r lies
+  // on whole pixels, the picture covers what the clipped glyphs would.
+  auto whole = [](float v) { return v == std::floor(v); };
+  bool wholeBox = (!limitW || (whole(r.x) && whole(r.w))) && (!limitH || (whole(r.y) && whole(r.h)));
+  cairo_surface_t* picture = nullptr;
+  if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
+      OnWholePixels(cr))
+    picture = InkedIn(shaped, cr, color);
+  if (picture != nullptr) {
+    double px = x + ink.x - 1, py = y + ink.y - 1;
+    double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
+    double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
+    if (limitW) x1 = std::min(x1, double(r.Right()));
+    if (limitH) y1 = std::min(y1, double(r.Bottom()));
+    if (x0 < x1 && y0 < y1) {
+      cairo_set_source_surface(cr, picture, px, py);
+      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    return;
+  }
+  if (!inside) {
+    constexpr double kFar = 1e7;
+    cairo_rectangle(cr, limitW ? r.x : -kFar, limitH ? r.y : -kFar, limitW ? r.w : 2 * kFar,
+                    limitH ? r.h : 2 * kFar);
+    cairo_clip(cr);
+  }
   cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
-  cairo_move_to(cr, std::round(x), std::round(y));
-  pango_cairo_show_layout(cr, layout);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, shaped.layout);
   cairo_restore(cr);
 }
 
@@ -227,9 +329,7 @@ SizeF MeasureTextOn(cairo_t* cr, std::string_view text, const Font& font) {
   std::string clean = CleanText(text);
   if (clean.empty()) return {};
   std::lock_guard<std::mutex> lock(PangoLock());
-  PangoLayout* layout = Layouts().Get(cr, clean, font, {});
-  PangoRectangle logical;
-  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  const PangoRectangle& logical = Layouts().Get(cr, clean, font, {}).logical;
   return {float(logical.width), float(logical.height)};
 }
 
