@@ -6,6 +6,7 @@
 #include "pages/PanelPages.h"
 #include "session/SlDataStore.h"
 #include "shell/MainHandler.h"
+#include "shell/MainIssueArea.h"
 
 namespace {
 
@@ -37,14 +38,16 @@ std::optional<stuPrintOrder> PrintOrderOf(CSlDataStore* store, int64_t deliveryI
 }  // namespace
 
 // The pages ask their own questions before they send.
-LRESULT CDuiHandlerMain::ConfirmDeliveryRegister(const stuRouteEvent& ev) { return OnPageControl(ev); }
-LRESULT CDuiHandlerMain::ConfirmDeliveryCancel(const stuRouteEvent& ev) { return OnPageControl(ev); }
-LRESULT CDuiHandlerMain::ConfirmDeliveryPrint(const stuRouteEvent& ev) { return OnPageControl(ev); }
+LRESULT CMainIssueArea::ConfirmDeliveryRegister(const stuRouteEvent& ev) {
+  return OnPageControl(ev);
+}
+LRESULT CMainIssueArea::ConfirmDeliveryCancel(const stuRouteEvent& ev) { return OnPageControl(ev); }
+LRESULT CMainIssueArea::ConfirmDeliveryPrint(const stuRouteEvent& ev) { return OnPageControl(ev); }
 
-void CDuiHandlerMain::OpenPrintDOrderDlg() {
+void CMainIssueArea::OpenPrintDOrderDlg() {
   auto pages = SlPages();
   if (!pages || pages->SelectedDelivery() <= 0) return;
-  CSlDataStore* store = m_pSlStore;
+  CSlDataStore* store = m_main.m_pSlStore;
   // The print is recorded in the page's name, which knows the member's identity rule.
   ShowPrintDorderDlg(
       pages->SelectedDelivery(), [store](int64_t id) { return PrintOrderOf(store, id); },

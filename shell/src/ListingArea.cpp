@@ -1,6 +1,6 @@
-// The market switch and the listing area of the main window: the store's
-// decisions (session LtAreaCommands) applied to this window's controls, the
-// listing store's requests and the listing dialogs' openers.
+// The market switch's buttons and the listing area of the main window: the
+// store's decisions (session LtAreaCommands) applied to this window's controls,
+// the listing store's requests and the listing dialogs' openers.
 #include <ctime>
 
 #include "dialogs/LtDialogOpeners.h"
@@ -17,6 +17,9 @@
 #include "session/commands/LtRequests.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/MainIssueArea.h"
+#include "shell/MainLayout.h"
+#include "shell/MainListingArea.h"
 #include "storeviews/DuiLtViews.h"
 #include "toolkit/UnsentBox.h"
 
@@ -44,7 +47,9 @@ class CMainQueryControls : public CLtQueryControls {
     local.tm_isdst = -1;
     return std::mktime(&local);
   }
-  void ShowBox(const std::string& text) override { DuiSystem::MessageBox(m_dlg, text, "提示", MB_OK, 370, 200); }
+  void ShowBox(const std::string& text) override {
+    DuiSystem::MessageBox(m_dlg, text, "提示", MB_OK, 370, 200);
+  }
 
  private:
   CDuiHandler& m_handler;
@@ -75,101 +80,138 @@ void ResetGoodsNames(CDuiComboBox* names) {
   names->SetComboValue("0");
 }
 
+constexpr UINT kClick = MSG_BUTTON_UP, kSelect = MSG_BUTTON_SELECT, kCombo = MSG_COMBO_SELECT;
+
 }  // namespace
 
-void CDuiHandlerMain::ShowMarketArea(int mask) {
-  const auto chosen = ChooseMarketArea(mask);
-  if (!chosen) return;
-  // The member window's spot area has a name of its own.
-  auto pane = [this](const stuMarketArea& area) {
-    return area.iMarket == 1 && GetControl(area.szArea) == nullptr ? "M_OTC_Memb" : area.szArea;
-  };
-  for (const auto& area : MarketAreas())
-    if (GetControl(pane(area)) == nullptr) return;
-  m_iCurMarket = chosen->iMarket;
-  for (const auto& area : MarketAreas()) Show(this, pane(area), area.iMarket == chosen->iMarket);
-  if (chosen->iMarket == 2) ShowListingQuotes(0);
-  bool switches = true;
-  for (const auto& area : MarketAreas()) switches = switches && GetControl(area.szSwitch) != nullptr;
-  if (switches)
-    for (const auto& area : MarketAreas())
-      GetControl(area.szSwitch)->SetAttribute("crtext", MarketButtonColor(area.iMarket == chosen->iMarket));
+void CMainListingArea::Rows(std::vector<stuRouteRow<CDuiHandlerMain>>& out) {
+  out.insert(
+      out.end(),
+      {
+          {ROUTE_EXACT, "Change_OTC", kClick, RouteTo<&CMainListingArea::ShowSpotMarket>},
+          {ROUTE_EXACT, "Change_Gp", kClick, RouteTo<&CMainListingArea::ShowListingMarket>},
+          {ROUTE_EXACT, "Change_SL", kClick, RouteTo<&CMainListingArea::ShowIssueMarket>},
+          {ROUTE_EXACT, "Req_Gp", kClick, RouteTo<&CMainListingArea::OnOrderGpReq>},
+          {ROUTE_EXACT, "ReqHistory_Gp", kClick, RouteTo<&CMainListingArea::OpenListingHistoryDlg>},
+          {ROUTE_EXACT, "ReqSymbol_Gp", kClick, RouteTo<&CMainListingArea::OpenGoodsApplyDlg>},
+          {ROUTE_EXACT, "TabOrder_GP", kSelect, RouteTo<&CMainListingArea::OnListingTabSelect>},
+          {ROUTE_EXACT, "BtnQuote1_Gp", kClick, RouteTo<&CMainListingArea::OnListingViewButton>},
+          {ROUTE_EXACT, "BtnQuote2_Gp", kClick, RouteTo<&CMainListingArea::OnListingViewButton>},
+          {ROUTE_EXACT, "BtnQuote3_Gp", kClick, RouteTo<&CMainListingArea::OnListingViewButton>},
+          {ROUTE_PREFIX, "BtnDelist", kClick, RouteTo<&CMainListingArea::OpenDelistDlg>},
+          {ROUTE_PREFIX, "BtnQStQ", kClick, RouteTo<&CMainListingArea::ShowListingQuality>},
+          {ROUTE_PREFIX, "BtnQStWT", kClick, RouteTo<&CMainListingArea::ShowOrderQuality>},
+          {ROUTE_PREFIX, "BtnQStCHC", kClick, RouteTo<&CMainListingArea::ShowOrderQuality>},
+          {ROUTE_PREFIX, "BtnQStHJ", kClick, RouteTo<&CMainListingArea::ShowOrderQuality>},
+          {ROUTE_PREFIX, "BtnGPDetail", kClick, RouteTo<&CMainListingArea::OpenListingDetailDlg>},
+          {ROUTE_PREFIX, "BtnGpReq", kClick, RouteTo<&CMainListingArea::OnOrderGpReq>},
+          {ROUTE_PREFIX, "BtnCHD_HJ", kClick, RouteTo<&CMainListingArea::CancelCounterOffer>},
+          {ROUTE_PREFIX, "BtnCHD", kClick, RouteTo<&CMainListingArea::CancelListingOrder>},
+          {ROUTE_PREFIX, "BtnJG", kClick, RouteTo<&CMainListingArea::OpenDeliveryStepDlg>},
+          {ROUTE_PREFIX, "BtnDetailWT", kClick, RouteTo<&CMainListingArea::OpenOrderDetailDlg>},
+      });
+  for (const char* name : {"Gp_tab1_Btn1", "Gp_tab2_Btn1", "Gp_tab3_Btn1", "Gp_tab5_Btn1",
+                           "Gp_tab6_Btn1", "Gp_tab7_Btn1"})
+    out.push_back({ROUTE_EXACT, name, kClick, RouteTo<&CMainListingArea::OnListingHistoryQuery>});
+  for (const char* name : {"Gp_tab1_rbtn", "Gp_tab2_rbtn", "Gp_tab3_rbtn", "Gp_tab5_rbtn",
+                           "Gp_tab6_rbtn", "Gp_tab7_rbtn"})
+    out.push_back({ROUTE_PREFIX, name, kClick, RouteTo<&CMainListingArea::OnListingRadio>});
+  out.insert(
+      out.end(),
+      {
+          {ROUTE_EXACT, "FindQuote", kClick, RouteTo<&CMainListingArea::OnFindQuote>, true},
+          {ROUTE_EXACT, "FindQuoteReset", kClick, RouteTo<&CMainListingArea::ResetListingSearch>},
+          {ROUTE_EXACT, "FindComb_PZ", kCombo, RouteTo<&CMainListingArea::OnListingGroupChange>},
+      });
 }
 
-LRESULT CDuiHandlerMain::ShowSpotMarket(const stuRouteEvent&) {
-  ShowMarketArea(0x1);
-  ToggleQuoteList(0, 0);
-  SelectTab(this, "TabOrder_GP", 4);
+CMainListingArea::CMainListingArea(CDuiHandlerMain& main, CDataProcess& session,
+                                   CLtDataStore& store)
+    : m_main(main), m_session(session), m_store(store) {}
+
+void CMainListingArea::OnListingTick() {
+  CControlBase* area = m_main.GetControl("M_GP");
+  if (area != nullptr && area->GetVisible()) SearchListingQuotes();
+}
+
+LRESULT CMainListingArea::ShowSpotMarket(const stuRouteEvent&) {
+  m_main.m_layout->ShowMarketArea(0x1);
+  m_main.m_layout->ToggleQuoteList(0, 0);
+  SelectTab(&m_main, "TabOrder_GP", 4);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::ShowListingMarket(const stuRouteEvent&) {
-  ShowMarketArea(0x10);
-  SelectTab(this, "TabOrder_GP", 0);
+LRESULT CMainListingArea::ShowListingMarket(const stuRouteEvent&) {
+  m_main.m_layout->ShowMarketArea(0x10);
+  SelectTab(&m_main, "TabOrder_GP", 0);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::ShowIssueMarket(const stuRouteEvent&) {
-  ShowMarketArea(0x100);
-  ShowIssueArea();
-  SelectTab(this, "TabOrder_GP", 4);
+LRESULT CMainListingArea::ShowIssueMarket(const stuRouteEvent&) {
+  m_main.m_layout->ShowMarketArea(0x100);
+  m_main.m_issue->ShowIssueArea();
+  SelectTab(&m_main, "TabOrder_GP", 4);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnListingTabSelect(const stuRouteEvent& ev) {
-  SetPosition("tabselectGp", ListingTabMarkerPos(static_cast<int>(ev.wParam)));
+LRESULT CMainListingArea::OnListingTabSelect(const stuRouteEvent& ev) {
+  m_main.m_layout->SetPosition("tabselectGp", ListingTabMarkerPos(static_cast<int>(ev.wParam)));
   return 1;
 }
 
-void CDuiHandlerMain::ShowListingQuotes(int view) {
-  if (GetControl("QuoteList_GP") != nullptr && GetControl("QuoteSymbol_GP") != nullptr) {
-    Show(this, "QuoteList_GP", view != 2);
-    Show(this, "QuoteSymbol_GP", view == 2);
+void CMainListingArea::ShowListingQuotes(int view) {
+  if (m_main.GetControl("QuoteList_GP") != nullptr &&
+      m_main.GetControl("QuoteSymbol_GP") != nullptr) {
+    Show(&m_main, "QuoteList_GP", view != 2);
+    Show(&m_main, "QuoteSymbol_GP", view == 2);
   }
   bool buttons = true;
-  for (const char* name : kViewButtons) buttons = buttons && GetControl(name) != nullptr;
+  for (const char* name : kViewButtons) buttons = buttons && m_main.GetControl(name) != nullptr;
   if (buttons)
-    for (int i = 0; i < 3; ++i) GetControl(kViewButtons[i])->SetAttribute("crtext", MarketButtonColor(i == view));
+    for (int i = 0; i < 3; ++i)
+      m_main.GetControl(kViewButtons[i])->SetAttribute("crtext", MarketButtonColor(i == view));
   m_iListingView = view;
-  if (view == 0 || view == 1) m_pLtStore->FillListingQuotes(view);
+  if (view == 0 || view == 1) m_store.FillListingQuotes(view);
 }
 
-LRESULT CDuiHandlerMain::OnListingViewButton(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::OnListingViewButton(const stuRouteEvent& ev) {
   for (int i = 0; i < 3; ++i)
     if (ev.name == kViewButtons[i]) ShowListingQuotes(i);
   return 1;
 }
 
-E_SendResult CDuiHandlerMain::SearchListingQuotes() {
+E_SendResult CMainListingArea::SearchListingQuotes() {
   std::optional<int64_t> group;
   std::optional<std::string> goods;
-  if (auto found = ChosenGroup(*m_pLtStore, GetControl("FindComb_PZ"))) group = found->iGroupId;
-  if (auto* c = dynamic_cast<CControlBaseFont*>(GetControl("FindComb_SPMC")))
-    if (auto found = m_pLtStore->FindGoodsByName(c->GetTitle())) goods = found->ssGoodsCode;
-  return CLtRequests(*m_pLtStore).Search(stuLtSearch{m_iListingView.load(), group, goods});
+  if (auto found = ChosenGroup(m_store, m_main.GetControl("FindComb_PZ"))) group = found->iGroupId;
+  if (auto* c = dynamic_cast<CControlBaseFont*>(m_main.GetControl("FindComb_SPMC")))
+    if (auto found = m_store.FindGoodsByName(c->GetTitle())) goods = found->ssGoodsCode;
+  return CLtRequests(m_store).Search(stuLtSearch{m_iListingView.load(), group, goods});
 }
 
-LRESULT CDuiHandlerMain::OnFindQuote(const stuRouteEvent&) {
-  TellUnsent(SearchListingQuotes(), m_pDlg);
+LRESULT CMainListingArea::OnFindQuote(const stuRouteEvent&) {
+  TellUnsent(SearchListingQuotes(), m_main.m_pDlg);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::ResetListingSearch(const stuRouteEvent&) {
-  if (auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("FindComb_PZ"))) groups->SetComboValue("0");
-  if (auto* names = dynamic_cast<CDuiComboBox*>(GetControl("FindComb_SPMC"))) ResetGoodsNames(names);
+LRESULT CMainListingArea::ResetListingSearch(const stuRouteEvent&) {
+  if (auto* groups = dynamic_cast<CDuiComboBox*>(m_main.GetControl("FindComb_PZ")))
+    groups->SetComboValue("0");
+  if (auto* names = dynamic_cast<CDuiComboBox*>(m_main.GetControl("FindComb_SPMC")))
+    ResetGoodsNames(names);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnListingGroupChange(const stuRouteEvent&) {
+LRESULT CMainListingArea::OnListingGroupChange(const stuRouteEvent&) {
   FillListingGoodsNames();
   return 1;
 }
 
-void CDuiHandlerMain::FillListingGoodsNames() {
-  auto* groups = dynamic_cast<CDuiComboBox*>(GetControl("FindComb_PZ"));
-  auto* names = dynamic_cast<CDuiComboBox*>(GetControl("FindComb_SPMC"));
+void CMainListingArea::FillListingGoodsNames() {
+  auto* groups = dynamic_cast<CDuiComboBox*>(m_main.GetControl("FindComb_PZ"));
+  auto* names = dynamic_cast<CDuiComboBox*>(m_main.GetControl("FindComb_SPMC"));
   if (groups == nullptr || names == nullptr) return;
-  const auto group = ChosenGroup(*m_pLtStore, groups);
+  const auto group = ChosenGroup(m_store, groups);
   names->ClearItems();
   names->AddItem("不限", "0");
   if (group) {
@@ -179,106 +221,110 @@ void CDuiHandlerMain::FillListingGoodsNames() {
   names->SetComboValue("0");
 }
 
-LRESULT CDuiHandlerMain::OnOrderGpReq(const stuRouteEvent&) {
+LRESULT CMainListingArea::OnOrderGpReq(const stuRouteEvent&) {
   ShowOrderGpReqDlg();
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OpenListingHistoryDlg(const stuRouteEvent&) {
+LRESULT CMainListingArea::OpenListingHistoryDlg(const stuRouteEvent&) {
   ShowHistoryGpDlg();
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OpenGoodsApplyDlg(const stuRouteEvent&) {
+LRESULT CMainListingArea::OpenGoodsApplyDlg(const stuRouteEvent&) {
   ShowSymbolGpReqDlg();
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OpenDelistDlg(const stuRouteEvent& ev) {
-  if (auto number = RowButtonNumber(ev.name, "BtnDelist")) ShowOrderDelistDlg(*number, m_iListingView.load());
+LRESULT CMainListingArea::OpenDelistDlg(const stuRouteEvent& ev) {
+  if (auto number = RowButtonNumber(ev.name, "BtnDelist"))
+    ShowOrderDelistDlg(*number, m_iListingView.load());
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OpenListingDetailDlg(const stuRouteEvent& ev) {
-  if (auto number = RowButtonNumber(ev.name, "BtnGPDetail")) ShowListingDetailDlg(*number, m_iListingView.load());
+LRESULT CMainListingArea::OpenListingDetailDlg(const stuRouteEvent& ev) {
+  if (auto number = RowButtonNumber(ev.name, "BtnGPDetail"))
+    ShowListingDetailDlg(*number, m_iListingView.load());
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OpenOrderDetailDlg(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::OpenOrderDetailDlg(const stuRouteEvent& ev) {
   if (auto number = RowButtonNumber(ev.name, "BtnDetailWT")) ShowOwnOrderDetailDlg(*number, 0);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OpenDeliveryStepDlg(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::OpenDeliveryStepDlg(const stuRouteEvent& ev) {
   if (auto number = RowButtonNumber(ev.name, "BtnJG")) ShowDeliveryDlg(*number);
   return 1;
 }
 
 // A row's quality attributes, for reading.
-LRESULT CDuiHandlerMain::ShowListingQuality(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::ShowListingQuality(const stuRouteEvent& ev) {
   if (auto number = RowButtonNumber(ev.name, "BtnQStQ"))
-    if (auto listing = m_pLtStore->FindListingOrder(*number, m_iListingView.load()))
-      m_pLtStore->ShowQualityDetail(listing->szGoodsCode, listing->szIdAttribute, 1);
+    if (auto listing = m_store.FindListingOrder(*number, m_iListingView.load()))
+      m_store.ShowQualityDetail(listing->szGoodsCode, listing->szIdAttribute, 1);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::ShowOrderQuality(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::ShowOrderQuality(const stuRouteEvent& ev) {
   const struct {
     const char* prefix;
     int kind;
   } kinds[] = {{"BtnQStWT", 0}, {"BtnQStCHC", 1}, {"BtnQStHJ", 2}};
   for (const auto& k : kinds)
     if (auto number = RowButtonNumber(ev.name, k.prefix))
-      if (auto order = m_pLtStore->FindOrder(*number, k.kind))
-        m_pLtStore->ShowQualityDetail(order->szGoodsCode, order->szIdAttribute, 1);
+      if (auto order = m_store.FindOrder(*number, k.kind))
+        m_store.ShowQualityDetail(order->szGoodsCode, order->szIdAttribute, 1);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::CancelCounterOffer(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::CancelCounterOffer(const stuRouteEvent& ev) {
   if (auto number = RowButtonNumber(ev.name, "BtnCHD_HJ")) return ConfirmCancel(true, *number);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::CancelListingOrder(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::CancelListingOrder(const stuRouteEvent& ev) {
   if (auto number = RowButtonNumber(ev.name, "BtnCHD")) return ConfirmCancel(false, *number);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::ConfirmCancel(bool counterOffer, const std::string& number) {
+LRESULT CMainListingArea::ConfirmCancel(bool counterOffer, const std::string& number) {
   char* end = nullptr;
   const long long order = std::strtoll(number.c_str(), &end, 10);
   if (end == number.c_str() || *end != '\0') return 1;  // not a number: nothing to cancel
-  if (DuiSystem::MessageBox(m_pDlg, CancelConfirmText(counterOffer, number), "", MB_YESNO) != IDYES) return 1;
-  TellUnsent(CLtRequests(*m_pLtStore).CancelListingOrder(order, m_strClientType), m_pDlg);
+  if (DuiSystem::MessageBox(m_main.m_pDlg, CancelConfirmText(counterOffer, number), "", MB_YESNO) !=
+      IDYES)
+    return 1;
+  TellUnsent(CLtRequests(m_store).CancelListingOrder(order, m_main.m_strClientType), m_main.m_pDlg);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnListingHistoryQuery(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::OnListingHistoryQuery(const stuRouteEvent& ev) {
   // "Gp_tabN_Btn1": N names the tab.
   const stuLtHistoryTab* tab = ev.name.size() > 6 ? FindLtHistoryTab(ev.name[6] - '0') : nullptr;
   if (tab == nullptr) return 0;
-  CMainQueryControls controls(*this, m_pDlg);
-  return QueryLtHistory(*m_pSession, controls, *tab);
+  CMainQueryControls controls(m_main, m_main.m_pDlg);
+  return QueryLtHistory(m_session, controls, *tab);
 }
 
-LRESULT CDuiHandlerMain::OnListingRadio(const stuRouteEvent& ev) {
+LRESULT CMainListingArea::OnListingRadio(const stuRouteEvent& ev) {
   ApplyPickers(ev.name);
   return 1;
 }
 
-void CDuiHandlerMain::ApplyPickers(const std::string& radio) {
+void CMainListingArea::ApplyPickers(const std::string& radio) {
   const auto pickers = ListingRadioPickers(radio);
   if (!pickers) return;
   for (const std::string& name : {pickers->szStart, pickers->szEnd})
-    if (auto* c = GetControl(name)) c->SetDisable(pickers->bEnable ? FALSE : TRUE);
+    if (auto* c = m_main.GetControl(name)) c->SetDisable(pickers->bEnable ? FALSE : TRUE);
 }
 
-bool CDuiHandlerMain::RegisterPanelControl(int kind, const std::string& name) {
-  if (kind != 1 || name.empty() || m_pDlg == nullptr) return false;
-  return RegisterLtControl(*m_pLtStore, *m_pDlg, name);
+bool CMainListingArea::RegisterPanelControl(int kind, const std::string& name) {
+  if (kind != 1 || name.empty() || m_main.m_pDlg == nullptr) return false;
+  return RegisterLtControl(m_store, *m_main.m_pDlg, name);
 }
 
-void CDuiHandlerMain::RegisterListingPanels(int rights) {
+void CMainListingArea::RegisterListingPanels(int rights) {
   if (rights & MARKET_RIGHT_OTC) RegisterPanelControl(1, "gridctrl_Warn");
   if ((rights & MARKET_RIGHT_GP) == 0) return;
   std::vector<std::string> names = {"GP_QuoteL", "GP_QuoteS"};
@@ -286,19 +332,11 @@ void CDuiHandlerMain::RegisterListingPanels(int rights) {
   for (int i : {1, 2, 4, 3, 5}) names.push_back("GP_Fund" + std::to_string(i) + "_Date");
   names.push_back("FindComb_PZ");
   for (int tab : {1, 2, 3, 5, 6, 7})
-    for (int n : {1, 2}) names.push_back("Gp_tab" + std::to_string(tab) + "_nw" + std::to_string(n));
+    for (int n : {1, 2})
+      names.push_back("Gp_tab" + std::to_string(tab) + "_nw" + std::to_string(n));
   for (const auto& name : names) RegisterPanelControl(1, name);
-  if (auto* combo = dynamic_cast<CDuiComboBox*>(GetControl("FindComb_SPMC"))) ResetGoodsNames(combo);
+  if (auto* combo = dynamic_cast<CDuiComboBox*>(m_main.GetControl("FindComb_SPMC")))
+    ResetGoodsNames(combo);
   // Set up with the area: the link icon tells of a link that is down.
-  CLtRequests(*m_pLtStore).RequestAreaLists();
-}
-
-LRESULT CDuiHandlerMain::OnMenuAddress(const stuRouteEvent&) {
-  PostAction(kActionAddresses);
-  return 1;
-}
-
-LRESULT CDuiHandlerMain::OnMenuComplaint(const stuRouteEvent&) {
-  PostAction(kActionComplaint);
-  return 1;
+  CLtRequests(m_store).RequestAreaLists();
 }

@@ -67,3 +67,12 @@ bool CDuiHandlerMain::RunDialogAction(int code) {
     default: return false;
   }
 }
+LRESULT CDuiHandlerMain::OnMenuAddress(const stuRouteEvent&) {
+  PostAction(kActionAddresses);
+  return 1;
+}
+
+LRESULT CDuiHandlerMain::OnMenuComplaint(const stuRouteEvent&) {
+  PostAction(kActionComplaint);
+  return 1;
+}

@@ -1,6 +1,8 @@
 // The member window's quick-order panel: its goods, prices and quantity
 // list, the two order buttons and the acknowledgement of the answer, and the
 // member position grid's double-click that picks a goods for it.
+#include "shell/MainQuickOrder.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -20,77 +22,100 @@
 namespace {
 
 // The order form's controls; the answer view shows "结果" and "btn.ok" instead.
-constexpr const char* kFormControls[] = {"textbid1", "textbid2",     "textask1", "textask2", "checkbutton",
-                                         "checkbutton1", "偏离", "btn.ask", "btn.bid"};
+constexpr const char* kFormControls[] = {"textbid1", "textbid2",    "textask1",
+                                         "textask2", "checkbutton", "checkbutton1",
+                                         "偏离",     "btn.ask",     "btn.bid"};
+
+constexpr uint32_t kQuickOrderTimeoutMs = 10000;
 
 }  // namespace
 
-void CDuiHandlerMain::InitQuickOrderPanel() {
+void CMainQuickOrder::Rows(std::vector<stuRouteRow<CDuiHandlerMain>>& out) {
+  out.insert(
+      out.end(),
+      {
+          {ROUTE_EXACT, "btn.bid", MSG_BUTTON_UP, RouteTo<&CMainQuickOrder::OnQuickBid>, true},
+          {ROUTE_EXACT, "btn.ask", MSG_BUTTON_UP, RouteTo<&CMainQuickOrder::OnQuickAsk>, true},
+          {ROUTE_EXACT, "symbol", MSG_COMBO_SELECT, RouteTo<&CMainQuickOrder::OnSymbolChange>},
+          {ROUTE_EXACT, "btn.ok", MSG_BUTTON_UP, RouteTo<&CMainQuickOrder::OnQuickOrderOk>},
+      });
+}
+
+void CMainQuickOrder::InitQuickOrderPanel() {
   std::vector<std::pair<std::string, std::string>> goods;  // code, name
   int confirm, deviation;
   {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    for (const stuCodeInfo* g : GoodsInDisplayOrder(*m_pSession)) goods.emplace_back(g->strCode, g->strName);
-    confirm = m_pSession->m_iOrderConfirm;
-    deviation = m_pSession->m_iDeviation;
-    m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
+    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
+    for (const stuCodeInfo* g : GoodsInDisplayOrder(*m_main.m_pSession))
+      goods.emplace_back(g->strCode, g->strName);
+    confirm = m_main.m_pSession->m_iOrderConfirm;
+    deviation = m_main.m_pSession->m_iDeviation;
+    m_main.m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
   }
   RefreshMemberPositions();
   if (goods.empty()) return;
   // In the quote list's order.
-  if (auto* c = dynamic_cast<CDuiCheckButton*>(GetControl("checkbutton1"))) c->SetCheck(confirm != 0);
-  if (auto* c = dynamic_cast<CDuiCheckButton*>(GetControl("checkbutton"))) c->SetCheck(deviation != 0);
-  if (auto* symbol = dynamic_cast<CDuiComboBox*>(GetControl("symbol"))) {
+  if (auto* c = dynamic_cast<CDuiCheckButton*>(m_main.GetControl("checkbutton1")))
+    c->SetCheck(confirm != 0);
+  if (auto* c = dynamic_cast<CDuiCheckButton*>(m_main.GetControl("checkbutton")))
+    c->SetCheck(deviation != 0);
+  if (auto* symbol = dynamic_cast<CDuiComboBox*>(m_main.GetControl("symbol"))) {
     symbol->ClearItems();
-    for (const auto& [code, name] : goods) symbol->AddItem(name, code, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
+    for (const auto& [code, name] : goods)
+      symbol->AddItem(name, code, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
     symbol->SetTitle(goods.front().second);
   }
   m_dwQuickOrderTick = 0;
   SelectQuickSymbol(goods.front().first);
 }
 
-void CDuiHandlerMain::RefreshMemberPositions() {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_memberposition")), *m_pSession);
+void CMainQuickOrder::RefreshMemberPositions() {
+  std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
+  FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_memberposition")),
+                      *m_main.m_pSession);
 }
 
-void CDuiHandlerMain::SelectQuickSymbol(const std::string& code) {
+void CMainQuickOrder::SelectQuickSymbol(const std::string& code) {
   stuCodeInfo goods;
   double funds;
   {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const stuCodeInfo* g = m_pSession->FindCodeInfo(code);
+    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
+    const stuCodeInfo* g = m_main.m_pSession->FindCodeInfo(code);
     if (g == nullptr) return;
-    m_pSession->m_strOrderCode = code;
+    m_main.m_pSession->m_strOrderCode = code;
     goods = *g;
     // A member's balance and profit are both held in hundredths.
-    funds = static_cast<double>(m_pSession->m_stUserFund.iBalance) + m_pSession->m_stUserFund.iFpl;
+    funds = static_cast<double>(m_main.m_pSession->m_stUserFund.iBalance) +
+            m_main.m_pSession->m_stUserFund.iFpl;
   }
   m_strQuickCode = code;
   const stuQuickMaxima max = QuickOrderMaxima(goods, funds, goods.dbSpare1, goods.dbSpare2);
   FillQuickQuantityList(static_cast<float>(std::max(max.buy, max.sell)));
-  if (!m_bStop) ShowQuickPrices(m_pDlg, *m_pSession, code);
+  if (!m_main.m_bStop) ShowQuickPrices(m_main.m_pDlg, *m_main.m_pSession, code);
 }
 
-void CDuiHandlerMain::FillQuickQuantityList(float maxQuantity) {
-  auto* box = dynamic_cast<CDuiComboBox*>(GetControl("comboboxnum"));
+void CMainQuickOrder::FillQuickQuantityList(float maxQuantity) {
+  auto* box = dynamic_cast<CDuiComboBox*>(m_main.GetControl("comboboxnum"));
   if (box == nullptr) return;
   stuCodeInfo g;
   double funds;
   {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const stuCodeInfo* found = m_pSession->FindCodeInfo(m_strQuickCode);
+    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
+    const stuCodeInfo* found = m_main.m_pSession->FindCodeInfo(m_strQuickCode);
     if (found == nullptr) return;
     g = *found;
-    funds = (static_cast<double>(m_pSession->m_stUserFund.iBalance) + m_pSession->m_stUserFund.iFpl) * 0.01;
+    funds = (static_cast<double>(m_main.m_pSession->m_stUserFund.iBalance) +
+             m_main.m_pSession->m_stUserFund.iFpl) *
+            0.01;
   }
   double upper = g.dbMaxPerAmount;
-  if (g.dbMaxBuyPosition >= g.dbMinPerAmount) upper = std::min(g.dbMaxPerAmount, g.dbMaxBuyPosition);
+  if (g.dbMaxBuyPosition >= g.dbMinPerAmount)
+    upper = std::min(g.dbMaxPerAmount, g.dbMaxBuyPosition);
   const double price = std::min(g.dbSell, g.dbBuy);
   const float fundsF = static_cast<float>(funds);
-  const stuQuantitySeries series = QuantitySeries(g.dbMinPerAmount, g.dbStepAmount, upper, [&](double q) {
-    return !(fundsF < MarginOf(g, q, price) || maxQuantity < q);
-  });
+  const stuQuantitySeries series = QuantitySeries(
+      g.dbMinPerAmount, g.dbStepAmount, upper,
+      [&](double q) { return !(fundsF < MarginOf(g, q, price) || maxQuantity < q); });
   box->ClearItems();
   for (double q : series.values) {
     const std::string text = FormatDecimal(true, q, 2);
@@ -103,48 +128,90 @@ void CDuiHandlerMain::FillQuickQuantityList(float maxQuantity) {
   box->SetTitle(quantity.empty() ? "1" : quantity);
 }
 
-LRESULT CDuiHandlerMain::OnSymbolChange(const stuRouteEvent&) {
-  auto* symbol = dynamic_cast<CDuiComboBox*>(GetControl("symbol"));
+LRESULT CMainQuickOrder::OnSymbolChange(const stuRouteEvent&) {
+  auto* symbol = dynamic_cast<CDuiComboBox*>(m_main.GetControl("symbol"));
   SelectQuickSymbol(symbol != nullptr ? symbol->GetComboValue() : std::string());
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnQuickBid(const stuRouteEvent&) {
-  if (SendQuickOrder(m_pDlg, *m_pSession, m_strQuickCode, true)) m_dwQuickOrderTick = std::max(base::GetTickCount(), 1u);
+LRESULT CMainQuickOrder::OnQuickBid(const stuRouteEvent&) {
+  if (SendQuickOrder(m_main.m_pDlg, *m_main.m_pSession, m_strQuickCode, true))
+    m_dwQuickOrderTick = std::max(base::GetTickCount(), 1u);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnQuickAsk(const stuRouteEvent&) {
-  if (SendQuickOrder(m_pDlg, *m_pSession, m_strQuickCode, false)) m_dwQuickOrderTick = std::max(base::GetTickCount(), 1u);
+LRESULT CMainQuickOrder::OnQuickAsk(const stuRouteEvent&) {
+  if (SendQuickOrder(m_main.m_pDlg, *m_main.m_pSession, m_strQuickCode, false))
+    m_dwQuickOrderTick = std::max(base::GetTickCount(), 1u);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnQuickOrderOk(const stuRouteEvent&) {
-  m_pSession->SetOrderResult(ORDER_RESULT_NONE, "");
+LRESULT CMainQuickOrder::OnQuickOrderOk(const stuRouteEvent&) {
+  m_main.m_pSession->SetOrderResult(ORDER_RESULT_NONE, "");
   m_dwQuickOrderTick = 0;
   // Enabled before they show, so the form never appears with dead buttons.
   for (const char* name : {"btn.ask", "btn.bid"})
-    if (auto* c = GetControl(name)) c->SetDisable(FALSE);
+    if (auto* c = m_main.GetControl(name)) c->SetDisable(FALSE);
   for (const char* name : kFormControls)
-    if (auto* c = GetControl(name)) c->SetVisible(TRUE);
+    if (auto* c = m_main.GetControl(name)) c->SetVisible(TRUE);
   for (const char* name : {"结果", "btn.ok"})
-    if (auto* c = GetControl(name)) c->SetVisible(FALSE);
+    if (auto* c = m_main.GetControl(name)) c->SetVisible(FALSE);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnMemberPositionDblClk(const stuRouteEvent& ev) {
-  auto* grid = dynamic_cast<CDuiGridCtrl*>(GetControl(ev.name));
+LRESULT CMainQuickOrder::OnMemberPositionDblClk(const stuRouteEvent& ev) {
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(ev.name));
   const int row = static_cast<int>(ev.wParam);
   if (grid == nullptr || row < 0 || row >= grid->GetRowCount()) return 1;
   const std::string code(base::Trim(grid->GetSubItemText(row, 0)));
   std::string name;
   {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const stuCodeInfo* g = m_pSession->FindCodeInfo(code);
+    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
+    const stuCodeInfo* g = m_main.m_pSession->FindCodeInfo(code);
     if (g == nullptr) return 1;
     name = g->strName;
   }
-  if (auto* symbol = dynamic_cast<CControlBaseFont*>(GetControl("symbol"))) symbol->SetTitle(name);
+  if (auto* symbol = dynamic_cast<CControlBaseFont*>(m_main.GetControl("symbol")))
+    symbol->SetTitle(name);
   SelectQuickSymbol(code);
   return 1;
+}
+
+void CMainQuickOrder::OnMemberTick() {
+  CDataProcess& session = *m_main.m_pSession;
+  if (m_iMemberTicks >= 4) {
+    session.RequestMemberPositions();
+    m_iMemberTicks = 0;
+  }
+  std::string shown;
+  bool show = false;
+  {
+    std::lock_guard<base::CriticalSection> lock(session.m_csData);
+    if (session.m_iOrderDlg == 0) {
+      const uint32_t sent = m_dwQuickOrderTick.load();
+      const bool timedOut =
+          sent > 0 && base::TickDiff(base::GetTickCount(), sent) > kQuickOrderTimeoutMs;
+      if (timedOut) session.m_strOrderResult = "超时,重登录确定订单是否成功!";
+      const bool answered = (session.m_iOrderResult == ORDER_RESULT_ACCEPTED ||
+                             session.m_iOrderResult == ORDER_RESULT_REFUSED) &&
+                            !session.m_strOrderResult.empty();
+      if (timedOut || answered) {
+        // A close-position dialog that is open takes the answer itself.
+        show = session.m_pCloseRecv == nullptr;
+        shown = QuickOrderResultText(session.m_strOrderResult);
+        session.m_iOrderResult = ORDER_RESULT_NONE;
+        m_dwQuickOrderTick = 0;
+      }
+    }
+  }
+  if (show) {
+    for (const char* name : kFormControls)
+      if (auto* c = m_main.GetControl(name)) c->SetVisible(FALSE);
+    if (auto* c = dynamic_cast<CControlBaseFont*>(m_main.GetControl("结果"))) {
+      c->SetTitle(shown);
+      c->SetVisible(TRUE);
+    }
+    if (auto* c = m_main.GetControl("btn.ok")) c->SetVisible(TRUE);
+  }
+  ++m_iMemberTicks;
 }

@@ -2,14 +2,18 @@
 // overlap, the longer name comes first and wins while its operation reports
 // the event handled.
 #include "shell/MainHandler.h"
+#include "shell/MainLayout.h"
+#include "shell/MainIssueArea.h"
+#include "shell/MainListingArea.h"
+#include "shell/MainQuickOrder.h"
 
 namespace {
 
 using H = CDuiHandlerMain;
 using Row = stuRouteRow<H>;
 
-constexpr UINT kSelect = MSG_BUTTON_SELECT, kClick = MSG_BUTTON_UP, kDbl = MSG_BUTTON_DBLCLK, kMove = MSG_MOUSE_MOVE,
-               kDown = MSG_MOUSE_LDOWN, kUp = MSG_MOUSE_LUP, kMenu = MSG_MOUSE_RUP, kCombo = MSG_COMBO_SELECT;
+constexpr UINT kSelect = MSG_BUTTON_SELECT, kClick = MSG_BUTTON_UP, kDbl = MSG_BUTTON_DBLCLK,
+               kMenu = MSG_MOUSE_RUP;
 
 }  // namespace
 
@@ -23,7 +27,7 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "gridctrl_quote", kSelect, &H::OnQuoteGridSelect},
       {ROUTE_EXACT, "OTC_QuoteLst", kDbl, &H::OnOtcQuoteDblClk},
       {ROUTE_EXACT, "OTC_QuoteLst", kSelect, &H::OnOtcQuoteSelect},
-      {ROUTE_EXACT, "gridctrl_memberposition", kDbl, &H::OnMemberPositionDblClk},
+      {ROUTE_EXACT, "gridctrl_memberposition", kDbl, RouteTo<&CMainQuickOrder::OnMemberPositionDblClk>},
       {ROUTE_EXACT, "item_order", kClick, &H::OnMenuOrder},
       {ROUTE_EXACT, "item_limit", kClick, &H::OnMenuLimitOrder},
       {ROUTE_PREFIX, "OTCQLB", kClick, &H::OnOtcBuyButton},
@@ -46,7 +50,7 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "item_AM", kClick, &H::OnMenuAddress},
       {ROUTE_EXACT, "item_moneyInTurn", kClick, &H::OnMenuMoneyInTurn},
       {ROUTE_EXACT, "item_CA", kClick, &H::OnMenuComplaint},
-      {ROUTE_EXACT, "item_DefLayout", kClick, &H::RestoreDefaultLayout},
+      {ROUTE_EXACT, "item_DefLayout", kClick, RouteTo<&CMainLayout::RestoreDefaultLayout>},
       {ROUTE_EXACT, "item_NewWarn", kClick, &H::OnMenuNewWarn},
       {ROUTE_EXACT, "item_ModifyWarn", kClick, &H::OnMenuModifyWarn},
       {ROUTE_EXACT, "item_DelWarn", kClick, &H::OnMenuDeleteWarn},
@@ -58,8 +62,8 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "textbtn.menulimitorder", kClick, &H::OnMenuLimitOrder},
       {ROUTE_EXACT, "textbtn.menuhistory", kClick, &H::OnMenuHistory},
       {ROUTE_PREFIX, "textbtn.menu", kClick, &H::OnTopMenu},
-      {ROUTE_EXACT, "textbtn.poschangebottom", kClick, &H::OnToggleBottom},
-      {ROUTE_EXACT, "textbtn.poschangeright", kClick, &H::OnToggleRight},
+      {ROUTE_EXACT, "textbtn.poschangebottom", kClick, RouteTo<&CMainLayout::OnToggleBottom>},
+      {ROUTE_EXACT, "textbtn.poschangeright", kClick, RouteTo<&CMainLayout::OnToggleRight>},
       {ROUTE_EXACT, "gridctrl_order", kMenu, &H::OnPositionGridMenu},
       {ROUTE_EXACT, "gridctrl_limit", kMenu, &H::OnLimitGridMenu},
       {ROUTE_EXACT, "gridctrl_Warn", kMenu, &H::OnWarnGridMenu},
@@ -83,22 +87,9 @@ void CDuiHandlerMain::SpotRows(std::vector<Row>& out) {
 void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
   out.insert(out.end(), {
       {ROUTE_PREFIX, "", MSG_KEY_DOWN, &H::OnWindowKey},
-      {ROUTE_EXACT, "btn.bid", kClick, &H::OnQuickBid, true},
-      {ROUTE_EXACT, "btn.ask", kClick, &H::OnQuickAsk, true},
-      {ROUTE_EXACT, "symbol", kCombo, &H::OnSymbolChange},
-      {ROUTE_EXACT, "btn.ok", kClick, &H::OnQuickOrderOk},
   });
-  // Each divider: move, release, press; vertical first for the upper row's parts.
-  const struct {
-    const char* name;
-    bool vertical;
-  } dividers[] = {{"quotelistimg", true}, {"listviewimg", false}, {"quoetlist", true}, {"bigboarddiv", true},
-                  {"listview", false},    {"listview1", true},    {"funds", false}};
-  for (const auto& d : dividers) {
-    out.push_back({ROUTE_EXACT, d.name, kMove, &H::OnSplitterMove});
-    out.push_back({ROUTE_EXACT, d.name, kUp, &H::OnSplitterUp});
-    out.push_back({ROUTE_EXACT, d.name, kDown, d.vertical ? &H::OnSplitterDownVertical : &H::OnSplitterDownHorizontal});
-  }
+  CMainQuickOrder::Rows(out);
+  CMainLayout::DividerRows(out);
   out.insert(out.end(), {
       {ROUTE_EXACT, "tool_updatealldata", kClick, &H::OnMenuUpdateData},
       {ROUTE_EXACT, "updatealldata", kClick, &H::OnMenuUpdateData},
@@ -111,117 +102,7 @@ void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
   });
   for (const char* name : {"KDAY1", "KDAY5", "KDAY10", "KDAY15", "KDAY30", "KDAY60", "KDAY", "KWEEK", "KMONTH"})
     out.push_back({ROUTE_EXACT, name, kClick, &H::ShowKLineChart});
-  out.push_back({ROUTE_EXACT, "button.chartmax", kClick, &H::OnChartMax, true});
-}
-
-void CDuiHandlerMain::ListingRows(std::vector<Row>& out) {
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "Change_OTC", kClick, &H::ShowSpotMarket},
-      {ROUTE_EXACT, "Change_Gp", kClick, &H::ShowListingMarket},
-      {ROUTE_EXACT, "Change_SL", kClick, &H::ShowIssueMarket},
-      {ROUTE_EXACT, "Req_Gp", kClick, &H::OnOrderGpReq},
-      {ROUTE_EXACT, "ReqHistory_Gp", kClick, &H::OpenListingHistoryDlg},
-      {ROUTE_EXACT, "ReqSymbol_Gp", kClick, &H::OpenGoodsApplyDlg},
-      {ROUTE_EXACT, "TabOrder_GP", kSelect, &H::OnListingTabSelect},
-      {ROUTE_EXACT, "BtnQuote1_Gp", kClick, &H::OnListingViewButton},
-      {ROUTE_EXACT, "BtnQuote2_Gp", kClick, &H::OnListingViewButton},
-      {ROUTE_EXACT, "BtnQuote3_Gp", kClick, &H::OnListingViewButton},
-      {ROUTE_PREFIX, "BtnDelist", kClick, &H::OpenDelistDlg},
-      {ROUTE_PREFIX, "BtnQStQ", kClick, &H::ShowListingQuality},
-      {ROUTE_PREFIX, "BtnQStWT", kClick, &H::ShowOrderQuality},
-      {ROUTE_PREFIX, "BtnQStCHC", kClick, &H::ShowOrderQuality},
-      {ROUTE_PREFIX, "BtnQStHJ", kClick, &H::ShowOrderQuality},
-      {ROUTE_PREFIX, "BtnGPDetail", kClick, &H::OpenListingDetailDlg},
-      {ROUTE_PREFIX, "BtnGpReq", kClick, &H::OnOrderGpReq},
-      {ROUTE_PREFIX, "BtnCHD_HJ", kClick, &H::CancelCounterOffer},
-      {ROUTE_PREFIX, "BtnCHD", kClick, &H::CancelListingOrder},
-      {ROUTE_PREFIX, "BtnJG", kClick, &H::OpenDeliveryStepDlg},
-      {ROUTE_PREFIX, "BtnDetailWT", kClick, &H::OpenOrderDetailDlg},
-  });
-  for (const char* name :
-       {"Gp_tab1_Btn1", "Gp_tab2_Btn1", "Gp_tab3_Btn1", "Gp_tab5_Btn1", "Gp_tab6_Btn1", "Gp_tab7_Btn1"})
-    out.push_back({ROUTE_EXACT, name, kClick, &H::OnListingHistoryQuery});
-  for (const char* name :
-       {"Gp_tab1_rbtn", "Gp_tab2_rbtn", "Gp_tab3_rbtn", "Gp_tab5_rbtn", "Gp_tab6_rbtn", "Gp_tab7_rbtn"})
-    out.push_back({ROUTE_PREFIX, name, kClick, &H::OnListingRadio});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "FindQuote", kClick, &H::OnFindQuote, true},
-      {ROUTE_EXACT, "FindQuoteReset", kClick, &H::ResetListingSearch},
-      {ROUTE_EXACT, "FindComb_PZ", kCombo, &H::OnListingGroupChange},
-  });
-}
-
-void CDuiHandlerMain::IssueRows(std::vector<Row>& out) {
-  for (const char* name : {"Tg_Tree", "Fx_Tree", "Jy_Tree", "Js_Tree"})
-    out.push_back({ROUTE_EXACT, name, kSelect, &H::OnNavTreeSelect});
-  for (const char* name : {"Tree1", "Tree2", "Tree3", "Tree4"}) out.push_back({ROUTE_EXACT, name, kClick, &H::ShowNavTree});
-  // The trading pages' own controls, in their order.
-  const struct {
-    E_RouteMatch match;
-    const char* name;
-    UINT code;
-  } pages1[] = {{ROUTE_EXACT, "Tg_Node1_btn1", kClick}, {ROUTE_EXACT, "Tg_Node1_btn2", kClick},
-                {ROUTE_EXACT, "Tg_Node2_btn1", kClick}, {ROUTE_EXACT, "Tg_Node3_btn1", kClick},
-                {ROUTE_EXACT, "Tg_Node3_btn2", kClick}, {ROUTE_EXACT, "Tg_Node1_lst", kDbl}};
-  for (const auto& p : pages1) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
-  out.push_back({ROUTE_EXACT, "Tg_Node2_lst", kDbl, &H::Swallow});
-  const struct {
-    E_RouteMatch match;
-    const char* name;
-    UINT code;
-  } pages2[] = {{ROUTE_EXACT, "Tg_Node3_lst", kDbl}, {ROUTE_EXACT, "Fx_Node1_lst", kDbl},
-                {ROUTE_EXACT, "Fx_Node2_lst", kDbl}};
-  for (const auto& p : pages2) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "Js_n1_d1_btn1", kClick, &H::ConfirmDeliveryRegister},
-      {ROUTE_PREFIX, "Jsn3LC", kClick, &H::ConfirmDeliveryCancel},
-      {ROUTE_PREFIX, "JsPrint", kClick, &H::ConfirmDeliveryPrint},
-  });
-  const struct {
-    E_RouteMatch match;
-    const char* name;
-    UINT code;
-  } pages3[] = {
-      {ROUTE_EXACT, "Fx_Node1_btn1", kClick},      {ROUTE_EXACT, "Fx_Node3_btn1", kClick},
-      {ROUTE_EXACT, "Fx_Node4_btn1", kClick},      {ROUTE_EXACT, "Fx_Node5_btn1", kClick},
-      {ROUTE_PREFIX, "Fx_Node2_btn", kClick},      {ROUTE_PREFIX, "Jy_n1_d1_rbtn", kClick},
-      {ROUTE_PREFIX, "Jy_n2_d1_rbtn", kClick},     {ROUTE_EXACT, "Jy_n1_d1_btn1", kClick},
-      {ROUTE_EXACT, "Jy_n2_d1_btn1", kClick},      {ROUTE_EXACT, "Jy_n3_d1_btn1", kClick},
-      {ROUTE_EXACT, "Jy_n3_d3_btn2", kClick},      {ROUTE_EXACT, "Jy_n5_d1_btn1", kClick},
-      {ROUTE_EXACT, "Jy_d2_n6_tab2_btn1", kClick}, {ROUTE_EXACT, "Jy_d2_n6_tab3_btn1", kClick},
-      {ROUTE_EXACT, "Js_n4_d1_btn1", kClick},      {ROUTE_EXACT, "Jy_d1_n7_btn1", kClick},
-      {ROUTE_EXACT, "Jy_d1_n8_btn1", kClick},      {ROUTE_EXACT, "Jy_d1_n9_btn1", kClick},
-      {ROUTE_EXACT, "Jy_d1_n11_btn1", kClick},     {ROUTE_EXACT, "Jy_n1_d3_lst", kDbl},
-      {ROUTE_EXACT, "Jy_n2_d3_lst", kDbl},         {ROUTE_EXACT, "Jy_n5_d3_lst", kDbl},
-      {ROUTE_EXACT, "Jy_d1_n10_lst", kDbl}};
-  for (const auto& p : pages3) out.push_back({p.match, p.name, p.code, &H::OnPageControl});
-  // A click on a position row of the buy and sell pages fills their form.
-  for (const char* name : {"Jy_n1_d3_lst", "Jy_n2_d3_lst"}) out.push_back({ROUTE_EXACT, name, kSelect, &H::OnPageControl});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "Jy_n1_d1_edt1", MSG_CODEBOX, &H::Swallow},
-      {ROUTE_EXACT, "Jy_n4_d1_lst", kMenu, &H::OnPageListMenu},
-      {ROUTE_EXACT, "item_chd", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "item_chdAll", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "Tg_Node2_lst", kMenu, &H::OnPageListMenu},
-      {ROUTE_EXACT, "item_Tgchd", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "Fx_Node3_lst", kMenu, &H::OnPageListMenu},
-      {ROUTE_EXACT, "item_Fxchd", kClick, &H::OnMenuActionItem},
-      {ROUTE_PREFIX, "SLGPBtn", kClick, &H::OnSlChartButton},
-      {ROUTE_PREFIX, "SLQKBtn", kClick, &H::OnSlShortcutButton},
-      {ROUTE_PREFIX, "item_PreOrder", kClick, &H::OnMenuActionItem},
-      {ROUTE_EXACT, "Jy_n5_d3_lst", kMenu, &H::OnPageListMenu},
-  });
-  const char* const pages4[] = {"Jy_n5_d1_rbtn", "Jy_d2_n6_tab", "Jy_d1_n7", "Jy_d1_n8", "Jy_d1_n9", "Jy_d1_n11",
-                                "Fx_Node3",      "Fx_Node5",     "Js_n4_d1_r", "Jy_n5_d2", "Jy_n1_d2", "Jy_n2_d2",
-                                "Jy_n3_d2"};
-  for (const char* name : pages4) out.push_back({ROUTE_PREFIX, name, kClick, &H::OnPageControl});
-  out.insert(out.end(), {
-      {ROUTE_EXACT, "item_Zelkova", kClick, &H::OpenFormulaManager},
-      {ROUTE_PREFIX, "item_GsIndex", kClick, &H::OnIndicatorMenu},
-      {ROUTE_PREFIX, "item_Qk", kClick, &H::OnChartQuickMenu},
-      {ROUTE_PREFIX, "item_MultTChart", kClick, &H::ShowMultiDayChart},
-      {ROUTE_PREFIX, "FsMn_Q", kClick, &H::OnCustomGoodsMenu},
-  });
+  out.push_back({ROUTE_EXACT, "button.chartmax", kClick, RouteTo<&CMainLayout::OnChartMax>, true});
 }
 
 const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
@@ -229,8 +110,8 @@ const std::vector<stuRouteRow<CDuiHandlerMain>>& CDuiHandlerMain::Routes() {
     std::vector<Row> out;
     SpotRows(out);
     FrameRows(out);
-    ListingRows(out);
-    IssueRows(out);
+    CMainListingArea::Rows(out);
+    CMainIssueArea::Rows(out);
     return out;
   }();
   return rows;

@@ -6,6 +6,7 @@
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainHandler.h"
+#include "shell/MainLayout.h"
 #include "shell/spot/AccountGrids.h"
 
 namespace {
@@ -30,7 +31,7 @@ void CDuiHandlerMain::InitSpotContent() {
   stuSpotMainConfig config;
   config.client = m_config.strType == "1";
   config.screenWidth = DuiSystem::GetScreenRect().Width();
-  config.splitX = m_layout.iSplitX;
+  config.splitX = m_layout->Areas().iSplitX;
   config.quoteGoods = m_config.iQuoteGoods;
   config.dispBigBoard = m_config.iDispBigBoard;
   config.dispBigBoardCode = m_config.iDispBigBoardCode;

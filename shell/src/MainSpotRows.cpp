@@ -14,7 +14,9 @@
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
 #include "shell/MainActions.h"
+#include "shell/MainActionWorker.h"
 #include "shell/MainHandler.h"
+#include "shell/MainQuickOrder.h"
 #include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
 #include "shell/spot/QuoteList.h"
@@ -212,7 +214,7 @@ LRESULT CDuiHandlerMain::OnMenuDeleteLimit(const stuRouteEvent&) {
     m_sel.deleteDue = true;
     m_sel.deleteOrder = m_sel.order;
   }
-  WakeWorker();
+  m_worker->Wake();
   return 1;
 }
 
@@ -225,7 +227,7 @@ LRESULT CDuiHandlerMain::OnDeleteLimitButton(const stuRouteEvent& ev) {
     m_sel.deleteDue = true;
     m_sel.deleteOrder = *order;
   }
-  WakeWorker();
+  m_worker->Wake();
   return 1;
 }
 
@@ -335,7 +337,7 @@ LRESULT CDuiHandlerMain::OnQuoteGridDblClk(const stuRouteEvent& ev) {
   if (!IsClientWindow() && orderDlg == 0 && row) {
     if (auto* symbol = dynamic_cast<CControlBaseFont*>(GetControl("symbol")))
       symbol->SetTitle(std::string(base::Trim(Cell(*row, 2))));
-    SelectQuickSymbol(std::string(base::Trim(Cell(*row, 1))));
+    m_quickOrder->SelectQuickSymbol(std::string(base::Trim(Cell(*row, 1))));
     return 1;
   }
   PostMenuAction(kActionOrder);

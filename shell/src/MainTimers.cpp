@@ -7,12 +7,17 @@
 #include "session/DataProcess.h"
 #include "session/MarketStores.h"
 #include "session/SlDataStore.h"
+#include "shell/MainActionWorker.h"
 #include "shell/MainHandler.h"
+#include "shell/MainLayout.h"
+#include "shell/MainIssueArea.h"
+#include "shell/MainListingArea.h"
+#include "shell/MainQuickOrder.h"
 
 namespace {
 
 constexpr UINT kMemberMs = 300, kListingMs = 10000, kSlPageMs = 200, kSlRefreshMs = 5000, kIdleMs = 5000,
-               kStoreMs = 2000, kQuickOrderTimeoutMs = 10000;
+               kStoreMs = 2000;
 constexpr uint64_t kIdleTicksPerMinute = 12;  // 5-second ticks
 
 }  // namespace
@@ -52,9 +57,8 @@ void CDuiHandlerMain::LoadConfig() {
     m_pSession->m_strType = m_config.strType;
   }
   m_strClientType = m_config.strType;
-  m_iUnLinkWaitTm = system.iUnLinkWaitTm;
-  m_iDefaultX = system.iDX;
-  m_iDefaultY = system.iDY;
+  m_worker->SetUnlinkWait(system.iUnLinkWaitTm);
+  m_layout->SetDefaultSplit(system.iDX, system.iDY);
   if (m_pSlStore != nullptr) m_pSlStore->LoadOrderSettings();
 }
 
@@ -79,66 +83,16 @@ void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
   } else if (uTimerID == m_uSlRefreshTimer) {
     if (m_pSlStore != nullptr) m_pSlStore->RefreshDirtyLists(1);
   } else if (uTimerID == m_uIdleTimer) {
-    OnIdleLockTick();
+    m_issue->OnIdleLockTick();
   } else if (uTimerID == m_uSlPageTimer) {
-    OnSlPageTick();
+    m_issue->OnSlPageTick();
   } else if (uTimerID == m_uListingTimer) {
-    CControlBase* area = GetControl("M_GP");
-    if (area != nullptr && area->GetVisible()) SearchListingQuotes();
+    m_listing->OnListingTick();
   } else if (uTimerID == m_uRefreshTimer) {
     CheckForcedLogout();
   } else if (uTimerID == m_uMemberTimer) {
-    OnMemberTick();
+    m_quickOrder->OnMemberTick();
   }
-}
-
-void CDuiHandlerMain::OnIdleLockTick() {
-  if (m_pDlg != nullptr && DuiSystem::GetActiveWindow() == m_pDlg) {
-    m_uIdleTicks = 0;
-    return;
-  }
-  ++m_uIdleTicks;
-  const int minutes = m_pSlStore != nullptr ? m_pSlStore->LockTm.load() : 0;
-  if (IdleLockDue(m_uIdleTicks, minutes) && m_iSlLocked.exchange(1) == 0) SwitchSLPage(0, 1, 1);
-  if (m_iSlLocked != 0) m_uIdleTicks = 0;
-}
-
-void CDuiHandlerMain::OnMemberTick() {
-  if (m_iMemberTicks >= 4) {
-    m_pSession->RequestMemberPositions();
-    m_iMemberTicks = 0;
-  }
-  std::string shown;
-  bool show = false;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    if (m_pSession->m_iOrderDlg == 0) {
-      const uint32_t sent = m_dwQuickOrderTick.load();
-      const bool timedOut = sent > 0 && base::TickDiff(base::GetTickCount(), sent) > kQuickOrderTimeoutMs;
-      if (timedOut) m_pSession->m_strOrderResult = "超时,重登录确定订单是否成功!";
-      const bool answered = (m_pSession->m_iOrderResult == ORDER_RESULT_ACCEPTED ||
-                             m_pSession->m_iOrderResult == ORDER_RESULT_REFUSED) &&
-                            !m_pSession->m_strOrderResult.empty();
-      if (timedOut || answered) {
-        // A close-position dialog that is open takes the answer itself.
-        show = m_pSession->m_pCloseRecv == nullptr;
-        shown = QuickOrderResultText(m_pSession->m_strOrderResult);
-        m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-        m_dwQuickOrderTick = 0;
-      }
-    }
-  }
-  if (show) {
-    for (const char* name :
-         {"textbid1", "textbid2", "textask1", "textask2", "checkbutton", "checkbutton1", "偏离", "btn.ask", "btn.bid"})
-      if (auto* c = GetControl(name)) c->SetVisible(FALSE);
-    if (auto* c = dynamic_cast<CControlBaseFont*>(GetControl("结果"))) {
-      c->SetTitle(shown);
-      c->SetVisible(TRUE);
-    }
-    if (auto* c = GetControl("btn.ok")) c->SetVisible(TRUE);
-  }
-  ++m_iMemberTicks;
 }
 
 void CDuiHandlerMain::ShowLoginInfo() {

@@ -245,6 +245,45 @@ TEST_F(ShellFixture, TradeLinkDownLongerThanTheWaitAsksForARelogin) {
   ASSERT_TRUE(WaitForAppEnd());
 }
 
+// The issue area's fund pairs follow the window's width: a resize, at the
+// window's next layout, wakes the worker that fits them.
+TEST_F(ShellFixture, TheIssueFundTextsFollowTheWindowWidth) {
+  StartExchange("", kRightsMarket);
+  WriteConfig();
+  StartApp();
+  CDlgBase* main = LogInTo("dlg_main", "all", "pw");
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
+  // The market switch shows the issue area, whose bottom bar holds the pairs.
+  ASSERT_TRUE(driver.Click(main, "Change_SL"));
+  ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_SL") && !Shown(main, "M_OTC"); }));
+  const char* const pairs[3][2] = {
+      {"SLFund_txt7", "SLFund_txt8"}, {"SLFund_txt9", "SLFund_txt10"}, {"SLFund_txt11", "SLFund_txt12"}};
+  // Wide enough for the three pairs, then room for the equity only.
+  int width = 1600;
+  for (int shown : {3, 1}) {
+    {
+      auto keep = DuiSystem::LockDialog(main);
+      ASSERT_NE(keep, nullptr);
+      keep->ShowWindow(SW_RESTORE);
+      keep->MoveWindow(0, 0, width, 760);
+    }
+    Render(main, "main-width-" + std::to_string(width));
+    CControlBase* edge = driver.FindControl(main, "SLFund_txt6");
+    ASSERT_NE(edge, nullptr);
+    const int right = edge->GetRect().right;
+    ASSERT_EQ(SlFundPairsShown(width, right, false), shown) << width << " " << right;
+    EXPECT_TRUE(driver.WaitFor([&] {
+      for (int i = 0; i < 3; ++i)
+        for (const char* name : pairs[i])
+          if (Shown(main, name) != (i >= 3 - shown)) return false;
+      return true;
+    })) << width;
+    width = right + 300;
+  }
+  CloseMain(main);
+}
+
 // The footer's clock, once it runs, keeps a blank before the time.
 TEST_F(ShellFixture, TheRunningClockHasABlankBeforeTheTime) {
   StartExchange();

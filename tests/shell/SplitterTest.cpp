@@ -8,6 +8,7 @@
 #include "base/PrivateProfile.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
+#include "shell/MainAreaLayout.h"
 #include "shell/MainHandler.h"
 #include "skin/EmbeddedSkin.h"
 

@@ -4,6 +4,7 @@
 
 #include "DuiInternal.h"
 #include "DuiSystemImpl.h"
+#include "LayoutListeners.h"
 #include "base/Trim.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
@@ -21,7 +22,7 @@ CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
   m_rcWindow.bottom = m_rcWindow.top + 300;
 }
 
-CDlgBase::~CDlgBase() = default;
+CDlgBase::~CDlgBase() { DuiInternal::ForgetLayoutListener(this); }
 
 bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
   CRect rc = GetWindowRect();
@@ -411,6 +412,7 @@ void CDlgBase::SetDropDown(CControlBase* pControl) {
 void CDlgBase::LayoutControls() {
   CRect rc = GetWindowRect();
   m_root->Layout(CRect{0, 0, rc.Width(), rc.Height()});
+  DuiInternal::TellLaidOut(this, rc.Width(), rc.Height());
 }
 
 void CDlgBase::InvalidateRect(const CRect& rc) {

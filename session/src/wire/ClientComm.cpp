@@ -10,6 +10,7 @@
 #include "session/DataProcess.h"
 #include "session/LinkNetPort.h"
 #include "session/MarketStores.h"
+#include "session/TradeLinkSignal.h"
 #include "base/Gbk.h"
 
 namespace {
@@ -293,9 +294,12 @@ void CClientComm::OnTradeEvent(const stuLinkEvent& ev) {
       break;
     case EClose: {
       base::OutputDebugString(line + "EClose\r\n");
-      std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-      m_pSession->m_iTradeLinkDown = 1;
-      m_pSession->m_iRefresh = 1;
+      {
+        std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+        m_pSession->m_iTradeLinkDown = 1;
+        m_pSession->m_iRefresh = 1;
+      }
+      TradeLinkSignal().Raise();
       break;
     }
     case EReadMessage: {

@@ -8,6 +8,7 @@
 #include "session/ClientComm.h"
 #include "session/DataProcess.h"
 #include "session/MarketStores.h"
+#include "session/TradeLinkSignal.h"
 #include "session/QuoteLogin.h"
 #include "base/Gbk.h"
 
@@ -54,6 +55,7 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
       m_iRefresh = 1;
       loginRecv = m_pLoginRecv;
     }
+    TradeLinkSignal().Raise();
     QueueMessage("登录错误!", loginRecv);
     SetLoginError();
     return;
@@ -88,6 +90,7 @@ void CDataProcess::OnLoginAnswer(const stuTradeFrame& frame) {
     m_iLoginError = 0;
     rights = m_iMarketRight;
   }
+  TradeLinkSignal().Raise();
   // The stage is published once the follow-up queries are on their way, so
   // whoever sees the log-in end also finds them sent.
   int stage = LOGIN_STAGE_LOGGED_IN;

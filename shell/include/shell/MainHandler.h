@@ -3,21 +3,17 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "session/QuotedRows.h"
 #include "session/SendResult.h"
-#include "shell/MainAreaLayout.h"
 #include "shell/MessageRoute.h"
 #include "shell/NavMap.h"
 #include "shell/spot/SpotMainContent.h"
@@ -32,6 +28,11 @@ class CSlQuoteReader;
 class CMainSinkHost;
 class CMainEventSink;
 class CTradeChartPort;
+class CMainListingArea;
+class CMainActionWorker;
+class CMainLayout;
+class CMainQuickOrder;
+class CMainIssueArea;
 class CSlPanelPages;
 struct stuLinkEvent;
 
@@ -71,30 +72,16 @@ class CDuiHandlerMain : public CDuiHandler {
   void SetDialog(CDlgBase* dlg) { m_pDlg = dlg; }
   // The status line: server, account, user name, group, log-in time.
   std::string StatusText() const;
-  // Places the spot area's parts for the screen and the two panes.
-  void LayoutAreas();
-  void ToggleBottomPane();
-  void ToggleRightPane();
-  // Toggle 1 flips the quote list's hidden state, 0 sets it as given; hidden,
-  // the board takes the whole upper part.
-  void ToggleQuoteList(int toggle, int hidden);
   // The link lamps: lit while the trade and quote links are up.
   void ShowLinkIcons();
-  // Hides the market switch for a single market, or compacts it for two.
-  void ArrangeMarketPanes(int rights);
 
-  // Asks the worker to run an operation; one asked for while the worker is
-  // busy waits its turn instead of replacing the pending one.
+  // Asks the action worker to run an operation; one asked for while the
+  // worker is busy waits its turn instead of replacing the pending one.
   void PostAction(int code);
-  // Wakes the action worker for work other than an action (a deferred delete).
-  void WakeWorker();
   // Stores the action of a menu command unless a pending action's dialog is open.
   LRESULT PostMenuAction(int code);
   // The account dialogs' and the formula editor's actions; false for any other code.
   bool RunDialogAction(int code);
-  // The issue-market area's actions: cancels, parked orders, indicators, quick
-  // order, goods page, delivery print, a past day's time-share.
-  bool RunIssueAction(int code);
   // The routing chain, in the window's order; operations of later parts of
   // the program join it as they come.
   static const std::vector<stuRouteRow<CDuiHandlerMain>>& Routes();
@@ -108,31 +95,14 @@ class CDuiHandlerMain : public CDuiHandler {
   // 1 when the issue market consumed it.
   int IssueQuoteEvent(char type, const stuLinkEvent& ev);
 
-  // --- The issue-market area ---
-  // Lays the area out: toggle non-zero flips the maximised quote part, else
-  // show 0 maximises it; lock 1 shows the lock page instead of the trading page.
-  void SwitchSLPage(int toggle, int show, int lock);
-  // The chart's context menu of a view, hit area and pointer value; true when one opened.
+  // The issue chart's context menu of a view, hit area and pointer value;
+  // true when one opened.
   bool ShowChartMenu(int view, int hitArea, int64_t pointer);
-  // The trading pages bound into "RightDisplay"; null before the binding.
-  std::shared_ptr<CSlPanelPages> SlPages() const;
 
   // Reads "config.ini" into the session and the window; once, from OnInit.
   void LoadConfig();
   const stuMainConfig& Config() const { return m_config; }
 
-  // --- The market areas and the listing area ---
-  // Shows the area of the mask's first market (spot, listing, issue); every
-  // area must exist.
-  void ShowMarketArea(int mask);
-  // Views 0 buy listings, 1 sell listings, 2 goods quotes.
-  void ShowListingQuotes(int view);
-  // The listing or goods-quote request of the search bar for the view shown;
-  // says whether it went out.
-  E_SendResult SearchListingQuotes();
-  // The listing store's controls on this window (kind 1) with the spot and
-  // listing rights, then the four head requests of the listing market.
-  void RegisterListingPanels(int rights);
   // Opens the log-in dialog on the calling thread (kind 1 locks its quote-only log-in).
   void OpenLoginDlg(int kind);
 
@@ -140,9 +110,31 @@ class CDuiHandlerMain : public CDuiHandler {
   // cleared. Any thread.
   void Close();
 
+  // A row's operation on the controller of the screen area that owns it.
+  template <auto Op>
+  LRESULT Delegate(const stuRouteEvent& ev) {
+    return CallArea(Op, ev);
+  }
+
  private:
   friend class CMainSinkHost;
   friend class CMainEventSink;
+  // The screen areas' controllers work on the window's controls and state.
+  friend class CMainListingArea;
+  friend class CMainActionWorker;
+  friend class CMainLayout;
+  friend class CMainQuickOrder;
+  friend class CMainIssueArea;
+  template <class Area>
+  Area& Part();
+  template <class Area>
+  LRESULT CallArea(LRESULT (Area::*op)(const stuRouteEvent&), const stuRouteEvent& ev) {
+    return (Part<Area>().*op)(ev);
+  }
+  std::unique_ptr<CMainListingArea> m_listing;
+  std::unique_ptr<CMainLayout> m_layout;
+  std::unique_ptr<CMainQuickOrder> m_quickOrder;
+  std::unique_ptr<CMainIssueArea> m_issue;
   // The event sink and the spot chart "tradechart_1" it feeds: installed once
   // the spot content exists, the chart given the sink and its first goods,
   // then the sink goes into the session; removed before the content goes.
@@ -167,31 +159,17 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<bool> m_bReady{false};
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
-  // The chain's four parts: spot grids and menus; quick order, dividers,
-  // toolbar and chart; the listing area; the issue-market trees and pages.
+  // The chain's parts: spot grids and menus; the window's key, the quick
+  // order's, dividers', toolbar's and chart's rows; then the listing area's
+  // and the issue-market area's own.
   static void SpotRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   static void FrameRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
-  static void ListingRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
-  static void IssueRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
   // The box that tells of unread notices (action 24).
   void ShowUnreadNoticeBox();
-  // The past day's time-share the issue store received, in a window of its own.
-  void OpenHisTDateDlg();
   // After a log-in from the quote-only mode: the issue area's buttons, its
   // timers started again for the mode, and the status line.
   void ShowLoginInfo();
-  // The zero splits for this window's kind (ordinary or member).
-  void ResolveLayoutSplits();
-  // The title bar's order buttons fitted to the window's width; worker only.
-  void AdjustMenuButtons();
-  // The issue area's fund pairs fitted to the window's width; worker only.
-  void AdjustSlFundTexts();
-  void OnIdleLockTick();
-  void OnMemberTick();
-  bool RegisterPanelControl(int kind, const std::string& name);
-  void ApplyPickers(const std::string& radio);
-  void FillListingGoodsNames();
 
   // What the spot area's clicks select for the commands that follow: written
   // on the UI thread, read by the worker, all under m_selMutex.
@@ -232,12 +210,6 @@ class CDuiHandlerMain : public CDuiHandler {
   // The right-click menus of the spot grids, the board and the alert grid.
   LRESULT OnSpotContextMenu(const stuRouteEvent& ev);
   CPoint BelowControl(CControlBase* control);
-  // The member window's quick-order panel.
-  void InitQuickOrderPanel();
-  void SelectQuickSymbol(const std::string& code);
-  void FillQuickQuantityList(float maxQuantity);
-  void RefreshMemberPositions();
-  std::string m_strQuickCode;  // UI thread only
   LRESULT OtcOrderButton(const std::string& name, bool buy);
 
   // Rows of the chain whose operation comes with work not in this program
@@ -254,7 +226,6 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnQuoteGridSelect(const stuRouteEvent& ev);
   LRESULT OnOtcQuoteDblClk(const stuRouteEvent& ev);
   LRESULT OnOtcQuoteSelect(const stuRouteEvent& ev);
-  LRESULT OnMemberPositionDblClk(const stuRouteEvent& ev);
   LRESULT OnOtcBuyButton(const stuRouteEvent& ev);
   LRESULT OnOtcSellButton(const stuRouteEvent& ev);
   LRESULT OnTopMenu(const stuRouteEvent& ev);
@@ -310,104 +281,25 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnMenuAddress(const stuRouteEvent& ev);
   LRESULT OnMenuComplaint(const stuRouteEvent& ev);
   LRESULT OnMenuUpdateData(const stuRouteEvent& ev);
-  // Member quick order.
-  LRESULT OnQuickBid(const stuRouteEvent& ev);
-  LRESULT OnQuickAsk(const stuRouteEvent& ev);
-  LRESULT OnSymbolChange(const stuRouteEvent& ev);
-  LRESULT OnQuickOrderOk(const stuRouteEvent& ev);
   // Spot chart periods.
   LRESULT ShowTimeShareChart(const stuRouteEvent& ev);
   LRESULT ShowKLineChart(const stuRouteEvent& ev);
 
-  // Listing area.
-  LRESULT ShowSpotMarket(const stuRouteEvent& ev);
-  LRESULT ShowListingMarket(const stuRouteEvent& ev);
-  LRESULT ShowIssueMarket(const stuRouteEvent& ev);
-  LRESULT OnOrderGpReq(const stuRouteEvent& ev);
-  LRESULT OpenListingHistoryDlg(const stuRouteEvent& ev);
-  LRESULT OpenGoodsApplyDlg(const stuRouteEvent& ev);
-  LRESULT OnListingTabSelect(const stuRouteEvent& ev);
-  LRESULT OnListingViewButton(const stuRouteEvent& ev);
-  LRESULT OpenDelistDlg(const stuRouteEvent& ev);
-  LRESULT ShowListingQuality(const stuRouteEvent& ev);
-  LRESULT ShowOrderQuality(const stuRouteEvent& ev);
-  LRESULT OpenListingDetailDlg(const stuRouteEvent& ev);
-  LRESULT CancelCounterOffer(const stuRouteEvent& ev);
-  LRESULT CancelListingOrder(const stuRouteEvent& ev);
-  LRESULT OpenDeliveryStepDlg(const stuRouteEvent& ev);
-  LRESULT OpenOrderDetailDlg(const stuRouteEvent& ev);
-  LRESULT OnListingHistoryQuery(const stuRouteEvent& ev);
-  LRESULT OnListingRadio(const stuRouteEvent& ev);
-  LRESULT OnFindQuote(const stuRouteEvent& ev);
-  LRESULT ResetListingSearch(const stuRouteEvent& ev);
-  LRESULT OnListingGroupChange(const stuRouteEvent& ev);
-  LRESULT ConfirmCancel(bool counterOffer, const std::string& number);
-
-  // Issue-market area: trees and pages.
-  void BindPanelPages();
-  void AddNavTreePanel(const std::string& category, const std::string& layout);
-  // Selects a category and item in the navigation map and marks the category's tree button.
-  void SelectNav(const std::string& category, const std::string& item);
-  void SetNavTitle(const std::string& text);
-  void OnNavPageShown(const std::string& item);
-  // The category of a tree button ("Tree1".."Tree4") as its title, or "".
-  std::string NavCategory(int tree);
-  // Shows a trading page of "交易" with its title and queries.
-  void ShowTradePage(const std::string& item);
-  void OnSlPageTick();
-  // The issue area on its switch: the lock page while locked, else the buy page.
-  void ShowIssueArea();
-  // The quick order's price level into the buy or sell page.
-  void FillOrderPageFromLevel(bool sell);
-  bool UnlockIssueArea();
-  void LockIssueAreaNow();
-  void OpenWebSymbolDlg();
-  void OpenQuickSellDlg(bool sell);
-  // Indicator actions 30, 31, 33 on the chart of the current market.
-  void RunIndicatorAction(int code);
-  CControlBase* IndicatorChart();
-  LRESULT OnNavTreeSelect(const stuRouteEvent& ev);
-  LRESULT ShowNavTree(const stuRouteEvent& ev);
-  // A control of an issue-market trading page; the pages take it when they come.
-  LRESULT OnPageControl(const stuRouteEvent& ev);
-  LRESULT ConfirmDeliveryRegister(const stuRouteEvent& ev);
-  LRESULT ConfirmDeliveryCancel(const stuRouteEvent& ev);
-  LRESULT ConfirmDeliveryPrint(const stuRouteEvent& ev);
-  // The worker's print of the bill whose print was confirmed last.
-  void OpenPrintDOrderDlg();
-  LRESULT OnPageListMenu(const stuRouteEvent& ev);
   // "item_chd", "item_chdAll", "item_Tgchd", "item_Fxchd" and the parked-order
   // and indicator menus: an action code for the worker.
   LRESULT OnMenuActionItem(const stuRouteEvent& ev);
   // False, with "不能同时打开两个菜单窗口!", while an action's window is open or waits.
   bool CheckMenuWindow();
-  LRESULT OnSlChartButton(const stuRouteEvent& ev);
-  LRESULT OnSlShortcutButton(const stuRouteEvent& ev);
   LRESULT OpenFormulaManager(const stuRouteEvent& ev);
-  LRESULT OnChartQuickMenu(const stuRouteEvent& ev);
-  LRESULT ShowMultiDayChart(const stuRouteEvent& ev);
-  LRESULT OnCustomGoodsMenu(const stuRouteEvent& ev);
-  LRESULT OnIndicatorMenu(const stuRouteEvent& ev);
 
   // A key no control of the window took: Escape is the window's own and
   // does nothing, so the window closes only through its close button's question.
   LRESULT OnWindowKey(const stuRouteEvent& ev);
   LRESULT OnMenuLogin(const stuRouteEvent& ev);
-  LRESULT OnToggleBottom(const stuRouteEvent& ev);
-  LRESULT OnToggleRight(const stuRouteEvent& ev);
   LRESULT OnTradeMsg(const stuRouteEvent& ev);
   LRESULT OnQuoteMsg(const stuRouteEvent& ev);
   LRESULT OnMessageBoxMsg(const stuRouteEvent& ev);
   LRESULT ShowExitPrompt(const stuRouteEvent& ev);
-  // Divider drags: a press near a divider picks it, the release moves it there.
-  LRESULT OnSplitterDownVertical(const stuRouteEvent& ev);
-  LRESULT OnSplitterDownHorizontal(const stuRouteEvent& ev);
-  LRESULT OnSplitterUp(const stuRouteEvent& ev);
-  LRESULT OnSplitterMove(const stuRouteEvent& ev);
-  void StartDrag(const stuRouteEvent& ev, bool verticalFirst);
-  // The split from "DX" and "DY", both panes shown; nothing is written.
-  LRESULT RestoreDefaultLayout(const stuRouteEvent& ev);
-  LRESULT OnChartMax(const stuRouteEvent& ev);
   // "SysTm": the server's log-in time moved on by the local time since, in
   // the strftime format given.
   void UpdateClock(const char* format);
@@ -415,12 +307,6 @@ class CDuiHandlerMain : public CDuiHandler {
   void CheckForcedLogout();
   // "trademsg": the session's received answers, in order.
   void RefreshAll();
-  // Ends the window once the stop flag is set: removes the refresh timer and
-  // ends the modal loop.
-  void WorkerThread();
-  // The trade link down for longer than "UnLinkWaitTm": a notice and a re-login.
-  void WatchTradeLink(uint32_t now);
-  void SetPosition(const std::string& name, const std::string& pos);
 
   CDlgBase* m_pDlg = nullptr;
   CDataProcess* m_pSession;
@@ -437,38 +323,25 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<UINT> m_uSlRefreshTimer{0};  // 5000 ms
   std::atomic<UINT> m_uIdleTimer{0};       // 5000 ms
   std::atomic<UINT> m_uStoreTimer{0};      // 2000 ms
-  uint64_t m_uIdleTicks = 0;               // timer thread only
-  std::atomic<int> m_iSlLocked{0};
   // The issue area's layout and navigation: the idle lock switches it from
   // the timer thread, the commands from the UI thread.
   std::recursive_mutex m_slSwitchMutex;
   CNavMap m_nav;  // under m_slSwitchMutex
-  mutable std::mutex m_slPagesMutex;
-  std::shared_ptr<CSlPanelPages> m_slPages;  // under m_slPagesMutex
-  std::atomic<int> m_iQuickLevel{-1};  // the depth level picked in the chart's price panel
-  int m_iMemberTicks = 0;                  // timer thread only
-  int m_iMenuWidth = 0;                    // worker only
-  int m_iSlFundWidth = -1;                 // worker only; with the quote-only mode it was fitted for
-  bool m_bSlFundQuoteOnly = false;
-  std::atomic<uint32_t> m_dwQuickOrderTick{0};
-  std::atomic<int> m_iListingView{0};  // set on the UI thread, read by the 10 s timer
   std::atomic<bool> m_bStop{false};
-  std::mutex m_stopMutex;
-  std::condition_variable m_stopCv;
-  bool m_bWorkDue = false;  // under m_stopMutex: a deferred delete waits for the worker
-  std::thread m_worker;
-  stuAreaLayout m_layout;  // UI thread only
+  std::unique_ptr<CMainActionWorker> m_worker;
   std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker
   std::string m_strClientType = "1";
-  std::atomic<int> m_iAction{0};
-  std::atomic<bool> m_bActionRunning{false};
-  std::atomic<int> m_iRunningAction{0};  // the code the worker runs, 0 none
-  std::deque<int> m_queuedActions;  // under m_stopMutex
-  uint32_t m_dwLinkDownSince = 0;    // worker only
-  int m_iUnLinkWaitTm = 60000;
-  bool m_bDragVertical = false;    // UI thread only
-  bool m_bDragHorizontal = false;  // UI thread only
-  int m_iDefaultX = 0, m_iDefaultY = 0;
-  bool m_bQuoteListHidden = false;
-  std::string m_strFundsPos;  // the funds bar's place while the quote list is hidden
 };
+
+template <>
+CMainListingArea& CDuiHandlerMain::Part<CMainListingArea>();
+template <>
+CMainLayout& CDuiHandlerMain::Part<CMainLayout>();
+template <>
+CMainQuickOrder& CDuiHandlerMain::Part<CMainQuickOrder>();
+template <>
+CMainIssueArea& CDuiHandlerMain::Part<CMainIssueArea>();
+
+// The row operation of a screen area's controller, as the chain holds it.
+template <auto Op>
+inline constexpr auto RouteTo = &CDuiHandlerMain::Delegate<Op>;

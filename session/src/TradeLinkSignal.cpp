@@ -1,0 +1,6 @@
+#include "session/TradeLinkSignal.h"
+
+CPostedSignal& TradeLinkSignal() {
+  static CPostedSignal signal;
+  return signal;
+}
