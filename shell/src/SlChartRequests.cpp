@@ -48,10 +48,10 @@ char AskSlChart(CSlDataStore& store, CControlBase* chart, const stuSlChartAsk& a
   char asked;
   int changed;
   if (ask.multiDay != 0) {
-    changed = bridge::SelectGoods(chart, header, 998);
+    changed = bridge::SelectGoods(chart, header, kSlTimeSharePeriod);
     Send(store, asked = 'v', ChartRequest::MultiDay(wire, ask.count));
   } else if (ask.timeShare != 0) {
-    changed = bridge::SelectGoods(chart, header, 998);
+    changed = bridge::SelectGoods(chart, header, kSlTimeSharePeriod);
     Send(store, asked = 't', ChartRequest::TimeShare(wire));
   } else {
     const int period = ask.period == 999 ? bridge::GetLastPeriod(chart) : ask.period;

@@ -60,12 +60,17 @@ TEST_F(ChartJourney, QuoteListKLineKeysWheelTabsMenuAndKeyboardSearch) {
   ASSERT_TRUE(hands->Click(main, row.x, row.y));
   ASSERT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(main, "Jy_n1_d1_edt1") == "TEA02"; }));
   ASSERT_TRUE(hands->DoubleClick(main, row.x, row.y));
-  ASSERT_TRUE(driver.WaitFor([&] { return ReadChart(chart).view == 2 && ReadChart(chart).code == "TEA02"; }));
+  // As a person does, Enter waits until the time-share is there to be seen.
+  ASSERT_TRUE(driver.WaitFor([&] {
+    const stuChartReading r = ReadChart(chart);
+    return r.view == 2 && r.code == "TEA02" && r.timeShareDrawn;
+  }));
   Picture(main, "journey-chart-time-share");
 
   // Enter: the goods' K-line.
   ASSERT_TRUE(hands->Key("Return"));
-  ASSERT_TRUE(driver.WaitFor([&] { return ReadChart(chart).view == 3 && KLineMiddlePoint(chart, x, y); }));
+  ASSERT_TRUE(driver.WaitFor(
+      [&] { return ReadChart(chart).view == 3 && ReadChart(chart).settled && KLineMiddlePoint(chart, x, y); }));
   // Up widens the bars, Down narrows them; Right puts the cross on a bar and moves it.
   const int pitch = ReadChart(chart).barPitch;
   ASSERT_TRUE(hands->Key("Up"));
@@ -76,7 +81,9 @@ TEST_F(ChartJourney, QuoteListKLineKeysWheelTabsMenuAndKeyboardSearch) {
   ASSERT_TRUE(driver.WaitFor([&] { return ReadChart(chart).cursorX >= 0; }));
   const int cross = ReadChart(chart).cursorX;
   ASSERT_TRUE(hands->Key("Right"));
-  ASSERT_TRUE(driver.WaitFor([&] { return ReadChart(chart).cursorX == cross + pitch; }));
+  ASSERT_TRUE(driver.WaitFor([&] { return ReadChart(chart).cursorX == cross + pitch; }))
+      << "the cross at " << ReadChart(chart).cursorX << ", was " << cross << ", bars " << ReadChart(chart).barPitch
+      << " apart, were " << pitch;
   Picture(main, "journey-chart-kline-cross");
 
   // An indicator tab under the K-line fills the lower pane.

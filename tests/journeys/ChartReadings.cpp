@@ -12,6 +12,7 @@ stuChartReading ReadChart(CControlBase* control) {
   if (chart == nullptr) return out;
   std::lock_guard<std::recursive_mutex> lock(chart->ChartLock());
   out.view = chart->GetChartType();
+  if (const CTimeTrendData* t = chart->TimeShare().Data()) out.timeShareDrawn = !t->points.empty();
   CKLineData* d = chart->KLine().Data();
   if (d == nullptr) return out;
   out.code = chart->KLine().GetGoods().code;

@@ -15,6 +15,7 @@ struct stuChartReading {
   std::string lowerIndex;  // the indicator of the lower pane
   int activePane = 0;
   bool settled = false;  // the newest bar has its indicators
+  bool timeShareDrawn = false;  // the time-share has its minutes
 };
 stuChartReading ReadChart(CControlBase* chart);
 // Points in the chart's own coordinates; false when the chart shows no such part.

@@ -186,6 +186,10 @@ TEST_F(SlStoreTest, SeriesReachTheChartWithTheirCounts) {
   EXPECT_EQ(chart->added.size(), 19u);
 
   chart->added.clear();
+  Apply(engine.Trend('T', "SL0001"));  // the chart shows day bars: a late answer changes nothing
+  EXPECT_TRUE(chart->added.empty());
+  EXPECT_EQ(chart->type, 3);
+  chart->Show("SL0001", kSlTimeSharePeriod, 2);
   Apply(engine.Trend('T', "SL0001"));
   EXPECT_EQ(chart->added.size(), 240u);
   EXPECT_EQ(chart->type, 2);

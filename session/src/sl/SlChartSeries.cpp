@@ -119,7 +119,9 @@ void CSlDataStore::ApplyTrend(const STrendSeries& trend) {
   int period = 0;
   stuSlTradeHours hours;
   chart->GetCurrentGoods(code, period, hours);
-  if (!SameCode(code, trend.strCode) || hours.cCount < 1) return;
+  // An answer that arrives after the person went on to a K-line period would
+  // take the chart back to the time-share: it is no longer wanted.
+  if (!SameCode(code, trend.strCode) || hours.cCount < 1 || period != kSlTimeSharePeriod) return;
   auto goods = FindGoods(trend.strCode);
   if (!goods) return;
   const auto decimals = static_cast<uint8_t>(goods->iMinDecimal);

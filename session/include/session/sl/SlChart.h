@@ -12,6 +12,9 @@
 
 #include "session/sl/SlRecords.h"
 
+// The period the chart is given while it asks for a (multi-day) time-share.
+constexpr int kSlTimeSharePeriod = 998;
+
 class CSlChart {
  public:
   virtual ~CSlChart() = default;
