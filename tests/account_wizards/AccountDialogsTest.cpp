@@ -122,7 +122,7 @@ TEST_F(AccountDialogsTest, SettingsAreWrittenAndAValueWithoutItsBoxIsKept) {
   ASSERT_NE(dlg, nullptr);
   // The boxes show the stored settings once the dialog is set up.
   EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "comb1") == "不清空"; }));
-  EXPECT_EQ(driver.GetControlTitle(dlg, "comb3"), "否");
+  EXPECT_TRUE(driver.WaitFor([&] { return driver.GetControlTitle(dlg, "comb3") == "否"; }));
   ASSERT_TRUE(driver.Select(dlg, "comb1", 0));
   ASSERT_TRUE(driver.Select(dlg, "comb4", 0));
   Render(dlg, "sysset");

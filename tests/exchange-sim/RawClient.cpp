@@ -1,5 +1,7 @@
 #include "RawClient.h"
 
+#include "base/TestTimeScale.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -121,7 +123,7 @@ int RawClient::ReadSome(char* buf, int n, int timeoutMs) {
 }
 
 std::optional<std::string> RawClient::ReadPacket(int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = std::chrono::steady_clock::now() + base::ScaledWait(std::chrono::milliseconds(timeoutMs));
   for (;;) {
     if (m_buffer.size() >= 5) {
       size_t total = 5 + static_cast<size_t>(Le32(m_buffer.data()));
@@ -143,7 +145,7 @@ std::optional<std::string> RawClient::ReadPacket(int timeoutMs) {
 }
 
 std::string RawClient::ReadUntilClosed(int timeoutMs, bool* closed) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto deadline = std::chrono::steady_clock::now() + base::ScaledWait(std::chrono::milliseconds(timeoutMs));
   std::string out = std::move(m_buffer);
   m_buffer.clear();
   if (closed) *closed = false;

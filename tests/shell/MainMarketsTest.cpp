@@ -88,10 +88,18 @@ TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
   ASSERT_TRUE(driver.WaitFor(
       [&] { return driver.Select(main, "FindComb_PZ", 1) && driver.GetControlTitle(main, "FindComb_PZ") == "金属"; },
       15000));
+  // The panels' own refills may ask for listings meanwhile: the search is
+  // one of the requests sent after the click.
+  const size_t searched = TradeBodies(100033).size();
   ASSERT_TRUE(driver.Click(main, "FindQuote"));
-  ASSERT_TRUE(sim->WaitUntil([&] { return TradeBodies(100033).size() > listings + 1; }, std::chrono::seconds(10)));
-  ASSERT_TRUE(req.ParseFromString(TradeBodies(100033).back()));
-  EXPECT_EQ(req.igroupid(), 1);
+  EXPECT_TRUE(sim->WaitUntil(
+      [&] {
+        const auto bodies = TradeBodies(100033);
+        for (size_t i = searched; i < bodies.size(); ++i)
+          if (req.ParseFromString(bodies[i]) && req.igroupid() == 1) return true;
+        return false;
+      },
+      std::chrono::seconds(10)));
 
   // The goods-quote view swaps the panes; its 10 s refresh asks for goods quotes.
   ASSERT_TRUE(driver.Click(main, "BtnQuote3_Gp"));
