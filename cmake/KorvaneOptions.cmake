@@ -20,9 +20,9 @@ if(KORVANE_SANITIZE)
   add_link_options(-fsanitize=${_san})
 endif()
 
-# Sanitizers run the program several times slower: CTest's time-outs stretch
-# by this much, as the test tools' waits do by KORVANE_TEST_TIME_SCALE, which
-# the sanitizer test presets set to the same figure.
+# Sanitizers run the program several times slower: CTest's time-outs and the
+# test tools' waits (base/TestTimeScale.h, given the figure by korvane_base)
+# stretch by this much.
 if(KORVANE_SANITIZE MATCHES "thread")
   set(_korvane_time_scale 5)
 elseif(KORVANE_SANITIZE)

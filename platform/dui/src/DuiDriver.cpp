@@ -61,7 +61,7 @@ void WheelUntil(const CDuiDriver& d, CDlgBase* dlg, CPoint at, const std::functi
 
 }  // namespace
 
-int CDuiDriver::Timeout(int t) const { return (t < 0 ? m_timeoutMs : t) * base::TestTimeScale(); }
+int CDuiDriver::Timeout(int t) const { return (t < 0 ? m_timeoutMs : t) * base::kTestTimeScale; }
 
 bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout(timeoutMs));
