@@ -49,8 +49,8 @@ TEST_F(IssuePagesE2e, SubscriptionOfOneHundredAsksForTheFundsAndEmptiesTheForm) 
   EXPECT_EQ(req.ssgoodscode(), "SL0003");
   EXPECT_EQ(req.dbpurchasenum(), 100);
   EXPECT_TRUE(driver.WaitFor([&] { return Received(200044).size() > funds; }));
-  EXPECT_EQ(Title("Fx_Node1_comb1"), "");
-  EXPECT_EQ(Title("Fx_Node1_edt4"), "");
+  // The answer asks for the funds and empties the form one after the other.
+  EXPECT_TRUE(driver.WaitFor([&] { return Title("Fx_Node1_comb1").empty() && Title("Fx_Node1_edt4").empty(); }));
 
   // The record page lists it and cancels it at the exchange.
   ASSERT_TRUE(pages->ShowPage("申购记录"));
