@@ -1,7 +1,5 @@
 #include "RawClient.h"
 
-#include "base/TestTimeScale.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -14,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "base/TestTimeScale.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "TestSockIf.h"
-#include "base/TestTimeScale.h"
 
 #include <chrono>
 
+#include "base/TestTimeScale.h"
 #include "link/FTMtSockImpl.h"
 #include "link/FTMtSockListen.h"
 #include "link/PkgHead.h"

@@ -9,8 +9,8 @@
 #include <deque>
 
 #include "SimChannel.h"
-#include "base/TestTimeScale.h"
 #include "SimFlood.h"
+#include "base/TestTimeScale.h"
 
 namespace exsim {
 namespace {
