@@ -3,6 +3,7 @@
 
 #include "ShellFixture.h"
 #include "dui/ControlBase.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "base/TickCount.h"
 #include "session/DataProcess.h"
@@ -166,5 +167,42 @@ TEST_F(ShellFixture, MemberClientLogsInForAnExchangeAccountAndGetsTheMemberWindo
   // The member's own account is remembered with the account it acts for.
   EXPECT_EQ(ReadConfig("System", "ExchangeUserID"), "x1");
   CloseMain(main);
+  ASSERT_TRUE(WaitForAppEnd());
+}
+
+// A person who types the form and presses Enter logs in, and Enter answers
+// the boxes on the way with their first button.
+TEST_F(ShellFixture, EnterLogsInAndAnswersTheBoxesWithTheirFirstButton) {
+  StartExchange();
+  WriteConfig();
+  StartApp();
+  CDlgBase* login = WaitForLoginReady();
+  ASSERT_NE(login, nullptr);
+
+  const auto pressEnterOnTheBox = [&](const std::string& expected) {
+    std::shared_ptr<CDlgBase> box;
+    ASSERT_TRUE(driver.WaitFor([&] {
+      box = Newest("dlg_msgbox");
+      return box != nullptr && box->IsInModalLoop() && driver.GetControlTitle(box.get(), "msgbox.text") == expected;
+    }));
+    ASSERT_TRUE(driver.PressKey(box.get(), DuiKey::Return));
+    ASSERT_TRUE(driver.WaitFor([&] { return !box->IsInModalLoop(); }));
+  };
+
+  const std::string code = ShownCheckCode(login);
+  driver.TypeText(login, "username", "trader");
+  driver.TypeText(login, "pwd", "secret");
+  driver.TypeText(login, "checkcode", code == "1111" ? "2222" : "1111");
+  ASSERT_TRUE(driver.PressKey(login, DuiKey::Return));
+  pressEnterOnTheBox("验证码输入不对，请重新输入!");
+
+  driver.WaitFor([&] { return ShownCheckCode(login) != code; }, 2000);
+  driver.TypeText(login, "checkcode", ShownCheckCode(login));
+  ASSERT_TRUE(driver.PressKey(login, DuiKey::Return));
+  CDlgBase* main = WaitForWindow("dlg_main");
+  ASSERT_NE(main, nullptr);
+
+  ASSERT_TRUE(driver.Click(main, "btn.close"));
+  pressEnterOnTheBox("你确认退出吗？");
   ASSERT_TRUE(WaitForAppEnd());
 }

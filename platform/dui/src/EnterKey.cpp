@@ -20,7 +20,9 @@ std::shared_ptr<CControlBase> FindIn(const CControlBase* block) {
 std::shared_ptr<CControlBase> FindEnterButton(CDlgBase* dlg) {
   if (dlg == nullptr) return nullptr;
   const auto focus = dlg->GetFocusControl();
-  if (!focus) return nullptr;
+  // Nothing has the focus in a window that shows only buttons (a message
+  // box): the window's own button answers.
+  if (!focus) return dlg->GetRoot() != nullptr ? FindIn(dlg->GetRoot()) : nullptr;
   // Walk out from the focus: the innermost block with such a button wins, so
   // two forms side by side each answer Enter with their own button.
   for (CControlBase* block = focus->GetParentControl(); block != nullptr; block = block->GetParentControl())

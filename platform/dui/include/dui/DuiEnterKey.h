@@ -1,5 +1,6 @@
 // Enter as a button's shortcut: the nearest block around the focused control
-// that holds a shown, enabled button with shortcut="enter" gives that button.
+// that holds a shown, enabled button with shortcut="enter" gives that button;
+// with nothing focused, the window's own such button.
 #pragma once
 
 #include <memory>
