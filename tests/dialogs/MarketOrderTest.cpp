@@ -6,6 +6,7 @@
 #include "dialogs/OrderDlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
+#include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 
 namespace proto = QX::TRADE::OUTSTRUCT_PROTO;
@@ -116,7 +117,8 @@ TEST_F(OrderDlgFixture, AnUnansweredOrderShowsTheTimeOutAndOkEndsTheDialog) {
   EXPECT_TRUE(driver.GetControlTitle(dlg, "结果").empty());
   SkipTicks(kOrderTimeoutMs + 1);
   EXPECT_EQ(WaitForResult(dlg, "divTS"), kOrderTimeoutText);
-  ASSERT_TRUE(driver.Click(dlg, "btn.ok"));
+  // Enter answers the result page as its OK button does.
+  ASSERT_TRUE(driver.PressKey(dlg, DuiKey::Return));
   ASSERT_TRUE(WaitForClosed());
 }
 
