@@ -124,6 +124,15 @@ float CTimeTrendData::YToPrice(float y) const {
   return std::isfinite(v) ? v : maxPrice;
 }
 
+bool CTimeTrendData::OnShownDay(uint64_t key) const {
+  if (points.empty()) return true;
+  const uint64_t shown = ChartDay(points.begin()->first);
+  const uint64_t day = ChartDay(key);
+  if (day <= shown) return true;
+  const uint64_t next = ChartDay(AddChartMinutes(shown * 1000000, 24 * 60));
+  return day == next && hours.Contains(ChartTimeOfDay(key) / 100 * 100 + 240000);
+}
+
 void CTimeTrendData::FillMinutes(uint64_t from, uint64_t to) {
   if (from == 0 || !HasValidDate(from) || !HasValidDate(to)) return;
   stuTrendPoint work;

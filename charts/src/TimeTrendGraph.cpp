@@ -80,6 +80,9 @@ void CTimeTrendGraph::PushRecord(const stuChartQuote& quote, int merge) {
     L.amount += p.amount;
     return;
   }
+  // A tick of the next trading day (or a clock out of step with the history)
+  // would otherwise repeat the close across that day's minutes.
+  if (!d->OnShownDay(newSlot)) return;
   uint64_t lastTime = L.time;
   d->points[newSlot] = p;
   if (newSlot > next) d->FillMinutes(lastTime, newSlot);

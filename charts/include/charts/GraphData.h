@@ -48,6 +48,9 @@ struct CTimeTrendData : CGraphData {
   // Adds the trading minutes between two chart datetimes that have no point,
   // each repeating the previous minute's prices with no volume.
   void FillMinutes(uint64_t from, uint64_t to);
+  // False for a point of a later day than the one shown, unless it is that
+  // trading day's minutes after midnight.
+  bool OnShownDay(uint64_t key) const;
 };
 
 // The bars of one goods in one period, the window in view and the indicators.
