@@ -295,22 +295,33 @@ TEST_F(DemoExchange, IssueQuotesMoveWithARealVolumeRatio) {
   stuSlQuoteRow first;
   ASSERT_TRUE(driver.WaitFor(
       [&] { return SlRow(main, "TEA01", first) && first.quote.dbVolume > 0; }, 20000));
-  // Steps until the exchange's quotes reach the list: the volume grows with every deal.
-  stuSlQuoteRow moved;
-  ASSERT_TRUE(driver.WaitFor(
-      [&] {
-        markets->Step();
-        return SlRow(main, "TEA01", moved) && moved.quote.dbVolume > first.quote.dbVolume;
-      },
-      20000));
+  // One step at a time, each waited for on the list as the exchange's own
+  // half-second steps would be: stepping on every poll floods the program
+  // with quotes faster than a sanitizer build takes them. A step sent before
+  // the list is followed is not seen, so a step that shows nothing is repeated.
+  // The first live quote replaces the page's figures (its volume counts only
+  // the minutes traded so far today); from then on every deal adds volume.
+  const auto step = [&](stuSlQuoteRow& seen, bool grows) {
+    const double before = seen.quote.dbVolume;
+    for (int tries = 0; tries < 10; ++tries) {
+      markets->Step();
+      if (driver.WaitFor(
+              [&] {
+                return SlRow(main, "TEA01", seen) &&
+                       (grows ? seen.quote.dbVolume > before : seen.quote.dbVolume != before);
+              },
+              2000))
+        return true;
+    }
+    return false;
+  };
+  stuSlQuoteRow moved = first;
+  ASSERT_TRUE(step(moved, false)) << "the live quotes reach the list";
   std::set<uint32_t> lasts{first.quote.uiLast, moved.quote.uiLast}, ratios;
-  EXPECT_TRUE(driver.WaitFor(
-      [&] {
-        markets->Step();
-        if (SlRow(main, "TEA01", moved)) lasts.insert(moved.quote.uiLast);
-        return lasts.size() >= 3;
-      },
-      20000));
+  for (int i = 0; i < 100 && lasts.size() < 3; ++i) {
+    ASSERT_TRUE(step(moved, true)) << "the volume grows with every deal";
+    lasts.insert(moved.quote.uiLast);
+  }
   EXPECT_GE(lasts.size(), 3u) << "the price moves";
   for (const char* code : {"TEA01", "TEA02", "RICE01", "HONEY01"}) {
     stuSlQuoteRow row;
