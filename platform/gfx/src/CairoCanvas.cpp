@@ -259,7 +259,9 @@ class CairoCanvas final : public Canvas {
         RectF r = s.r;
         if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
         if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
-        if (!Whole(r.x) || !Whole(r.y) || !Whole(r.w) || !Whole(r.h) || r.w < 1 || r.h < 1) return false;
+        if (!WholePixels(r.x) || !WholePixels(r.y) || !WholePixels(r.w) || !WholePixels(r.h) ||
+            r.w < 1 || r.h < 1)
+          return false;
         // The outline runs along the rectangle's edges, half a pixel inside
         // and out: a ring from (x, y) to (x + w + 1, y + h + 1).
         int x = int(r.x), y = int(r.y), w = int(r.w), h = int(r.h);
@@ -273,7 +275,9 @@ class CairoCanvas final : public Canvas {
         boxes.push_back({x + w, y + 1, x + w + 1, y + h});
       } else {
         if (!Finite(s.a) || !Finite(s.b)) continue;
-        if (!aliased || !Whole(s.a.x) || !Whole(s.a.y) || !Whole(s.b.x) || !Whole(s.b.y)) return false;
+        if (!aliased || !WholePixels(s.a.x) || !WholePixels(s.a.y) || !WholePixels(s.b.x) ||
+            !WholePixels(s.b.y))
+          return false;
         int ax = int(s.a.x), ay = int(s.a.y), bx = int(s.b.x), by = int(s.b.y);
         // From pixel centre to pixel centre with flat ends: the far end's pixel is not set.
         if (ax == bx)
@@ -292,14 +296,13 @@ class CairoCanvas final : public Canvas {
     std::vector<PixelBox> boxes;
     for (const Path::Shape& s : path.Shapes()) {
       if (!s.rect || !Finite(s.r) || s.r.w <= 0 || s.r.h <= 0) continue;
-      if (!Whole(s.r.x) || !Whole(s.r.y) || !Whole(s.r.w) || !Whole(s.r.h)) return false;
+      if (!WholePixels(s.r.x) || !WholePixels(s.r.y) || !WholePixels(s.r.w) || !WholePixels(s.r.h))
+        return false;
       int x = int(s.r.x), y = int(s.r.y);
       boxes.push_back({x, y, x + int(s.r.w), y + int(s.r.h)});
     }
     return SetPixels(brush.c1, boxes);
   }
-
-  static bool Whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e8; }
 
   // Sets the pixels of the boxes (user space) inside the clip to the opaque
   // colour; false, with nothing drawn, unless user space is device space moved
@@ -375,8 +378,7 @@ class CairoCanvas final : public Canvas {
   // whole-pixel rectangles (in device space, inside the surface).
   bool OnWholePixels(cairo_surface_t* surface, cairo_matrix_t& m, std::vector<PixelBox>& clip) {
     cairo_get_matrix(cr_, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
-    return ClipBoxes(surface, m, clip);
+    return MovedByWholePixels(m) && ClipBoxes(surface, m, clip);
   }
 
   // The clip in device space as whole-pixel boxes inside the surface.
@@ -392,7 +394,7 @@ class CairoCanvas final : public Canvas {
     for (int i = 0; ok && i < list->num_rectangles; ++i) {
       const cairo_rectangle_t& r = list->rectangles[i];
       double x = r.x + m.x0, y = r.y + m.y0;
-      ok = Whole(x) && Whole(y) && Whole(r.width) && Whole(r.height);
+      ok = WholePixels(x) && WholePixels(y) && WholePixels(r.width) && WholePixels(r.height);
       PixelBox b{std::max(int(x), all.x0), std::max(int(y), all.y0),
                  std::min(int(x + r.width), all.x1), std::min(int(y + r.height), all.y1)};
       if (ok && b.x0 < b.x1 && b.y0 < b.y1) out.push_back(b);

@@ -1,5 +1,10 @@
-// Whole pixels of a surface, for the canvas's own pixel writers.
+// Whole pixels of a surface, for the canvas's own pixel writers and the text
+// pictures that must land on the pixels their glyphs would.
 #pragma once
+
+#include <cairo.h>
+
+#include <cmath>
 
 namespace gfx {
 
@@ -7,5 +12,14 @@ namespace gfx {
 struct PixelBox {
   int x0, y0, x1, y1;
 };
+
+// A whole number of pixels, small enough to be taken as an int.
+inline bool WholePixels(double v) { return v == std::floor(v) && std::fabs(v) < 1e8; }
+
+// Whether user space is device space moved by whole pixels, where what lies on
+// whole coordinates lies on whole pixels.
+inline bool MovedByWholePixels(const cairo_matrix_t& m) {
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && WholePixels(m.x0) && WholePixels(m.y0);
+}
 
 }  // namespace gfx

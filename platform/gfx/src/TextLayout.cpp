@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "PixelBox.h"
+
 namespace gfx {
 
 namespace {
@@ -235,15 +237,6 @@ cairo_surface_t* InkedIn(ShapedText& shaped, cairo_t* cr, Color color) {
   return surface;
 }
 
-// Whether user space is device space moved by whole pixels, where a text's
-// picture lands on the very pixels its glyphs would.
-bool OnWholePixels(cairo_t* cr) {
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
-         m.y0 == std::floor(m.y0);
-}
-
 constexpr int kMostInkedPixels = 1 << 14;
 
 }  // namespace
@@ -293,11 +286,13 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   // Glyphs cost far more to draw than a picture of them: a list draws the
   // same texts in the same colours frame after frame. Cut to r where r lies
   // on whole pixels, the picture covers what the clipped glyphs would.
-  auto whole = [](float v) { return v == std::floor(v); };
-  bool wholeBox = (!limitW || (whole(r.x) && whole(r.w))) && (!limitH || (whole(r.y) && whole(r.h)));
+  bool wholeBox = (!limitW || (WholePixels(r.x) && WholePixels(r.w))) &&
+                  (!limitH || (WholePixels(r.y) && WholePixels(r.h)));
   cairo_surface_t* picture = nullptr;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
   if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
-      OnWholePixels(cr))
+      MovedByWholePixels(m))
     picture = InkedIn(shaped, cr, color);
   if (picture != nullptr) {
     double px = x + ink.x - 1, py = y + ink.y - 1;
