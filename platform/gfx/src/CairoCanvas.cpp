@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -313,13 +312,12 @@ class CairoCanvas final : public Canvas {
     std::vector<PixelBox> clip;
     if (!OnWholePixels(surface, m, clip)) return false;
     if (boxes.empty() || clip.empty()) return true;
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
+    unsigned char* data = PixelsOf(surface);
     if (data == nullptr) return false;
     const int stride = cairo_image_surface_get_stride(surface);
     const uint32_t px = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
     const int dx = int(m.x0), dy = int(m.y0);
-    PixelBox dirty{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    PixelBox dirty = PixelBox::None();
     for (const PixelBox& b : boxes)
       for (const PixelBox& k : clip) {
         int x0 = std::max(b.x0 + dx, k.x0), x1 = std::min(b.x1 + dx, k.x1);
@@ -329,12 +327,9 @@ class CairoCanvas final : public Canvas {
           auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
           std::fill(row + x0, row + x1, px);
         }
-        dirty = {std::min(dirty.x0, x0), std::min(dirty.y0, y0), std::max(dirty.x1, x1),
-                 std::max(dirty.y1, y1)};
+        dirty.Include({x0, y0, x1, y1});
       }
-    if (dirty.x0 < dirty.x1)
-      cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
-                                         dirty.y1 - dirty.y0);
+    MarkDirty(surface, dirty);
     return true;
   }
 
@@ -353,8 +348,7 @@ class CairoCanvas final : public Canvas {
     std::vector<PixelBox> clip;
     if (!OnWholePixels(surface, m, clip) || clip.size() > 1) return false;
     if (clip.empty()) return true;
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
+    unsigned char* data = PixelsOf(surface);
     if (data == nullptr) return false;
     double o = StrokeOffset(pen);
     std::vector<PointF> device(pts.size());
@@ -367,11 +361,23 @@ class CairoCanvas final : public Canvas {
           p.y > float(clip[0].y1) + kReach)
         return false;
     }
-    PixelBox dirty = StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0], pen.color, device);
-    if (dirty.x0 < dirty.x1)
+    MarkDirty(surface, StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0],
+                                      pen.color, device));
+    return true;
+  }
+
+  // The surface's pixels, with what cairo still holds back written to them;
+  // null where it has none to hand out.
+  static unsigned char* PixelsOf(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    return cairo_image_surface_get_data(surface);
+  }
+
+  // Tells cairo which of the pixels handed out were written.
+  static void MarkDirty(cairo_surface_t* surface, const PixelBox& dirty) {
+    if (!dirty.Empty())
       cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
                                          dirty.y1 - dirty.y0);
-    return true;
   }
 
   // Whether user space is device space moved by whole pixels (m) and the clip

@@ -46,7 +46,7 @@ class Coverage {
         clip_(clip),
         color_(color),
         s_(s),
-        dirty_{clip.x1, clip.y1, clip.x0, clip.y0} {
+        dirty_(PixelBox::None()) {
     size_t rows = size_t(clip.y1 - clip.y0);
     s_.columns.resize(kWindow);
     for (Column& c : s_.columns)
@@ -142,8 +142,7 @@ class Coverage {
              dg = Mul((d >> 8) & 0xFF, keep) + Mul(color_.g, alpha),
              db = Mul(d & 0xFF, keep) + Mul(color_.b, alpha);
     px = da << 24 | dr << 16 | dg << 8 | db;
-    dirty_ = {std::min(dirty_.x0, x), std::min(dirty_.y0, y), std::max(dirty_.x1, x + 1),
-              std::max(dirty_.y1, y + 1)};
+    dirty_.Include({x, y, x + 1, y + 1});
   }
 
   // The edge from a to b, in the piece's cells.
@@ -288,7 +287,7 @@ void AddSegment(PointF a, PointF b, Vec d, const Joint& start, const Joint& end,
 PixelBox StrokeHairline(uint8_t* pixels, int stride, const PixelBox& clip, Color color,
                         const std::vector<PointF>& pts) {
   thread_local Scratch scratch;
-  if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return {clip.x1, clip.y1, clip.x0, clip.y0};
+  if (clip.Empty()) return PixelBox::None();
   Coverage cover(pixels, stride, clip, color, scratch);
   std::vector<PointF> p;
   p.reserve(pts.size());

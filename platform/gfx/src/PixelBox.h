@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace gfx {
@@ -11,6 +13,13 @@ namespace gfx {
 // [x0, x1) x [y0, y1).
 struct PixelBox {
   int x0, y0, x1, y1;
+
+  // A box holding nothing, that Include grows.
+  static PixelBox None() { return {INT_MAX, INT_MAX, INT_MIN, INT_MIN}; }
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  void Include(const PixelBox& b) {
+    *this = {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+  }
 };
 
 // A whole number of pixels, small enough to be taken as an int.
