@@ -82,26 +82,10 @@ struct InkedText {
   cairo_surface_t* surface;
 };
 
-// The pixels of a thread's text pictures, kept within a budget: a thread that
-// draws many large texts draws the rest as glyphs.
-thread_local int64_t inkedPixels = 0;
-constexpr int64_t kInkedPixelBudget = int64_t(1) << 22;  // 16 MB
-
-void DropInked(cairo_surface_t* s) {
-  inkedPixels -= int64_t(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s);
-  cairo_surface_destroy(s);
-}
-
 struct ShapedText {
   PangoLayout* layout;
-  PangoRectangle ink, logical;  // pixels
+  PangoRectangle ink, logical;   // pixels
   std::vector<InkedText> inked;  // the colours it was drawn in last
-
-  static constexpr size_t kColours = 3;
-  void Free() {
-    g_object_unref(layout);
-    for (InkedText& t : inked) DropInked(t.surface);
-  }
 };
 
 // Shaping a text is most of what drawing it costs, and charts and grids draw
@@ -111,10 +95,11 @@ struct ShapedText {
 class LayoutCache {
  public:
   static constexpr size_t kCapacity = 2048;
+  static constexpr size_t kColours = 3;  // pictures kept of one text
 
   ~LayoutCache() {
     std::lock_guard<std::mutex> lock(PangoLock());
-    for (auto& [key, entry] : map_) entry.shaped.Free();
+    Clear();
     if (context_ != nullptr) g_object_unref(context_);
     if (options_ != nullptr) cairo_font_options_destroy(options_);
   }
@@ -130,7 +115,7 @@ class LayoutCache {
     }
     if (map_.size() >= kCapacity) {
       auto last = map_.find(order_.back());
-      last->second.shaped.Free();
+      Free(last->second.shaped);
       map_.erase(last);
       order_.pop_back();
     }
@@ -140,7 +125,56 @@ class LayoutCache {
     return map_.emplace(std::move(key), Entry{shaped, order_.begin()}).first->second.shaped;
   }
 
+  // The text's picture in the colour, drawn on first use with cr's font
+  // options; null when the thread's pictures are over their budget.
+  cairo_surface_t* Picture(ShapedText& shaped, cairo_t* cr, Color color) {
+    for (const InkedText& t : shaped.inked)
+      if (t.color == color) return t.surface;
+    if (shaped.inked.size() >= kColours) {
+      Drop(shaped.inked.front().surface);
+      shaped.inked.erase(shaped.inked.begin());
+    }
+    const PangoRectangle& ink = shaped.ink;
+    int64_t pixels = int64_t(ink.width + 2) * (ink.height + 2);
+    if (picturePixels_ + pixels > kPicturePixelBudget) return nullptr;
+    picturePixels_ += pixels;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width + 2, ink.height + 2);
+    cairo_t* t = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    cairo_set_font_options(t, options);
+    cairo_font_options_destroy(options);
+    cairo_set_source_rgba(t, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+    cairo_move_to(t, 1 - ink.x, 1 - ink.y);
+    pango_cairo_show_layout(t, shaped.layout);
+    cairo_destroy(t);
+    shaped.inked.push_back({color, surface});
+    return surface;
+  }
+
  private:
+  // The pixels of a thread's text pictures, kept within a budget: a thread
+  // that draws many large texts draws the rest as glyphs.
+  static constexpr int64_t kPicturePixelBudget = int64_t(1) << 22;  // 16 MB
+
+  void Drop(cairo_surface_t* picture) {
+    picturePixels_ -=
+        int64_t(cairo_image_surface_get_width(picture)) * cairo_image_surface_get_height(picture);
+    cairo_surface_destroy(picture);
+  }
+
+  void Free(ShapedText& shaped) {
+    g_object_unref(shaped.layout);
+    for (InkedText& t : shaped.inked) Drop(t.surface);
+  }
+
+  void Clear() {
+    for (auto& [key, entry] : map_) Free(entry.shaped);
+    map_.clear();
+    order_.clear();
+  }
+
   struct Entry {
     ShapedText shaped;
     std::list<LayoutKey>::iterator place;
@@ -199,42 +233,12 @@ class LayoutCache {
   cairo_matrix_t matrix_{};
   std::list<LayoutKey> order_;  // the most recently used first
   std::unordered_map<LayoutKey, Entry, LayoutKeyHash> map_;
+  int64_t picturePixels_ = 0;
 };
 
 LayoutCache& Layouts() {
   thread_local LayoutCache cache;
   return cache;
-}
-
-}  // namespace
-
-namespace {
-
-// The text's picture in the colour, drawn on first use with cr's font options;
-// null when the thread's pictures are over their budget.
-cairo_surface_t* InkedIn(ShapedText& shaped, cairo_t* cr, Color color) {
-  for (const InkedText& t : shaped.inked)
-    if (t.color == color) return t.surface;
-  if (shaped.inked.size() >= ShapedText::kColours) {
-    DropInked(shaped.inked.front().surface);
-    shaped.inked.erase(shaped.inked.begin());
-  }
-  const PangoRectangle& ink = shaped.ink;
-  int64_t pixels = int64_t(ink.width + 2) * (ink.height + 2);
-  if (inkedPixels + pixels > kInkedPixelBudget) return nullptr;
-  inkedPixels += pixels;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width + 2, ink.height + 2);
-  cairo_t* t = cairo_create(surface);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_get_font_options(cr, options);
-  cairo_set_font_options(t, options);
-  cairo_font_options_destroy(options);
-  cairo_set_source_rgba(t, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
-  cairo_move_to(t, 1 - ink.x, 1 - ink.y);
-  pango_cairo_show_layout(t, shaped.layout);
-  cairo_destroy(t);
-  shaped.inked.push_back({color, surface});
-  return surface;
 }
 
 constexpr int kMostInkedPixels = 1 << 14;
@@ -293,7 +297,7 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   cairo_get_matrix(cr, &m);
   if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
       MovedByWholePixels(m))
-    picture = InkedIn(shaped, cr, color);
+    picture = Layouts().Picture(shaped, cr, color);
   if (picture != nullptr) {
     double px = x + ink.x - 1, py = y + ink.y - 1;
     double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
