@@ -91,7 +91,7 @@ struct ShapedText {
 // Shaping a text is most of what drawing it costs, and charts and grids draw
 // the same few hundred texts frame after frame. Each thread keeps the layouts
 // it built last on a pango context of its own, which follows the cairo context
-// it draws on: a change of font options or scale re-shapes them.
+// it draws on: a change of font options or scale shapes them afresh.
 class LayoutCache {
  public:
   static constexpr size_t kCapacity = 2048;
@@ -183,6 +183,8 @@ class LayoutCache {
   // Pango re-shapes every layout of a context that it is told to follow a
   // cairo context, changed or not: it is told only when what shapes text
   // (font options, scale and rotation) differs from the last cairo context's.
+  // The extents and pictures kept with each layout were taken under the old,
+  // so the layouts go with them and are shaped afresh as they are asked for.
   void Follow(cairo_t* cr) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_surface_get_font_options(cairo_get_target(cr), options);
@@ -199,6 +201,7 @@ class LayoutCache {
       return;
     }
     if (context_ == nullptr) context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    Clear();
     pango_cairo_update_context(cr, context_);
     if (options_ != nullptr) cairo_font_options_destroy(options_);
     options_ = options;
