@@ -362,7 +362,7 @@ class CairoCanvas final : public Canvas {
         return false;
     }
     MarkDirty(surface, StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0],
-                                      pen.color, device));
+                                      pen.color, std::move(device)));
     return true;
   }
 

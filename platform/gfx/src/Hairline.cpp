@@ -285,33 +285,31 @@ void AddSegment(PointF a, PointF b, Vec d, const Joint& start, const Joint& end,
 }  // namespace
 
 PixelBox StrokeHairline(uint8_t* pixels, int stride, const PixelBox& clip, Color color,
-                        const std::vector<PointF>& pts) {
+                        std::vector<PointF> pts) {
   thread_local Scratch scratch;
   if (clip.Empty()) return PixelBox::None();
   Coverage cover(pixels, stride, clip, color, scratch);
-  std::vector<PointF> p;
-  p.reserve(pts.size());
-  for (PointF q : pts) {
-    q = Fixed(q);
-    if (p.empty() || q.x != p.back().x || q.y != p.back().y) p.push_back(q);
-  }
-  if (p.size() < 2) return cover.Dirty();
+  for (PointF& q : pts) q = Fixed(q);
+  pts.erase(std::unique(pts.begin(), pts.end(),
+                        [](PointF a, PointF b) { return a.x == b.x && a.y == b.y; }),
+            pts.end());
+  if (pts.size() < 2) return cover.Dirty();
   auto direction = [&](size_t i, double& len) {
-    Vec d{double(p[i + 1].x) - p[i].x, double(p[i + 1].y) - p[i].y};
+    Vec d{double(pts[i + 1].x) - pts[i].x, double(pts[i + 1].y) - pts[i].y};
     len = std::hypot(d.x, d.y);
     return Vec{d.x / len, d.y / len};
   };
   double len = 0, nextLen = 0;
   Vec d = direction(0, len);
   Joint start;
-  for (size_t i = 0; i + 1 < p.size(); ++i) {
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
     Joint end;
     Vec next;
-    if (i + 2 < p.size()) {
+    if (i + 2 < pts.size()) {
       next = direction(i + 1, nextLen);
-      end = MakeJoint(p[i + 1], d, len, next, nextLen, cover);
+      end = MakeJoint(pts[i + 1], d, len, next, nextLen, cover);
     }
-    AddSegment(p[i], p[i + 1], d, start, end, cover);
+    AddSegment(pts[i], pts[i + 1], d, start, end, cover);
     start = end;
     d = next;
     len = nextLen;
