@@ -119,7 +119,7 @@ class LayoutCache {
       map_.erase(last);
       order_.pop_back();
     }
-    ShapedText shaped{MakeLayout(text, font, box), {}, {}};
+    ShapedText shaped{MakeLayout(text, font, box), {}, {}, {}};
     pango_layout_get_pixel_extents(shaped.layout, &shaped.ink, &shaped.logical);
     order_.push_front(key);
     return map_.emplace(std::move(key), Entry{shaped, order_.begin()}).first->second.shaped;
