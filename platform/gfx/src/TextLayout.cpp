@@ -246,6 +246,54 @@ LayoutCache& Layouts() {
 
 constexpr int kMostInkedPixels = 1 << 14;
 
+// Glyphs cost far more to draw than a picture of them: a list draws the same
+// texts in the same colours frame after frame. Cut to r where r lies on whole
+// pixels, the picture covers what the clipped glyphs would. False, with
+// nothing drawn, where the text has no picture to draw.
+bool DrawPicture(cairo_t* cr, ShapedText& shaped, const RectF& r, double x, double y, Color color) {
+  bool limitW = r.w > 0, limitH = r.h > 0;
+  const PangoRectangle& ink = shaped.ink;
+  bool wholeBox = (!limitW || (WholePixels(r.x) && WholePixels(r.w))) &&
+                  (!limitH || (WholePixels(r.y) && WholePixels(r.h)));
+  if (!wholeBox || ink.width <= 0 || ink.height <= 0 || ink.width * ink.height > kMostInkedPixels)
+    return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_surface_t* picture = MovedByWholePixels(m) ? Layouts().Picture(shaped, cr, color) : nullptr;
+  if (picture == nullptr) return false;
+  double px = x + ink.x - 1, py = y + ink.y - 1;
+  double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
+  double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
+  if (limitW) x1 = std::min(x1, double(r.Right()));
+  if (limitH) y1 = std::min(y1, double(r.Bottom()));
+  if (x0 < x1 && y0 < y1) {
+    cairo_set_source_surface(cr, picture, px, py);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+  }
+  return true;
+}
+
+// The glyphs themselves, cut to r where they would reach out of it.
+void DrawGlyphs(cairo_t* cr, const ShapedText& shaped, const RectF& r, double x, double y,
+                Color color) {
+  bool limitW = r.w > 0, limitH = r.h > 0;
+  // A text whose ink (and a pixel of blur around it) lies inside r needs no
+  // clip, which costs more than a short text's glyphs.
+  const PangoRectangle& ink = shaped.ink;
+  bool inside = (!limitW || (x + ink.x - 1 >= r.x && x + ink.x + ink.width + 1 <= r.Right())) &&
+                (!limitH || (y + ink.y - 1 >= r.y && y + ink.y + ink.height + 1 <= r.Bottom()));
+  if (!inside) {
+    constexpr double kFar = 1e7;
+    cairo_rectangle(cr, limitW ? r.x : -kFar, limitH ? r.y : -kFar, limitW ? r.w : 2 * kFar,
+                    limitH ? r.h : 2 * kFar);
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, shaped.layout);
+}
+
 }  // namespace
 
 void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const RectF& r,
@@ -284,46 +332,8 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   if (fmt.v == VAlign::Bottom) y += roomH;
   x = std::round(x);
   y = std::round(y);
-  // A text whose ink (and a pixel of blur around it) lies inside r needs no
-  // clip, which costs more than a short text's glyphs.
-  const PangoRectangle& ink = shaped.ink;
-  bool inside = (!limitW || (x + ink.x - 1 >= r.x && x + ink.x + ink.width + 1 <= r.Right())) &&
-                (!limitH || (y + ink.y - 1 >= r.y && y + ink.y + ink.height + 1 <= r.Bottom()));
   cairo_save(cr);
-  // Glyphs cost far more to draw than a picture of them: a list draws the
-  // same texts in the same colours frame after frame. Cut to r where r lies
-  // on whole pixels, the picture covers what the clipped glyphs would.
-  bool wholeBox = (!limitW || (WholePixels(r.x) && WholePixels(r.w))) &&
-                  (!limitH || (WholePixels(r.y) && WholePixels(r.h)));
-  cairo_surface_t* picture = nullptr;
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
-      MovedByWholePixels(m))
-    picture = Layouts().Picture(shaped, cr, color);
-  if (picture != nullptr) {
-    double px = x + ink.x - 1, py = y + ink.y - 1;
-    double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
-    double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
-    if (limitW) x1 = std::min(x1, double(r.Right()));
-    if (limitH) y1 = std::min(y1, double(r.Bottom()));
-    if (x0 < x1 && y0 < y1) {
-      cairo_set_source_surface(cr, picture, px, py);
-      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-      cairo_fill(cr);
-    }
-    cairo_restore(cr);
-    return;
-  }
-  if (!inside) {
-    constexpr double kFar = 1e7;
-    cairo_rectangle(cr, limitW ? r.x : -kFar, limitH ? r.y : -kFar, limitW ? r.w : 2 * kFar,
-                    limitH ? r.h : 2 * kFar);
-    cairo_clip(cr);
-  }
-  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, shaped.layout);
+  if (!DrawPicture(cr, shaped, r, x, y, color)) DrawGlyphs(cr, shaped, r, x, y, color);
   cairo_restore(cr);
 }
 
