@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -259,7 +258,9 @@ class CairoCanvas final : public Canvas {
         RectF r = s.r;
         if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
         if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
-        if (!Whole(r.x) || !Whole(r.y) || !Whole(r.w) || !Whole(r.h) || r.w < 1 || r.h < 1) return false;
+        if (!WholePixels(r.x) || !WholePixels(r.y) || !WholePixels(r.w) || !WholePixels(r.h) ||
+            r.w < 1 || r.h < 1)
+          return false;
         // The outline runs along the rectangle's edges, half a pixel inside
         // and out: a ring from (x, y) to (x + w + 1, y + h + 1).
         int x = int(r.x), y = int(r.y), w = int(r.w), h = int(r.h);
@@ -273,7 +274,9 @@ class CairoCanvas final : public Canvas {
         boxes.push_back({x + w, y + 1, x + w + 1, y + h});
       } else {
         if (!Finite(s.a) || !Finite(s.b)) continue;
-        if (!aliased || !Whole(s.a.x) || !Whole(s.a.y) || !Whole(s.b.x) || !Whole(s.b.y)) return false;
+        if (!aliased || !WholePixels(s.a.x) || !WholePixels(s.a.y) || !WholePixels(s.b.x) ||
+            !WholePixels(s.b.y))
+          return false;
         int ax = int(s.a.x), ay = int(s.a.y), bx = int(s.b.x), by = int(s.b.y);
         // From pixel centre to pixel centre with flat ends: the far end's pixel is not set.
         if (ax == bx)
@@ -292,14 +295,13 @@ class CairoCanvas final : public Canvas {
     std::vector<PixelBox> boxes;
     for (const Path::Shape& s : path.Shapes()) {
       if (!s.rect || !Finite(s.r) || s.r.w <= 0 || s.r.h <= 0) continue;
-      if (!Whole(s.r.x) || !Whole(s.r.y) || !Whole(s.r.w) || !Whole(s.r.h)) return false;
+      if (!WholePixels(s.r.x) || !WholePixels(s.r.y) || !WholePixels(s.r.w) || !WholePixels(s.r.h))
+        return false;
       int x = int(s.r.x), y = int(s.r.y);
       boxes.push_back({x, y, x + int(s.r.w), y + int(s.r.h)});
     }
     return SetPixels(brush.c1, boxes);
   }
-
-  static bool Whole(double v) { return v == std::floor(v) && std::fabs(v) < 1e8; }
 
   // Sets the pixels of the boxes (user space) inside the clip to the opaque
   // colour; false, with nothing drawn, unless user space is device space moved
@@ -310,13 +312,12 @@ class CairoCanvas final : public Canvas {
     std::vector<PixelBox> clip;
     if (!OnWholePixels(surface, m, clip)) return false;
     if (boxes.empty() || clip.empty()) return true;
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
+    unsigned char* data = PixelsOf(surface);
     if (data == nullptr) return false;
     const int stride = cairo_image_surface_get_stride(surface);
     const uint32_t px = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
     const int dx = int(m.x0), dy = int(m.y0);
-    PixelBox dirty{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    PixelBox dirty = PixelBox::None();
     for (const PixelBox& b : boxes)
       for (const PixelBox& k : clip) {
         int x0 = std::max(b.x0 + dx, k.x0), x1 = std::min(b.x1 + dx, k.x1);
@@ -326,12 +327,9 @@ class CairoCanvas final : public Canvas {
           auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
           std::fill(row + x0, row + x1, px);
         }
-        dirty = {std::min(dirty.x0, x0), std::min(dirty.y0, y0), std::max(dirty.x1, x1),
-                 std::max(dirty.y1, y1)};
+        dirty.Include({x0, y0, x1, y1});
       }
-    if (dirty.x0 < dirty.x1)
-      cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
-                                         dirty.y1 - dirty.y0);
+    MarkDirty(surface, dirty);
     return true;
   }
 
@@ -350,8 +348,7 @@ class CairoCanvas final : public Canvas {
     std::vector<PixelBox> clip;
     if (!OnWholePixels(surface, m, clip) || clip.size() > 1) return false;
     if (clip.empty()) return true;
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
+    unsigned char* data = PixelsOf(surface);
     if (data == nullptr) return false;
     double o = StrokeOffset(pen);
     std::vector<PointF> device(pts.size());
@@ -364,19 +361,30 @@ class CairoCanvas final : public Canvas {
           p.y > float(clip[0].y1) + kReach)
         return false;
     }
-    PixelBox dirty = StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0], pen.color, device);
-    if (dirty.x0 < dirty.x1)
+    MarkDirty(surface, StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0],
+                                      pen.color, std::move(device)));
+    return true;
+  }
+
+  // The surface's pixels, with what cairo still holds back written to them;
+  // null where it has none to hand out.
+  static unsigned char* PixelsOf(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    return cairo_image_surface_get_data(surface);
+  }
+
+  // Tells cairo which of the pixels handed out were written.
+  static void MarkDirty(cairo_surface_t* surface, const PixelBox& dirty) {
+    if (!dirty.Empty())
       cairo_surface_mark_dirty_rectangle(surface, dirty.x0, dirty.y0, dirty.x1 - dirty.x0,
                                          dirty.y1 - dirty.y0);
-    return true;
   }
 
   // Whether user space is device space moved by whole pixels (m) and the clip
   // whole-pixel rectangles (in device space, inside the surface).
   bool OnWholePixels(cairo_surface_t* surface, cairo_matrix_t& m, std::vector<PixelBox>& clip) {
     cairo_get_matrix(cr_, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || !Whole(m.x0) || !Whole(m.y0)) return false;
-    return ClipBoxes(surface, m, clip);
+    return MovedByWholePixels(m) && ClipBoxes(surface, m, clip);
   }
 
   // The clip in device space as whole-pixel boxes inside the surface.
@@ -392,7 +400,7 @@ class CairoCanvas final : public Canvas {
     for (int i = 0; ok && i < list->num_rectangles; ++i) {
       const cairo_rectangle_t& r = list->rectangles[i];
       double x = r.x + m.x0, y = r.y + m.y0;
-      ok = Whole(x) && Whole(y) && Whole(r.width) && Whole(r.height);
+      ok = WholePixels(x) && WholePixels(y) && WholePixels(r.width) && WholePixels(r.height);
       PixelBox b{std::max(int(x), all.x0), std::max(int(y), all.y0),
                  std::min(int(x + r.width), all.x1), std::min(int(y + r.height), all.y1)};
       if (ok && b.x0 < b.x1 && b.y0 < b.y1) out.push_back(b);

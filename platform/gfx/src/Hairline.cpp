@@ -46,7 +46,7 @@ class Coverage {
         clip_(clip),
         color_(color),
         s_(s),
-        dirty_{clip.x1, clip.y1, clip.x0, clip.y0} {
+        dirty_(PixelBox::None()) {
     size_t rows = size_t(clip.y1 - clip.y0);
     s_.columns.resize(kWindow);
     for (Column& c : s_.columns)
@@ -142,8 +142,7 @@ class Coverage {
              dg = Mul((d >> 8) & 0xFF, keep) + Mul(color_.g, alpha),
              db = Mul(d & 0xFF, keep) + Mul(color_.b, alpha);
     px = da << 24 | dr << 16 | dg << 8 | db;
-    dirty_ = {std::min(dirty_.x0, x), std::min(dirty_.y0, y), std::max(dirty_.x1, x + 1),
-              std::max(dirty_.y1, y + 1)};
+    dirty_.Include({x, y, x + 1, y + 1});
   }
 
   // The edge from a to b, in the piece's cells.
@@ -286,33 +285,31 @@ void AddSegment(PointF a, PointF b, Vec d, const Joint& start, const Joint& end,
 }  // namespace
 
 PixelBox StrokeHairline(uint8_t* pixels, int stride, const PixelBox& clip, Color color,
-                        const std::vector<PointF>& pts) {
+                        std::vector<PointF> pts) {
   thread_local Scratch scratch;
-  if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return {clip.x1, clip.y1, clip.x0, clip.y0};
+  if (clip.Empty()) return PixelBox::None();
   Coverage cover(pixels, stride, clip, color, scratch);
-  std::vector<PointF> p;
-  p.reserve(pts.size());
-  for (PointF q : pts) {
-    q = Fixed(q);
-    if (p.empty() || q.x != p.back().x || q.y != p.back().y) p.push_back(q);
-  }
-  if (p.size() < 2) return cover.Dirty();
+  for (PointF& q : pts) q = Fixed(q);
+  pts.erase(std::unique(pts.begin(), pts.end(),
+                        [](PointF a, PointF b) { return a.x == b.x && a.y == b.y; }),
+            pts.end());
+  if (pts.size() < 2) return cover.Dirty();
   auto direction = [&](size_t i, double& len) {
-    Vec d{double(p[i + 1].x) - p[i].x, double(p[i + 1].y) - p[i].y};
+    Vec d{double(pts[i + 1].x) - pts[i].x, double(pts[i + 1].y) - pts[i].y};
     len = std::hypot(d.x, d.y);
     return Vec{d.x / len, d.y / len};
   };
   double len = 0, nextLen = 0;
   Vec d = direction(0, len);
   Joint start;
-  for (size_t i = 0; i + 1 < p.size(); ++i) {
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
     Joint end;
     Vec next;
-    if (i + 2 < p.size()) {
+    if (i + 2 < pts.size()) {
       next = direction(i + 1, nextLen);
-      end = MakeJoint(p[i + 1], d, len, next, nextLen, cover);
+      end = MakeJoint(pts[i + 1], d, len, next, nextLen, cover);
     }
-    AddSegment(p[i], p[i + 1], d, start, end, cover);
+    AddSegment(pts[i], pts[i + 1], d, start, end, cover);
     start = end;
     d = next;
     len = nextLen;

@@ -20,6 +20,6 @@ namespace gfx {
 // may come out a little stronger than cairo's; the pixels inked are the same.
 // Returns the box of pixels written (empty when none).
 PixelBox StrokeHairline(uint8_t* pixels, int stride, const PixelBox& clip, Color color,
-                        const std::vector<PointF>& pts);
+                        std::vector<PointF> pts);
 
 }  // namespace gfx

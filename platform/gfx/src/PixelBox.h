@@ -1,11 +1,34 @@
-// Whole pixels of a surface, for the canvas's own pixel writers.
+// Whole pixels of a surface, for the canvas's own pixel writers and the text
+// pictures that must land on the pixels their glyphs would.
 #pragma once
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace gfx {
 
 // [x0, x1) x [y0, y1).
 struct PixelBox {
   int x0, y0, x1, y1;
+
+  // A box holding nothing, that Include grows.
+  static PixelBox None() { return {INT_MAX, INT_MAX, INT_MIN, INT_MIN}; }
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  void Include(const PixelBox& b) {
+    *this = {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
+  }
 };
+
+// A whole number of pixels, small enough to be taken as an int.
+inline bool WholePixels(double v) { return v == std::floor(v) && std::fabs(v) < 1e8; }
+
+// Whether user space is device space moved by whole pixels, where what lies on
+// whole coordinates lies on whole pixels.
+inline bool MovedByWholePixels(const cairo_matrix_t& m) {
+  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && WholePixels(m.x0) && WholePixels(m.y0);
+}
 
 }  // namespace gfx

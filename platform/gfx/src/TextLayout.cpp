@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "PixelBox.h"
+
 namespace gfx {
 
 namespace {
@@ -80,39 +82,24 @@ struct InkedText {
   cairo_surface_t* surface;
 };
 
-// The pixels of a thread's text pictures, kept within a budget: a thread that
-// draws many large texts draws the rest as glyphs.
-thread_local int64_t inkedPixels = 0;
-constexpr int64_t kInkedPixelBudget = int64_t(1) << 22;  // 16 MB
-
-void DropInked(cairo_surface_t* s) {
-  inkedPixels -= int64_t(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s);
-  cairo_surface_destroy(s);
-}
-
 struct ShapedText {
   PangoLayout* layout;
-  PangoRectangle ink, logical;  // pixels
+  PangoRectangle ink, logical;   // pixels
   std::vector<InkedText> inked;  // the colours it was drawn in last
-
-  static constexpr size_t kColours = 3;
-  void Free() {
-    g_object_unref(layout);
-    for (InkedText& t : inked) DropInked(t.surface);
-  }
 };
 
 // Shaping a text is most of what drawing it costs, and charts and grids draw
 // the same few hundred texts frame after frame. Each thread keeps the layouts
 // it built last on a pango context of its own, which follows the cairo context
-// it draws on: a change of font options or scale re-shapes them.
+// it draws on: a change of font options or scale shapes them afresh.
 class LayoutCache {
  public:
   static constexpr size_t kCapacity = 2048;
+  static constexpr size_t kColours = 3;  // pictures kept of one text
 
   ~LayoutCache() {
     std::lock_guard<std::mutex> lock(PangoLock());
-    for (auto& [key, entry] : map_) entry.shaped.Free();
+    Clear();
     if (context_ != nullptr) g_object_unref(context_);
     if (options_ != nullptr) cairo_font_options_destroy(options_);
   }
@@ -128,17 +115,66 @@ class LayoutCache {
     }
     if (map_.size() >= kCapacity) {
       auto last = map_.find(order_.back());
-      last->second.shaped.Free();
+      Free(last->second.shaped);
       map_.erase(last);
       order_.pop_back();
     }
-    ShapedText shaped{MakeLayout(text, font, box), {}, {}};
+    ShapedText shaped{MakeLayout(text, font, box), {}, {}, {}};
     pango_layout_get_pixel_extents(shaped.layout, &shaped.ink, &shaped.logical);
     order_.push_front(key);
     return map_.emplace(std::move(key), Entry{shaped, order_.begin()}).first->second.shaped;
   }
 
+  // The text's picture in the colour, drawn on first use with cr's font
+  // options; null when the thread's pictures are over their budget.
+  cairo_surface_t* Picture(ShapedText& shaped, cairo_t* cr, Color color) {
+    for (const InkedText& t : shaped.inked)
+      if (t.color == color) return t.surface;
+    if (shaped.inked.size() >= kColours) {
+      Drop(shaped.inked.front().surface);
+      shaped.inked.erase(shaped.inked.begin());
+    }
+    const PangoRectangle& ink = shaped.ink;
+    int64_t pixels = int64_t(ink.width + 2) * (ink.height + 2);
+    if (picturePixels_ + pixels > kPicturePixelBudget) return nullptr;
+    picturePixels_ += pixels;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width + 2, ink.height + 2);
+    cairo_t* t = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(cr, options);
+    cairo_set_font_options(t, options);
+    cairo_font_options_destroy(options);
+    cairo_set_source_rgba(t, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+    cairo_move_to(t, 1 - ink.x, 1 - ink.y);
+    pango_cairo_show_layout(t, shaped.layout);
+    cairo_destroy(t);
+    shaped.inked.push_back({color, surface});
+    return surface;
+  }
+
  private:
+  // The pixels of a thread's text pictures, kept within a budget: a thread
+  // that draws many large texts draws the rest as glyphs.
+  static constexpr int64_t kPicturePixelBudget = int64_t(1) << 22;  // 16 MB
+
+  void Drop(cairo_surface_t* picture) {
+    picturePixels_ -=
+        int64_t(cairo_image_surface_get_width(picture)) * cairo_image_surface_get_height(picture);
+    cairo_surface_destroy(picture);
+  }
+
+  void Free(ShapedText& shaped) {
+    g_object_unref(shaped.layout);
+    for (InkedText& t : shaped.inked) Drop(t.surface);
+  }
+
+  void Clear() {
+    for (auto& [key, entry] : map_) Free(entry.shaped);
+    map_.clear();
+    order_.clear();
+  }
+
   struct Entry {
     ShapedText shaped;
     std::list<LayoutKey>::iterator place;
@@ -147,6 +183,8 @@ class LayoutCache {
   // Pango re-shapes every layout of a context that it is told to follow a
   // cairo context, changed or not: it is told only when what shapes text
   // (font options, scale and rotation) differs from the last cairo context's.
+  // The extents and pictures kept with each layout were taken under the old,
+  // so the layouts go with them and are shaped afresh as they are asked for.
   void Follow(cairo_t* cr) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_surface_get_font_options(cairo_get_target(cr), options);
@@ -163,6 +201,7 @@ class LayoutCache {
       return;
     }
     if (context_ == nullptr) context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    Clear();
     pango_cairo_update_context(cr, context_);
     if (options_ != nullptr) cairo_font_options_destroy(options_);
     options_ = options;
@@ -197,6 +236,7 @@ class LayoutCache {
   cairo_matrix_t matrix_{};
   std::list<LayoutKey> order_;  // the most recently used first
   std::unordered_map<LayoutKey, Entry, LayoutKeyHash> map_;
+  int64_t picturePixels_ = 0;
 };
 
 LayoutCache& Layouts() {
@@ -204,47 +244,55 @@ LayoutCache& Layouts() {
   return cache;
 }
 
-}  // namespace
+constexpr int kMostInkedPixels = 1 << 14;
 
-namespace {
-
-// The text's picture in the colour, drawn on first use with cr's font options;
-// null when the thread's pictures are over their budget.
-cairo_surface_t* InkedIn(ShapedText& shaped, cairo_t* cr, Color color) {
-  for (const InkedText& t : shaped.inked)
-    if (t.color == color) return t.surface;
-  if (shaped.inked.size() >= ShapedText::kColours) {
-    DropInked(shaped.inked.front().surface);
-    shaped.inked.erase(shaped.inked.begin());
-  }
+// Glyphs cost far more to draw than a picture of them: a list draws the same
+// texts in the same colours frame after frame. Cut to r where r lies on whole
+// pixels, the picture covers what the clipped glyphs would. False, with
+// nothing drawn, where the text has no picture to draw.
+bool DrawPicture(cairo_t* cr, ShapedText& shaped, const RectF& r, double x, double y, Color color) {
+  bool limitW = r.w > 0, limitH = r.h > 0;
   const PangoRectangle& ink = shaped.ink;
-  int64_t pixels = int64_t(ink.width + 2) * (ink.height + 2);
-  if (inkedPixels + pixels > kInkedPixelBudget) return nullptr;
-  inkedPixels += pixels;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width + 2, ink.height + 2);
-  cairo_t* t = cairo_create(surface);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_get_font_options(cr, options);
-  cairo_set_font_options(t, options);
-  cairo_font_options_destroy(options);
-  cairo_set_source_rgba(t, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
-  cairo_move_to(t, 1 - ink.x, 1 - ink.y);
-  pango_cairo_show_layout(t, shaped.layout);
-  cairo_destroy(t);
-  shaped.inked.push_back({color, surface});
-  return surface;
-}
-
-// Whether user space is device space moved by whole pixels, where a text's
-// picture lands on the very pixels its glyphs would.
-bool OnWholePixels(cairo_t* cr) {
+  bool wholeBox = (!limitW || (WholePixels(r.x) && WholePixels(r.w))) &&
+                  (!limitH || (WholePixels(r.y) && WholePixels(r.h)));
+  if (!wholeBox || ink.width <= 0 || ink.height <= 0 || ink.width * ink.height > kMostInkedPixels)
+    return false;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
-         m.y0 == std::floor(m.y0);
+  cairo_surface_t* picture = MovedByWholePixels(m) ? Layouts().Picture(shaped, cr, color) : nullptr;
+  if (picture == nullptr) return false;
+  double px = x + ink.x - 1, py = y + ink.y - 1;
+  double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
+  double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
+  if (limitW) x1 = std::min(x1, double(r.Right()));
+  if (limitH) y1 = std::min(y1, double(r.Bottom()));
+  if (x0 < x1 && y0 < y1) {
+    cairo_set_source_surface(cr, picture, px, py);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+  }
+  return true;
 }
 
-constexpr int kMostInkedPixels = 1 << 14;
+// The glyphs themselves, cut to r where they would reach out of it.
+void DrawGlyphs(cairo_t* cr, const ShapedText& shaped, const RectF& r, double x, double y,
+                Color color) {
+  bool limitW = r.w > 0, limitH = r.h > 0;
+  // A text whose ink (and a pixel of blur around it) lies inside r needs no
+  // clip, which costs more than a short text's glyphs.
+  const PangoRectangle& ink = shaped.ink;
+  bool inside = (!limitW || (x + ink.x - 1 >= r.x && x + ink.x + ink.width + 1 <= r.Right())) &&
+                (!limitH || (y + ink.y - 1 >= r.y && y + ink.y + ink.height + 1 <= r.Bottom()));
+  if (!inside) {
+    constexpr double kFar = 1e7;
+    cairo_rectangle(cr, limitW ? r.x : -kFar, limitH ? r.y : -kFar, limitW ? r.w : 2 * kFar,
+                    limitH ? r.h : 2 * kFar);
+    cairo_clip(cr);
+  }
+  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, shaped.layout);
+}
 
 }  // namespace
 
@@ -284,44 +332,8 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   if (fmt.v == VAlign::Bottom) y += roomH;
   x = std::round(x);
   y = std::round(y);
-  // A text whose ink (and a pixel of blur around it) lies inside r needs no
-  // clip, which costs more than a short text's glyphs.
-  const PangoRectangle& ink = shaped.ink;
-  bool inside = (!limitW || (x + ink.x - 1 >= r.x && x + ink.x + ink.width + 1 <= r.Right())) &&
-                (!limitH || (y + ink.y - 1 >= r.y && y + ink.y + ink.height + 1 <= r.Bottom()));
   cairo_save(cr);
-  // Glyphs cost far more to draw than a picture of them: a list draws the
-  // same texts in the same colours frame after frame. Cut to r where r lies
-  // on whole pixels, the picture covers what the clipped glyphs would.
-  auto whole = [](float v) { return v == std::floor(v); };
-  bool wholeBox = (!limitW || (whole(r.x) && whole(r.w))) && (!limitH || (whole(r.y) && whole(r.h)));
-  cairo_surface_t* picture = nullptr;
-  if (wholeBox && ink.width > 0 && ink.height > 0 && ink.width * ink.height <= kMostInkedPixels &&
-      OnWholePixels(cr))
-    picture = InkedIn(shaped, cr, color);
-  if (picture != nullptr) {
-    double px = x + ink.x - 1, py = y + ink.y - 1;
-    double x0 = limitW ? std::max(px, double(r.x)) : px, x1 = px + ink.width + 2;
-    double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
-    if (limitW) x1 = std::min(x1, double(r.Right()));
-    if (limitH) y1 = std::min(y1, double(r.Bottom()));
-    if (x0 < x1 && y0 < y1) {
-      cairo_set_source_surface(cr, picture, px, py);
-      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-      cairo_fill(cr);
-    }
-    cairo_restore(cr);
-    return;
-  }
-  if (!inside) {
-    constexpr double kFar = 1e7;
-    cairo_rectangle(cr, limitW ? r.x : -kFar, limitH ? r.y : -kFar, limitW ? r.w : 2 * kFar,
-                    limitH ? r.h : 2 * kFar);
-    cairo_clip(cr);
-  }
-  cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, shaped.layout);
+  if (!DrawPicture(cr, shaped, r, x, y, color)) DrawGlyphs(cr, shaped, r, x, y, color);
   cairo_restore(cr);
 }
 
