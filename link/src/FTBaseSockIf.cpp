@@ -69,7 +69,9 @@ std::string CFTBaseSockIf::BeginConnect(std::string& key, SSL_CTX* sslCtx, const
 
 namespace {
 
-int ClampPriority(int priority) { return std::clamp(priority, 1, 5); }
+int ClampPriority(int priority) {
+  return std::clamp(priority, 1, CFTMtSockSendThrd::kPriorityCount);
+}
 
 // The send calls' result for what the send queue did: 0 queued, 1 over the cap, -1 no link.
 int SendResult(E_QueueResult r) {
