@@ -54,7 +54,7 @@ E_QueueResult CFTMtSockSendThrd::QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf releas
     if (release) release(buf);
     return E_QueueResult::Queued;
   }
-  Enqueue(new stuSendItem{buf, release, now}, priority, admitted);
+  Enqueue(new stuSendItem{buf, release}, priority, admitted);
   return E_QueueResult::Queued;
 }
 
@@ -66,7 +66,7 @@ E_QueueResult CFTMtSockSendThrd::QueueBytes(const char* data, int len, int force
   if (admitted.written == len) return E_QueueResult::Queued;
   CFTByteBuf* buf = TakeSpare(len - admitted.written);
   buf->Append(data + admitted.written, len - admitted.written);
-  Enqueue(new stuSendItem{buf, nullptr, now, true}, priority, admitted);
+  Enqueue(new stuSendItem{buf, nullptr, true}, priority, admitted);
   return E_QueueResult::Queued;
 }
 

@@ -18,7 +18,6 @@ class CFTMtSockOneLinkThrd;
 struct stuSendItem {
   CFTByteBuf* buf;         // its read position advances as bytes are written
   PFN_ReleaseBuf release;  // null when the caller keeps the buffer
-  stuTickTime enqueued;
   bool spare = false;      // one of the link's spare buffers: it goes back to them when sent
 };
 
