@@ -110,7 +110,6 @@ int CFTBaseSockIf::SendBytes(CFTMtSockOneLinkThrd& link, const char* data, int l
   if (data == nullptr || len <= 0) return -1;
   if (!IsRunning()) return -10;
   if (OverSendLimit(force)) return 1;
-  if (!link.Alive.Get()) return -1;
   return SendResult(link.SendThread()->QueueBytes(data, len, force, ClampPriority(priority), now));
 }
 
