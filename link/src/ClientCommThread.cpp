@@ -47,7 +47,7 @@ int CClientCommThread::AddressCount() {
 
 bool CClientCommThread::SendData(const char* data, unsigned len) {
   if (data == nullptr || len == 0 || len > static_cast<unsigned>(kMaxPkgLen)) return false;
-  const std::shared_ptr<CFTMtSockOneLinkThrd> link = UpLink();
+  const std::shared_ptr<CFTMtSockOneLinkThrd> link = m_upLink.Get();
   if (!link) return false;
   // Stamped before the packet can leave: an answer that comes back at once
   // must find the stamp to clear, or the link would later be dropped as unanswered.
@@ -61,11 +61,6 @@ bool CClientCommThread::SendData(const char* data, unsigned len) {
     return false;
   }
   return true;
-}
-
-std::shared_ptr<CFTMtSockOneLinkThrd> CClientCommThread::UpLink() {
-  std::lock_guard<std::mutex> lock(m_upLinkLock);
-  return m_upLink;
 }
 
 int CClientCommThread::IsOnLine() {
@@ -136,10 +131,7 @@ void CClientCommThread::OnExitThread() {
     CFTAutoLock lock(&m_sinkLock);
     m_bSinkOpen = false;
   }
-  {
-    std::lock_guard<std::mutex> lock(m_upLinkLock);
-    m_upLink.reset();
-  }
+  m_upLink.Set(nullptr);
   m_key.Set(std::string());
   PauseUnlessQuitting(m_times.exitPauseMs);
   CFTBaseSockIf::OnExitThread();
@@ -177,12 +169,8 @@ void CClientCommThread::OnLinkSwitchTimer() {
 
 void CClientCommThread::OnConnected(const stuLinkInfo* link) {
   LinkTrace("==>>交易连接成功\r\n", "==>>行情连接成功\r\n", nullptr);
-  {
-    // Before the EConnect: a sink that answers it at once can send.
-    std::shared_ptr<CFTMtSockOneLinkThrd> up = link ? Engine()->LinkOf(link->key) : nullptr;
-    std::lock_guard<std::mutex> lock(m_upLinkLock);
-    m_upLink = std::move(up);
-  }
+  // Before the EConnect: a sink that answers it at once can send.
+  m_upLink.Set(link ? Engine()->LinkOf(link->key) : nullptr);
   CFTAutoLock lock(&m_sinkLock);
   RaiseLocked(EConnect);
   m_upKey = link ? link->key : std::string();
@@ -200,10 +188,8 @@ void CClientCommThread::OnLinkDown(const stuLinkInfo* link, int reason) {
     CFTAutoLock lock(&m_sinkLock);
     if (link == nullptr || link->key == m_upKey) m_upKey.clear();
   }
-  {
-    std::lock_guard<std::mutex> lock(m_upLinkLock);
-    if (link == nullptr || (m_upLink && m_upLink->Link().key == link->key)) m_upLink.reset();
-  }
+  const std::shared_ptr<CFTMtSockOneLinkThrd> up = m_upLink.Get();
+  if (link == nullptr || (up && up->Link().key == link->key)) m_upLink.Set(nullptr);
   if (reason == LINKDOWN_STOPPED) return;
   RaiseEvent(EClose);
   SetTimer(TIMER_RECONNECT, m_times.reconnectMs);

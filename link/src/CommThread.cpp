@@ -27,9 +27,10 @@ void CCommThread::Connect() {
 }
 
 void CCommThread::OnExitThread() {
-  // The engine is stopped before the context goes: its connect thread may
-  // still be making a session from it.
-  CFTBaseSockIf::OnExitThread();
+  // It ends as every client link does, and so with the engine stopped
+  // before the context goes: its connect thread may still be making a
+  // session from it.
+  CClientCommThread::OnExitThread();
   if (m_pSslCtx) SSL_CTX_free(m_pSslCtx);
   m_pSslCtx = nullptr;
 }

@@ -69,7 +69,9 @@ std::string CFTBaseSockIf::BeginConnect(std::string& key, SSL_CTX* sslCtx, const
 
 namespace {
 
-int ClampPriority(int priority) { return std::clamp(priority, 1, 5); }
+int ClampPriority(int priority) {
+  return std::clamp(priority, 1, CFTMtSockSendThrd::kPriorityCount);
+}
 
 // The send calls' result for what the send queue did: 0 queued, 1 over the cap, -1 no link.
 int SendResult(E_QueueResult r) {
@@ -108,7 +110,6 @@ int CFTBaseSockIf::SendBytes(CFTMtSockOneLinkThrd& link, const char* data, int l
   if (data == nullptr || len <= 0) return -1;
   if (!IsRunning()) return -10;
   if (OverSendLimit(force)) return 1;
-  if (!link.Alive.Get()) return -1;
   return SendResult(link.SendThread()->QueueBytes(data, len, force, ClampPriority(priority), now));
 }
 

@@ -191,7 +191,7 @@ E_QueueResult CFTMtSockImpl::QueuePkg(const std::string& key, CFTByteBuf* buf, P
                                       int priority) {
   CFTAutoLock lock(&m_mapLock, CFTRwLock::kRead);
   auto it = m_links.find(key);
-  if (it == m_links.end() || !it->second->Alive.Get()) return E_QueueResult::NoLink;
+  if (it == m_links.end()) return E_QueueResult::NoLink;
   return it->second->SendThread()->QueuePkg(buf, release, force, priority);
 }
 

@@ -48,13 +48,13 @@ E_QueueResult CFTMtSockSendThrd::QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf releas
   const stuTickTime now = GetTickTime();
   CFTAutoLock lock(&m_queueLock);
   const stuAdmitted admitted = AdmitAndWrite(buf->Data(), buf->Size(), force, now);
-  if (admitted.written < 0) return E_QueueResult::OverCap;
+  if (admitted.result != E_QueueResult::Queued) return admitted.result;
   buf->Consume(admitted.written);
   if (buf->Size() == 0) {
     if (release) release(buf);
     return E_QueueResult::Queued;
   }
-  Enqueue(new stuSendItem{buf, release, now}, priority, admitted);
+  Enqueue(new stuSendItem{buf, release}, priority, admitted);
   return E_QueueResult::Queued;
 }
 
@@ -62,21 +62,25 @@ E_QueueResult CFTMtSockSendThrd::QueueBytes(const char* data, int len, int force
                                             const stuTickTime& now) {
   CFTAutoLock lock(&m_queueLock);
   const stuAdmitted admitted = AdmitAndWrite(data, len, force, now);
-  if (admitted.written < 0) return E_QueueResult::OverCap;
+  if (admitted.result != E_QueueResult::Queued) return admitted.result;
   if (admitted.written == len) return E_QueueResult::Queued;
   CFTByteBuf* buf = TakeSpare(len - admitted.written);
   buf->Append(data + admitted.written, len - admitted.written);
-  Enqueue(new stuSendItem{buf, nullptr, now, true}, priority, admitted);
+  Enqueue(new stuSendItem{buf, nullptr, true}, priority, admitted);
   return E_QueueResult::Queued;
 }
 
 CFTMtSockSendThrd::stuAdmitted CFTMtSockSendThrd::AdmitAndWrite(const char* data, int len, int force,
                                                                 const stuTickTime& now) {
   stuAdmitted admitted;
+  if (!m_pLink->Alive.Get()) {
+    admitted.result = E_QueueResult::NoLink;
+    return admitted;
+  }
   admitted.wasEmpty = IsQueueEmpty();
   if (admitted.wasEmpty) m_nQueuedBytes = 0;
   if (force == 0 && !m_lists.empty() && int64_t(m_nQueuedBytes) + len > Cap.Get()) {
-    admitted.written = -1;
+    admitted.result = E_QueueResult::OverCap;
     return admitted;
   }
   if (admitted.wasEmpty) admitted.written = WriteNow(data, len, now, &admitted.begun);
@@ -108,14 +112,14 @@ void CFTMtSockSendThrd::ReturnSpare(CFTByteBuf* buf) {
     FreeByteBuf(buf);
 }
 
-// Called with the queue lock held and nothing queued: the send thread is not
-// writing and starts no batch until the lock is free, so the bytes go out
-// from the caller's thread exactly as the send thread would write them next,
+// Called with the queue lock held, nothing queued and the link found alive:
+// the send thread is not writing and starts no batch until the lock is free,
+// so the bytes go out from the caller's thread exactly as the send thread would write them next,
 // without waking that thread. What the socket does not take now (or a write
 // that fails, which the send thread then meets and reports) stays for the queue.
 int CFTMtSockSendThrd::WriteNow(const char* data, int len, const stuTickTime& now, bool* begun) {
   *begun = false;
-  if (!m_pLink->Alive.Get() || CloseWhenDrained.Get() || !IsRunning()) return 0;
+  if (CloseWhenDrained.Get() || !IsRunning()) return 0;
   m_lastActivity.Set(now);
   int written = 0;
   while (written < len) {

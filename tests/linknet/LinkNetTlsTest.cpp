@@ -153,3 +153,27 @@ TEST(LinkNetTls, SecondInitNetReplacesTheRunningTradeLink) {
   EXPECT_TRUE(sim->WaitUntil([&] { return sim->Counters(Role::Trade).handshakes == 2; }, kWait));
   EXPECT_EQ(net.UnLinkAll(), 1);
 }
+
+// The trade link ends its thread as every client link does: once it has
+// ended no connection is current, so it has no peer certificate to give and
+// sends nothing.
+TEST(LinkNetTls, AnEndedTradeLinkHoldsNoConnection) {
+  const SimPki* pki = SharedPki();
+  ASSERT_TRUE(pki);
+  TlsHome home(*pki, pki->clientPem, pki->caCert);
+  auto sim = StartSim("");
+  ASSERT_TRUE(sim);
+  EventSink sink;
+  CLinkNet net;
+  StartTrade(net, sink, *sim);
+  ASSERT_TRUE(sink.WaitFor(E_LinkId_Trade, EConnect, 1));
+  ASSERT_FALSE(TradeLink(net)->PeerCertInfo().empty());
+
+  TradeLink(net)->PostMsg(QUEUEMSG_QUIT, "", 1);
+  TradeLink(net)->Join();
+  EXPECT_TRUE(TradeLink(net)->PeerCertInfo().empty());
+  EXPECT_EQ(net.IsOnLine(E_LinkId_Trade), 0);
+  const std::string frame = MakeTradeFrame(50001, 0, 0, "login");
+  EXPECT_EQ(net.SendData(E_LinkId_Trade, frame.data(), frame.size()), -1);
+  EXPECT_EQ(net.UnLinkAll(), 1);
+}

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -90,7 +89,6 @@ class CClientCommThread : public CFTBaseSockIf {
   void RaiseLocked(int kind, const char* data = nullptr, int length = 0);
   void OnReconnectTimer();
   void OnLinkSwitchTimer();
-  std::shared_ptr<CFTMtSockOneLinkThrd> UpLink();
 
   CFTRwLock m_addrLock;
   std::vector<stuNetAddr> m_addrs;
@@ -112,7 +110,7 @@ class CClientCommThread : public CFTBaseSockIf {
   int m_nPostedPkgs = 0;  // packets of the current connection posted to this thread, not yet raised
 
   // The current connection's link from its EConnect to its loss: a send
-  // writes to it as it is, without looking it up by key.
-  std::mutex m_upLinkLock;
-  std::shared_ptr<CFTMtSockOneLinkThrd> m_upLink;
+  // writes to it as it is, without looking it up by key. Only this thread
+  // sets it, as it does m_key.
+  CFTLocked<std::shared_ptr<CFTMtSockOneLinkThrd>> m_upLink;
 };

@@ -18,7 +18,6 @@ class CFTMtSockOneLinkThrd;
 struct stuSendItem {
   CFTByteBuf* buf;         // its read position advances as bytes are written
   PFN_ReleaseBuf release;  // null when the caller keeps the buffer
-  stuTickTime enqueued;
   bool spare = false;      // one of the link's spare buffers: it goes back to them when sent
 };
 
@@ -41,7 +40,8 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   // Releases every packet still queued.
   ~CFTMtSockSendThrd() override;
 
-  // OverCap when not forced and over the cap. The caller releases a refused buffer.
+  // NoLink when the link is down, OverCap when not forced and over the cap.
+  // The caller releases a refused buffer.
   E_QueueResult QueuePkg(CFTByteBuf* buf, PFN_ReleaseBuf release, int force, int priority);
   // The same for bytes the caller keeps: when nothing is queued they are
   // written from the caller's memory at once, and only what the socket does
@@ -76,12 +76,13 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   // Called with the queue lock held.
   bool IsQueueEmpty() const;
   struct stuAdmitted {
-    int written = 0;        // bytes that went out at once; -1 when refused over the cap
+    E_QueueResult result = E_QueueResult::Queued;
+    int written = 0;        // bytes that went out at once
     bool begun = false;     // the rest must be the next bytes on the line
     bool wasEmpty = false;  // nothing was queued before
   };
-  // Called with the queue lock held: the cap, the count of pending bytes and
-  // the write from the caller's thread when nothing is queued.
+  // Called with the queue lock held: the link being up, the cap, the count of
+  // pending bytes and the write from the caller's thread when nothing is queued.
   stuAdmitted AdmitAndWrite(const char* data, int len, int force, const stuTickTime& now);
   // Called with the queue lock held: queues what was not written.
   void Enqueue(stuSendItem* item, int priority, const stuAdmitted& admitted);
