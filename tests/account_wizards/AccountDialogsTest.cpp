@@ -181,7 +181,9 @@ TEST_F(AccountDialogsTest, KeyboardWizardListsCodeAndInitialMatchesAndEnterOpens
     EXPECT_EQ(dlg->GetWindowRect().bottom, screen.bottom);
     ASSERT_TRUE(driver.TypeText(dlg, "KWEdt", "ag"));
     // Upper and lower case alike: the code "AG1606" and the initials "AGLW".
-    ASSERT_TRUE(driver.WaitFor([&] { return driver.GetRowCount(dlg, "KWLst") == 2; }));
+    // The rows come first, their cells after: read once the last cell is written.
+    ASSERT_TRUE(driver.WaitFor(
+        [&] { return driver.GetRowCount(dlg, "KWLst") == 2 && !driver.GetCellText(dlg, "KWLst", 1, 2).empty(); }));
     EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 0, 0), "AG1606");
     EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 0), "RB01");
     EXPECT_EQ(driver.GetCellText(dlg, "KWLst", 1, 1), "安钢螺纹");
