@@ -513,6 +513,6 @@ class CDataProcess {
   // A modal box "提示" of 370 × 200 over the main window.
   void ShowBox(const std::string& text);
   // timeText: the entry's hh:mm:ss, shared by the entries of one timestamp.
-  // quoted gathers the code of an applied entry.
-  void ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText, std::vector<std::string>& quoted);
+  // The goods record the entry changed; null when it applied to none.
+  const stuCodeInfo* ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText);
 };
