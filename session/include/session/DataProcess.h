@@ -296,6 +296,8 @@ class CDataProcess {
   // Each takes m_csData itself: a window never holds it.
   stuSessionUser UserCopy() const;
   stuSessionSwitches SwitchesCopy() const;
+  // The file of the price warnings and pre-orders.
+  std::string WarnIniPath() const;
   // The record of a code as it is now, or none when the code is not listed.
   std::optional<stuCodeInfo> GoodsCopy(const std::string& code) const;
   // Every listed goods, by display order, then by code.
