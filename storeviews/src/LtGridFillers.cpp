@@ -55,6 +55,14 @@ std::string TrimmedText(std::string text) {
   return text.substr(first, last - first + 1);
 }
 
+// Shows the rows again, each through addRow; nothing when the grid is absent.
+template <class Row, class AddRow>
+void RefillGrid(const std::shared_ptr<CLtGrid>& grid, const std::vector<Row>& rows, AddRow addRow) {
+  if (grid == nullptr) return;
+  grid->ClearItems();
+  for (const Row& row : rows) addRow(*grid, row);
+}
+
 void FillGroupItems(CLtCombo& combo, const std::vector<std::string>& names, int firstValue) {
   for (std::size_t i = 0; i < names.size(); ++i)
     combo.AddItem(names[i], std::to_string(i + firstValue), kComboTextColor);
@@ -94,10 +102,7 @@ CLtGridFillers& LtGridFillersOf(CLtDataStore& store) {
 // --- Main-window grids ---
 
 void CLtGridFillers::FillOrderGrid(const std::vector<stuLtOrderRow>& orders) {
-  const auto grid = FindGrid("Order1_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& order : orders) AddOrderRow(*grid, order);
+  RefillGrid(FindGrid("Order1_GP"), orders, AddOrderRow);
 }
 
 void CLtGridFillers::AddOrderRow(CLtGrid& grid, const stuLtOrderRow& row) {
@@ -122,10 +127,7 @@ void CLtGridFillers::AddOrderRow(CLtGrid& grid, const stuLtOrderRow& row) {
 }
 
 void CLtGridFillers::FillCounterOfferGrid(const std::vector<stuLtOrderRow>& orders) {
-  const auto grid = FindGrid("Order7_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& order : orders) AddCounterOfferRow(*grid, order);
+  RefillGrid(FindGrid("Order7_GP"), orders, AddCounterOfferRow);
 }
 
 void CLtGridFillers::AddCounterOfferRow(CLtGrid& grid, const stuLtOrderRow& row) {
@@ -151,10 +153,7 @@ void CLtGridFillers::AddCounterOfferRow(CLtGrid& grid, const stuLtOrderRow& row)
 }
 
 void CLtGridFillers::FillTradeGrid(const std::vector<stuLtOrderRow>& holders) {
-  const auto grid = FindGrid("Order2_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& holder : holders) AddHolderRow(*grid, holder);
+  RefillGrid(FindGrid("Order2_GP"), holders, AddHolderRow);
 }
 
 void CLtGridFillers::AddHolderRow(CLtGrid& grid, const stuLtOrderRow& row) {
@@ -178,10 +177,8 @@ void CLtGridFillers::AddHolderRow(CLtGrid& grid, const stuLtOrderRow& row) {
 }
 
 void CLtGridFillers::FillDeliveryGrid(const std::vector<stuLtDeliveryRow>& deliveries, int64_t userId) {
-  const auto grid = FindGrid("Order3_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& delivery : deliveries) AddDeliveryRow(*grid, delivery, userId);
+  RefillGrid(FindGrid("Order3_GP"), deliveries,
+             [userId](CLtGrid& grid, const stuLtDeliveryRow& row) { AddDeliveryRow(grid, row, userId); });
 }
 
 void CLtGridFillers::AddDeliveryRow(CLtGrid& grid, const stuLtDeliveryRow& row, int64_t userId) {
