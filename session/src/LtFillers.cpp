@@ -41,10 +41,11 @@ std::vector<std::string> CLtDataStore::GoodsGroupNames() {
   return names;
 }
 
-std::vector<stuLtOrderRow> CLtDataStore::NamedOrders(const std::map<int64_t, stuLtOrder>& orders, bool needGroup) {
-  std::vector<stuLtOrderRow> rows;
-  for (const auto& [number, order] : orders)
-    if (auto names = RowNames(order.szGoodsCode, needGroup)) rows.push_back({order, names->goods, names->group});
+template <class Record>
+std::vector<stuLtNamedRow<Record>> CLtDataStore::NamedRows(const std::map<int64_t, Record>& records, bool needGroup) {
+  std::vector<stuLtNamedRow<Record>> rows;
+  for (const auto& [number, record] : records)
+    if (auto names = RowNames(record.szGoodsCode, needGroup)) rows.push_back({record, names->goods, names->group});
   return rows;
 }
 
@@ -54,21 +55,21 @@ void CLtDataStore::FillOrderGrid() {
   const auto views = Views();
   if (views == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csOrder);
-  views->FillOrderGrid(NamedOrders(m_mapOrder, true));
+  views->FillOrderGrid(NamedRows(m_mapOrder, true));
 }
 
 void CLtDataStore::FillCounterOfferGrid() {
   const auto views = Views();
   if (views == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csOrder);
-  views->FillCounterOfferGrid(NamedOrders(m_mapCounterOffer, false));
+  views->FillCounterOfferGrid(NamedRows(m_mapCounterOffer, false));
 }
 
 void CLtDataStore::FillTradeGrid() {
   const auto views = Views();
   if (views == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csHolder);
-  views->FillTradeGrid(NamedOrders(m_mapHolder, true));
+  views->FillTradeGrid(NamedRows(m_mapHolder, true));
 }
 
 void CLtDataStore::FillDeliveryGrid() {
@@ -80,10 +81,7 @@ void CLtDataStore::FillDeliveryGrid() {
     userId = ParseTradeUserId(m_session.m_strUserId);
   }
   std::lock_guard<CriticalSection> lock(m_csDelivery);
-  std::vector<stuLtDeliveryRow> rows;
-  for (const auto& [number, delivery] : m_mapDelivery)
-    if (auto names = RowNames(delivery.szGoodsCode, true)) rows.push_back({delivery, names->goods, names->group});
-  views->FillDeliveryGrid(rows, userId);
+  views->FillDeliveryGrid(NamedRows(m_mapDelivery, true), userId);
 }
 
 void CLtDataStore::FillListingQuotes(int side) {
