@@ -10,10 +10,6 @@
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
 
-namespace {
-bool CanCancel(int status) { return status == '1' || status == '7'; }
-}  // namespace
-
 std::optional<CLtDataStore::stuRowNames> CLtDataStore::RowNames(const std::string& code, bool needGroup) {
   std::lock_guard<CriticalSection> lock(m_csMarket);
   auto goods = m_mapGoods.find(code);
@@ -175,7 +171,7 @@ void CLtDataStore::FillDickerList() {
     if (!shown) return;
     // Counter-offers are the listing owner's to accept, while the listing can
     // still trade: opened from one of the user's own orders, untraded or partly traded.
-    const bool canAccept = shown->iViewMode == 2 && CanCancel(shown->eOrderStatus);
+    const bool canAccept = shown->iViewMode == 2 && LtOrderIsOpen(shown->eOrderStatus);
     auto it = offers.find(shown->iOrderSn);
     d.ShowDickerOffers(it != offers.end() ? it->second : std::vector<stuLtOrder>{}, canAccept);
   });

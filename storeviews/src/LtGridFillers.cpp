@@ -34,8 +34,6 @@ stuLtButton FileButton(const std::string& name, const char* pos, const char* too
   return b;
 }
 
-bool CanCancel(int status) { return status == '1' || status == '7'; }
-
 // Holds a grid's row lock for the writing of one row.
 class RowLock {
  public:
@@ -112,7 +110,7 @@ void CLtGridFillers::AddOrderRow(CLtGrid& grid, const stuLtOrderRow& row) {
   const int r = grid.InsertRow(0);
   grid.SetSubItemButton(r, 0, ImageButton("BtnQStWT" + n, "15, 5, 35, -5", "skin:IDB_Btn_ZLBZ"));
   grid.SetSubItemButton(r, 1, ImageButton("BtnDetailWT" + n, "30, 5, 50, -5", "skin:IDB_Btn_Detail"));
-  grid.SetSubItemButton(r, 2, ImageButton("BtnCHD" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !CanCancel(o.eOrderStatus)));
+  grid.SetSubItemButton(r, 2, ImageButton("BtnCHD" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !LtOrderIsOpen(o.eOrderStatus)));
   grid.SetSubItem(r, 3, n);
   grid.SetSubItem(r, 4, row.groupName);
   grid.SetSubItem(r, 5, o.szGoodsCode);
@@ -137,7 +135,7 @@ void CLtGridFillers::AddCounterOfferRow(CLtGrid& grid, const stuLtOrderRow& row)
   const int r = grid.InsertRow(0);
   grid.SetSubItemButton(r, 0, ImageButton("BtnQStHJ" + n, "30, 5, 50, -5", "skin:IDB_Btn_ZLBZ"));
   grid.SetSubItemButton(r, 1,
-                        ImageButton("BtnCHD_HJ" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !CanCancel(o.eOrderStatus)));
+                        ImageButton("BtnCHD_HJ" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !LtOrderIsOpen(o.eOrderStatus)));
   grid.SetSubItem(r, 2, n);
   grid.SetSubItem(r, 3, RowNumber(o.iOpponentOrderSn));
   grid.SetSubItem(r, 4, o.szGoodsCode);
