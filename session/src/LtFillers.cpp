@@ -5,8 +5,6 @@
 // the map they show, so that two refills of one grid never interleave.
 #include <string>
 
-#include "TradeFrame.h"
-
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
 
@@ -71,11 +69,7 @@ void CLtDataStore::FillTradeGrid() {
 void CLtDataStore::FillDeliveryGrid() {
   const auto views = Views();
   if (views == nullptr) return;
-  int64_t userId;
-  {
-    std::lock_guard<CriticalSection> lock(m_session.m_csData);
-    userId = ParseTradeUserId(m_session.m_strUserId);
-  }
+  const int64_t userId = m_session.StoreUserId();
   std::lock_guard<CriticalSection> lock(m_csDelivery);
   views->FillDeliveryGrid(NamedRows(m_mapDelivery, true), userId);
 }
