@@ -274,7 +274,7 @@ void CDuiHistoryDlg::FillOrderGrid(const std::vector<stuOrder>& orders) {
 void CDuiHistoryDlg::FillFundFlowGrid(const std::vector<stuUserFundFlow>& flows) {
   CDuiGridCtrl* grid = Grid(1);
   if (grid == nullptr) return;
-  CSessionShell* const shell = SessionShell(m_pStore->Session());
+  CSessionShell* const shell = m_pStore->Session().Shell();
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int64_t sum = 0;
@@ -296,7 +296,7 @@ void CDuiHistoryDlg::FillFundFlowGrid(const std::vector<stuUserFundFlow>& flows)
 void CDuiHistoryDlg::FillInOutGrid(const std::vector<stuUserInOutFund>& records) {
   CDuiGridCtrl* grid = Grid(2);
   if (grid == nullptr) return;
-  CSessionShell* const shell = SessionShell(m_pStore->Session());
+  CSessionShell* const shell = m_pStore->Session().Shell();
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int64_t net = 0;
