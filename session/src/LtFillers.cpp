@@ -151,22 +151,24 @@ void CLtDataStore::FillAddressList() {
   PostToDialog("dlg_AddrManage", [addresses = std::move(addresses)](CLtDialog& d) { d.ShowAddresses(addresses); });
 }
 
+std::vector<stuLtOrder> CLtDataStore::DickerOffers(int64_t listingNumber) {
+  std::vector<stuLtOrder> offers;
+  std::lock_guard<CriticalSection> lock(m_csDicker);
+  const auto it = m_mapDicker.find(listingNumber);
+  if (it != m_mapDicker.end())
+    for (const auto& [number, offer] : it->second) offers.push_back(offer);
+  return offers;
+}
+
 void CLtDataStore::FillDickerList() {
   // Which listing the dialog shows is the dialog's to say, on its own thread:
-  // the offers of every listing go with the task.
-  std::map<int64_t, std::vector<stuLtOrder>> offers;
-  {
-    std::lock_guard<CriticalSection> lock(m_csDicker);
-    for (const auto& [listing, byNumber] : m_mapDicker)
-      for (const auto& [number, offer] : byNumber) offers[listing].push_back(offer);
-  }
-  PostToDialog("dlg_OrderGpDetail", [offers = std::move(offers)](CLtDialog& d) {
+  // the offers of that one listing are copied there.
+  PostToDialog("dlg_OrderGpDetail", [this](CLtDialog& d) {
     const std::optional<stuLtShownListing> shown = d.ShownListing();
     if (!shown) return;
     // Counter-offers are the listing owner's to accept, while the listing can
     // still trade: opened from one of the user's own orders, untraded or partly traded.
     const bool canAccept = shown->iViewMode == 2 && LtOrderIsOpen(shown->eOrderStatus);
-    auto it = offers.find(shown->iOrderSn);
-    d.ShowDickerOffers(it != offers.end() ? it->second : std::vector<stuLtOrder>{}, canAccept);
+    d.ShowDickerOffers(DickerOffers(shown->iOrderSn), canAccept);
   });
 }

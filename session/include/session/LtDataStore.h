@@ -169,6 +169,8 @@ class CLtDataStore {
   // The records whose goods (and group, when needed) the store knows, with their names.
   template <class Record>
   std::vector<stuLtNamedRow<Record>> NamedRows(const std::map<int64_t, Record>& records, bool needGroup);
+  // The counter-offers on a listing, in ascending order number.
+  std::vector<stuLtOrder> DickerOffers(int64_t listingNumber);
   void FillListingRow(const stuLtListOrder& listing);
   void FillGoodsQuoteRow(int index, const stuLtGoodsQuote& quote);
   void AddGoodsRow(const stuLtGoods& goods);
