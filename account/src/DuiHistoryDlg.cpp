@@ -178,14 +178,9 @@ int CDuiHistoryDlg::OnHistoryReply() {
 
 void CDuiHistoryDlg::InsertOrderColumns(CDuiGridCtrl& grid) const {
   if (grid.GetColumnCount() > 0) return;
-  std::string type;
-  int showCloseCharge;
-  {
-    CDataProcess& session = m_pStore->Session();
-    type = session.UserCopy().strType;
-    showCloseCharge = session.SwitchesCopy().iDisplayCharegM;
-  }
-  const bool fees = type == "1";
+  CDataProcess& session = m_pStore->Session();
+  const bool fees = session.UserCopy().strType == "1";
+  const int showCloseCharge = session.SwitchesCopy().iDisplayCharegM;
   const auto X = [](const char* t) { return DuiSystem::ExpandStringRefs(t); };
   const auto S = [](const char* t) { return DuiSystem::GetString(t); };
   using A = DuiAlign;
