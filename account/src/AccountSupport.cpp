@@ -84,10 +84,6 @@ int ChosenMarket(const CDuiHandler& h) {
   return 0;
 }
 
-std::optional<std::vector<stuUserChannel>> CopyBankChannels(CDataProcess& session, int market) {
-  return session.BankChannelsCopy(market);
-}
-
 const stuUserChannel* FindChannel(const std::vector<stuUserChannel>& channels, const std::string& name) {
   for (const stuUserChannel& c : channels)
     if (c.ssChannelName == name) return &c;
@@ -105,10 +101,6 @@ bool FillBankCombo(const CDuiHandler& h, const std::vector<stuUserChannel>& chan
 }
 
 bool IsBankQueryChannel(char code) { return code == 'G' || code == 'K' || code == 'Q' || code == 'X'; }
-
-int MarketRights(CDataProcess& session) { return session.UserCopy().iMarketRight; }
-
-CSessionShell* SessionShell(CDataProcess& session) { return session.Shell(); }
 
 int ShowAccountNames(const CDuiHandler& h, CDataProcess& session) {
   const stuSessionUser user = session.UserCopy();

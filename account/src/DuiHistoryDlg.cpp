@@ -178,14 +178,9 @@ int CDuiHistoryDlg::OnHistoryReply() {
 
 void CDuiHistoryDlg::InsertOrderColumns(CDuiGridCtrl& grid) const {
   if (grid.GetColumnCount() > 0) return;
-  std::string type;
-  int showCloseCharge;
-  {
-    CDataProcess& session = m_pStore->Session();
-    type = session.UserCopy().strType;
-    showCloseCharge = session.SwitchesCopy().iDisplayCharegM;
-  }
-  const bool fees = type == "1";
+  CDataProcess& session = m_pStore->Session();
+  const bool fees = session.UserCopy().strType == "1";
+  const int showCloseCharge = session.SwitchesCopy().iDisplayCharegM;
   const auto X = [](const char* t) { return DuiSystem::ExpandStringRefs(t); };
   const auto S = [](const char* t) { return DuiSystem::GetString(t); };
   using A = DuiAlign;
@@ -274,7 +269,7 @@ void CDuiHistoryDlg::FillOrderGrid(const std::vector<stuOrder>& orders) {
 void CDuiHistoryDlg::FillFundFlowGrid(const std::vector<stuUserFundFlow>& flows) {
   CDuiGridCtrl* grid = Grid(1);
   if (grid == nullptr) return;
-  CSessionShell* const shell = SessionShell(m_pStore->Session());
+  CSessionShell* const shell = m_pStore->Session().Shell();
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int64_t sum = 0;
@@ -296,7 +291,7 @@ void CDuiHistoryDlg::FillFundFlowGrid(const std::vector<stuUserFundFlow>& flows)
 void CDuiHistoryDlg::FillInOutGrid(const std::vector<stuUserInOutFund>& records) {
   CDuiGridCtrl* grid = Grid(2);
   if (grid == nullptr) return;
-  CSessionShell* const shell = SessionShell(m_pStore->Session());
+  CSessionShell* const shell = m_pStore->Session().Shell();
   std::lock_guard<std::recursive_mutex> rows(grid->RowLock());
   grid->ClearItems();
   int64_t net = 0;

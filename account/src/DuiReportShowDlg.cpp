@@ -152,7 +152,7 @@ void CDuiReportShowDlg::ShowReport(const stuHisReport& report) {
 void CDuiReportShowDlg::ShowReportNow(const stuHisReport& report) {
   if (report.iShowTerm != m_iShowTerm.load()) return;  // an answer to an earlier query
   m_bAwaiting = false;
-  CSessionShell* const shell = SessionShell(m_pStore->Session());
+  CSessionShell* const shell = m_pStore->Session().Shell();
   std::vector<std::pair<std::string, std::string>> pairs;
   if (report.fund.iUid > 0) pairs = BuildFundPairs(report.fund);
   std::vector<stuReportSection> sections = BuildReportSections(report, shell);

@@ -48,7 +48,8 @@ void CDuiMoneyInOutDlg::OnInit() {
   }
   const int rights = ShowAccountNames(*this, *m_pSession);
   FillMarketCombo(*this, "Combox_Market", rights);
-  if (auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this)); channels && FillBankCombo(*this, *channels)) {
+  if (auto channels = m_pSession->BankChannelsCopy(ChosenMarket(*this));
+      channels && FillBankCombo(*this, *channels)) {
     const stuUserChannel& first = channels->front();
     ApplyChannelRows(first.eChannelId, first.szBankChildAccount, "银行子帐号:");
   }
@@ -112,7 +113,7 @@ void CDuiMoneyInOutDlg::OnTimer(UINT uTimerID, const std::string&) {
 }
 
 char CDuiMoneyInOutDlg::FindChannelByName(std::string* subAccount) {
-  const auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this));
+  const auto channels = m_pSession->BankChannelsCopy(ChosenMarket(*this));
   if (!channels) return 0;
   const stuUserChannel* c = FindChannel(*channels, ComboText(*this, "bankname"));
   if (c == nullptr) return 0;
@@ -196,7 +197,7 @@ void CDuiMoneyInOutDlg::SendApply() {
 
 void CDuiMoneyInOutDlg::SendAllowQuery() {
   const int market = ChosenMarket(*this);
-  if (auto channels = CopyBankChannels(*m_pSession, market); channels && HasControl(*this, "bankname")) {
+  if (auto channels = m_pSession->BankChannelsCopy(market); channels && HasControl(*this, "bankname")) {
     if (FillBankCombo(*this, *channels)) {
       const stuUserChannel& first = channels->front();
       ApplyChannelRows(first.eChannelId, first.szBankChildAccount, "银行子帐号:");

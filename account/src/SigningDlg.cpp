@@ -43,7 +43,7 @@ LRESULT CDuiSigningDlg::OnDuiMessage(UINT, const std::string& strName, UINT uMsg
 }
 
 char CDuiSigningDlg::FindChannelByName() {
-  const auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this));
+  const auto channels = m_pSession->BankChannelsCopy(ChosenMarket(*this));
   if (!channels) return 0;
   const stuUserChannel* c = FindChannel(*channels, ComboText(*this, "bankname"));
   return c != nullptr ? c->eChannelId : 0;
@@ -55,7 +55,7 @@ void CDuiSigningDlg::ShowSmsRow(bool on) {
 }
 
 void CDuiSigningDlg::OnMarketChanged() {
-  const auto channels = CopyBankChannels(*m_pSession, ChosenMarket(*this));
+  const auto channels = m_pSession->BankChannelsCopy(ChosenMarket(*this));
   if (!channels || !HasControl(*this, "bankname")) return;
   if (FillBankCombo(*this, *channels) && m_iMode == SIGNING_MODE_SIGN && channels->front().eChannelId == kSmsChannel)
     ShowSmsRow(true);

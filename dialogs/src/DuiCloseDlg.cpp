@@ -24,24 +24,16 @@ void CDuiCloseDlg::SetPosition(const std::string& code, const std::string& order
 }
 
 void CDuiCloseDlg::OnInit() {
-  int confirm, deviation;
-  std::string type, typeD;
-  stuCodeInfo goods;
-  {
-    const stuSessionSwitches switches = m_pSession->SwitchesCopy();
-    const stuSessionUser user = m_pSession->UserCopy();
-    confirm = switches.iOrderConfirm;
-    deviation = switches.iDeviation;
-    type = user.strType;
-    typeD = user.strTypeD;
-    if (std::optional<stuCodeInfo> record = m_pSession->FollowOrderGoods(m_strCode)) goods = std::move(*record);
-  }
-  if (!goods.strCode.empty()) {
+  const stuSessionSwitches switches = m_pSession->SwitchesCopy();
+  const stuSessionUser user = m_pSession->UserCopy();
+  const std::string& type = user.strType;
+  const std::optional<stuCodeInfo> goods = m_pSession->FollowOrderGoods(m_strCode);
+  if (goods && !goods->strCode.empty()) {
     std::lock_guard<base::CriticalSection> view(m_csView);
-    TakePrices(goods);
+    TakePrices(*goods);
   }
-  SetChecked("checkbutton1", confirm != 0);
-  SetChecked("checkbutton", deviation != 0);
+  SetChecked("checkbutton1", switches.iOrderConfirm != 0);
+  SetChecked("checkbutton", switches.iDeviation != 0);
   SetText("symbol", m_strCode);
   SetText("closebtn", Skin("[CLOSE]") + "    " + Skin("[Create_Order]") + "单号:" + m_strOrderNo);
   if (type != "1") {
@@ -54,7 +46,7 @@ void CDuiCloseDlg::OnInit() {
     FillQuantityLists();
   }
   SetText("comboboxnum", m_strQuantity);
-  if (type == "1" && typeD == "0") Show("Order_FSJC", false);
+  if (type == "1" && user.strTypeD == "0") Show("Order_FSJC", false);
   Show("order", true);
   Show("result", false);
   TakeSerial();
@@ -94,15 +86,11 @@ void CDuiCloseDlg::ShowResultView(bool back, const std::string& text) {
 }
 
 void CDuiCloseDlg::SendOrder() {
-  std::string type, typeD, sellPrice, buyPrice;
-  int64_t memberId;
+  const stuSessionUser user = m_pSession->UserCopy();
+  const std::string& type = user.strType;
+  const int64_t memberId = user.iMemberId;
+  std::string sellPrice, buyPrice;
   int decimals;
-  {
-    const stuSessionUser user = m_pSession->UserCopy();
-    type = user.strType;
-    typeD = user.strTypeD;
-    memberId = user.iMemberId;
-  }
   {
     std::lock_guard<base::CriticalSection> view(m_csView);
     sellPrice = m_strSellPrice;
@@ -130,7 +118,7 @@ void CDuiCloseDlg::SendOrder() {
                              : 0;
   if (reverse > 1e-8) ticket.dbBackhandAmount = reverse;
   ticket.eOperatorType = kOperatorPc;
-  ticket.iOperatorId = type == "1" && typeD == "0" ? memberId : userId;
+  ticket.iOperatorId = type == "1" && user.strTypeD == "0" ? memberId : userId;
 
   const bool confirmed = ConfirmSend([&] {
     const auto line = [this](const std::string& key, const std::string& value) {

@@ -113,8 +113,6 @@ std::string COrderDlgBase::Skin(const std::string& key) const {
 
 int64_t COrderDlgBase::UserId() const { return m_pSession->StoreUserId(); }
 
-std::string COrderDlgBase::ClientType() const { return m_pSession->UserCopy().strType; }
-
 void COrderDlgBase::TakeSerial() {
   if (m_pSession->m_pComm != nullptr) m_iSerial = ++m_pSession->m_pComm->m_iOrderSerial;
 }

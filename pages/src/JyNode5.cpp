@@ -158,7 +158,7 @@ int CJyNode5::AddPreOrder() {
 void CJyNode5::LoadPreOrders() {
   if (m_pStore != nullptr && m_pStore->m_pComm != nullptr && m_pStore->m_pComm->Session() != nullptr) {
     CDataProcess& session = *m_pStore->m_pComm->Session();
-    m_book.SetFile(session.SwitchesCopy().strWarnIni);
+    m_book.SetFile(session.WarnIniPath());
   }
   m_book.Load();
   RefreshList();

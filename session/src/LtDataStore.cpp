@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <mutex>
+#include <utility>
 
 #include "session/DataProcess.h"
 #include "session/WindowPost.h"
@@ -64,8 +65,7 @@ void CLtDataStore::RegisterDialog(const std::string& name, CLtDialog* handler) {
   std::shared_ptr<stuDialogEntry> replaced;
   {
     std::lock_guard<CriticalSection> lock(m_csDialogs);
-    std::swap(replaced, m_mapDialog[name]);
-    m_mapDialog[name] = std::move(entry);
+    replaced = std::exchange(m_mapDialog[name], std::move(entry));
   }
   if (replaced) {
     std::lock_guard<std::mutex> lock(replaced->mutex);

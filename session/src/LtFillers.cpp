@@ -5,14 +5,8 @@
 // the map they show, so that two refills of one grid never interleave.
 #include <string>
 
-#include "TradeFrame.h"
-
 #include "session/DataProcess.h"
 #include "session/LtDataStore.h"
-
-namespace {
-bool CanCancel(int status) { return status == '1' || status == '7'; }
-}  // namespace
 
 std::optional<CLtDataStore::stuRowNames> CLtDataStore::RowNames(const std::string& code, bool needGroup) {
   std::lock_guard<CriticalSection> lock(m_csMarket);
@@ -41,10 +35,11 @@ std::vector<std::string> CLtDataStore::GoodsGroupNames() {
   return names;
 }
 
-std::vector<stuLtOrderRow> CLtDataStore::NamedOrders(const std::map<int64_t, stuLtOrder>& orders, bool needGroup) {
-  std::vector<stuLtOrderRow> rows;
-  for (const auto& [number, order] : orders)
-    if (auto names = RowNames(order.szGoodsCode, needGroup)) rows.push_back({order, names->goods, names->group});
+template <class Record>
+std::vector<stuLtNamedRow<Record>> CLtDataStore::NamedRows(const std::map<int64_t, Record>& records, bool needGroup) {
+  std::vector<stuLtNamedRow<Record>> rows;
+  for (const auto& [number, record] : records)
+    if (auto names = RowNames(record.szGoodsCode, needGroup)) rows.push_back({record, names->goods, names->group});
   return rows;
 }
 
@@ -54,36 +49,29 @@ void CLtDataStore::FillOrderGrid() {
   const auto views = Views();
   if (views == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csOrder);
-  views->FillOrderGrid(NamedOrders(m_mapOrder, true));
+  views->FillOrderGrid(NamedRows(m_mapOrder, true));
 }
 
 void CLtDataStore::FillCounterOfferGrid() {
   const auto views = Views();
   if (views == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csOrder);
-  views->FillCounterOfferGrid(NamedOrders(m_mapCounterOffer, false));
+  views->FillCounterOfferGrid(NamedRows(m_mapCounterOffer, false));
 }
 
 void CLtDataStore::FillTradeGrid() {
   const auto views = Views();
   if (views == nullptr) return;
   std::lock_guard<CriticalSection> lock(m_csHolder);
-  views->FillTradeGrid(NamedOrders(m_mapHolder, true));
+  views->FillTradeGrid(NamedRows(m_mapHolder, true));
 }
 
 void CLtDataStore::FillDeliveryGrid() {
   const auto views = Views();
   if (views == nullptr) return;
-  int64_t userId;
-  {
-    std::lock_guard<CriticalSection> lock(m_session.m_csData);
-    userId = ParseTradeUserId(m_session.m_strUserId);
-  }
+  const int64_t userId = m_session.StoreUserId();
   std::lock_guard<CriticalSection> lock(m_csDelivery);
-  std::vector<stuLtDeliveryRow> rows;
-  for (const auto& [number, delivery] : m_mapDelivery)
-    if (auto names = RowNames(delivery.szGoodsCode, true)) rows.push_back({delivery, names->goods, names->group});
-  views->FillDeliveryGrid(rows, userId);
+  views->FillDeliveryGrid(NamedRows(m_mapDelivery, true), userId);
 }
 
 void CLtDataStore::FillListingQuotes(int side) {
@@ -163,22 +151,24 @@ void CLtDataStore::FillAddressList() {
   PostToDialog("dlg_AddrManage", [addresses = std::move(addresses)](CLtDialog& d) { d.ShowAddresses(addresses); });
 }
 
+std::vector<stuLtOrder> CLtDataStore::DickerOffers(int64_t listingNumber) {
+  std::vector<stuLtOrder> offers;
+  std::lock_guard<CriticalSection> lock(m_csDicker);
+  const auto it = m_mapDicker.find(listingNumber);
+  if (it != m_mapDicker.end())
+    for (const auto& [number, offer] : it->second) offers.push_back(offer);
+  return offers;
+}
+
 void CLtDataStore::FillDickerList() {
   // Which listing the dialog shows is the dialog's to say, on its own thread:
-  // the offers of every listing go with the task.
-  std::map<int64_t, std::vector<stuLtOrder>> offers;
-  {
-    std::lock_guard<CriticalSection> lock(m_csDicker);
-    for (const auto& [listing, byNumber] : m_mapDicker)
-      for (const auto& [number, offer] : byNumber) offers[listing].push_back(offer);
-  }
-  PostToDialog("dlg_OrderGpDetail", [offers = std::move(offers)](CLtDialog& d) {
+  // the offers of that one listing are copied there.
+  PostToDialog("dlg_OrderGpDetail", [this](CLtDialog& d) {
     const std::optional<stuLtShownListing> shown = d.ShownListing();
     if (!shown) return;
     // Counter-offers are the listing owner's to accept, while the listing can
     // still trade: opened from one of the user's own orders, untraded or partly traded.
-    const bool canAccept = shown->iViewMode == 2 && CanCancel(shown->eOrderStatus);
-    auto it = offers.find(shown->iOrderSn);
-    d.ShowDickerOffers(it != offers.end() ? it->second : std::vector<stuLtOrder>{}, canAccept);
+    const bool canAccept = shown->iViewMode == 2 && LtOrderIsOpen(shown->eOrderStatus);
+    d.ShowDickerOffers(DickerOffers(shown->iOrderSn), canAccept);
   });
 }

@@ -153,29 +153,32 @@ stuQuoteEvent CDataProcess::ApplyRealQuote(const uint8_t* packet, int length) {
     event.vecTicks.push_back({LoadCodeText(entry), LoadI8(entry + 9), LoadU32(entry + 10), LoadI64(entry + 14)});
   }
   QuoteClock clock;
-  std::vector<std::string> quoted;
+  // Each changed record once, in order of its first entry.
+  std::vector<const stuCodeInfo*> changed;
+  std::unordered_set<const stuCodeInfo*> seen;
   {
     std::lock_guard<CriticalSection> quoteLock(m_csQuoteApply);
     std::lock_guard<CriticalSection> dataLock(m_csData);
-    for (const stuQuoteTick& tick : event.vecTicks)
-      if (tick.uPrice != 0) ApplyRealEntry(tick, clock.Text(tick.iTime), quoted);
-    std::unordered_set<std::string> copied;
-    for (const std::string& code : quoted)
-      if (copied.insert(code).second) event.vecRows.push_back(*m_mapCodeInfo.at(code));
+    for (const stuQuoteTick& tick : event.vecTicks) {
+      if (tick.uPrice == 0) continue;
+      const stuCodeInfo* goods = ApplyRealEntry(tick, clock.Text(tick.iTime));
+      if (goods != nullptr && seen.insert(goods).second) changed.push_back(goods);
+    }
+    event.vecRows.reserve(changed.size());
+    for (const stuCodeInfo* goods : changed) event.vecRows.push_back(*goods);
   }
   // The windows that follow these goods look again, once the locks are free.
-  for (const std::string& code : quoted) m_goodsWatch.Raise(code);
+  for (const stuCodeInfo& row : event.vecRows) m_goodsWatch.Raise(row.strCode);
   return event;
 }
 
-void CDataProcess::ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText,
-                                  std::vector<std::string>& quoted) {
+const stuCodeInfo* CDataProcess::ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText) {
   const uint32_t last = tick.uPrice;
   const int d = tick.iDecimals;
-  if (last == 0 || !IsPriceDecimals(d)) return;
-  std::string code = tick.strCode;
+  if (last == 0 || !IsPriceDecimals(d)) return nullptr;
+  const std::string& code = tick.strCode;
   auto it = m_mapCodeInfo.find(code);
-  if (it == m_mapCodeInfo.end()) return;
+  if (it == m_mapCodeInfo.end()) return nullptr;
   stuCodeInfo& goods = *it->second;
   SetPrices(goods, last, d);
   if (goods.dbLast > goods.dbHigh) {
@@ -203,11 +206,11 @@ void CDataProcess::ApplyRealEntry(const stuQuoteTick& tick, const std::string& t
   if (goods.uLastRaw != 0) goods.iTickDir = last > goods.uLastRaw ? 0 : last < goods.uLastRaw ? 1 : 2;
   goods.uLastRaw = last;
   if (code == m_strOrderCode) m_iOrderCodeQuoted = 1;
-  quoted.push_back(code);
   if (goods.uQuotedRound != m_uQuotedRound) {
     goods.uQuotedRound = m_uQuotedRound;
-    m_lstQuotedGoods.push_back(std::move(code));
+    m_lstQuotedGoods.push_back(code);
   }
+  return &goods;
 }
 
 std::vector<std::string> CDataProcess::TakeQuotedGoods() {

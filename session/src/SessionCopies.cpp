@@ -16,8 +16,12 @@ stuSessionUser CDataProcess::UserCopy() const {
 
 stuSessionSwitches CDataProcess::SwitchesCopy() const {
   Lock lock(m_csData);
-  return stuSessionSwitches{m_iOrderConfirm, m_iDeviation,    m_iLimitStop, m_iDisplayCharegM,
-                            m_iShowHisTDate, m_iDispChart, m_strWarnIni};
+  return stuSessionSwitches{m_iOrderConfirm, m_iDeviation, m_iLimitStop, m_iDisplayCharegM, m_iShowHisTDate, m_iDispChart};
+}
+
+std::string CDataProcess::WarnIniPath() const {
+  Lock lock(m_csData);
+  return m_strWarnIni;
 }
 
 std::optional<stuCodeInfo> CDataProcess::GoodsCopy(const std::string& code) const {

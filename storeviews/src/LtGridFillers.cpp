@@ -34,8 +34,6 @@ stuLtButton FileButton(const std::string& name, const char* pos, const char* too
   return b;
 }
 
-bool CanCancel(int status) { return status == '1' || status == '7'; }
-
 // Holds a grid's row lock for the writing of one row.
 class RowLock {
  public:
@@ -53,6 +51,14 @@ std::string TrimmedText(std::string text) {
   if (first == std::string::npos) return "";
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+// Shows the rows again, each through addRow; nothing when the grid is absent.
+template <class Row, class AddRow>
+void RefillGrid(const std::shared_ptr<CLtGrid>& grid, const std::vector<Row>& rows, AddRow addRow) {
+  if (grid == nullptr) return;
+  grid->ClearItems();
+  for (const Row& row : rows) addRow(*grid, row);
 }
 
 void FillGroupItems(CLtCombo& combo, const std::vector<std::string>& names, int firstValue) {
@@ -94,10 +100,7 @@ CLtGridFillers& LtGridFillersOf(CLtDataStore& store) {
 // --- Main-window grids ---
 
 void CLtGridFillers::FillOrderGrid(const std::vector<stuLtOrderRow>& orders) {
-  const auto grid = FindGrid("Order1_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& order : orders) AddOrderRow(*grid, order);
+  RefillGrid(FindGrid("Order1_GP"), orders, AddOrderRow);
 }
 
 void CLtGridFillers::AddOrderRow(CLtGrid& grid, const stuLtOrderRow& row) {
@@ -107,7 +110,7 @@ void CLtGridFillers::AddOrderRow(CLtGrid& grid, const stuLtOrderRow& row) {
   const int r = grid.InsertRow(0);
   grid.SetSubItemButton(r, 0, ImageButton("BtnQStWT" + n, "15, 5, 35, -5", "skin:IDB_Btn_ZLBZ"));
   grid.SetSubItemButton(r, 1, ImageButton("BtnDetailWT" + n, "30, 5, 50, -5", "skin:IDB_Btn_Detail"));
-  grid.SetSubItemButton(r, 2, ImageButton("BtnCHD" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !CanCancel(o.eOrderStatus)));
+  grid.SetSubItemButton(r, 2, ImageButton("BtnCHD" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !LtOrderIsOpen(o.eOrderStatus)));
   grid.SetSubItem(r, 3, n);
   grid.SetSubItem(r, 4, row.groupName);
   grid.SetSubItem(r, 5, o.szGoodsCode);
@@ -122,10 +125,7 @@ void CLtGridFillers::AddOrderRow(CLtGrid& grid, const stuLtOrderRow& row) {
 }
 
 void CLtGridFillers::FillCounterOfferGrid(const std::vector<stuLtOrderRow>& orders) {
-  const auto grid = FindGrid("Order7_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& order : orders) AddCounterOfferRow(*grid, order);
+  RefillGrid(FindGrid("Order7_GP"), orders, AddCounterOfferRow);
 }
 
 void CLtGridFillers::AddCounterOfferRow(CLtGrid& grid, const stuLtOrderRow& row) {
@@ -135,7 +135,7 @@ void CLtGridFillers::AddCounterOfferRow(CLtGrid& grid, const stuLtOrderRow& row)
   const int r = grid.InsertRow(0);
   grid.SetSubItemButton(r, 0, ImageButton("BtnQStHJ" + n, "30, 5, 50, -5", "skin:IDB_Btn_ZLBZ"));
   grid.SetSubItemButton(r, 1,
-                        ImageButton("BtnCHD_HJ" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !CanCancel(o.eOrderStatus)));
+                        ImageButton("BtnCHD_HJ" + n, "30, 5, 50, -5", "skin:IDB_Btn_CHD", !LtOrderIsOpen(o.eOrderStatus)));
   grid.SetSubItem(r, 2, n);
   grid.SetSubItem(r, 3, RowNumber(o.iOpponentOrderSn));
   grid.SetSubItem(r, 4, o.szGoodsCode);
@@ -151,10 +151,7 @@ void CLtGridFillers::AddCounterOfferRow(CLtGrid& grid, const stuLtOrderRow& row)
 }
 
 void CLtGridFillers::FillTradeGrid(const std::vector<stuLtOrderRow>& holders) {
-  const auto grid = FindGrid("Order2_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& holder : holders) AddHolderRow(*grid, holder);
+  RefillGrid(FindGrid("Order2_GP"), holders, AddHolderRow);
 }
 
 void CLtGridFillers::AddHolderRow(CLtGrid& grid, const stuLtOrderRow& row) {
@@ -178,10 +175,8 @@ void CLtGridFillers::AddHolderRow(CLtGrid& grid, const stuLtOrderRow& row) {
 }
 
 void CLtGridFillers::FillDeliveryGrid(const std::vector<stuLtDeliveryRow>& deliveries, int64_t userId) {
-  const auto grid = FindGrid("Order3_GP");
-  if (grid == nullptr) return;
-  grid->ClearItems();
-  for (const auto& delivery : deliveries) AddDeliveryRow(*grid, delivery, userId);
+  RefillGrid(FindGrid("Order3_GP"), deliveries,
+             [userId](CLtGrid& grid, const stuLtDeliveryRow& row) { AddDeliveryRow(grid, row, userId); });
 }
 
 void CLtGridFillers::AddDeliveryRow(CLtGrid& grid, const stuLtDeliveryRow& row, int64_t userId) {

@@ -4,14 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "session/FundRecords.h"
 
 class CDataProcess;
-class CSessionShell;
 class CDuiHandler;
 class CDlgBase;
 
@@ -37,9 +35,6 @@ void FillMarketCombo(const CDuiHandler& h, const std::string& name, int rights, 
 // The market value of "Combox_Market": 0 when the control is missing or its
 // value is not a market number.
 int ChosenMarket(const CDuiHandler& h);
-// A copy of a market's channel list taken under the session's data lock;
-// empty when the market has none.
-std::optional<std::vector<stuUserChannel>> CopyBankChannels(CDataProcess& session, int market);
 // The first channel of the list named name; null when none.
 const stuUserChannel* FindChannel(const std::vector<stuUserChannel>& channels, const std::string& name);
 // Fills "bankname" with the channel names and shows the first; false when
@@ -50,9 +45,6 @@ bool IsBankQueryChannel(char code);
 inline constexpr char kSmsChannel = 'Y';
 
 // --- The session ---
-int MarketRights(CDataProcess& session);
-// The session's shell (its texts' tables), read under the data lock; may be null.
-CSessionShell* SessionShell(CDataProcess& session);
 // Shows the user's name in "账号名称" and the log-in account in "登录账号";
 // returns the market rights, all three read under one hold of the data lock.
 int ShowAccountNames(const CDuiHandler& h, CDataProcess& session);

@@ -110,7 +110,6 @@ class COrderDlgBase : public CDuiHandler {
   void TakePrices(const stuCodeInfo& goods);
   // The session's user id text as a number; the member id for members where asked.
   int64_t UserId() const;
-  std::string ClientType() const;
   // Fills "symbol" with the session's goods in ascending show order; the name of m_strCode.
   std::string FillGoodsList();
   // Makes the goods the dialog's own and the session's current order goods,

@@ -296,6 +296,8 @@ class CDataProcess {
   // Each takes m_csData itself: a window never holds it.
   stuSessionUser UserCopy() const;
   stuSessionSwitches SwitchesCopy() const;
+  // The file of the price warnings and pre-orders.
+  std::string WarnIniPath() const;
   // The record of a code as it is now, or none when the code is not listed.
   std::optional<stuCodeInfo> GoodsCopy(const std::string& code) const;
   // Every listed goods, by display order, then by code.
@@ -513,6 +515,6 @@ class CDataProcess {
   // A modal box "提示" of 370 × 200 over the main window.
   void ShowBox(const std::string& text);
   // timeText: the entry's hh:mm:ss, shared by the entries of one timestamp.
-  // quoted gathers the code of an applied entry.
-  void ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText, std::vector<std::string>& quoted);
+  // The goods record the entry changed; null when it applied to none.
+  const stuCodeInfo* ApplyRealEntry(const stuQuoteTick& tick, const std::string& timeText);
 };

@@ -167,7 +167,10 @@ class CLtDataStore {
   // The group whose own id is id; the caller holds m_csMarket.
   const stuLtGoodsGroup* GroupOf(int64_t id) const;
   // The records whose goods (and group, when needed) the store knows, with their names.
-  std::vector<stuLtOrderRow> NamedOrders(const std::map<int64_t, stuLtOrder>& orders, bool needGroup);
+  template <class Record>
+  std::vector<stuLtNamedRow<Record>> NamedRows(const std::map<int64_t, Record>& records, bool needGroup);
+  // The counter-offers on a listing, in ascending order number.
+  std::vector<stuLtOrder> DickerOffers(int64_t listingNumber);
   void FillListingRow(const stuLtListOrder& listing);
   void FillGoodsQuoteRow(int index, const stuLtGoodsQuote& quote);
   void AddGoodsRow(const stuLtGoods& goods);

@@ -136,6 +136,9 @@ struct stuLtOrder {
   double iOpponnentAmount = 0;
 };
 
+// An order still open to cancelling and to counter-offers: untraded or partly traded.
+inline bool LtOrderIsOpen(int status) { return status == '1' || status == '7'; }
+
 struct stuLtDelivery {
   std::string szGoodsCode;
   std::string szGoodsName;

@@ -27,7 +27,8 @@ struct stuSessionUser {
   int iResetPhonePwd = 0;
 };
 
-// The switches that change what a window offers or shows.
+// The switches that change what a window offers or shows. Plain numbers, as
+// the quote path reads one of them per packet.
 struct stuSessionSwitches {
   int iOrderConfirm = 0;
   int iDeviation = 0;
@@ -35,7 +36,6 @@ struct stuSessionSwitches {
   int iDisplayCharegM = 0;
   int iShowHisTDate = 0;
   int iDispChart = 0;
-  std::string strWarnIni;
 };
 
 // The last history answer of the spot market.
