@@ -23,6 +23,8 @@ CDuiTradeChart::CDuiTradeChart(CDlgBase* pParentDlg, CDuiObject* pParent) : CDui
 
 CDuiTradeChart::~CDuiTradeChart() { StopRenderThread(); }
 
+void CDuiTradeChart::OnLeaveWindow() { StopRenderThread(); }
+
 CControlBase* CDuiTradeChart::CreateByTag(const std::string& tag, CDlgBase* pParentDlg, CDuiObject* pParent) {
   return tag == GetTag() ? new CDuiTradeChart(pParentDlg, pParent) : nullptr;
 }

@@ -37,6 +37,7 @@ class CDuiTradeChart : public CDuiPanel {
  public:
   CDuiTradeChart(CDlgBase* pParentDlg, CDuiObject* pParent);
   ~CDuiTradeChart() override;
+  void OnLeaveWindow() override;
 
   static std::string GetTag() { return "tradechart"; }
   static CControlBase* CreateByTag(const std::string& tag, CDlgBase* pParentDlg, CDuiObject* pParent);

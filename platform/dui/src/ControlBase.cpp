@@ -249,17 +249,27 @@ BOOL CControlBase::RemoveControl(CControlBase* pControl) {
     removed = *it;
     m_children.erase(it);
   }
+  removed->LeaveWindow();
+  removed->OnLeaveWindow();
   UpdateControl();
   return TRUE;
 }
 
 void CControlBase::RemoveAllControls() {
+  LeaveWindow();
+  UpdateControl();
+}
+
+void CControlBase::LeaveWindow() {
   std::vector<std::shared_ptr<CControlBase>> removed;
   {
     std::lock_guard lk(m_mutex);
     removed.swap(m_children);
   }
-  UpdateControl();
+  for (const auto& child : removed) {
+    child->LeaveWindow();
+    child->OnLeaveWindow();
+  }
 }
 
 std::vector<std::shared_ptr<CControlBase>> CControlBase::GetChildren() const {

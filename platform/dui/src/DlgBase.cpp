@@ -22,7 +22,11 @@ CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
   m_rcWindow.bottom = m_rcWindow.top + 300;
 }
 
-CDlgBase::~CDlgBase() { DuiInternal::ForgetLayoutListener(this); }
+CDlgBase::~CDlgBase() {
+  // The controls leave while the window and their parents still stand.
+  m_root->LeaveWindow();
+  DuiInternal::ForgetLayoutListener(this);
+}
 
 bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
   CRect rc = GetWindowRect();

@@ -111,10 +111,18 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   // controls that draw their own reactions.
   virtual bool TakesRawInput() const { return false; }
 
-  // Children, owned by this control.
+  // Children, owned by this control. A child removed leaves its window
+  // (below) before it is let go.
   void AddControl(CControlBase* pControl);
   BOOL RemoveControl(CControlBase* pControl);
   void RemoveAllControls();
+  // Called on a control, after its children, as it leaves its window (the
+  // window closes or the control is removed) while the controls around it
+  // still stand: a control that runs a thread of its own stops it here, as
+  // that thread looks up through its parents.
+  virtual void OnLeaveWindow() {}
+  // This control's children leave the window, each after its own children.
+  void LeaveWindow();
   std::vector<std::shared_ptr<CControlBase>> GetChildren() const;
   // Depth-first search by name below this control (not this control itself).
   CControlBase* GetControl(const std::string& name) const;
