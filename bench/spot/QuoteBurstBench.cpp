@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "SpotBenchSession.h"
 #include "base/LittleEndian.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
@@ -24,11 +24,6 @@
 namespace {
 
 constexpr int kGoods = 50, kEntries = 100, kPositions = 200;
-
-std::string SkinFolder() {
-  const char* root = std::getenv("KORVANE_SOURCE_DIR");
-  return std::string(root ? root : KORVANE_SOURCE_DIR_DEFAULT) + "/tests/shell/spot/skin";
-}
 
 // The window as the sink's host: the rows wait for its one refresh.
 struct Host : CSpotSinkHost {
@@ -62,28 +57,12 @@ std::vector<uint8_t> Burst(int round) {
 }
 
 void BM_QuoteBurstToSpotArea(benchmark::State& state) {
-  new DuiSystem(nullptr, 0, SkinFolder(), 0, 0, "");
+  new DuiSystem(nullptr, 0, SpotSkinFolder(), 0, 0, "");
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_spot");
   if (dlg == nullptr) return state.SkipWithError("spot test skin not found");
   CDataProcess session;
-  for (int g = 0; g < kGoods; ++g) {
-    auto info = std::make_unique<stuCodeInfo>();
-    info->strCode = "G" + std::to_string(g);
-    info->strName = "商品" + std::to_string(g);
-    info->iMinDecimal = 2;
-    info->dbAgreeUnit = 10;
-    session.AddCodeInfo(std::move(info));
-  }
-  for (int i = 0; i < kPositions; ++i) {
-    stuOrder o;
-    o.iOpensn = 100000 + i;
-    o.szGoodsCode = "G" + std::to_string(i % kGoods);
-    o.eDirection = i % 2 ? 's' : 'b';
-    o.dbOpenAmount = o.dbOrderAmount = 1 + i % 5;
-    o.iOpenPrice = o.iHolderPrice = 10000 + i % 300;
-    o.iMinDecimal = 2;
-    session.m_vecHoldOrders.Replace(o);
-  }
+  AddBenchGoods(session, kGoods);
+  AddBenchPositions(session, kPositions, kGoods);
   const auto warn = std::filesystem::temp_directory_path() / ("quote_burst_" + std::to_string(::getpid()) + ".ini");
   stuSpotMainConfig config;
   config.screenWidth = config.splitX = 1280;

@@ -2,10 +2,10 @@
 // quote repricing 200 positions of a goods with their profits and totals.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "SpotBenchSession.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
@@ -14,38 +14,13 @@
 
 namespace {
 
-std::string SkinFolder() {
-  const char* root = std::getenv("KORVANE_SOURCE_DIR");
-  return std::string(root ? root : KORVANE_SOURCE_DIR_DEFAULT) + "/tests/shell/spot/skin";
-}
-
 struct Bench {
   explicit Bench(int positions, int goodsCount) {
-    new DuiSystem(nullptr, 0, SkinFolder(), 0, 0, "");
+    new DuiSystem(nullptr, 0, SpotSkinFolder(), 0, 0, "");
     dlg = DuiSystem::CreateDialogByName("dlg_spot");
     if (dlg == nullptr) return;
-    for (int g = 0; g < goodsCount; ++g) {
-      auto info = std::make_unique<stuCodeInfo>();
-      info->strCode = "G" + std::to_string(g);
-      info->strName = "商品" + std::to_string(g);
-      info->iMinDecimal = 2;
-      info->dbAgreeUnit = 10;
-      info->strSell = "101.50";
-      info->strBuy = "101.00";
-      info->strHigh = info->strLow = "101.00";
-      session.AddCodeInfo(std::move(info));
-    }
-    for (int i = 0; i < positions; ++i) {
-      stuOrder o;
-      o.iOpensn = 100000 + i;
-      o.szGoodsCode = "G" + std::to_string(i % goodsCount);
-      o.eDirection = i % 2 ? 's' : 'b';
-      o.dbOpenAmount = 1 + i % 5;
-      o.iOpenPrice = o.iHolderPrice = 10000 + i % 300;
-      o.iMinDecimal = 2;
-      o.szOrderTime = "2026-12-17 09:30:00";
-      session.m_vecHoldOrders.Replace(o);
-    }
+    AddBenchGoods(session, goodsCount);
+    AddBenchPositions(session, positions, goodsCount);
     InitOrderGridColumns(dlg, {true, 1920, 0, 1, 0, 0});
     grids = std::make_unique<CSpotOrderGrids>(session, CSpotOrderGrids::FindGrids(dlg, true), true);
   }

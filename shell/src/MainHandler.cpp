@@ -70,26 +70,6 @@ CDuiHandlerMain::CDuiHandlerMain()
       m_pLtStore(CLtDataStore::GetInstance()),
       m_worker(std::make_unique<CMainActionWorker>(*this, m_bStop)) {}
 
-template <>
-CMainListingArea& CDuiHandlerMain::Part<CMainListingArea>() {
-  return *m_listing;
-}
-
-template <>
-CMainLayout& CDuiHandlerMain::Part<CMainLayout>() {
-  return *m_layout;
-}
-
-template <>
-CMainQuickOrder& CDuiHandlerMain::Part<CMainQuickOrder>() {
-  return *m_quickOrder;
-}
-
-template <>
-CMainIssueArea& CDuiHandlerMain::Part<CMainIssueArea>() {
-  return *m_issue;
-}
-
 bool CDuiHandlerMain::ShowChartMenu(int view, int hitArea, int64_t pointer) {
   return m_issue->ShowChartMenu(view, hitArea, pointer);
 }

@@ -90,24 +90,13 @@ void CMainQuickOrder::SelectQuickSymbol(const std::string& code) {
   }
   m_strQuickCode = code;
   const stuQuickMaxima max = QuickOrderMaxima(goods, funds, goods.dbSpare1, goods.dbSpare2);
-  FillQuickQuantityList(static_cast<float>(std::max(max.buy, max.sell)));
+  FillQuickQuantityList(goods, funds * 0.01, static_cast<float>(std::max(max.buy, max.sell)));
   if (!m_main.m_bStop) ShowQuickPrices(m_main.m_pDlg, *m_main.m_pSession, code);
 }
 
-void CMainQuickOrder::FillQuickQuantityList(float maxQuantity) {
+void CMainQuickOrder::FillQuickQuantityList(const stuCodeInfo& g, double funds, float maxQuantity) {
   auto* box = dynamic_cast<CDuiComboBox*>(m_main.GetControl("comboboxnum"));
   if (box == nullptr) return;
-  stuCodeInfo g;
-  double funds;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    const stuCodeInfo* found = m_main.m_pSession->FindCodeInfo(m_strQuickCode);
-    if (found == nullptr) return;
-    g = *found;
-    funds = (static_cast<double>(m_main.m_pSession->m_stUserFund.iBalance) +
-             m_main.m_pSession->m_stUserFund.iFpl) *
-            0.01;
-  }
   double upper = g.dbMaxPerAmount;
   if (g.dbMaxBuyPosition >= g.dbMinPerAmount)
     upper = std::min(g.dbMaxPerAmount, g.dbMaxBuyPosition);

@@ -6,17 +6,6 @@
 #include "dui/DuiSystem.h"
 #include "exchange_sim/SimReportAnswer.h"
 
-namespace {
-
-// The menu on the screen that holds the item.
-CDlgBase* ShownMenuWith(const std::string& item) {
-  for (const auto& d : DuiSystem::GetAllDialogs())
-    if (d->IsWindowVisible() && d->IsTopMost() && d->GetControl(item) != nullptr) return d.get();
-  return nullptr;
-}
-
-}  // namespace
-
 TEST_F(Journey, AboutHistoryReportAndTheCloseQuestionOpenByMouse) {
   StartExchange();
   exsim::InstallReportAnswer(*sim);
@@ -26,10 +15,7 @@ TEST_F(Journey, AboutHistoryReportAndTheCloseQuestionOpenByMouse) {
   ASSERT_NE(main, nullptr);
   Picture(main, "journey-first-main");
 
-  ASSERT_TRUE(ClickOn(main, "textbtn.menusystem"));
-  CDlgBase* menu = nullptr;
-  ASSERT_TRUE(driver.WaitFor([&] { return (menu = ShownMenuWith("item_about")) != nullptr && hands->Sees(menu); }));
-  ASSERT_TRUE(ClickOn(menu, "item_about"));
+  ASSERT_TRUE(PickMenuItem(main, "textbtn.menusystem", "menu_system", "item_about"));
   CDlgBase* about = WaitForWindow("dlg_about");
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(SeenOnScreen(about));
@@ -46,9 +32,7 @@ TEST_F(Journey, AboutHistoryReportAndTheCloseQuestionOpenByMouse) {
   ASSERT_TRUE(ClickOn(history, "btn.close"));
   ASSERT_TRUE(WaitForWindowGone("dlg_history"));
 
-  ASSERT_TRUE(ClickOn(main, "textbtn.menufunds"));
-  ASSERT_TRUE(driver.WaitFor([&] { return (menu = ShownMenuWith("item_ReportShow")) != nullptr && hands->Sees(menu); }));
-  ASSERT_TRUE(ClickOn(menu, "item_ReportShow"));
+  ASSERT_TRUE(PickMenuItem(main, "textbtn.menufunds", "menu_funds", "item_ReportShow"));
   CDlgBase* report = WaitForWindow("dlg_ReportShow");
   ASSERT_NE(report, nullptr);
   ASSERT_TRUE(SeenOnScreen(report));

@@ -10,11 +10,7 @@ TEST_F(Journey, FormulaEditorTakesTypedAndPastedTextAndTestsIt) {
   StartApp();
   CDlgBase* main = LogInByHand("trader", "secret");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(ClickOn(main, "textbtn.menutool"));
-  std::shared_ptr<CDlgBase> menu;
-  ASSERT_TRUE(driver.WaitFor(
-      [&] { return (menu = Newest("menu_tool")) != nullptr && menu->IsWindowVisible() && hands->Sees(menu.get()); }));
-  ASSERT_TRUE(ClickOn(menu.get(), "item_Zelkova"));
+  ASSERT_TRUE(PickMenuItem(main, "textbtn.menutool", "menu_tool", "item_Zelkova"));
   CDlgBase* editor = driver.WaitForDialog("zk_formula");
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(SeenOnScreen(editor));

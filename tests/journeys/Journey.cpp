@@ -55,6 +55,16 @@ bool Journey::ClickTreeItem(CDlgBase* dlg, const std::string& tree, const std::s
   return false;
 }
 
+bool Journey::PickMenuItem(CDlgBase* dlg, const std::string& button, const std::string& menu,
+                           const std::string& item) {
+  if (!ClickOn(dlg, button)) return false;
+  std::shared_ptr<CDlgBase> shown;
+  return driver.WaitFor([&] {
+    return (shown = Newest(menu)) != nullptr && shown->IsWindowVisible() &&
+           hands->Sees(shown.get());
+  }) && ClickOn(shown.get(), item);
+}
+
 CDlgBase* Journey::LogInByHand(const std::string& account, const std::string& password) {
   CDlgBase* login = WaitForLoginReady();
   if (login == nullptr) return nullptr;

@@ -23,6 +23,10 @@ class Journey : public IssueShellFixture {
   CPoint At(CDlgBase* dlg, CControlBase* control, int x, int y);
   // Clicks the shown item of a tree with that title.
   bool ClickTreeItem(CDlgBase* dlg, const std::string& tree, const std::string& title);
+  // Clicks a button that opens a menu window of that layout, then the menu's
+  // item once the menu shows on the screen.
+  bool PickMenuItem(CDlgBase* dlg, const std::string& button, const std::string& menu,
+                    const std::string& item);
 
   // The log-in by hand: account, password and the check code shown, then "登录".
   CDlgBase* LogInByHand(const std::string& account, const std::string& password);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
@@ -125,8 +126,20 @@ class CDuiHandlerMain : public CDuiHandler {
   friend class CMainLayout;
   friend class CMainQuickOrder;
   friend class CMainIssueArea;
+  // The controller of the area a row's operation belongs to.
   template <class Area>
-  Area& Part();
+  Area& Part() {
+    if constexpr (std::is_same_v<Area, CMainListingArea>) {
+      return *m_listing;
+    } else if constexpr (std::is_same_v<Area, CMainLayout>) {
+      return *m_layout;
+    } else if constexpr (std::is_same_v<Area, CMainQuickOrder>) {
+      return *m_quickOrder;
+    } else {
+      static_assert(std::is_same_v<Area, CMainIssueArea>, "an area without a controller");
+      return *m_issue;
+    }
+  }
   template <class Area>
   LRESULT CallArea(LRESULT (Area::*op)(const stuRouteEvent&), const stuRouteEvent& ev) {
     return (Part<Area>().*op)(ev);
@@ -332,15 +345,6 @@ class CDuiHandlerMain : public CDuiHandler {
   std::atomic<int> m_iCurMarket{0};  // set on the UI thread, read by the worker
   std::string m_strClientType = "1";
 };
-
-template <>
-CMainListingArea& CDuiHandlerMain::Part<CMainListingArea>();
-template <>
-CMainLayout& CDuiHandlerMain::Part<CMainLayout>();
-template <>
-CMainQuickOrder& CDuiHandlerMain::Part<CMainQuickOrder>();
-template <>
-CMainIssueArea& CDuiHandlerMain::Part<CMainIssueArea>();
 
 // The row operation of a screen area's controller, as the chain holds it.
 template <auto Op>

@@ -12,6 +12,7 @@
 #include "shell/MessageRoute.h"
 
 class CDuiHandlerMain;
+struct stuCodeInfo;
 
 class CMainQuickOrder {
  public:
@@ -36,7 +37,8 @@ class CMainQuickOrder {
   LRESULT OnQuickAsk(const stuRouteEvent& ev);
   LRESULT OnSymbolChange(const stuRouteEvent& ev);
   LRESULT OnQuickOrderOk(const stuRouteEvent& ev);
-  void FillQuickQuantityList(float maxQuantity);
+  // The quantities the funds (in yuan) allow for the goods, up to maxQuantity.
+  void FillQuickQuantityList(const stuCodeInfo& goods, double funds, float maxQuantity);
 
   CDuiHandlerMain& m_main;
   std::string m_strQuickCode;                   // UI thread only

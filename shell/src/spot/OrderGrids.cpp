@@ -500,7 +500,6 @@ void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::str
       }
       FillOrderTotals();
     }
-    grid->UpdateControl();
     if (onFloatingProfit) onFloatingProfit();
   }
   if (CDuiGridCtrl* grid = m_grids.limit) {
@@ -514,6 +513,5 @@ void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::str
         grid->SetSubItem(r, 11, buy ? buyText : sellText, dirColor);
       }
     }
-    grid->UpdateControl();
   }
 }

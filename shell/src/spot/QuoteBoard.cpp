@@ -155,6 +155,5 @@ bool CQuoteBoard::UpdateCell(const std::string& code, const std::string& sell, c
     const Color color = CompareColor(high, TextOf(c));
     SetText(c, high, &color);
   }
-  if (CControlBase* cell = at("BJP" + code)) cell->UpdateControl();
   return true;
 }

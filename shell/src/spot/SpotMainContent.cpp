@@ -45,7 +45,6 @@ void CSpotMainContent::RefreshQuotes() {
     if (closing) return;
     RefreshGoodsQuote(list, *info);
   }
-  if (list != nullptr) list->UpdateControl();
 }
 
 void CSpotMainContent::RefreshQuotes(const std::vector<stuCodeInfo>& rows) {
@@ -55,7 +54,6 @@ void CSpotMainContent::RefreshQuotes(const std::vector<stuCodeInfo>& rows) {
     if (closing) return;
     RefreshGoodsQuote(list, goods);
   }
-  if (list != nullptr) list->UpdateControl();
 }
 
 void CSpotMainContent::RefreshGoodsQuote(CDuiGridCtrl* list, const stuCodeInfo& g) {

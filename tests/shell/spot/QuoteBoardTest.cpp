@@ -71,6 +71,32 @@ TEST_F(QuoteBoardTest, PricesSplitAndColouredByDirection) {
   if (keep == nullptr) std::filesystem::remove(path);
 }
 
+// A quote repaints its cell's texts only, and the picture kept on the screen
+// shows them as a whole repaint would.
+TEST_F(QuoteBoardTest, AQuoteRepaintsWithinItsCellAndLeavesNothingStale) {
+  CDlgBase* dlg = Board({1280, 600, 0, 0, 0, 0});
+  ASSERT_TRUE(built);
+  dlg->ShowWindow(SW_SHOW);
+  CDuiWindowSurface surface;
+  surface.Repaint(*dlg);
+  const CRect cell = board.Find("BJPAU")->GetRect();
+  for (int dir : {0, 1}) {
+    SCOPED_TRACE(dir);
+    ASSERT_TRUE(board.UpdateCell("AU", dir ? "398.20" : "401.50", dir ? "397.80" : "401.10",
+                                 "402.00", "396.00", dir, dir ? "10:15:01" : "10:15:00"));
+    const std::vector<CRect> painted = surface.Repaint(*dlg);
+    ASSERT_FALSE(painted.empty());
+    for (const CRect& r : painted) {
+      EXPECT_GE(r.left, cell.left);
+      EXPECT_GE(r.top, cell.top);
+      EXPECT_LE(r.right, cell.right);
+      EXPECT_LE(r.bottom, cell.bottom);
+    }
+    EXPECT_EQ(StalePixels(surface, dlg), 0);
+  }
+  KeepPicture(surface.GetBitmap(), "spot_board_quote");
+}
+
 TEST_F(QuoteBoardTest, NoBoardWhenSwitchedOff) {
   Board({1280, 600, 0, 1, 0, 0});
   EXPECT_FALSE(built);

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "dui/DlgBase.h"
+#include "dui/DuiBackend.h"
 #include "dui/DuiDriver.h"
 #include "dui/DuiGridCtrl.h"
 #include "dui/DuiSystem.h"
+#include "dui/DuiWindowSurface.h"
 #include "session/DataProcess.h"
 
 inline std::string SpotSkinFolder() {
@@ -67,6 +69,24 @@ class SpotFixture : public ::testing::Test {
     o.iOpenCharge = 150;  // 1.50
     o.iBail = 20000;      // 200.00
     return o;
+  }
+
+  // Pixels where the window's retained picture, repainted only where it was
+  // damaged, differs from a whole repaint now; -1 without a picture.
+  static int StalePixels(const CDuiWindowSurface& surface, CDlgBase* dlg) {
+    auto whole = CHeadlessBackend::RenderWindow(dlg);
+    const gfx::Bitmap* kept = surface.GetBitmap();
+    if (!whole || !kept || whole->Width() != kept->Width() || whole->Height() != kept->Height())
+      return -1;
+    int n = 0;
+    for (int y = 0; y < whole->Height(); ++y)
+      for (int x = 0; x < whole->Width(); ++x) n += whole->PixelAt(x, y) != kept->PixelAt(x, y);
+    return n;
+  }
+  // Keeps the picture under KORVANE_PNG_DIR for a person to look at.
+  static void KeepPicture(const gfx::Bitmap* picture, const std::string& name) {
+    if (const char* dir = std::getenv("KORVANE_PNG_DIR"); dir != nullptr && picture != nullptr)
+      picture->SavePng(std::string(dir) + "/" + name + ".png");
   }
 
   CDataProcess session;

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "SpotFixture.h"
 #include "shell/spot/SpotMainContent.h"
@@ -34,6 +36,60 @@ TEST_F(SpotMainContentTest, AQuoteRepricesThePositionsAndTheFundsBarShowsTheSame
   Quote(ag, "90.00", "89.50", 1);
   content.RefreshQuotes();
   EXPECT_EQ(Grid(dlg, "gridctrl_quote")->GetSubItemText(0, 3), "102.37");
+  std::filesystem::remove(warn);
+}
+
+// A burst repaints only what its rows and cells damage; the window's kept
+// picture then shows every new price as a whole repaint would.
+TEST_F(SpotMainContentTest, ABurstOfQuotesLeavesNothingStaleOnTheScreen) {
+  const auto warn = std::filesystem::temp_directory_path() /
+                    ("spot_burst_" + std::to_string(::getpid()) + ".ini");
+  stuCodeInfo& ag = AddGoods("AG", "白银", 10, 0);
+  stuCodeInfo& au = AddGoods("AU", "黄金", 1, 1);
+  Quote(ag, "101.50", "101.00", 0);
+  Quote(au, "398.20", "397.80", 0);
+  session.m_vecHoldOrders.Replace(Position(1, "AG", 'b', 2, 10000));
+  stuOrder pending = Position(2, "AU", 's', 1, 0);
+  pending.dbOrderAmount = 1;
+  pending.iOrderPrice = 40300;
+  pending.eOrderMode = '5';
+  pending.eOrderStatus = '1';
+  session.m_vecPendingOrders.Replace(pending);
+  CDlgBase* dlg = Window();
+  stuSpotMainConfig config;
+  config.screenWidth = config.splitX = 1280;
+  config.warnFile = warn.string();
+  CSpotMainContent content(session, dlg, config);
+  content.Init();
+  dlg->ShowWindow(SW_SHOW);
+  CDuiWindowSurface surface;
+  surface.Repaint(*dlg);
+
+  struct Burst {
+    const char* what;
+    std::function<void()> quote;
+    std::vector<const stuCodeInfo*> rows;
+  } bursts[] = {
+      {"a position's goods rises", [&] { Quote(ag, "102.37", "101.91", 0); }, {&ag}},
+      {"a pending order's goods falls", [&] { Quote(au, "396.10", "395.70", 1); }, {&au}},
+      {"both move at once",
+       [&] {
+         Quote(ag, "100.05", "99.60", 1);
+         Quote(au, "399.00", "398.60", 0);
+       },
+       {&ag, &au}},
+  };
+  for (const Burst& b : bursts) {
+    SCOPED_TRACE(b.what);
+    b.quote();
+    std::vector<stuCodeInfo> rows;
+    for (const stuCodeInfo* g : b.rows) rows.push_back(*g);
+    content.RefreshQuotes(rows);
+    EXPECT_FALSE(surface.Repaint(*dlg).empty());
+    EXPECT_EQ(StalePixels(surface, dlg), 0);
+  }
+  EXPECT_EQ(Grid(dlg, "gridctrl_quote")->GetSubItemText(0, 3), "100.05");
+  KeepPicture(surface.GetBitmap(), "spot_quote_burst");
   std::filesystem::remove(warn);
 }
 

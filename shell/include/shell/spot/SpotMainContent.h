@@ -61,7 +61,8 @@ class CSpotMainContent {
   std::atomic<bool> closing{false};
 
  private:
-  // One goods' row, board cell or quick prices, alerts and repricing.
+  // One goods' row, board cell or quick prices, alerts and repricing. Every
+  // cell written damages only itself, so nothing repaints a whole control.
   void RefreshGoodsQuote(CDuiGridCtrl* list, const stuCodeInfo& goods);
 
   CDataProcess& m_session;
