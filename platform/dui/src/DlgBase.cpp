@@ -237,7 +237,9 @@ void CDlgBase::SetTitle(const std::string& title) {
     std::lock_guard lk(m_mutex);
     m_strTitle = title;
   }
-  InvalidateAll();
+  // The native window's caption shows it, not the picture: a frame takes it
+  // there and repaints nothing.
+  DuiInternal::Invalidate(this);
 }
 
 std::string CDlgBase::GetTitle() const {
