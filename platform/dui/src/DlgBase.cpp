@@ -4,7 +4,6 @@
 
 #include "DuiInternal.h"
 #include "DuiSystemImpl.h"
-#include "LayoutListeners.h"
 #include "base/Trim.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
@@ -22,7 +21,7 @@ CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
   m_rcWindow.bottom = m_rcWindow.top + 300;
 }
 
-CDlgBase::~CDlgBase() { DuiInternal::ForgetLayoutListener(this); }
+CDlgBase::~CDlgBase() = default;
 
 bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
   CRect rc = GetWindowRect();
@@ -414,7 +413,17 @@ void CDlgBase::SetDropDown(CControlBase* pControl) {
 void CDlgBase::LayoutControls() {
   CRect rc = GetWindowRect();
   m_root->Layout(CRect{0, 0, rc.Width(), rc.Height()});
-  DuiInternal::TellLaidOut(this, rc.Width(), rc.Height());
+  std::lock_guard lk(m_listenerMutex);
+  if (!m_layoutListener || (m_nHeardWidth == rc.Width() && m_nHeardHeight == rc.Height())) return;
+  m_nHeardWidth = rc.Width();
+  m_nHeardHeight = rc.Height();
+  m_layoutListener(rc.Width(), rc.Height());
+}
+
+void CDlgBase::SetLayoutListener(std::function<void(int width, int height)> listener) {
+  std::lock_guard lk(m_listenerMutex);
+  m_layoutListener = std::move(listener);
+  m_nHeardWidth = m_nHeardHeight = -1;
 }
 
 void CDlgBase::InvalidateRect(const CRect& rc) {
