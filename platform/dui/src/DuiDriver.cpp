@@ -61,10 +61,10 @@ void WheelUntil(const CDuiDriver& d, CDlgBase* dlg, CPoint at, const std::functi
 
 }  // namespace
 
-int CDuiDriver::Timeout(int t) const { return (t < 0 ? m_timeoutMs : t) * base::TestTimeScale(); }
-
 bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout(timeoutMs));
+  const auto wait =
+      base::ScaledWait(std::chrono::milliseconds(timeoutMs < 0 ? m_timeoutMs : timeoutMs));
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     if (cond()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
