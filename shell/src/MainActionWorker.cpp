@@ -6,7 +6,6 @@
 #include "base/TickCount.h"
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
-#include "dui/LayoutListener.h"
 #include "session/DataProcess.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
@@ -104,7 +103,7 @@ void CMainActionWorker::ActionThread() {
   }
   // The window goes: nothing lays it out for this worker any more, its
   // refresh and member timers stop, and its modal loop ends.
-  if (m_main.m_pDlg != nullptr) SetLayoutListener(m_main.m_pDlg, nullptr);
+  if (m_main.m_pDlg != nullptr) m_main.m_pDlg->SetLayoutListener(nullptr);
   if (UINT id = m_main.m_uRefreshTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   if (UINT id = m_main.m_uMemberTimer.exchange(0)) DuiSystem::RemoveTimer(id);
   if (m_main.m_pDlg != nullptr) m_main.m_pDlg->PostMessage(WM_DUI_ENDDIALOG, IDCANCEL);

@@ -15,7 +15,6 @@
 #include "dui/DuiKeys.h"
 #include "dui/DuiSystem.h"
 #include "dui/DuiTabCtrl.h"
-#include "dui/LayoutListener.h"
 #include "dui/ModalHandler.h"
 #include "session/ClientComm.h"
 #include "session/ClientConfig.h"
@@ -206,7 +205,8 @@ void CDuiHandlerMain::OnInit() {
   m_worker->Start();
   // The worker follows the width whenever the window is laid out at a new
   // size, and the trade link whenever it goes down or comes back.
-  if (m_pDlg != nullptr) SetLayoutListener(m_pDlg, [worker = m_worker.get()](int, int) { worker->Wake(); });
+  if (m_pDlg != nullptr)
+    m_pDlg->SetLayoutListener([worker = m_worker.get()](int, int) { worker->Wake(); });
   TradeLinkSignal().Set(m_worker.get(), [] {});
   if (rights & MARKET_RIGHT_OTC) m_pSession->RequestNoticeTitles();
   // From here on the refresh tasks reach the window. What the ones before

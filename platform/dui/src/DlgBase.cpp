@@ -4,7 +4,6 @@
 
 #include "DuiInternal.h"
 #include "DuiSystemImpl.h"
-#include "LayoutListeners.h"
 #include "base/Trim.h"
 #include "dui/DuiComboBox.h"
 #include "dui/DuiPanel.h"
@@ -25,7 +24,6 @@ CDlgBase::CDlgBase(const std::string& layoutName, CDlgBase* pParent)
 CDlgBase::~CDlgBase() {
   // The controls leave while the window and their parents still stand.
   m_root->LeaveWindow();
-  DuiInternal::ForgetLayoutListener(this);
 }
 
 bool CDlgBase::SetAttribute(const std::string& name, const std::string& value) {
@@ -241,7 +239,9 @@ void CDlgBase::SetTitle(const std::string& title) {
     std::lock_guard lk(m_mutex);
     m_strTitle = title;
   }
-  InvalidateAll();
+  // The native window's caption shows it, not the picture: a frame takes it
+  // there and repaints nothing.
+  DuiInternal::Invalidate(this);
 }
 
 std::string CDlgBase::GetTitle() const {
@@ -416,7 +416,17 @@ void CDlgBase::SetDropDown(CControlBase* pControl) {
 void CDlgBase::LayoutControls() {
   CRect rc = GetWindowRect();
   m_root->Layout(CRect{0, 0, rc.Width(), rc.Height()});
-  DuiInternal::TellLaidOut(this, rc.Width(), rc.Height());
+  std::lock_guard lk(m_listenerMutex);
+  if (!m_layoutListener || (m_nHeardWidth == rc.Width() && m_nHeardHeight == rc.Height())) return;
+  m_nHeardWidth = rc.Width();
+  m_nHeardHeight = rc.Height();
+  m_layoutListener(rc.Width(), rc.Height());
+}
+
+void CDlgBase::SetLayoutListener(std::function<void(int width, int height)> listener) {
+  std::lock_guard lk(m_listenerMutex);
+  m_layoutListener = std::move(listener);
+  m_nHeardWidth = m_nHeardHeight = -1;
 }
 
 void CDlgBase::InvalidateRect(const CRect& rc) {

@@ -61,10 +61,10 @@ void WheelUntil(const CDuiDriver& d, CDlgBase* dlg, CPoint at, const std::functi
 
 }  // namespace
 
-int CDuiDriver::Timeout(int t) const { return (t < 0 ? m_timeoutMs : t) * base::kTestTimeScale; }
-
 bool CDuiDriver::WaitFor(const std::function<bool()>& cond, int timeoutMs) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout(timeoutMs));
+  const auto wait =
+      base::ScaledWait(std::chrono::milliseconds(timeoutMs < 0 ? m_timeoutMs : timeoutMs));
+  const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     if (cond()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -206,14 +206,8 @@ std::string CDuiDriver::GetClipboardText() const {
 
 namespace {
 
-// The control, usable and laid out, with its window held for the caller.
-struct Target {
-  std::shared_ptr<CDlgBase> dlg;
-  CControlBase* control = nullptr;
-  explicit operator bool() const { return control != nullptr; }
-};
-
-// A control read while its window is held, so the window cannot go in the middle of the read.
+// A control with its window held, so the window cannot go in the middle of
+// what the caller does with it.
 template <class T>
 struct Held {
   std::shared_ptr<CDlgBase> dlg;
@@ -230,18 +224,17 @@ Held<T> Hold(CDlgBase* pDlg, const std::string& name) {
   return h;
 }
 
+// The control, usable and laid out, with its window held for the caller.
+using Target = Held<CControlBase>;
+
 Target Find(CDlgBase* pDlg, const std::string& name) {
-  Target t;
-  t.dlg = DuiSystem::LockDialog(pDlg);
-  if (!t.dlg) return t;
-  CControlBase* c = t.dlg->GetControl(name);
-  if (!Usable(c)) return t;
+  Target t = Hold<CControlBase>(pDlg, name);
+  if (!Usable(t.control)) return {t.dlg, nullptr};
   // Where a control is depends on the layout; a headless window is laid out when painted.
   t.dlg->LayoutControls();
   // A person scrolls a control into view before clicking it.
-  c->ScrollIntoView();
+  t->ScrollIntoView();
   t.dlg->LayoutControls();
-  t.control = c;
   return t;
 }
 

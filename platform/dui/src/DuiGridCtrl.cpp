@@ -185,17 +185,24 @@ BOOL CDuiGridCtrl::SetSubItem(int nRow, int nItem, const std::string& strTitle, 
 void CDuiGridCtrl::UpdateRow(int nRow) {
   if (!IsShownOnScreen()) return;
   const CRect rc = GetRect();
-  CRect shown;
+  CRect row;
   {
     std::lock_guard lk(m_mutex);
-    if (nRow < m_nTopRow || nRow >= int(m_rows.size())) return;
-    const Geometry g = ComputeGeometry(rc);
-    const int top = g.rows.top + (nRow - m_nTopRow) * m_nRowHeight;
+    int bottom;
     // A row below the last one in sight changes nothing on the screen.
-    if (top >= g.rows.bottom) return;
-    shown = {g.rows.left, top, g.rows.right, std::min(top + m_nRowHeight, g.rows.bottom)};
+    if (!PlaceRowLocked(nRow, rc, row, bottom) || row.top >= bottom) return;
+    row.bottom = std::min(row.bottom, bottom);
   }
-  if (CDlgBase* dlg = GetOwnerDialog()) dlg->InvalidateRect(shown);
+  if (CDlgBase* dlg = GetOwnerDialog()) dlg->InvalidateRect(row);
+}
+
+bool CDuiGridCtrl::PlaceRowLocked(int nRow, const CRect& rc, CRect& row, int& bottom) const {
+  if (nRow < m_nTopRow || nRow >= int(m_rows.size())) return false;
+  const Geometry g = ComputeGeometry(rc);
+  const int top = g.rows.top + (nRow - m_nTopRow) * m_nRowHeight;
+  row = {g.rows.left, top, g.rows.right, top + m_nRowHeight};
+  bottom = g.rows.bottom;
+  return true;
 }
 
 BOOL CDuiGridCtrl::SetSubItemContent(int nRow, int nItem, const std::string& strContent) {
@@ -348,11 +355,10 @@ bool CDuiGridCtrl::GetCheckRect(int nRow, CRect& out) const {
 bool CDuiGridCtrl::GetRowRect(int nRow, CRect& out) const {
   const CRect rc = GetRect();
   std::lock_guard lk(m_mutex);
-  if (nRow < m_nTopRow || nRow >= int(m_rows.size())) return false;
-  const Geometry g = ComputeGeometry(rc);
-  const int top = g.rows.top + (nRow - m_nTopRow) * m_nRowHeight;
-  if (top + m_nRowHeight > g.rows.bottom) return false;
-  out = {g.rows.left, top, g.rows.right, top + m_nRowHeight};
+  CRect row;
+  int bottom;
+  if (!PlaceRowLocked(nRow, rc, row, bottom) || row.bottom > bottom) return false;
+  out = row;
   return true;
 }
 

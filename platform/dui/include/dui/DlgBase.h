@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "dui/ControlBase.h"
@@ -124,6 +125,13 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   // Lays out the control tree at the window's size and paints it.
   void Paint(gfx::Canvas& canvas);
   void LayoutControls();
+  // Who hears that the window was laid out at a new size: its first layout
+  // and each resize, told on the thread that lays the window out. A handler
+  // follows the width this way instead of looking at it by the clock. One
+  // listener; null removes it. Once a call that replaces or removes it
+  // returns, the old one is never called again. The listener must be cheap
+  // and take no lock held around a layout.
+  void SetLayoutListener(std::function<void(int width, int height)> listener);
 
   // What the next frame repaints, in client coordinates: a control's change
   // damages its own rectangle, the window's own changes (size, showing, its
@@ -194,6 +202,12 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   std::weak_ptr<CControlBase> m_pressed;  // holds the pointer since a left press
   bool m_bPressInDrop = false;            // that press went to the open drop-down panel
   std::weak_ptr<CControlBase> m_hovered;
+
+  // Held while the layout listener is told, so that removing it waits for
+  // the call in flight.
+  std::mutex m_listenerMutex;
+  std::function<void(int, int)> m_layoutListener;  // under m_listenerMutex
+  int m_nHeardWidth = -1, m_nHeardHeight = -1;     // the size it heard last, under m_listenerMutex
 
   friend class CDuiMsgQueue;
 };

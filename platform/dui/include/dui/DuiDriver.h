@@ -104,6 +104,5 @@ class CDuiDriver {
   bool SaveWindowPng(CDlgBase* pDlg, const std::string& path) const;
 
  private:
-  int Timeout(int t) const;
   int m_timeoutMs;
 };

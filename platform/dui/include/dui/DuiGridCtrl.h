@@ -131,6 +131,10 @@ class CDuiGridCtrl : public CControlBaseFont {
   bool ApplySelect(int nRow, std::vector<DuiEvent>& events);
   // Repaints the part of the row in sight, if any, as last laid out.
   void UpdateRow(int nRow);
+  // The row's whole rectangle as last laid out, and the bottom of the rows'
+  // area it may run past; false for a row out of range or scrolled above the
+  // first one shown (call with m_mutex held).
+  bool PlaceRowLocked(int nRow, const CRect& rc, CRect& row, int& bottom) const;
   // Scrolls so that the row shows (call with m_mutex held).
   void RevealRowLocked(int nRow, const Geometry& g);
   // A press on a scroll bar; false when the point is on neither.
