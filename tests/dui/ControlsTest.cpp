@@ -71,6 +71,13 @@ TEST_F(ControlsTest, GridRowsCellsColoursAndCellControls) {
   EXPECT_EQ(dlg->GetControl("JsPrint42"), btn);
   ASSERT_TRUE(grid->GetCellInfo(1, 3, cell));
   EXPECT_EQ(cell.pControl, btn);
+  // A panel set into a cell a second time keeps what it holds.
+  CControlBase* panel = DuiSystem::CreateControlByName("div", dlg, grid);
+  ASSERT_NE(panel, nullptr);
+  panel->AddControl(DuiSystem::CreateControlByName("text", dlg, panel));
+  ASSERT_TRUE(grid->SetSubItemControl(0, 3, panel));
+  ASSERT_TRUE(grid->SetSubItemControl(0, 3, panel));
+  EXPECT_EQ(panel->GetChildren().size(), 1u);
   EXPECT_TRUE(grid->DeleteRow(1));
   EXPECT_EQ(dlg->GetControl("JsPrint42"), nullptr);
   grid->ClearItems();

@@ -231,7 +231,8 @@ BOOL CDuiGridCtrl::SetSubItemControl(int nRow, int nItem, CControlBase* pControl
       row.controls[size_t(nItem)] = sp;
       row.items[size_t(nItem)].pControl = pControl;
     }
-    if (old) RemoveControl(old.get());
+    // The same control set again stays: a control removed leaves the window.
+    if (old && old != sp) RemoveControl(old.get());
     // Cell controls are children so that names find them and clicks reach
     // the window's handlers through the grid.
     AddControl(pControl);
