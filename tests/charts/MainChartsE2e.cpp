@@ -259,9 +259,8 @@ TEST_F(MainCharts, SelectingAQuoteRowShowsItsGoodsInTheChart) {
 
 TEST_F(MainCharts, WithoutTheChartSwitchTheBoardStaysAndNothingIsAsked) {
   StartMarkets("");
-  CDlgBase* main = LogInTo("dlg_main");
+  CDlgBase* main = LogInToMain();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   CControlBase* chart = driver.FindControl(main, "tradechart_1");
   ASSERT_NE(chart, nullptr);
   EXPECT_FALSE(chart->GetVisible());

@@ -46,9 +46,8 @@ class IssueShellFixture : public ShellFixture {
   // Logs in to "dlg_main" and waits for its clock. The type-ahead follows
   // typing only in the window the person works in, so it is made the active one.
   CDlgBase* LogInToMain(const std::string& account) {
-    CDlgBase* main = LogInTo("dlg_main", account, "pw");
+    CDlgBase* main = ShellFixture::LogInToMain(account, "pw");
     if (main == nullptr) return nullptr;
-    driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); });
     driver.SetActiveWindow(main);
     return main;
   }

@@ -56,9 +56,8 @@ class MainMarkets : public ShellFixture {
 
 TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
   StartMarkets();
-  CDlgBase* main = LogInTo("dlg_main", "lister", "pw");
+  CDlgBase* main = LogInToMain("lister", "pw");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
 
   // The one market takes the whole width; the other areas stay hidden.
   EXPECT_TRUE(Shown(main, "M_GP"));
@@ -142,9 +141,8 @@ TEST_F(MainMarkets, ListingRightShowsTheListingAreaWithItsQuotes) {
 
 TEST_F(MainMarkets, SwitchButtonsShowOneAreaAtATime) {
   StartMarkets();
-  CDlgBase* main = LogInTo("dlg_main", "all", "pw");
+  CDlgBase* main = LogInToMain("all", "pw");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   EXPECT_TRUE(Shown(main, "M_OTC"));
   Render(main, "main-spot");
   const struct {

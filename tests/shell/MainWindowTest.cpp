@@ -59,9 +59,8 @@ TEST_F(ShellFixture, MainWindowPlacesTheSpotAreaForTheScreenAndTogglesItsPanes) 
   StartExchange("", kRightsMarket);
   WriteConfig();
   StartApp();
-  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  CDlgBase* main = LogInToMain("spot", "pw");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
 
   const CRect screen = DuiSystem::GetScreenRect();
   stuAreaLayout expected{screen.Width(), screen.Height()};
@@ -92,9 +91,8 @@ TEST_F(ShellFixture, MarketRightsDecideTheSwitchAndThePanes) {
     SCOPED_TRACE(c.account);
     appDone = false;
     StartApp();
-    CDlgBase* main = LogInTo("dlg_main", c.account, "pw");
+    CDlgBase* main = LogInToMain(c.account, "pw");
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
     EXPECT_EQ(Shown(main, "Market_Change"), c.switchShown);
     if (c.switchShown) {
       EXPECT_EQ(Shown(main, "Change_OTC"), c.otc);
@@ -124,9 +122,8 @@ TEST_F(ShellFixture, PushesThatEndTheSessionShowOneBoxAndEndTheProgram) {
     const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
     appDone = false;
     StartApp();
-    CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+    CDlgBase* main = LogInToMain("spot", "pw");
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
     ASSERT_EQ(market->PushTrade(c.push), 1);
     std::string text;
     ASSERT_TRUE(AnswerBox(IDOK, &text));
@@ -156,9 +153,8 @@ TEST_F(ShellFixture, AStopSignalEndsTheProgramAsClosingTheMainWindowDoes) {
     const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
     appDone = false;
     StartApp();
-    CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+    CDlgBase* main = LogInToMain("spot", "pw");
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
     ASSERT_EQ(kill(getpid(), signal), 0);
     ASSERT_TRUE(WaitForAppEnd());
     appThread.join();
@@ -186,9 +182,8 @@ TEST_F(ShellFixture, AFloodOfErrorAnswersKeepsFewBoxesAndTheProgramStillEnds) {
   StartExchange("", kRightsMarket);
   WriteConfig();
   StartApp();
-  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  CDlgBase* main = LogInToMain("spot", "pw");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   for (int i = 0; i < 300; ++i)
     ASSERT_EQ(sim->Push(exsim::Role::Trade, exsim::MakeTradeFrame(80014, 0, -1000 - i, "", 0)), 1);
   // A fund push after them: once its query comes, every error frame was handled.
@@ -218,9 +213,8 @@ TEST_F(ShellFixture, TradeLinkDownLongerThanTheWaitAsksForARelogin) {
   StartExchange("", kRightsMarket);
   WriteConfig("UnLinkWaitTm=1500");
   StartApp();
-  CDlgBase* main = LogInTo("dlg_main", "spot", "pw");
+  CDlgBase* main = LogInToMain("spot", "pw");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   // The exchange drops the link and, for now, leaves the automatic log-in
   // of the reconnected link unanswered.
   sim->SetTradeHandler(60001, [](const exsim::TradeFrame&) { return std::vector<std::string>{}; });
@@ -251,9 +245,8 @@ TEST_F(ShellFixture, TheIssueFundTextsFollowTheWindowWidth) {
   StartExchange("", kRightsMarket);
   WriteConfig();
   StartApp();
-  CDlgBase* main = LogInTo("dlg_main", "all", "pw");
+  CDlgBase* main = LogInToMain("all", "pw");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   // The market switch shows the issue area, whose bottom bar holds the pairs.
   ASSERT_TRUE(driver.Click(main, "Change_SL"));
   ASSERT_TRUE(driver.WaitFor([&] { return Shown(main, "M_SL") && !Shown(main, "M_OTC"); }));
@@ -308,9 +301,8 @@ TEST_F(ShellFixture, MainWindowFitsALaptopScreen) {
   StartExchange();
   WriteConfig();
   StartApp();
-  CDlgBase* main = LogInTo("dlg_main");
+  CDlgBase* main = LogInToMain();
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }));
   EXPECT_EQ(DuiSystem::GetScreenRect().Width(), 1366);
   stuAreaLayout expected{1366, 768};
   ResolveSplits(expected);

@@ -168,6 +168,13 @@ CDlgBase* ShellFixture::LogInTo(const std::string& next, const std::string& acco
   return WaitForWindow(next);
 }
 
+CDlgBase* ShellFixture::LogInToMain(const std::string& account, const std::string& password) {
+  CDlgBase* main = LogInTo("dlg_main", account, password);
+  if (main == nullptr || !driver.WaitFor([&] { return !driver.GetControlTitle(main, "SysTm").empty(); }))
+    return nullptr;
+  return main;
+}
+
 bool ShellFixture::AnswerBox(int answer, std::string* text, int timeoutMs) {
   if (!driver.AnswerMessageBox(answer, text, timeoutMs)) return false;
   return driver.WaitFor([&] {

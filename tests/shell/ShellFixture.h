@@ -43,6 +43,9 @@ class ShellFixture : public ::testing::Test {
   // A full log-in up to the window that follows the log-in dialog.
   CDlgBase* LogInTo(const std::string& next, const std::string& account = "trader",
                     const std::string& password = "secret");
+  // A full log-in up to the main window, once its set-up has filled the
+  // status clock (the window runs its loop before that); null if it never does.
+  CDlgBase* LogInToMain(const std::string& account = "trader", const std::string& password = "secret");
   // The newest open window of that layout, held alive, or null.
   static std::shared_ptr<CDlgBase> Newest(const std::string& layout);
   // The newest window of that layout once it runs its modal loop.
