@@ -249,8 +249,7 @@ BOOL CControlBase::RemoveControl(CControlBase* pControl) {
     removed = *it;
     m_children.erase(it);
   }
-  removed->LeaveWindow();
-  removed->OnLeaveWindow();
+  Leave(*removed);
   UpdateControl();
   return TRUE;
 }
@@ -266,10 +265,12 @@ void CControlBase::LeaveWindow() {
     std::lock_guard lk(m_mutex);
     removed.swap(m_children);
   }
-  for (const auto& child : removed) {
-    child->LeaveWindow();
-    child->OnLeaveWindow();
-  }
+  for (const auto& child : removed) Leave(*child);
+}
+
+void CControlBase::Leave(CControlBase& control) {
+  control.LeaveWindow();
+  control.OnLeaveWindow();
 }
 
 std::vector<std::shared_ptr<CControlBase>> CControlBase::GetChildren() const {

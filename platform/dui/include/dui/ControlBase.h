@@ -204,6 +204,9 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   std::string m_strImage;  // background image ("skin:NAME" or archive path)
 
  private:
+  // A control removed: its children leave, then the control itself.
+  static void Leave(CControlBase& control);
+
   CDlgBase* m_pParentDlg;
   CDuiObject* m_pParent;
   bool m_bVisible = true;
