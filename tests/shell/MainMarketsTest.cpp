@@ -189,8 +189,14 @@ TEST_F(MainMarkets, QualityStandardsShowAndTheChosenOnesGoWithTheListing) {
   CDlgBase* main = LogInTo("dlg_main", "lister", "pw");
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(main, "BtnQStQ301") != nullptr; }, 15000));
-  ASSERT_TRUE(driver.Click(main, "BtnQStQ301"));
-  CDlgBase* shown = WaitForWindow("dlg_QualityDetail");
+  // The grid is cleared and refilled when the listing answer comes after the
+  // rows the view first showed: a click that lands during the refill reaches
+  // no row, and a person clicks again.
+  CDlgBase* shown = nullptr;
+  for (int tries = 0; tries < 3 && shown == nullptr; ++tries) {
+    if (Newest("dlg_QualityDetail") == nullptr) ASSERT_TRUE(driver.Click(main, "BtnQStQ301"));
+    shown = WaitForWindow("dlg_QualityDetail", 5000);
+  }
   ASSERT_NE(shown, nullptr);
   // Its set-up lays a row out per attribute of the goods, the last one last.
   ASSERT_TRUE(driver.WaitFor([&] { return driver.FindControl(shown, "纯度") != nullptr; }));
