@@ -1,5 +1,6 @@
 #include "shell/spot/OrderGrids.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -253,16 +254,22 @@ void CSpotOrderGrids::FillDeliveryGrid() {
 
 namespace {
 
-// Replaces the totals row with one holding the given cells.
+// Writes the totals row, the last one, with the given cells and nothing in
+// the others. An existing one is written in place: a quote changes one or two
+// totals, and a row deleted and inserted again repaints the whole grid.
 void WriteTotals(CDuiGridCtrl* grid, const std::vector<std::pair<int, std::string>>& cells,
                  std::optional<std::pair<int, Color>> colored = std::nullopt) {
   std::lock_guard lock(grid->RowLock());
-  const int last = grid->GetRowCount() - 1;
-  if (last >= 0 && IsTotalsRow(grid, last)) grid->DeleteRow(last);
-  const int row = grid->InsertRow(-1, kTotals);
-  grid->SetSubItem(row, 0, kTotals);
-  for (const auto& [column, text] : cells)
-    grid->SetSubItem(row, column, text, colored && colored->first == column ? colored->second : Color{0, 0, 0, 0});
+  int row = grid->GetRowCount() - 1;
+  if (row < 0 || !IsTotalsRow(grid, row)) {
+    row = grid->InsertRow(-1, kTotals);
+    grid->SetSubItem(row, 0, kTotals);
+  }
+  for (int column = 1; column < grid->GetColumnCount(); ++column) {
+    auto cell = std::find_if(cells.begin(), cells.end(), [column](const auto& c) { return c.first == column; });
+    const Color color = colored && colored->first == column ? colored->second : Color{0, 0, 0, 0};
+    grid->SetSubItem(row, column, cell != cells.end() ? cell->second : std::string(), color);
+  }
 }
 
 }  // namespace
