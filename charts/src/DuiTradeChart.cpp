@@ -25,6 +25,13 @@ CDuiTradeChart::~CDuiTradeChart() { StopRenderThread(); }
 
 void CDuiTradeChart::OnLeaveWindow() { StopRenderThread(); }
 
+void CDuiTradeChart::OnCameIntoView() {
+  // Drawn here rather than by the render thread, so that the window's next
+  // paint shows the current data, not the frame from before the chart went.
+  RenderFrame(true);
+  UpdateControl();
+}
+
 CControlBase* CDuiTradeChart::CreateByTag(const std::string& tag, CDlgBase* pParentDlg, CDuiObject* pParent) {
   return tag == GetTag() ? new CDuiTradeChart(pParentDlg, pParent) : nullptr;
 }

@@ -38,6 +38,14 @@ void CDuiTradeChart::RenderLoop() {
       m_wantStatic = m_wantFrame = false;
       m_rendering = true;
     }
+    // Out of view (another market's area, a hidden page) nothing is drawn:
+    // coming into view draws the frame before the window paints it. The flags
+    // were taken before the look, so a showing in between asks again.
+    if (!IsVisibleInTree()) {
+      std::lock_guard lk(m_renderMutex);
+      m_rendering = false;
+      continue;
+    }
     RenderFrame(full);
     UpdateControl();
     bool stale = false;

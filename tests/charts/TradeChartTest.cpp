@@ -387,3 +387,52 @@ TEST_F(TradeChart, ADoubleClickOnThePanelsDealsAsksForTheDealList) {
   std::lock_guard lk(c->ChartLock());
   EXPECT_FLOAT_EQ(c->DealList().Data()->basePrice, 10.0f);  // a new list keeps the previous close
 }
+
+// A chart out of view (its area hidden) draws no frames for the quotes that
+// keep coming; made visible again it has drawn the current data before the
+// window paints, not the frame from before it went.
+TEST_F(TradeChart, OutOfViewItDrawsNothingAndComesBackWithTheCurrentData) {
+  auto* c = Open("dlg_spotchart", "tradechart_1");
+  ASSERT_NE(c, nullptr);
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 5, &h);
+  stuChartQuote header;
+  header.period = 5;
+  c->AddQuoteRecord(&header, 0, 0);
+  int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
+  for (int i = 0; i < 40; ++i) {
+    stuChartQuote q = Quote(t0 + i * 300, 30, 30.2, 29.8, 30.1, 50);
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(0);
+  Settle(c);
+  auto before = c->LatestFrame();
+  CControlBase* area = c->GetParentControl();
+  ASSERT_NE(area, nullptr);
+
+  area->SetVisible(FALSE);
+  uint64_t frames = c->FrameCount();
+  stuChartQuote tick = Quote(t0 + 39 * 300 + 10, 36, 36, 36, 36, 2);
+  tick.code = "AG01";
+  c->PushRealtimeQuote(&tick);
+  c->Invalidate();
+  ASSERT_TRUE(driver.WaitFor([&] { return c->RenderIdle(); }));
+  EXPECT_EQ(c->FrameCount(), frames);
+
+  area->SetVisible(TRUE);
+  EXPECT_GT(c->FrameCount(), frames);
+  auto back = c->LatestFrame();
+  c->RenderFrame(true);
+  auto fresh = c->LatestFrame();
+  ASSERT_TRUE(before && back && fresh);
+  int stale = 0, differ = 0;
+  for (int y = 0; y < back->Height(); ++y)
+    for (int x = 0; x < back->Width(); ++x) {
+      gfx::Color b = back->PixelAt(x, y), f = fresh->PixelAt(x, y), o = before->PixelAt(x, y);
+      differ += b.r != f.r || b.g != f.g || b.b != f.b;
+      stale += b.r != o.r || b.g != o.g || b.b != o.b;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(stale, 0);
+}

@@ -84,6 +84,41 @@ TEST_F(ControlsTest, GridRowsCellsColoursAndCellControls) {
   EXPECT_EQ(grid->GetRowCount(), 0);
 }
 
+// The window remembers what a name finds; every change of its controls
+// (added, renamed, removed, nested deeper) leaves it finding what a search
+// of the tree finds now.
+TEST_F(ControlsTest, NamesFindWhatASearchOfTheControlsFindsAfterEachChange) {
+  CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_all");
+  ASSERT_NE(dlg, nullptr);
+  CControlBase* root = dlg->GetRoot();
+  const char* names[] = {"gridctrl_order", "combo.a", "late", "renamed", "inner", "nosuch"};
+  auto same = [&](const char* step) {
+    for (const char* name : names) EXPECT_EQ(dlg->GetControl(name), root->GetControl(name)) << step << ": " << name;
+  };
+  same("first look");
+  same("remembered");
+  CControlBase* late = DuiSystem::CreateControlByName("text", dlg, root);
+  ASSERT_NE(late, nullptr);
+  late->SetName("late");
+  root->AddControl(late);
+  ASSERT_NE(dlg->GetControl("late"), nullptr);
+  same("added");
+  late->SetName("renamed");
+  EXPECT_EQ(dlg->GetControl("late"), nullptr);
+  same("renamed");
+  CControlBase* panel = DuiSystem::CreateControlByName("div", dlg, root);
+  root->AddControl(panel);
+  CControlBase* inner = DuiSystem::CreateControlByName("text", dlg, panel);
+  inner->SetName("inner");
+  panel->AddControl(inner);
+  EXPECT_EQ(dlg->GetControl("inner"), inner);
+  same("nested");
+  root->RemoveControl(panel);
+  EXPECT_EQ(dlg->GetControl("inner"), nullptr);
+  root->RemoveControl(late);
+  same("removed");
+}
+
 TEST_F(ControlsTest, GridRowLockHeldAcrossAScanKeepsRowsStill) {
   CDlgBase* dlg = DuiSystem::CreateDialogByName("dlg_grid");
   auto* grid = dynamic_cast<CDuiGridCtrl*>(dlg->GetControl("gridctrl_quote"));

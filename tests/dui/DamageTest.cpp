@@ -36,7 +36,7 @@ int DiffersFromWholePaint(const CDuiWindowSurface& surface, CDlgBase* dlg) {
 
 }  // namespace
 
-TEST(DuiDamage, OverlappingRectanglesFoldAndManyFoldIntoTheirBounds) {
+TEST(DuiDamage, OverlappingRectanglesFoldAndPastTheLimitTheNearestFold) {
   CDuiDamage d;
   EXPECT_TRUE(d.IsEmpty());
   d.Add({0, 0, 0, 10});  // empty: nothing
@@ -47,9 +47,17 @@ TEST(DuiDamage, OverlappingRectanglesFoldAndManyFoldIntoTheirBounds) {
   d.Add({15, 0, 35, 3});    // touches both: everything folds into one
   EXPECT_EQ(d.Rects({0, 0, 100, 100}), (std::vector<CRect>{{0, 0, 40, 20}}));
 
+  // One more than the limit, far apart but for the last, beside the first:
+  // those two fold, the rest stay where they are (a box around all of them
+  // would repaint the whole area).
   CDuiDamage many;
-  for (int i = 0; i <= int(CDuiDamage::kMaxRects); ++i) many.Add({i * 10, i * 10, i * 10 + 5, i * 10 + 5});
-  EXPECT_EQ(many.Rects({0, 0, 1000, 1000}), (std::vector<CRect>{{0, 0, 85, 85}}));
+  const int n = int(CDuiDamage::kMaxRects);
+  for (int i = 0; i < n; ++i) many.Add({i * 100, i * 50, i * 100 + 5, i * 50 + 5});
+  many.Add({7, 0, 12, 5});
+  const std::vector<CRect> kept = many.Rects({0, 0, 10000, 10000});
+  ASSERT_EQ(kept.size(), CDuiDamage::kMaxRects);
+  EXPECT_NE(std::find(kept.begin(), kept.end(), CRect{0, 0, 12, 5}), kept.end());
+  EXPECT_EQ(Area(kept), (n - 1) * 25 + 60);
 
   // Clipped to the client area; a damaged whole window is the client area.
   CDuiDamage edge;
@@ -90,8 +98,11 @@ TEST_F(DamageTest, EachChangeRepaintsOnlyItsPartAndThePictureMatchesAWholeRepain
   };
   const Step steps[] = {
       {"a text's title", [&] { dlg->GetControl("text.title")->SetAttribute("title", "行情 12:00:01"); }, 290 * 24},
-      {"a grid cell: its row only",
-       [&] { grid->SetSubItem(1, 2, "70111.00", gfx::Color::Rgb(0xFF, 0, 0)); }, row1.Width() * row1.Height()},
+      {"a grid cell: that cell only",
+       [&] { grid->SetSubItem(1, 2, "70111.00", gfx::Color::Rgb(0xFF, 0, 0)); },
+       grid->GetShownColumnWidth(2) * row1.Height()},
+      {"a grid row's colour: its row only",
+       [&] { grid->SetRowTextColor(1, gfx::Color::Rgb(0, 0xFF, 0)); }, row1.Width() * row1.Height()},
       {"a control hidden", [&] { dlg->GetControl("pic.a")->SetVisible(FALSE); }, 40 * 40},
       {"a control moved", [&] {
          dlg->GetControl("btn.fill")->SetPositionText("20,44,140,78");
@@ -151,8 +162,13 @@ TEST_F(DamageTest, NothingChangedRepaintsNothing) {
   surface.Repaint(*dlg);
   dlg->GetControl("text.title")->SetAttribute("title", "x");
   EXPECT_TRUE(surface.Repaint(*dlg).empty());
-  // A cell written with what it shows asks for no frame either.
+  // A cell written with what it shows asks for no frame either, nor a
+  // picture given the image it shows (the link lamps, on every quote).
   grid->SetSubItem(0, 0, grid->GetSubItemText(0, 0));
+  EXPECT_TRUE(surface.Repaint(*dlg).empty());
+  dlg->GetControl("pic.a")->SetVisible(TRUE);
+  surface.Repaint(*dlg);
+  dlg->GetControl("pic.a")->SetAttribute("image", "skin:IDB_ICON_INFO");
   EXPECT_TRUE(surface.Repaint(*dlg).empty());
   // A row out of sight changes nothing on the screen.
   for (int i = 0; i < 40; ++i) grid->InsertRow(-1, "row" + std::to_string(i));

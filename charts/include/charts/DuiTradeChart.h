@@ -38,6 +38,7 @@ class CDuiTradeChart : public CDuiPanel {
   CDuiTradeChart(CDlgBase* pParentDlg, CDuiObject* pParent);
   ~CDuiTradeChart() override;
   void OnLeaveWindow() override;
+  void OnCameIntoView() override;
 
   static std::string GetTag() { return "tradechart"; }
   static CControlBase* CreateByTag(const std::string& tag, CDlgBase* pParentDlg, CDuiObject* pParent);

@@ -126,8 +126,11 @@ bool CControlBase::SetAttribute(const std::string& name, const std::string& valu
     std::lock_guard lk(m_mutex);
     DuiAttr::ParseColor(value, m_clrFrame);
   } else if (name == "image" || name == "skin" || name == "img") {
+    std::string image(base::Trim(value));
     std::lock_guard lk(m_mutex);
-    m_strImage = std::string(base::Trim(value));
+    // The same picture set again needs no frame.
+    if (image == m_strImage) return true;
+    m_strImage = std::move(image);
   } else {
     return CDuiObject::SetAttribute(name, value);
   }
@@ -143,6 +146,13 @@ void CControlBase::SetVisible(BOOL bVisible) {
   }
   // Hidden, it leaves its place to what lies beneath.
   Damage();
+  if (bVisible && IsVisibleInTree()) CameIntoView(*this);
+}
+
+void CControlBase::CameIntoView(CControlBase& control) {
+  control.OnCameIntoView();
+  for (const auto& child : control.GetChildren())
+    if (child->GetVisible()) CameIntoView(*child);
 }
 
 BOOL CControlBase::GetVisible() const {
@@ -163,9 +173,14 @@ BOOL CControlBase::GetDisable() const {
   return m_bDisable;
 }
 
-bool CControlBase::IsShownOnScreen() const {
+bool CControlBase::IsVisibleInTree() const {
   for (const CControlBase* c = this; c; c = c->GetParentControl())
     if (!c->GetVisible()) return false;
+  return true;
+}
+
+bool CControlBase::IsShownOnScreen() const {
+  if (!IsVisibleInTree()) return false;
   CDlgBase* dlg = GetOwnerDialog();
   return dlg && dlg->IsWindowVisible();
 }
@@ -236,6 +251,7 @@ void CControlBase::AddControl(CControlBase* pControl) {
     std::lock_guard lk(m_mutex);
     if (std::find(m_children.begin(), m_children.end(), sp) == m_children.end()) m_children.push_back(sp);
   }
+  ControlsChanged();
   UpdateControl();
 }
 
@@ -249,6 +265,7 @@ BOOL CControlBase::RemoveControl(CControlBase* pControl) {
     removed = *it;
     m_children.erase(it);
   }
+  ControlsChanged();
   Leave(*removed);
   UpdateControl();
   return TRUE;
@@ -265,7 +282,12 @@ void CControlBase::LeaveWindow() {
     std::lock_guard lk(m_mutex);
     removed.swap(m_children);
   }
+  if (!removed.empty()) ControlsChanged();
   for (const auto& child : removed) Leave(*child);
+}
+
+void CControlBase::ControlsChanged() const {
+  if (CDlgBase* dlg = GetOwnerDialog()) dlg->ControlsChanged();
 }
 
 void CControlBase::Leave(CControlBase& control) {

@@ -362,7 +362,7 @@ uint64_t CDlgBase::GetZOrder() const {
   return m_nZOrder;
 }
 
-CControlBase* CDlgBase::GetControl(const std::string& name) const { return m_root->GetControl(name); }
+CControlBase* CDlgBase::GetControl(const std::string& name) const { return m_names.Find(*m_root, name); }
 CControlBase* CDlgBase::GetControl(UINT uID) const { return m_root->GetControl(uID); }
 
 CControlBase* CDlgBase::HitTest(int x, int y) const {

@@ -1,6 +1,8 @@
 #include "dui/DuiDamage.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 bool CDuiDamage::Overlaps(const CRect& a, const CRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -17,10 +19,32 @@ CRect CDuiDamage::Intersection(const CRect& a, const CRect& b) {
 
 void CDuiDamage::Add(const CRect& rc) {
   if (m_bAll || IsEmptyRect(rc)) return;
+  Insert(rc);
+  // Past the limit the two rectangles whose box adds the least area become
+  // one, until the limit holds: the repaint stays near what changed, where a
+  // box around everything would span the window from a quote list's cell to
+  // the status bar's lamps.
+  while (m_rects.size() > kMaxRects) {
+    size_t first = 0, second = 1;
+    int64_t least = INT64_MAX;
+    for (size_t i = 0; i < m_rects.size(); ++i)
+      for (size_t j = i + 1; j < m_rects.size(); ++j) {
+        const int64_t added = Area(Bounds(m_rects[i], m_rects[j])) - Area(m_rects[i]) - Area(m_rects[j]);
+        if (added < least) least = added, first = i, second = j;
+      }
+    const CRect merged = Bounds(m_rects[first], m_rects[second]);
+    m_rects.erase(m_rects.begin() + std::ptrdiff_t(second));
+    m_rects.erase(m_rects.begin() + std::ptrdiff_t(first));
+    Insert(merged);
+  }
+}
+
+int64_t CDuiDamage::Area(const CRect& rc) { return int64_t(rc.Width()) * rc.Height(); }
+
+void CDuiDamage::Insert(CRect add) {
   // Overlapping rectangles become their bounding box, which may now overlap
   // others: keep folding until the new one stands apart, so no pixel is
   // painted twice in one frame.
-  CRect add = rc;
   for (bool folded = true; folded;) {
     folded = false;
     for (auto it = m_rects.begin(); it != m_rects.end(); ++it) {
@@ -32,11 +56,6 @@ void CDuiDamage::Add(const CRect& rc) {
     }
   }
   m_rects.push_back(add);
-  if (m_rects.size() > kMaxRects) {
-    CRect all = m_rects.front();
-    for (const CRect& r : m_rects) all = Bounds(all, r);
-    m_rects.assign(1, all);
-  }
 }
 
 std::vector<CRect> CDuiDamage::Rects(const CRect& client) const {

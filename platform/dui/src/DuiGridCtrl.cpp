@@ -178,11 +178,11 @@ BOOL CDuiGridCtrl::SetSubItem(int nRow, int nItem, const std::string& strTitle, 
     item.title = strTitle;
     item.color = clrText;
   }
-  UpdateRow(nRow);
+  UpdateRow(nRow, nItem);
   return TRUE;
 }
 
-void CDuiGridCtrl::UpdateRow(int nRow) {
+void CDuiGridCtrl::UpdateRow(int nRow, int nItem) {
   if (!IsShownOnScreen()) return;
   const CRect rc = GetRect();
   CRect row;
@@ -190,18 +190,24 @@ void CDuiGridCtrl::UpdateRow(int nRow) {
     std::lock_guard lk(m_mutex);
     int bottom;
     // A row below the last one in sight changes nothing on the screen.
-    if (!PlaceRowLocked(nRow, rc, row, bottom) || row.top >= bottom) return;
+    if (!PlaceRowLocked(nRow, rc, row, bottom, nItem) || row.top >= bottom || row.right <= row.left) return;
     row.bottom = std::min(row.bottom, bottom);
   }
   if (CDlgBase* dlg = GetOwnerDialog()) dlg->InvalidateRect(row);
 }
 
-bool CDuiGridCtrl::PlaceRowLocked(int nRow, const CRect& rc, CRect& row, int& bottom) const {
+bool CDuiGridCtrl::PlaceRowLocked(int nRow, const CRect& rc, CRect& row, int& bottom, int nItem) const {
   if (nRow < m_nTopRow || nRow >= int(m_rows.size())) return false;
   const Geometry g = ComputeGeometry(rc);
   const int top = g.rows.top + (nRow - m_nTopRow) * m_nRowHeight;
   row = {g.rows.left, top, g.rows.right, top + m_nRowHeight};
   bottom = g.rows.bottom;
+  if (nItem >= 0 && nItem < int(g.widths.size())) {
+    int x = rc.left - g.hrange.pos;
+    for (int c = 0; c < nItem; ++c) x += g.widths[size_t(c)];
+    row.left = std::max(row.left, x);
+    row.right = std::min(row.right, x + g.widths[size_t(nItem)]);
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/Trim.h"
+#include "dui/DlgBase.h"
 
 std::atomic<UINT> CDuiObject::s_nextId{1000};
 
@@ -17,8 +18,12 @@ std::string CDuiObject::GetName() const {
 }
 
 void CDuiObject::SetName(const std::string& name) {
-  std::lock_guard lk(m_mutex);
-  m_strName = name;
+  {
+    std::lock_guard lk(m_mutex);
+    if (m_strName == name) return;
+    m_strName = name;
+  }
+  if (CDlgBase* dlg = GetOwnerDialog()) dlg->ControlsChanged();
 }
 
 bool CDuiObject::SetAttribute(const std::string& name, const std::string& value) {

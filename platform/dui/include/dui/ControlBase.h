@@ -81,6 +81,8 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   void SetDisable(BOOL bDisable);
   BOOL GetDisable() const;
   bool IsShownOnScreen() const;
+  // Whether it and every ancestor are visible, whatever the window's state.
+  bool IsVisibleInTree() const;
   bool IsEnabledForInput() const;
 
   // Position: the "pos" text and the rectangle of the last layout.
@@ -123,6 +125,10 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
   virtual void OnLeaveWindow() {}
   // This control's children leave the window, each after its own children.
   void LeaveWindow();
+  // Called on a control, after its ancestors, that comes into view because it
+  // or an ancestor was made visible again: a control that skips its work
+  // while out of view catches up here, before the window paints it.
+  virtual void OnCameIntoView() {}
   std::vector<std::shared_ptr<CControlBase>> GetChildren() const;
   // Depth-first search by name below this control (not this control itself).
   CControlBase* GetControl(const std::string& name) const;
@@ -206,6 +212,10 @@ class CControlBase : public CDuiObject, public std::enable_shared_from_this<CCon
  private:
   // A control removed: its children leave, then the control itself.
   static void Leave(CControlBase& control);
+  // The control and its visible descendants came into view.
+  static void CameIntoView(CControlBase& control);
+  // Tells the window that its controls changed (for its name index).
+  void ControlsChanged() const;
 
   CDlgBase* m_pParentDlg;
   CDuiObject* m_pParent;

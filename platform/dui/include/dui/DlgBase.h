@@ -12,6 +12,7 @@
 #include "dui/ControlBase.h"
 #include "dui/DuiDamage.h"
 #include "dui/DuiDropDown.h"
+#include "dui/DuiNameIndex.h"
 
 class CDuiMsgQueue;
 class CDuiComboBox;
@@ -86,6 +87,8 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   CControlBase* GetRoot() const { return m_root.get(); }
   CControlBase* GetControl(const std::string& name) const;
   CControlBase* GetControl(UINT uID) const;
+  // A control of the window was added, removed or renamed: names are looked up again.
+  void ControlsChanged() { m_names.Invalidate(); }
   // The control under a point of the window's client area, or null.
   CControlBase* HitTest(int x, int y) const;
   // The window's one input entry. Every platform input comes in here, from
@@ -194,6 +197,7 @@ class CDlgBase : public CDuiObject, public std::enable_shared_from_this<CDlgBase
   std::weak_ptr<CControlBase> m_focus;
   std::weak_ptr<CControlBase> m_dropDown;
   CDuiDamage m_damage;
+  mutable CDuiNameIndex m_names;
   CRect m_rcDropShown;  // where the last damage taken put the open panel
 
   // The input entry's own state, under m_inputMutex, which serialises the

@@ -1,16 +1,16 @@
 // The parts of a window that changed since its last frame, in window client
-// coordinates. It stays small: past a few rectangles they fold into their
-// bounding box, as one larger repaint costs less than many passes over the
-// control tree.
+// coordinates. It stays small: past a limit the nearest rectangles fold into
+// their box, as each rectangle costs a pass over the control tree.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dui/DuiDefs.h"
 
 class CDuiDamage {
  public:
-  static constexpr size_t kMaxRects = 8;
+  static constexpr size_t kMaxRects = 16;
 
   // An empty rectangle adds nothing.
   void Add(const CRect& rc);
@@ -27,6 +27,10 @@ class CDuiDamage {
   static CRect Intersection(const CRect& a, const CRect& b);
 
  private:
+  static int64_t Area(const CRect& rc);
+  // Adds a rectangle, folding it with those it overlaps.
+  void Insert(CRect add);
+
   bool m_bAll = false;
   std::vector<CRect> m_rects;  // pairwise disjoint
 };

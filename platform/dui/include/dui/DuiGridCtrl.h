@@ -129,12 +129,14 @@ class CDuiGridCtrl : public CControlBaseFont {
   };
   Geometry ComputeGeometry(const CRect& rc) const;  // call with m_mutex held
   bool ApplySelect(int nRow, std::vector<DuiEvent>& events);
-  // Repaints the part of the row in sight, if any, as last laid out.
-  void UpdateRow(int nRow);
-  // The row's whole rectangle as last laid out, and the bottom of the rows'
-  // area it may run past; false for a row out of range or scrolled above the
-  // first one shown (call with m_mutex held).
-  bool PlaceRowLocked(int nRow, const CRect& rc, CRect& row, int& bottom) const;
+  // Repaints the part of the row in sight, if any, as last laid out; of one
+  // cell only when a column is given (a cell's text stays within its cell).
+  void UpdateRow(int nRow, int nItem = -1);
+  // The row's whole rectangle as last laid out (of one cell when a column is
+  // given, cut to the rows' area), and the bottom of the rows' area it may
+  // run past; false for a row out of range or scrolled above the first one
+  // shown (call with m_mutex held).
+  bool PlaceRowLocked(int nRow, const CRect& rc, CRect& row, int& bottom, int nItem = -1) const;
   // Scrolls so that the row shows (call with m_mutex held).
   void RevealRowLocked(int nRow, const Geometry& g);
   // A press on a scroll bar; false when the point is on neither.
