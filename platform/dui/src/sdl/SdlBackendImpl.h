@@ -44,7 +44,7 @@ struct CSdlBackend::Impl {
     CDlgBase* key;
     std::weak_ptr<CDlgBase> dlg;
     int x = 0, y = 0;  // Click: the point; Key: the key code
-    std::string text;  // Key: the text the key types
+    std::string text = {};  // Key: the text the key types
   };
   // The button press that a release completes, and whose control has the
   // mouse captured meanwhile.
