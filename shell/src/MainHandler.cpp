@@ -32,9 +32,9 @@
 #include "shell/MainListingArea.h"
 #include "shell/MainQuickOrder.h"
 #include "shell/MainQuoteSink.h"
+#include "shell/MainSpotChart.h"
 #include "shell/SlChartView.h"
 #include "shell/SlQuoteReader.h"
-#include "shell/spot/TradeChartPort.h"
 #include "toolkit/UnsentBox.h"
 
 namespace {
@@ -65,6 +65,7 @@ CDuiHandlerMain::CDuiHandlerMain()
       m_layout(std::make_unique<CMainLayout>(*this)),
       m_quickOrder(std::make_unique<CMainQuickOrder>(*this)),
       m_issue(std::make_unique<CMainIssueArea>(*this)),
+      m_spotChart(std::make_unique<CMainSpotChart>(*this, *CDataProcess::GetInstance())),
       m_pSession(CDataProcess::GetInstance()),
       m_pLtStore(CLtDataStore::GetInstance()),
       m_worker(std::make_unique<CMainActionWorker>(*this, m_bStop)) {}
@@ -169,7 +170,7 @@ void CDuiHandlerMain::OnInit() {
   // The spot content's widths follow the split just resolved.
   InitSpotContent();
   InstallEventSink();
-  InitSpotChart();
+  m_spotChart->InitSpotChart();
   if (!IsClientWindow()) m_quickOrder->InitQuickOrderPanel();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();

@@ -6,6 +6,7 @@
 #include "shell/MainIssueArea.h"
 #include "shell/MainListingArea.h"
 #include "shell/MainQuickOrder.h"
+#include "shell/MainSpotChart.h"
 
 namespace {
 
@@ -98,10 +99,8 @@ void CDuiHandlerMain::FrameRows(std::vector<Row>& out) {
       {ROUTE_EXACT, "tool_moneyout", kClick, &H::OpenMoneyOutDlg},
       {ROUTE_EXACT, "tool_moneyin", kClick, &H::OpenMoneyInDlg},
       {ROUTE_EXACT, "tool_historydata", kClick, &H::OnMenuHistory},
-      {ROUTE_EXACT, "TKChange", kClick, &H::ShowTimeShareChart},
   });
-  for (const char* name : {"KDAY1", "KDAY5", "KDAY10", "KDAY15", "KDAY30", "KDAY60", "KDAY", "KWEEK", "KMONTH"})
-    out.push_back({ROUTE_EXACT, name, kClick, &H::ShowKLineChart});
+  CMainSpotChart::Rows(out);
   out.push_back({ROUTE_EXACT, "button.chartmax", kClick, RouteTo<&CMainLayout::OnChartMax>, true});
 }
 

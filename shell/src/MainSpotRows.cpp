@@ -17,6 +17,7 @@
 #include "shell/MainActionWorker.h"
 #include "shell/MainHandler.h"
 #include "shell/MainQuickOrder.h"
+#include "shell/MainSpotChart.h"
 #include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
 #include "shell/spot/QuoteList.h"
@@ -312,7 +313,7 @@ LRESULT CDuiHandlerMain::OnQuoteGridSelect(const stuRouteEvent& ev) {
   }
   const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(GetControl(ev.name)), ev.wParam);
   if (!row) return 0;
-  ShowSpotChartGoods(std::string(base::Trim(Cell(*row, 1))));
+  m_spotChart->ShowSpotChartGoods(std::string(base::Trim(Cell(*row, 1))));
   return 1;
 }
 

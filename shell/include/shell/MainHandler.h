@@ -28,12 +28,12 @@ class CSlDataStore;
 class CSlQuoteReader;
 class CMainSinkHost;
 class CMainEventSink;
-class CTradeChartPort;
 class CMainListingArea;
 class CMainActionWorker;
 class CMainLayout;
 class CMainQuickOrder;
 class CMainIssueArea;
+class CMainSpotChart;
 class CSlPanelPages;
 struct stuLinkEvent;
 
@@ -126,6 +126,7 @@ class CDuiHandlerMain : public CDuiHandler {
   friend class CMainLayout;
   friend class CMainQuickOrder;
   friend class CMainIssueArea;
+  friend class CMainSpotChart;
   // The controller of the area a row's operation belongs to.
   template <class Area>
   Area& Part() {
@@ -135,6 +136,8 @@ class CDuiHandlerMain : public CDuiHandler {
       return *m_layout;
     } else if constexpr (std::is_same_v<Area, CMainQuickOrder>) {
       return *m_quickOrder;
+    } else if constexpr (std::is_same_v<Area, CMainSpotChart>) {
+      return *m_spotChart;
     } else {
       static_assert(std::is_same_v<Area, CMainIssueArea>, "an area without a controller");
       return *m_issue;
@@ -148,17 +151,14 @@ class CDuiHandlerMain : public CDuiHandler {
   std::unique_ptr<CMainLayout> m_layout;
   std::unique_ptr<CMainQuickOrder> m_quickOrder;
   std::unique_ptr<CMainIssueArea> m_issue;
-  // The event sink and the spot chart "tradechart_1" it feeds: installed once
-  // the spot content exists, the chart given the sink and its first goods,
-  // then the sink goes into the session; removed before the content goes.
+  std::unique_ptr<CMainSpotChart> m_spotChart;
+  // The event sink and the spot chart it feeds: installed once the spot
+  // content exists, the chart's port made before the sink goes into the
+  // session; removed before the content goes.
   std::unique_ptr<CMainSinkHost> m_sinkHost;
   std::unique_ptr<CMainEventSink> m_sink;
-  std::unique_ptr<CTradeChartPort> m_spotChart;
   void InstallEventSink();
   void RemoveEventSink();
-  void InitSpotChart();
-  // What the window does for the chart's goods: select it and ask for its bars.
-  void ShowSpotChartGoods(const std::string& code);
   // What the session queues its tasks for while this window is open.
   CDuiTaskReceiver m_receiver{this};
   // The spot area's grids, quote list, board, funds bar and alerts.
@@ -294,9 +294,6 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnMenuAddress(const stuRouteEvent& ev);
   LRESULT OnMenuComplaint(const stuRouteEvent& ev);
   LRESULT OnMenuUpdateData(const stuRouteEvent& ev);
-  // Spot chart periods.
-  LRESULT ShowTimeShareChart(const stuRouteEvent& ev);
-  LRESULT ShowKLineChart(const stuRouteEvent& ev);
 
   // "item_chd", "item_chdAll", "item_Tgchd", "item_Fxchd" and the parked-order
   // and indicator menus: an action code for the worker.
