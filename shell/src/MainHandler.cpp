@@ -32,6 +32,7 @@
 #include "shell/MainListingArea.h"
 #include "shell/MainQuickOrder.h"
 #include "shell/MainQuoteSink.h"
+#include "shell/MainSpotArea.h"
 #include "shell/MainSpotChart.h"
 #include "shell/SlChartView.h"
 #include "shell/SlQuoteReader.h"
@@ -65,6 +66,7 @@ CDuiHandlerMain::CDuiHandlerMain()
       m_layout(std::make_unique<CMainLayout>(*this)),
       m_quickOrder(std::make_unique<CMainQuickOrder>(*this)),
       m_issue(std::make_unique<CMainIssueArea>(*this)),
+      m_spotArea(std::make_unique<CMainSpotArea>(*this, *CDataProcess::GetInstance())),
       m_spotChart(std::make_unique<CMainSpotChart>(*this, *CDataProcess::GetInstance())),
       m_pSession(CDataProcess::GetInstance()),
       m_pLtStore(CLtDataStore::GetInstance()),
@@ -168,7 +170,7 @@ void CDuiHandlerMain::OnInit() {
   }
   m_layout->Init(m_config, displayPos);
   // The spot content's widths follow the split just resolved.
-  InitSpotContent();
+  m_spotArea->InitSpotContent();
   InstallEventSink();
   m_spotChart->InitSpotChart();
   if (!IsClientWindow()) m_quickOrder->InitQuickOrderPanel();
@@ -245,11 +247,7 @@ LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
   // Only the goods the burst changed: the other rows and cells already show their prices.
   const std::vector<stuCodeInfo> changed = m_quotedRows.Take();
   ShowLinkIcons();
-  if (m_spot) {
-    // The positions' floating profits are the session's records.
-    std::lock_guard<base::CriticalSection> dataLock(m_pSession->m_csData);
-    m_spot->RefreshQuotes(changed);
-  }
+  m_spotArea->RefreshQuotes(changed);
   return 1;
 }
 
@@ -284,7 +282,7 @@ void CDuiHandlerMain::CheckForcedLogout() {
 void CDuiHandlerMain::RefreshAll() {
   if (m_bStop) return;
   const std::list<stuReply> replies = m_pSession->TakeReplies();
-  RefreshSpotFromReplies(replies);
+  m_spotArea->RefreshSpotFromReplies(replies);
   if (!IsClientWindow()) m_quickOrder->RefreshMemberPositions();
   bool reload = false;
   for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
@@ -321,7 +319,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunSpotAction(code) || RunDialogAction(code) || m_issue->RunIssueAction(code);
+      return m_spotArea->RunSpotAction(code) || RunDialogAction(code) || m_issue->RunIssueAction(code);
   }
 }
 

@@ -13,11 +13,11 @@
 #include "shell/MainActions.h"
 #include "shell/ChartControl.h"
 #include "shell/MainHandler.h"
+#include "shell/MainSpotArea.h"
 #include "shell/MainSpotChart.h"
 #include "shell/SlQuoteReader.h"
 #include "shell/spot/PositionSummary.h"
 #include "shell/spot/QuickOrder.h"
-#include "shell/spot/SpotMainContent.h"
 
 bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
 
@@ -27,7 +27,7 @@ void CMainSinkHost::RefreshQuotes() {
   // Rows still waiting for the window are older than the board this shows:
   // both come on the quote link's thread, the rows first.
   m_main.m_quotedRows.Take();
-  if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
+  m_main.m_spotArea->RefreshAllQuotes();
 }
 
 void CMainSinkHost::RefreshAll() {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "MainEventSink.h"
+#include "dui/ControlBase.h"
 #include "session/DataProcess.h"
 #include "session/sl/SlRecords.h"
 #include "shell/ChartControl.h"
