@@ -111,12 +111,7 @@ void CMainActionWorker::ActionThread() {
 }
 
 uint32_t CMainActionWorker::WatchTradeLink(uint32_t now) {
-  bool down;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    down = m_main.m_pSession->m_iTradeLinkDown != 0;
-  }
-  if (!down) {
+  if (!m_main.m_pSession->TradeLinkDown()) {
     m_dwLinkDownSince = 0;
     return 0;
   }

@@ -37,11 +37,8 @@ LRESULT CDuiHandlerMain::OnMenuAbout(const stuRouteEvent&) {
 }
 
 bool CDuiHandlerMain::ProxyRefused() {
-  bool proxy;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    proxy = m_pSession->m_strType == "1" && m_pSession->m_strTypeD == "0";
-  }
+  const stuSessionUser user = m_pSession->UserCopy();
+  const bool proxy = user.strType == "1" && user.strTypeD == "0";
   if (proxy) DuiSystem::MessageBox(m_pDlg, DuiSystem::ExpandStringRefs("[DTips]"), "", MB_ICONINFORMATION);
   return proxy;
 }

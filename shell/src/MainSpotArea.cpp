@@ -130,10 +130,11 @@ void CMainSpotArea::InitSpotContent() {
   config.dispBigBoard = window.iDispBigBoard;
   config.dispBigBoardCode = window.iDispBigBoardCode;
   config.warnFile = DuiSystem::GetExePath() + "Warn.ini";
-  std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-  config.account = m_session.m_strAccount;
+  config.account = m_session.UserCopy().strAccount;
   // Only an ordinary client feeds the chart in the board's place.
-  config.dispChart = config.client ? m_session.m_iDispChart : 0;
+  config.dispChart = config.client ? m_session.SwitchesCopy().iDispChart : 0;
+  // The content fills its grids from the session's records as it sets up.
+  std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
   m_spot = std::make_unique<CSpotMainContent>(m_session, m_main.m_pDlg, config);
   m_spot->Init();
 }

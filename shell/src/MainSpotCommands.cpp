@@ -13,15 +13,14 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
-#include "shell/MainActions.h"
 #include "shell/MainActionWorker.h"
+#include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "shell/MainQuickOrder.h"
 #include "shell/MainSpotArea.h"
 #include "shell/MainSpotChart.h"
 #include "shell/spot/AccountGrids.h"
 #include "shell/spot/OrderGrids.h"
-#include "shell/spot/QuoteList.h"
 #include "shell/spot/SpotMenus.h"
 #include "shell/spot/SpotOrderActions.h"
 #include "toolkit/UnsentBox.h"
@@ -91,15 +90,12 @@ void CMainSpotArea::OpenSpotOrderDlg(bool limit) {
   if (m_main.ProxyRefused()) return;
   const stuSpotSelection sel = Selection();
   std::string code;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    // Without a preset the quote list's first goods.
-    for (const stuCodeInfo* goods : GoodsInDisplayOrder(m_session))
-      if (sel.goods.empty() || strcasecmp(goods->strCode.c_str(), sel.goods.c_str()) == 0) {
-        code = goods->strCode;
-        break;
-      }
-  }
+  // Without a preset the quote list's first goods.
+  for (const stuCodeInfo& goods : m_session.GoodsCopies())
+    if (sel.goods.empty() || strcasecmp(goods.strCode.c_str(), sel.goods.c_str()) == 0) {
+      code = goods.strCode;
+      break;
+    }
   if (code.empty()) return;
   if (limit)
     OpenLimitDlg(code, sel.mode, &m_session);
@@ -111,10 +107,7 @@ void CMainSpotArea::OpenSelectedCloseDlg(int64_t order) {
   const std::optional<GridRowInfo> row = OrderRow(PositionGrid(), order);
   if (!row) return;
   const std::string code = Cell(*row, kPosCode);
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    if (m_session.FindCodeInfo(code) == nullptr) return;
-  }
+  if (!m_session.GoodsCopy(code)) return;
   OpenCloseDlg(code, Cell(*row, kPosOrder), Cell(*row, kPosQuantity), Cell(*row, kPosDirection), &m_session);
 }
 
@@ -125,10 +118,7 @@ void CMainSpotArea::OpenSelectedChangeOrder(int64_t order) {
   const stuChangeRow change{Cell(*row, kPosCode),      Cell(*row, kPosOrder), Cell(*row, kPosQuantity),
                             Cell(*row, kPosSl),        Cell(*row, kPosTp),    Cell(*row, kPosDirection),
                             Cell(*row, kPosHoldPrice)};
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    if (m_session.FindCodeInfo(change.code) == nullptr) return;
-  }
+  if (!m_session.GoodsCopy(change.code)) return;
   OpenChangeOrderDlg(change, &m_session);
 }
 
@@ -138,10 +128,7 @@ void CMainSpotArea::OpenSelectedChangeLimit(int64_t order) {
   const stuChangeRow change{Cell(*row, kLimCode), Cell(*row, kLimOrder), Cell(*row, kLimQuantity),
                             Cell(*row, kLimSl),   Cell(*row, kLimTp),    Cell(*row, kLimKind),
                             Cell(*row, kLimPrice)};
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    if (m_session.FindCodeInfo(change.code) == nullptr) return;
-  }
+  if (!m_session.GoodsCopy(change.code)) return;
   OpenChangeLimitDlg(change, &m_session);
 }
 
@@ -149,14 +136,10 @@ void CMainSpotArea::ConfirmDelivery(int64_t order) {
   if (m_main.ProxyRefused() || order <= 0) return;
   const std::optional<GridRowInfo> row = OrderRow(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_order")), order);
   if (!row) return;
-  int custom;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    custom = m_session.m_iDeliveryCustom;
-  }
   CSpotOrderActions(m_session, m_main.m_pDlg)
       .Deliver(Cell(*row, kPosCode), CellOrder(*row, kPosOrder),
-               std::strtod(Cell(*row, kPosQuantity).c_str(), nullptr), custom != 0);
+               std::strtod(Cell(*row, kPosQuantity).c_str(), nullptr),
+               m_session.SwitchesCopy().iDeliveryCustom != 0);
 }
 
 void CMainSpotArea::CloseSelectedGoods(int64_t order) {
@@ -286,10 +269,7 @@ LRESULT CMainSpotArea::OnOtcSellButton(const stuRouteEvent& ev) { return OtcOrde
 LRESULT CMainSpotArea::OnQuoteOrderButton(const stuRouteEvent& ev) {
   if (ev.name.size() <= 10) return 0;
   const std::string code = ev.name.substr(11);
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    if (m_session.FindCodeInfo(code) == nullptr) return 1;
-  }
+  if (!m_session.GoodsCopy(code)) return 1;
   {
     std::lock_guard lock(m_selMutex);
     m_sel.goods = code;
@@ -301,10 +281,7 @@ LRESULT CMainSpotArea::OnQuoteOrderButton(const stuRouteEvent& ev) {
 
 // A selected goods shows in the spot chart when the client's chart is fed.
 LRESULT CMainSpotArea::OnQuoteGridSelect(const stuRouteEvent& ev) {
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    if (!m_main.IsClientWindow() || m_session.m_iDispChart == 0) return 0;
-  }
+  if (!m_main.IsClientWindow() || m_session.SwitchesCopy().iDispChart == 0) return 0;
   const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(ev.name)), ev.wParam);
   if (!row) return 0;
   m_main.m_spotChart->ShowSpotChartGoods(std::string(base::Trim(Cell(*row, 1))));
@@ -324,12 +301,7 @@ LRESULT CMainSpotArea::OnQuoteGridDblClk(const stuRouteEvent& ev) {
     m_sel.goods = row ? std::string(base::Trim(Cell(*row, 1))) : std::string();
     if (row) m_sel.mode = "0";
   }
-  int orderDlg;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    orderDlg = m_session.m_iOrderDlg;
-  }
-  if (!m_main.IsClientWindow() && orderDlg == 0 && row) {
+  if (!m_main.IsClientWindow() && m_session.SwitchesCopy().iOrderDlg == 0 && row) {
     if (auto* symbol = dynamic_cast<CControlBaseFont*>(m_main.GetControl("symbol")))
       symbol->SetTitle(std::string(base::Trim(Cell(*row, 2))));
     m_main.m_quickOrder->SelectQuickSymbol(std::string(base::Trim(Cell(*row, 1))));
@@ -340,11 +312,7 @@ LRESULT CMainSpotArea::OnQuoteGridDblClk(const stuRouteEvent& ev) {
 }
 
 LRESULT CMainSpotArea::OnGridTabSelect(const stuRouteEvent& ev) {
-  int showDelivery;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    showDelivery = m_session.m_iIsDisplayDelivery;
-  }
+  const int showDelivery = m_session.SwitchesCopy().iDisplayDelivery;
   ::OnGridTabSelect(m_main.m_pDlg, m_session, static_cast<int>(ev.wParam), {m_main.m_config.iDispGoods == 0 ? 1 : 0, showDelivery});
   return 1;
 }

@@ -92,12 +92,9 @@ LRESULT CMainSpotArea::OnOrderChildButton(const stuRouteEvent& ev) {
 }
 
 LRESULT CMainSpotArea::OnTopMenu(const stuRouteEvent& ev) {
-  const bool quoteOnly = m_session.m_pStores != nullptr && m_session.m_pStores->IsQuoteMode();
-  char accountKind;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-    accountKind = static_cast<char>(m_session.m_iMoneyPower);
-  }
+  CMarketStores* stores = m_session.Stores();
+  const bool quoteOnly = stores != nullptr && stores->IsQuoteMode();
+  const char accountKind = static_cast<char>(m_session.UserCopy().iMoneyPower);
   const std::optional<stuTopMenu> menu = TopMenuFor(ev.name, m_main.m_iCurMarket, quoteOnly, accountKind);
   CControlBase* button = m_main.GetControl(ev.name);
   if (!menu || button == nullptr) return 1;
