@@ -9,14 +9,18 @@ using Lock = std::lock_guard<base::CriticalSection>;
 
 stuSessionUser CDataProcess::UserCopy() const {
   Lock lock(m_csData);
-  return stuSessionUser{m_strAccount,   m_strUserName,    m_strUserId,      m_strType,
-                        m_strTypeD,     m_iMemberId,      m_iUserType,      m_iMarketRight,
-                        m_iDefAddrId,   m_iResetLoginPwd, m_iResetPhonePwd};
+  return stuSessionUser{m_strAccount,    m_strUserName,    m_strUserId,      m_strType,
+                        m_strTypeD,      m_iMemberId,      m_iUserType,      m_iMarketRight,
+                        m_iDefAddrId,    m_iResetLoginPwd, m_iResetPhonePwd, m_strRuleGroupName,
+                        m_strServerName, m_iLoginTm,       m_iMoneyPower};
 }
 
 stuSessionSwitches CDataProcess::SwitchesCopy() const {
   Lock lock(m_csData);
-  return stuSessionSwitches{m_iOrderConfirm, m_iDeviation, m_iLimitStop, m_iDisplayCharegM, m_iShowHisTDate, m_iDispChart};
+  return stuSessionSwitches{m_iOrderConfirm,   m_iDeviation,         m_iLimitStop,
+                            m_iDisplayCharegM, m_iShowHisTDate,      m_iDispChart,
+                            m_iOrderDlg,       m_iIsDisplayDelivery, m_iDeliveryCustom,
+                            m_iDisplayPos,     m_iFundDisplayMode};
 }
 
 std::string CDataProcess::WarnIniPath() const {
@@ -82,6 +86,63 @@ stuStaleTabs CDataProcess::StaleTabs() const {
 bool CDataProcess::TradeLinkDown() const {
   Lock lock(m_csData);
   return m_iTradeLinkDown != 0;
+}
+
+bool CDataProcess::QuoteLinkDown() const {
+  Lock lock(m_csData);
+  return m_iQuoteLinkDown != 0;
+}
+
+int64_t CDataProcess::ServerNow() const {
+  Lock lock(m_csData);
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  return m_iLoginTm > 0 ? m_iLoginTm + (now - m_iLocalTmBg) : now;
+}
+
+stuLogoutPushes CDataProcess::TakeLogoutPushes() {
+  Lock lock(m_csData);
+  const stuLogoutPushes pushes{m_iMustRelogin != 0, m_iForcedOut != 0};
+  m_iMustRelogin = 0;
+  m_iForcedOut = 0;
+  return pushes;
+}
+
+std::optional<stuQuickOrderAnswer> CDataProcess::TakeQuickOrderAnswer(
+    bool timedOut, const std::string& timeoutText) {
+  Lock lock(m_csData);
+  if (m_iOrderDlg != 0) return std::nullopt;
+  if (timedOut) m_strOrderResult = timeoutText;
+  const bool answered =
+      (m_iOrderResult == ORDER_RESULT_ACCEPTED || m_iOrderResult == ORDER_RESULT_REFUSED) &&
+      !m_strOrderResult.empty();
+  if (!timedOut && !answered) return std::nullopt;
+  m_iOrderResult = ORDER_RESULT_NONE;
+  return stuQuickOrderAnswer{m_strOrderResult, m_pCloseRecv == nullptr};
+}
+
+CMarketStores* CDataProcess::Stores() const {
+  Lock lock(m_csData);
+  return m_pStores;
+}
+
+void CDataProcess::SetMainWindow(void* dlg, CTaskReceiver* receiver) {
+  Lock lock(m_csData);
+  m_pMainDlg = dlg;
+  m_pMainHandler = receiver;
+  m_pMainRecv = receiver;
+}
+
+void CDataProcess::ReleaseMainWindow(const void* dlg, const CTaskReceiver* receiver) {
+  Lock lock(m_csData);
+  if (m_pMainRecv == receiver) m_pMainRecv = nullptr;
+  if (m_pMainHandler == receiver) m_pMainHandler = nullptr;
+  if (m_pMainDlg == dlg) m_pMainDlg = nullptr;
+}
+
+void CDataProcess::SetWarnFolder(const std::string& folder) {
+  Lock lock(m_csData);
+  m_strWarnWav = folder + "Warn.wav";
+  m_strWarnIni = folder + "Warn.ini";
 }
 
 CSessionShell* CDataProcess::Shell() const {

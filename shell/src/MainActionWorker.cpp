@@ -10,6 +10,7 @@
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
 #include "shell/MainLayout.h"
+#include "shell/MainSpotArea.h"
 
 CMainActionWorker::CMainActionWorker(CDuiHandlerMain& main, std::atomic<bool>& stop)
     : m_main(main), m_bStop(stop) {}
@@ -85,7 +86,7 @@ void CMainActionWorker::ActionThread() {
       m_main.RunAction(code);
       m_iRunningAction = 0;
     }
-    m_main.RunDeferredDelete();
+    m_main.m_spotArea->RunDeferredDelete();
     // The title bar's buttons and the issue market's fund texts follow the
     // width once the spot board and the issue pages are connected.
     m_main.m_layout->AdjustMenuButtons();
@@ -110,12 +111,7 @@ void CMainActionWorker::ActionThread() {
 }
 
 uint32_t CMainActionWorker::WatchTradeLink(uint32_t now) {
-  bool down;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    down = m_main.m_pSession->m_iTradeLinkDown != 0;
-  }
-  if (!down) {
+  if (!m_main.m_pSession->TradeLinkDown()) {
     m_dwLinkDownSince = 0;
     return 0;
   }

@@ -6,6 +6,7 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiSystem.h"
 #include "dui/ModalHandler.h"
+#include "session/DataProcess.h"
 #include "shell/AboutDlg.h"
 #include "shell/PassWordDlg.h"
 #include "zelkova/FormulaFace.h"
@@ -35,6 +36,13 @@ LRESULT CDuiHandlerMain::OnMenuAbout(const stuRouteEvent&) {
   return 1;
 }
 
+bool CDuiHandlerMain::ProxyRefused() {
+  const stuSessionUser user = m_pSession->UserCopy();
+  const bool proxy = user.strType == "1" && user.strTypeD == "0";
+  if (proxy) DuiSystem::MessageBox(m_pDlg, DuiSystem::ExpandStringRefs("[DTips]"), "", MB_ICONINFORMATION);
+  return proxy;
+}
+
 // The password change in free mode: the user chooses which password.
 void CDuiHandlerMain::OpenPasswordDlg() {
   if (ProxyRefused()) return;
@@ -55,9 +63,6 @@ bool CDuiHandlerMain::RunDialogAction(int code) {
     case kActionReport: ShowReportShowDlg(); return true;
     case kActionPassword: OpenPasswordDlg(); return true;
     case kActionOrderSettings: ShowSysSetDlg(); return true;
-    case kActionNewWarn: OpenNewWarnDlg(); return true;
-    case kActionModifyWarn: OpenModifyWarnDlg(); return true;
-    case kActionDeleteWarn: DeleteSelectedWarn(); return true;
     case kActionFormulaEditor: {
       // The editor is modeless: it runs on the UI thread and this returns at once.
       SDefineReturn result;

@@ -32,9 +32,10 @@
 #include "shell/MainListingArea.h"
 #include "shell/MainQuickOrder.h"
 #include "shell/MainQuoteSink.h"
+#include "shell/MainSpotArea.h"
+#include "shell/MainSpotChart.h"
 #include "shell/SlChartView.h"
 #include "shell/SlQuoteReader.h"
-#include "shell/spot/TradeChartPort.h"
 #include "toolkit/UnsentBox.h"
 
 namespace {
@@ -65,6 +66,8 @@ CDuiHandlerMain::CDuiHandlerMain()
       m_layout(std::make_unique<CMainLayout>(*this)),
       m_quickOrder(std::make_unique<CMainQuickOrder>(*this)),
       m_issue(std::make_unique<CMainIssueArea>(*this)),
+      m_spotArea(std::make_unique<CMainSpotArea>(*this, *CDataProcess::GetInstance())),
+      m_spotChart(std::make_unique<CMainSpotChart>(*this, *CDataProcess::GetInstance())),
       m_pSession(CDataProcess::GetInstance()),
       m_pLtStore(CLtDataStore::GetInstance()),
       m_worker(std::make_unique<CMainActionWorker>(*this, m_bStop)) {}
@@ -88,57 +91,36 @@ CDuiHandlerMain::~CDuiHandlerMain() {
     m_pSlStore->SetPages(nullptr);
     m_pSlStore->SetOrderPages(nullptr);
   }
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-  if (m_pSession->m_pMainRecv == &m_receiver) m_pSession->m_pMainRecv = nullptr;
-  if (m_pSession->m_pMainHandler == &m_receiver) m_pSession->m_pMainHandler = nullptr;
-  if (m_pSession->m_pMainDlg == m_pDlg) m_pSession->m_pMainDlg = nullptr;
+  m_pSession->ReleaseMainWindow(m_pDlg, &m_receiver);
 }
 
 std::string CDuiHandlerMain::StatusText() const {
-  std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
+  const stuSessionUser user = m_pSession->UserCopy();
   // Server, account, user name, group, then the server's log-in time; a time
   // that cannot be converted is left out rather than shown wrong.
-  std::string text = m_pSession->m_strServerName + ", " + m_pSession->m_strAccount + "  " +
-                     m_pSession->m_strUserName + "  " + m_pSession->m_strRuleGroupName + ",登录时间:" +
-                     TimeText(m_pSession->m_iLoginTm, "%Y-%m-%d %H:%M:%S");
-  return text;
+  return user.strServerName + ", " + user.strAccount + "  " + user.strUserName + "  " +
+         user.strRuleGroupName + ",登录时间:" + TimeText(user.iLoginTm, "%Y-%m-%d %H:%M:%S");
 }
 
 void CDuiHandlerMain::ShowLinkIcons() {
-  int tradeDown, quoteDown;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    tradeDown = m_pSession->m_iTradeLinkDown;
-    quoteDown = m_pSession->m_iQuoteLinkDown;
-  }
-  if (auto* c = GetControl("tradeneticon")) c->SetAttribute("image", tradeDown != 0 ? kLinkDown : kLinkUp);
-  if (auto* c = GetControl("quoteneticon")) c->SetAttribute("image", quoteDown != 0 ? kLinkDown : kLinkUp);
+  const bool tradeDown = m_pSession->TradeLinkDown(), quoteDown = m_pSession->QuoteLinkDown();
+  if (auto* c = GetControl("tradeneticon"))
+    c->SetAttribute("image", tradeDown ? kLinkDown : kLinkUp);
+  if (auto* c = GetControl("quoteneticon"))
+    c->SetAttribute("image", quoteDown ? kLinkDown : kLinkUp);
 }
 
 void CDuiHandlerMain::OnInit() {
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_pMainDlg = m_pDlg;
-    m_pSession->m_pMainHandler = &m_receiver;
-    m_pSession->m_pMainRecv = &m_receiver;
-  }
+  m_pSession->SetMainWindow(m_pDlg, &m_receiver);
   // Answers from before this window are in the grids it fills below; those
   // that arrive from here on wait in the list for the end of the set-up.
   m_pSession->TakeReplies();
   LoadConfig();
-  int rights, fundMode, showDelivery;
-  std::string account, user, group;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    rights = m_pSession->m_iMarketRight;
-    account = m_pSession->m_strUserId;
-    user = m_pSession->m_strUserName;
-    group = m_pSession->m_strRuleGroupName;
-    fundMode = m_pSession->m_iFundDisplayMode;
-    showDelivery = m_pSession->m_iIsDisplayDelivery;
-  }
+  const stuSessionUser user = m_pSession->UserCopy();
+  const stuSessionSwitches switches = m_pSession->SwitchesCopy();
+  const int rights = user.iMarketRight;
   const bool quoteOnly = m_pSession->m_pStores != nullptr && m_pSession->m_pStores->IsQuoteMode();
-  if (fundMode != 0) {
+  if (switches.iFundDisplayMode != 0) {
     const std::string text = DuiSystem::ExpandStringRefs("[Fund1_text]");
     SetText(this, "text_funds1", text);
     SetText(this, "GP_Fund1", text);
@@ -150,26 +132,21 @@ void CDuiHandlerMain::OnInit() {
       tab->SetSelectItem(0);
     }
   if (auto* tabs = dynamic_cast<CDuiTabCtrl*>(GetControl("tabctrl.main"))) {
-    if (showDelivery == 0) tabs->SetItemVisible("tab.gridctrl_delivery", FALSE);
+    if (switches.iDisplayDelivery == 0) tabs->SetItemVisible("tab.gridctrl_delivery", FALSE);
     if (m_config.iDispGoods == 0) tabs->SetItemVisible("tab.gridctrl_goodsinfo", FALSE);
   }
-  SetText(this, "account", account);
-  SetText(this, "user", user);
-  SetText(this, "group", group);
+  SetText(this, "account", user.strUserId);
+  SetText(this, "user", user.strUserName);
+  SetText(this, "group", user.strRuleGroupName);
   SetText(this, "text13", StatusText());
   SetText(this, "checkversion", std::string("版本号:") + KORVANE_VERSION);
   if (DuiSystem::GetString("MainLink").empty())
     if (auto* link = GetControl("linkMainWebM")) link->SetVisible(FALSE);
-  int displayPos;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    displayPos = m_pSession->m_iDisplayPos;
-  }
-  m_layout->Init(m_config, displayPos);
+  m_layout->Init(m_config, switches.iDisplayPos);
   // The spot content's widths follow the split just resolved.
-  InitSpotContent();
+  m_spotArea->InitSpotContent();
   InstallEventSink();
-  InitSpotChart();
+  m_spotChart->InitSpotChart();
   if (!IsClientWindow()) m_quickOrder->InitQuickOrderPanel();
   ShowLinkIcons();
   if (m_strClientType != "1" || (rights & MARKET_RIGHT_OTC)) m_pSession->RequestBoardData();
@@ -244,11 +221,7 @@ LRESULT CDuiHandlerMain::OnQuoteMsg(const stuRouteEvent&) {
   // Only the goods the burst changed: the other rows and cells already show their prices.
   const std::vector<stuCodeInfo> changed = m_quotedRows.Take();
   ShowLinkIcons();
-  if (m_spot) {
-    // The positions' floating profits are the session's records.
-    std::lock_guard<base::CriticalSection> dataLock(m_pSession->m_csData);
-    m_spot->RefreshQuotes(changed);
-  }
+  m_spotArea->RefreshQuotes(changed);
   return 1;
 }
 
@@ -263,16 +236,11 @@ LRESULT CDuiHandlerMain::ShowExitPrompt(const stuRouteEvent&) {
 }
 
 void CDuiHandlerMain::CheckForcedLogout() {
-  // The flags are read and cleared under the lock; the box comes after it.
+  // The flags are taken together, each seen once; the box comes after.
   // A must-log-in-again push raises both flags and shows only its own box.
-  bool elsewhere = false, relogin = false;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    relogin = m_pSession->m_iMustRelogin != 0;
-    elsewhere = !relogin && m_pSession->m_iForcedOut != 0;
-    m_pSession->m_iMustRelogin = 0;
-    m_pSession->m_iForcedOut = 0;
-  }
+  const stuLogoutPushes pushes = m_pSession->TakeLogoutPushes();
+  const bool relogin = pushes.bMustRelogin;
+  const bool elsewhere = !relogin && pushes.bForcedOut;
   if (!elsewhere && !relogin) return;
   CClientComm::GetInstance()->UnLinkAll();
   DuiSystem::MessageBox(m_pDlg, relogin ? std::string("用户需要下线重新登录!") : DuiSystem::ExpandStringRefs("[1000]"),
@@ -283,7 +251,7 @@ void CDuiHandlerMain::CheckForcedLogout() {
 void CDuiHandlerMain::RefreshAll() {
   if (m_bStop) return;
   const std::list<stuReply> replies = m_pSession->TakeReplies();
-  RefreshSpotFromReplies(replies);
+  m_spotArea->RefreshSpotFromReplies(replies);
   if (!IsClientWindow()) m_quickOrder->RefreshMemberPositions();
   bool reload = false;
   for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
@@ -320,7 +288,7 @@ bool CDuiHandlerMain::RunAction(int code) {
       return true;
     default:
       // The operations of the other codes come with the dialogs they open.
-      return RunSpotAction(code) || RunDialogAction(code) || m_issue->RunIssueAction(code);
+      return m_spotArea->RunSpotAction(code) || RunDialogAction(code) || m_issue->RunIssueAction(code);
   }
 }
 
@@ -329,13 +297,8 @@ void CDuiHandlerMain::ShowUnreadNoticeBox() {
 }
 
 void CDuiHandlerMain::OpenLoginDlg(int kind) {
-  std::string typeD;
-  CMarketStores* stores;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    typeD = m_pSession->m_strTypeD;
-    stores = m_pSession->m_pStores;
-  }
+  const std::string typeD = m_pSession->UserCopy().strTypeD;
+  CMarketStores* stores = m_pSession->Stores();
   auto* login = new CDuiLoginDlg();
   login->SetClientType(m_strClientType);
   login->SetQuoteOnlyLocked(kind);
@@ -351,14 +314,7 @@ void CDuiHandlerMain::OpenLoginDlg(int kind) {
 }
 
 void CDuiHandlerMain::UpdateClock(const char* format) {
-  // The server's clock: its log-in time moved on by the local time since.
-  int64_t serverNow;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    serverNow = m_pSession->m_iLoginTm > 0 ? m_pSession->m_iLoginTm + (now - m_pSession->m_iLocalTmBg) : now;
-  }
-  SetText(this, "SysTm", TimeText(serverNow, format));
+  SetText(this, "SysTm", TimeText(m_pSession->ServerNow(), format));
   ShowLinkIcons();
 }
 

@@ -63,11 +63,7 @@ void CMainLayout::LayoutAreas() {
     for (const auto& [name, pos] : ::LayoutAreas(m_layout)) SetPosition(name, pos);
     return;
   }
-  bool orderDlg;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    orderDlg = m_main.m_pSession->m_iOrderDlg != 0;
-  }
+  const bool orderDlg = m_main.m_pSession->SwitchesCopy().iOrderDlg != 0;
   for (const auto& [name, pos] : LayoutMemberAreas(m_layout, orderDlg)) SetPosition(name, pos);
 }
 

@@ -9,7 +9,5 @@ LRESULT CDuiHandlerMain::Later(const stuRouteEvent&) { return 0; }
 
 LRESULT CDuiHandlerMain::Swallow(const stuRouteEvent&) { return 1; }
 
-// Spot grids, board and menus.
+// The title bar's window messages.
 LRESULT CDuiHandlerMain::OnSkinWndMessage(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnOtcQuoteDblClk(const stuRouteEvent& ev) { return Later(ev); }
-LRESULT CDuiHandlerMain::OnOtcQuoteSelect(const stuRouteEvent& ev) { return Later(ev); }

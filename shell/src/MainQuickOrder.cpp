@@ -13,11 +13,11 @@
 #include "dui/DlgBase.h"
 #include "dui/DuiButton.h"
 #include "dui/DuiComboBox.h"
+#include "dui/DuiGridCtrl.h"
 #include "session/DataProcess.h"
 #include "session/PriceFunctions.h"
 #include "shell/MainHandler.h"
 #include "shell/spot/QuickOrder.h"
-#include "shell/spot/QuoteList.h"
 
 namespace {
 
@@ -42,31 +42,25 @@ void CMainQuickOrder::Rows(std::vector<stuRouteRow<CDuiHandlerMain>>& out) {
 }
 
 void CMainQuickOrder::InitQuickOrderPanel() {
-  std::vector<std::pair<std::string, std::string>> goods;  // code, name
-  int confirm, deviation;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    for (const stuCodeInfo* g : GoodsInDisplayOrder(*m_main.m_pSession))
-      goods.emplace_back(g->strCode, g->strName);
-    confirm = m_main.m_pSession->m_iOrderConfirm;
-    deviation = m_main.m_pSession->m_iDeviation;
-    m_main.m_pSession->m_iOrderResult = ORDER_RESULT_NONE;
-  }
+  CDataProcess& session = *m_main.m_pSession;
+  // In the quote list's order.
+  const std::vector<stuCodeInfo> goods = session.GoodsCopies();
+  const stuSessionSwitches switches = session.SwitchesCopy();
+  session.SetOrderResultState(ORDER_RESULT_NONE);
   RefreshMemberPositions();
   if (goods.empty()) return;
-  // In the quote list's order.
   if (auto* c = dynamic_cast<CDuiCheckButton*>(m_main.GetControl("checkbutton1")))
-    c->SetCheck(confirm != 0);
+    c->SetCheck(switches.iOrderConfirm != 0);
   if (auto* c = dynamic_cast<CDuiCheckButton*>(m_main.GetControl("checkbutton")))
-    c->SetCheck(deviation != 0);
+    c->SetCheck(switches.iDeviation != 0);
   if (auto* symbol = dynamic_cast<CDuiComboBox*>(m_main.GetControl("symbol"))) {
     symbol->ClearItems();
-    for (const auto& [code, name] : goods)
-      symbol->AddItem(name, code, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
-    symbol->SetTitle(goods.front().second);
+    for (const stuCodeInfo& g : goods)
+      symbol->AddItem(g.strName, g.strCode, "", Color::Argb(0xFF, 0x00, 0x14, 0x23));
+    symbol->SetTitle(goods.front().strName);
   }
   m_dwQuickOrderTick = 0;
-  SelectQuickSymbol(goods.front().first);
+  SelectQuickSymbol(goods.front().strCode);
 }
 
 void CMainQuickOrder::RefreshMemberPositions() {
@@ -76,18 +70,12 @@ void CMainQuickOrder::RefreshMemberPositions() {
 }
 
 void CMainQuickOrder::SelectQuickSymbol(const std::string& code) {
-  stuCodeInfo goods;
-  double funds;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    const stuCodeInfo* g = m_main.m_pSession->FindCodeInfo(code);
-    if (g == nullptr) return;
-    m_main.m_pSession->m_strOrderCode = code;
-    goods = *g;
-    // A member's balance and profit are both held in hundredths.
-    funds = static_cast<double>(m_main.m_pSession->m_stUserFund.iBalance) +
-            m_main.m_pSession->m_stUserFund.iFpl;
-  }
+  const std::optional<stuCodeInfo> followed = m_main.m_pSession->FollowOrderGoods(code);
+  if (!followed) return;
+  const stuCodeInfo& goods = *followed;
+  const stuUserFund account = m_main.m_pSession->FundCopy();
+  // A member's balance and profit are both held in hundredths.
+  const double funds = static_cast<double>(account.iBalance) + account.iFpl;
   m_strQuickCode = code;
   const stuQuickMaxima max = QuickOrderMaxima(goods, funds, goods.dbSpare1, goods.dbSpare2);
   FillQuickQuantityList(goods, funds * 0.01, static_cast<float>(std::max(max.buy, max.sell)));
@@ -153,15 +141,10 @@ LRESULT CMainQuickOrder::OnMemberPositionDblClk(const stuRouteEvent& ev) {
   const int row = static_cast<int>(ev.wParam);
   if (grid == nullptr || row < 0 || row >= grid->GetRowCount()) return 1;
   const std::string code(base::Trim(grid->GetSubItemText(row, 0)));
-  std::string name;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    const stuCodeInfo* g = m_main.m_pSession->FindCodeInfo(code);
-    if (g == nullptr) return 1;
-    name = g->strName;
-  }
+  const std::optional<stuCodeInfo> goods = m_main.m_pSession->GoodsCopy(code);
+  if (!goods) return 1;
   if (auto* symbol = dynamic_cast<CControlBaseFont*>(m_main.GetControl("symbol")))
-    symbol->SetTitle(name);
+    symbol->SetTitle(goods->strName);
   SelectQuickSymbol(code);
   return 1;
 }
@@ -172,28 +155,15 @@ void CMainQuickOrder::OnMemberTick() {
     session.RequestMemberPositions();
     m_iMemberTicks = 0;
   }
-  std::string shown;
-  bool show = false;
-  {
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    if (session.m_iOrderDlg == 0) {
-      const uint32_t sent = m_dwQuickOrderTick.load();
-      const bool timedOut =
-          sent > 0 && base::TickDiff(base::GetTickCount(), sent) > kQuickOrderTimeoutMs;
-      if (timedOut) session.m_strOrderResult = "超时,重登录确定订单是否成功!";
-      const bool answered = (session.m_iOrderResult == ORDER_RESULT_ACCEPTED ||
-                             session.m_iOrderResult == ORDER_RESULT_REFUSED) &&
-                            !session.m_strOrderResult.empty();
-      if (timedOut || answered) {
-        // A close-position dialog that is open takes the answer itself.
-        show = session.m_pCloseRecv == nullptr;
-        shown = QuickOrderResultText(session.m_strOrderResult);
-        session.m_iOrderResult = ORDER_RESULT_NONE;
-        m_dwQuickOrderTick = 0;
-      }
-    }
-  }
-  if (show) {
+  const uint32_t sent = m_dwQuickOrderTick.load();
+  const bool timedOut =
+      sent > 0 && base::TickDiff(base::GetTickCount(), sent) > kQuickOrderTimeoutMs;
+  const std::optional<stuQuickOrderAnswer> answer =
+      session.TakeQuickOrderAnswer(timedOut, "超时,重登录确定订单是否成功!");
+  if (answer) m_dwQuickOrderTick = 0;
+  // A close-position dialog that is open takes the answer itself.
+  if (answer && answer->bShow) {
+    const std::string shown = QuickOrderResultText(answer->strText);
     for (const char* name : kFormControls)
       if (auto* c = m_main.GetControl(name)) c->SetVisible(FALSE);
     if (auto* c = dynamic_cast<CControlBaseFont*>(m_main.GetControl("结果"))) {

@@ -11,22 +11,23 @@
 #include "session/QuoteBytes.h"
 #include "session/SlDataStore.h"
 #include "shell/MainActions.h"
+#include "shell/ChartControl.h"
 #include "shell/MainHandler.h"
+#include "shell/MainSpotArea.h"
+#include "shell/MainSpotChart.h"
 #include "shell/SlQuoteReader.h"
 #include "shell/spot/PositionSummary.h"
 #include "shell/spot/QuickOrder.h"
-#include "shell/spot/SpotMainContent.h"
-#include "shell/spot/TradeChartPort.h"
 
 bool CMainSinkHost::IsClosing() const { return m_main.m_bStop.load(); }
 
-CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart.get(); }
+CSpotChartPort* CMainSinkHost::SpotChart() { return m_main.m_spotChart->Port(); }
 
 void CMainSinkHost::RefreshQuotes() {
   // Rows still waiting for the window are older than the board this shows:
   // both come on the quote link's thread, the rows first.
   m_main.m_quotedRows.Take();
-  if (m_main.m_spot) m_main.m_spot->RefreshQuotes();
+  m_main.m_spotArea->RefreshAllQuotes();
 }
 
 void CMainSinkHost::RefreshAll() {
@@ -86,4 +87,20 @@ int CDuiHandlerMain::IssueQuoteEvent(char type, const stuLinkEvent& ev) {
   // A quote list shown ends a pending time-share request of the spot chart.
   if ((type == 'i' || type == 'I' || type == 'o' || type == 'r') && m_sink != nullptr) m_sink->SetTimeShareFlag(false);
   return consumed;
+}
+
+void CDuiHandlerMain::InstallEventSink() {
+  m_sinkHost = std::make_unique<CMainSinkHost>(*this);
+  m_sink = std::make_unique<CMainEventSink>(*m_pSession, *m_sinkHost, *this);
+  m_spotChart->AttachPort();
+  // The issue area's chart asks the window for its data.
+  SetChartOwner(GetControl("SLChart"), m_sink.get());
+  m_pSession->m_eventHandler.Set(m_sink.get());
+}
+
+void CDuiHandlerMain::RemoveEventSink() {
+  if (!m_sink) return;
+  // Waits for the link threads' calls in flight; the charts then never call back.
+  if (m_pSession->m_eventHandler.Get() == m_sink.get()) m_pSession->m_eventHandler.Set(nullptr);
+  for (const char* name : {"tradechart_1", "SLChart"}) SetChartOwner(GetControl(name), nullptr);
 }

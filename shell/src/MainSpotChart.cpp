@@ -1,10 +1,11 @@
-// The spot chart "tradechart_1" of the main window and the window's event
-// sink: the chart gets the sink and the first goods when the window starts,
-// the period buttons ask for bars, and the sink feeds the answers and the
-// real-time prices into it.
+// The spot chart "tradechart_1" of the main window: the first goods when the
+// window starts, the quote list's selection, and the period buttons' bars.
+#include "shell/MainSpotChart.h"
+
 #include <map>
 
 #include "MainEventSink.h"
+#include "dui/ControlBase.h"
 #include "session/DataProcess.h"
 #include "session/sl/SlRecords.h"
 #include "shell/ChartControl.h"
@@ -13,86 +14,69 @@
 
 namespace {
 constexpr int kChartBars = 1440;
-constexpr const char* kChartControls[] = {"tradechart_1", "TKChange", "KDAY1",  "KDAY5", "KDAY10", "KDAY15",
-                                          "KDAY30",       "KDAY60",   "KDAY",   "KWEEK", "KMONTH"};
+constexpr const char* kChartControls[] = {"tradechart_1", "TKChange", "KDAY1",  "KDAY5",
+                                          "KDAY10",       "KDAY15",   "KDAY30", "KDAY60",
+                                          "KDAY",         "KWEEK",    "KMONTH"};
 }  // namespace
 
-void CDuiHandlerMain::InstallEventSink() {
-  m_sinkHost = std::make_unique<CMainSinkHost>(*this);
-  m_sink = std::make_unique<CMainEventSink>(*m_pSession, *m_sinkHost, *this);
-  m_spotChart = MakeTradeChartPort(GetControl("tradechart_1"));
-  // The issue area's chart asks the window for its data.
-  SetChartOwner(GetControl("SLChart"), m_sink.get());
-  m_pSession->m_eventHandler.Set(m_sink.get());
+CMainSpotChart::CMainSpotChart(CDuiHandlerMain& main, CDataProcess& session)
+    : m_main(main), m_session(session) {}
+
+CMainSpotChart::~CMainSpotChart() = default;
+
+void CMainSpotChart::Rows(std::vector<stuRouteRow<CDuiHandlerMain>>& out) {
+  out.push_back(
+      {ROUTE_EXACT, "TKChange", MSG_BUTTON_UP, RouteTo<&CMainSpotChart::ShowTimeShareChart>});
+  for (const char* name :
+       {"KDAY1", "KDAY5", "KDAY10", "KDAY15", "KDAY30", "KDAY60", "KDAY", "KWEEK", "KMONTH"})
+    out.push_back({ROUTE_EXACT, name, MSG_BUTTON_UP, RouteTo<&CMainSpotChart::ShowKLineChart>});
 }
 
-void CDuiHandlerMain::RemoveEventSink() {
-  if (!m_sink) return;
-  // Waits for the link threads' calls in flight; the charts then never call back.
-  if (m_pSession->m_eventHandler.Get() == m_sink.get()) m_pSession->m_eventHandler.Set(nullptr);
-  for (const char* name : {"tradechart_1", "SLChart"}) SetChartOwner(GetControl(name), nullptr);
+void CMainSpotChart::AttachPort() {
+  m_port = MakeTradeChartPort(m_main.GetControl("tradechart_1"));
 }
 
-void CDuiHandlerMain::InitSpotChart() {
-  int dispChart;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    dispChart = m_pSession->m_iDispChart;
-  }
+CSpotChartPort* CMainSpotChart::Port() const { return m_port.get(); }
+
+void CMainSpotChart::InitSpotChart() {
   // A chart that is not fed gives its place to the board.
-  if (m_strClientType != "1" || dispChart == 0) {
+  if (!m_main.IsClientWindow() || m_session.SwitchesCopy().iDispChart == 0) {
     for (const char* name : kChartControls)
-      if (CControlBase* c = GetControl(name)) c->SetVisible(FALSE);
+      if (CControlBase* c = m_main.GetControl(name)) c->SetVisible(FALSE);
     return;
   }
-  if (!m_spotChart) return;
-  std::string code;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    // The goods being ordered, else the first of the quote list's order.
-    if (m_pSession->FindCodeInfo(m_pSession->m_strOrderCode) != nullptr) {
-      code = m_pSession->m_strOrderCode;
-    } else {
-      std::map<std::pair<int, std::string>, std::string> ordered;
-      for (const auto& [key, info] : m_pSession->m_mapCodeInfo)
-        if (info) ordered.emplace(std::make_pair(info->iShowOrder, key), key);
-      if (!ordered.empty()) code = ordered.begin()->second;
-    }
+  if (!m_port) return;
+  // The goods being ordered, else the first of the quote list's order.
+  std::string code = m_session.OrderCode();
+  if (!m_session.GoodsCopy(code)) {
+    const std::vector<stuCodeInfo> goods = m_session.GoodsCopies();
+    code = goods.empty() ? std::string() : goods.front().strCode;
   }
-  SetChartOwner(GetControl("tradechart_1"), m_sink.get());
+  SetChartOwner(m_main.GetControl("tradechart_1"), m_main.m_sink.get());
   if (!code.empty()) ShowSpotChartGoods(code);
 }
 
-void CDuiHandlerMain::ShowSpotChartGoods(const std::string& code) {
-  if (!m_spotChart || !m_sink) return;
-  std::string name;
-  int decimals = 0;
+void CMainSpotChart::ShowSpotChartGoods(const std::string& code) {
+  if (!m_port || !m_main.m_sink) return;
+  const std::optional<stuCodeInfo> info = m_session.GoodsCopy(code);
+  if (!info) return;
   SpotHours hours(1);
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    const stuCodeInfo* info = m_pSession->FindCodeInfo(code);
-    if (info == nullptr) return;
-    name = info->strName;
-    decimals = info->iMinDecimal;
-    hours[0] = {MinutesToHhmm00(info->iStartTime), MinutesToHhmm00(info->iEndTime)};
-  }
-  m_spotChart->SelectGoods(code, name, decimals, 1, hours);
-  m_sink->RequestChart(1, kChartBars, 0);
+  hours[0] = {MinutesToHhmm00(info->iStartTime), MinutesToHhmm00(info->iEndTime)};
+  m_port->SelectGoods(code, info->strName, info->iMinDecimal, 1, hours);
+  m_main.m_sink->RequestChart(1, kChartBars, 0);
 }
 
-LRESULT CDuiHandlerMain::ShowTimeShareChart(const stuRouteEvent&) {
-  if (m_spotChart && m_sink) {
-    m_sink->RequestView(1, kChartBars, 0, 2);
-  }
+LRESULT CMainSpotChart::ShowTimeShareChart(const stuRouteEvent&) {
+  if (m_port && m_main.m_sink) m_main.m_sink->RequestView(1, kChartBars, 0, 2);
   return 1;
 }
 
-LRESULT CDuiHandlerMain::ShowKLineChart(const stuRouteEvent& ev) {
-  static const std::map<std::string, int> kPeriods = {{"KDAY1", 1},   {"KDAY5", 5},  {"KDAY10", 10},
-                                                      {"KDAY15", 15}, {"KDAY30", 30}, {"KDAY60", 60},
-                                                      {"KDAY", 100},  {"KWEEK", 101}, {"KMONTH", 102}};
+LRESULT CMainSpotChart::ShowKLineChart(const stuRouteEvent& ev) {
+  static const std::map<std::string, int> kPeriods = {
+      {"KDAY1", 1},   {"KDAY5", 5},  {"KDAY10", 10}, {"KDAY15", 15}, {"KDAY30", 30},
+      {"KDAY60", 60}, {"KDAY", 100}, {"KWEEK", 101}, {"KMONTH", 102}};
   const auto it = kPeriods.find(ev.name);
-  if (it == kPeriods.end() || !m_sink) return 1;
-  m_sink->RequestView(it->second, kChartBars, 0, 3);
+  if (it == kPeriods.end() || !m_main.m_sink) return 1;
+  m_main.m_sink->RequestView(it->second, kChartBars, 0, 3);
   return 1;
 }

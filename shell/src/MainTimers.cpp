@@ -49,13 +49,8 @@ void CDuiHandlerMain::LoadConfig() {
   m_config.iDispBigBoardCode = system.iDispBigBoardCode;
   m_config.iQuoteGoods = system.iQuoteGoods;
   m_config.iQuoteListKind = std::atoi(DuiSystem::GetString("OTCQuoteLstType").c_str());
-  {
-    const std::string folder = DuiSystem::GetExePath();
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    m_pSession->m_strWarnWav = folder + "Warn.wav";
-    m_pSession->m_strWarnIni = folder + "Warn.ini";
-    m_pSession->m_strType = m_config.strType;
-  }
+  m_pSession->SetWarnFolder(DuiSystem::GetExePath());
+  m_pSession->SetClientType(m_config.strType);
   m_strClientType = m_config.strType;
   m_worker->SetUnlinkWait(system.iUnLinkWaitTm);
   m_layout->SetDefaultSplit(system.iDX, system.iDY);
@@ -96,12 +91,7 @@ void CDuiHandlerMain::OnTimer(UINT uTimerID, const std::string&) {
 }
 
 void CDuiHandlerMain::ShowLoginInfo() {
-  int rights;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_pSession->m_csData);
-    rights = m_pSession->m_iMarketRight;
-  }
-  if ((rights & MARKET_RIGHT_SL) == 0) return;
+  if ((m_pSession->UserCopy().iMarketRight & MARKET_RIGHT_SL) == 0) return;
   const bool quoteOnly = m_pSession->m_pStores != nullptr && m_pSession->m_pStores->IsQuoteMode();
   CControlBase* chartButton = GetControl("SLGPBtn13");
   CControlBase* funds = GetControl("textbtn.menufunds");

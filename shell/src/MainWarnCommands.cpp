@@ -9,12 +9,14 @@
 #include "dui/DuiSystem.h"
 #include "shell/MainActions.h"
 #include "shell/MainHandler.h"
+#include "shell/MainSpotArea.h"
 #include "shell/spot/DuiWarnSetDlg.h"
+#include "shell/spot/SpotMainContent.h"
 #include "shell/spot/SpotMenus.h"
 
-LRESULT CDuiHandlerMain::OnWarnGridMenu(const stuRouteEvent& ev) {
-  auto* grid = dynamic_cast<CDuiGridCtrl*>(GetControl("gridctrl_Warn"));
-  if (grid == nullptr || m_pDlg == nullptr) return 1;
+LRESULT CMainSpotArea::OnWarnGridMenu(const stuRouteEvent& ev) {
+  auto* grid = dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_Warn"));
+  if (grid == nullptr || m_main.m_pDlg == nullptr) return 1;
   int row = static_cast<int>(ev.wParam), number = -1;
   {
     std::lock_guard rows(grid->RowLock());
@@ -23,42 +25,42 @@ LRESULT CDuiHandlerMain::OnWarnGridMenu(const stuRouteEvent& ev) {
     else
       row = -1;
   }
-  const auto menu = ContextMenuFor("gridctrl_Warn", m_strClientType == "1", row, std::nullopt);
+  const auto menu = ContextMenuFor("gridctrl_Warn", m_main.IsClientWindow(), row, std::nullopt);
   if (!menu) return 1;
   {
     std::lock_guard lock(m_selMutex);
     m_sel.warnRow = menu->warnRow.value_or(-1);
     m_sel.warnNumber = number;
   }
-  const CRect window = m_pDlg->GetWindowRect();
+  const CRect window = m_main.m_pDlg->GetWindowRect();
   ShowPopupMenu(menu->layout, grid,
                 {window.left + static_cast<int16_t>(ev.lParam & 0xffff),
                  window.top + static_cast<int16_t>((ev.lParam >> 16) & 0xffff)});
   return 1;
 }
 
-LRESULT CDuiHandlerMain::OnMenuNewWarn(const stuRouteEvent&) { return PostMenuAction(kActionNewWarn); }
-LRESULT CDuiHandlerMain::OnMenuModifyWarn(const stuRouteEvent&) { return PostMenuAction(kActionModifyWarn); }
-LRESULT CDuiHandlerMain::OnMenuDeleteWarn(const stuRouteEvent&) { return PostMenuAction(kActionDeleteWarn); }
+LRESULT CMainSpotArea::OnMenuNewWarn(const stuRouteEvent&) { return m_main.PostMenuAction(kActionNewWarn); }
+LRESULT CMainSpotArea::OnMenuModifyWarn(const stuRouteEvent&) { return m_main.PostMenuAction(kActionModifyWarn); }
+LRESULT CMainSpotArea::OnMenuDeleteWarn(const stuRouteEvent&) { return m_main.PostMenuAction(kActionDeleteWarn); }
 
-LRESULT CDuiHandlerMain::OnMenuToggleWarn(const stuRouteEvent&) {
+LRESULT CMainSpotArea::OnMenuToggleWarn(const stuRouteEvent&) {
   const stuSpotSelection sel = Selection();
   if (m_spot && sel.warnNumber >= 0) m_spot->Warns().ToggleWarnOpen(sel.warnNumber, sel.warnRow);
   return 1;
 }
 
-void CDuiHandlerMain::OpenNewWarnDlg() {
-  if (m_spot) ShowWarnSetDlg(m_spot->Warns(), *m_pSession);
+void CMainSpotArea::OpenNewWarnDlg() {
+  if (m_spot) ShowWarnSetDlg(m_spot->Warns(), m_session);
 }
 
-void CDuiHandlerMain::OpenModifyWarnDlg() {
+void CMainSpotArea::OpenModifyWarnDlg() {
   const stuSpotSelection sel = Selection();
-  if (m_spot && sel.warnNumber >= 0) ShowWarnSetDlg(m_spot->Warns(), *m_pSession, sel.warnRow, sel.warnNumber);
+  if (m_spot && sel.warnNumber >= 0) ShowWarnSetDlg(m_spot->Warns(), m_session, sel.warnRow, sel.warnNumber);
 }
 
-void CDuiHandlerMain::DeleteSelectedWarn() {
+void CMainSpotArea::DeleteSelectedWarn() {
   const stuSpotSelection sel = Selection();
   if (!m_spot || sel.warnNumber < 0) return;
-  if (DuiSystem::MessageBox(m_pDlg, "确认要删除选中的预警吗？", "删除预警", MB_YESNO, 370, 200) == IDYES)
+  if (DuiSystem::MessageBox(m_main.m_pDlg, "确认要删除选中的预警吗？", "删除预警", MB_YESNO, 370, 200) == IDYES)
     m_spot->Warns().DeleteWarn(sel.warnNumber, sel.warnRow);
 }

@@ -112,6 +112,69 @@ TEST(SessionCopies, PositionsAreSummedBeforeTheyAreHandedOut) {
   EXPECT_EQ(sums.size(), 1u);
 }
 
+// Each push that ends the session is seen by one look only.
+TEST(SessionCopies, TheLogoutPushesAreTakenOnce) {
+  CDataProcess session;
+  {
+    std::lock_guard<CDataProcess::CriticalSection> lock(session.m_csData);
+    session.m_iMustRelogin = 1;
+    session.m_iForcedOut = 1;
+  }
+  const stuLogoutPushes pushes = session.TakeLogoutPushes();
+  EXPECT_TRUE(pushes.bMustRelogin);
+  EXPECT_TRUE(pushes.bForcedOut);
+  const stuLogoutPushes again = session.TakeLogoutPushes();
+  EXPECT_FALSE(again.bMustRelogin);
+  EXPECT_FALSE(again.bForcedOut);
+}
+
+// The member's quick order: nothing while orders go through a dialog or
+// before an answer; an answer is taken once; the time-out's text stands for
+// a missing one and stays the result, and a close dialog that is open keeps
+// it from showing.
+TEST(SessionCopies, TheQuickOrderAnswerIsTakenOnceOrStoodInForByTheTimeOut) {
+  CDataProcess session;
+  session.SetOrderResult(ORDER_RESULT_ACCEPTED, "委托成功");
+  EXPECT_FALSE(session.TakeQuickOrderAnswer(true, "超时"));
+  {
+    std::lock_guard<CDataProcess::CriticalSection> lock(session.m_csData);
+    session.m_iOrderDlg = 0;
+  }
+  const std::optional<stuQuickOrderAnswer> answer = session.TakeQuickOrderAnswer(false, "超时");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->strText, "委托成功");
+  EXPECT_TRUE(answer->bShow);
+  EXPECT_FALSE(session.TakeQuickOrderAnswer(false, "超时"));
+
+  CTaskReceiver* const closeDialog = reinterpret_cast<CTaskReceiver*>(0x10);
+  session.SetReceiver(&CDataProcess::m_pCloseRecv, closeDialog);
+  const std::optional<stuQuickOrderAnswer> timedOut = session.TakeQuickOrderAnswer(true, "超时");
+  ASSERT_TRUE(timedOut);
+  EXPECT_EQ(timedOut->strText, "超时");
+  EXPECT_FALSE(timedOut->bShow);
+  std::lock_guard<CDataProcess::CriticalSection> lock(session.m_csData);
+  EXPECT_EQ(session.m_strOrderResult, "超时");
+  EXPECT_EQ(session.m_iOrderResult, ORDER_RESULT_NONE);
+}
+
+// A main window that closes after a second one opened leaves the second's slots.
+TEST(SessionCopies, TheMainWindowSlotsAreGivenBackOnlyByTheWindowThatHoldsThem) {
+  CDataProcess session;
+  int firstDlg = 0, secondDlg = 0;
+  CTaskReceiver* const first = reinterpret_cast<CTaskReceiver*>(0x20);
+  CTaskReceiver* const second = reinterpret_cast<CTaskReceiver*>(0x30);
+  session.SetMainWindow(&firstDlg, first);
+  session.SetMainWindow(&secondDlg, second);
+  session.ReleaseMainWindow(&firstDlg, first);
+  EXPECT_EQ(session.MainDialog(), &secondDlg);
+  EXPECT_EQ(session.m_pMainRecv, second);
+  EXPECT_EQ(session.m_pMainHandler, second);
+  session.ReleaseMainWindow(&secondDlg, second);
+  EXPECT_EQ(session.MainDialog(), nullptr);
+  EXPECT_EQ(session.m_pMainRecv, nullptr);
+  EXPECT_EQ(session.m_pMainHandler, nullptr);
+}
+
 // Windows copy while the link threads apply quotes; tsan checks that every
 // copy is taken under the session's own lock.
 TEST(SessionCopies, CopiesAreTakenWhileQuotesAreApplied) {

@@ -311,6 +311,24 @@ class CDataProcess {
   std::pair<std::map<std::string, stuPositionSum>, std::vector<stuOrder>> PositionsCopy();
   stuStaleTabs StaleTabs() const;
   bool TradeLinkDown() const;
+  bool QuoteLinkDown() const;
+  // The server's clock: its log-in time moved on by the local time since;
+  // the local time before a log-in.
+  int64_t ServerNow() const;
+  // Takes the logout pushes: each is seen by one look.
+  stuLogoutPushes TakeLogoutPushes();
+  // The quick order's answer once it came or, with timedOut, once its wait is
+  // over (timeoutText then stands for it and stays the order's result text);
+  // none while an order dialog is open or before either.
+  std::optional<stuQuickOrderAnswer> TakeQuickOrderAnswer(bool timedOut,
+                                                          const std::string& timeoutText);
+  CMarketStores* Stores() const;
+  // The main window's dialog and its receiver in both of its slots; given
+  // back only by the window that still holds them.
+  void SetMainWindow(void* dlg, CTaskReceiver* receiver);
+  void ReleaseMainWindow(const void* dlg, const CTaskReceiver* receiver);
+  // The program folder's "Warn.wav" and "Warn.ini".
+  void SetWarnFolder(const std::string& folder);
   CSessionShell* Shell() const;
   void* MainDialog() const;
   std::string OrderCode() const;

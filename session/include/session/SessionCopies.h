@@ -12,7 +12,7 @@
 #include "session/FundRecords.h"
 #include "session/OrderRecords.h"
 
-// Who is logged in, and as what.
+// Who is logged in, where, since when, and as what.
 struct stuSessionUser {
   std::string strAccount;
   std::string strUserName;
@@ -25,6 +25,10 @@ struct stuSessionUser {
   int64_t iDefAddrId = 0;
   int iResetLoginPwd = 0;
   int iResetPhonePwd = 0;
+  std::string strRuleGroupName;
+  std::string strServerName;
+  int64_t iLoginTm = 0;  // the server's log-in time, seconds since 1970
+  int iMoneyPower = 0;   // the account's kind, as the title bar's menus read it
 };
 
 // The switches that change what a window offers or shows. Plain numbers, as
@@ -36,6 +40,11 @@ struct stuSessionSwitches {
   int iDisplayCharegM = 0;
   int iShowHisTDate = 0;
   int iDispChart = 0;
+  int iOrderDlg = 1;  // a member orders in a dialog rather than the quick-order panel
+  int iDisplayDelivery = 0;
+  int iDeliveryCustom = 0;
+  int iDisplayPos = 0;
+  int iFundDisplayMode = 0;
 };
 
 // The last history answer of the spot market.
@@ -57,6 +66,18 @@ struct stuStaleTabs {
   bool bFundFlow = false;
   bool bInOut = false;
   bool bNotices = false;
+};
+
+// The pushes that end the session, as one look took them.
+struct stuLogoutPushes {
+  bool bMustRelogin = false;  // the user must log in again
+  bool bForcedOut = false;    // the account logged in elsewhere
+};
+
+// The answer to the member's quick order, taken once.
+struct stuQuickOrderAnswer {
+  std::string strText;
+  bool bShow = false;  // false while a close dialog takes the answer itself
 };
 
 // The three range texts of an order dialog: take profit, stop loss, price.

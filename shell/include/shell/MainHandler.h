@@ -4,36 +4,32 @@
 
 #include <atomic>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <type_traits>
 
-#include "dui/DuiGridCtrl.h"
 #include "dui/DuiHandler.h"
 #include "session/QuotedRows.h"
 #include "session/SendResult.h"
 #include "shell/MessageRoute.h"
 #include "shell/NavMap.h"
-#include "shell/spot/SpotMainContent.h"
 #include "toolkit/DuiSessionShell.h"
 
 class CDlgBase;
 class CDataProcess;
-struct stuReply;
 class CLtDataStore;
 class CSlDataStore;
 class CSlQuoteReader;
 class CMainSinkHost;
 class CMainEventSink;
-class CTradeChartPort;
 class CMainListingArea;
 class CMainActionWorker;
 class CMainLayout;
 class CMainQuickOrder;
 class CMainIssueArea;
+class CMainSpotArea;
+class CMainSpotChart;
 class CSlPanelPages;
 struct stuLinkEvent;
 
@@ -126,6 +122,8 @@ class CDuiHandlerMain : public CDuiHandler {
   friend class CMainLayout;
   friend class CMainQuickOrder;
   friend class CMainIssueArea;
+  friend class CMainSpotArea;
+  friend class CMainSpotChart;
   // The controller of the area a row's operation belongs to.
   template <class Area>
   Area& Part() {
@@ -135,6 +133,10 @@ class CDuiHandlerMain : public CDuiHandler {
       return *m_layout;
     } else if constexpr (std::is_same_v<Area, CMainQuickOrder>) {
       return *m_quickOrder;
+    } else if constexpr (std::is_same_v<Area, CMainSpotArea>) {
+      return *m_spotArea;
+    } else if constexpr (std::is_same_v<Area, CMainSpotChart>) {
+      return *m_spotChart;
     } else {
       static_assert(std::is_same_v<Area, CMainIssueArea>, "an area without a controller");
       return *m_issue;
@@ -148,34 +150,26 @@ class CDuiHandlerMain : public CDuiHandler {
   std::unique_ptr<CMainLayout> m_layout;
   std::unique_ptr<CMainQuickOrder> m_quickOrder;
   std::unique_ptr<CMainIssueArea> m_issue;
-  // The event sink and the spot chart "tradechart_1" it feeds: installed once
-  // the spot content exists, the chart given the sink and its first goods,
-  // then the sink goes into the session; removed before the content goes.
+  std::unique_ptr<CMainSpotArea> m_spotArea;
+  std::unique_ptr<CMainSpotChart> m_spotChart;
+  // The event sink and the spot chart it feeds: installed once the spot
+  // content exists, the chart's port made before the sink goes into the
+  // session; removed before the content goes.
   std::unique_ptr<CMainSinkHost> m_sinkHost;
   std::unique_ptr<CMainEventSink> m_sink;
-  std::unique_ptr<CTradeChartPort> m_spotChart;
   void InstallEventSink();
   void RemoveEventSink();
-  void InitSpotChart();
-  // What the window does for the chart's goods: select it and ask for its bars.
-  void ShowSpotChartGoods(const std::string& code);
   // What the session queues its tasks for while this window is open.
   CDuiTaskReceiver m_receiver{this};
-  // The spot area's grids, quote list, board, funds bar and alerts.
-  std::unique_ptr<CSpotMainContent> m_spot;
-  void InitSpotContent();
   // The rows the quote events brought since the last quote refresh task.
   CQuotedRows m_quotedRows;
   // Set as the last step of OnInit: the refresh tasks that arrive before it
   // find a window still being set up and leave their data waiting in the
   // session for the tasks OnInit queues last.
   std::atomic<bool> m_bReady{false};
-  void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   void ShowQueuedMessages();
-  // The chain's parts: spot grids and menus; the window's key, the quick
-  // order's, dividers', toolbar's and chart's rows; then the listing area's
-  // and the issue-market area's own.
-  static void SpotRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
+  // The chain's part between the spot area's rows and the listing area's:
+  // the window's key, the quick order's, dividers', toolbar's and chart's rows.
   static void FrameRows(std::vector<stuRouteRow<CDuiHandlerMain>>& out);
   void StartTimers(int rights, bool quoteOnly);
   // The box that tells of unread notices (action 24).
@@ -184,46 +178,9 @@ class CDuiHandlerMain : public CDuiHandler {
   // timers started again for the mode, and the status line.
   void ShowLoginInfo();
 
-  // What the spot area's clicks select for the commands that follow: written
-  // on the UI thread, read by the worker, all under m_selMutex.
-  struct stuSpotSelection {
-    int64_t order = 0;         // the position or pending order of the row commands
-    std::string goods;         // the order dialogs' goods; empty: the first goods
-    std::string mode = "0";    // "1" sell only, "2" buy only, else both
-    // The alert row of the last right-click on "gridctrl_Warn" and the alert
-    // number it showed then (-1 for none), taken together.
-    int warnRow = -1;
-    int warnNumber = -1;
-    bool deleteDue = false;    // a pending order waits for its delete confirmation
-    int64_t deleteOrder = 0;
-  };
-  mutable std::mutex m_selMutex;
-  stuSpotSelection m_sel;
-  stuSpotSelection Selection() const;
-  // The worker's operations of the spot codes (1, 2, 10 to 14, 16); false for another code.
-  bool RunSpotAction(int code);
   // "[DTips]" and true while a member's operator orders for a client.
   bool ProxyRefused();
   bool IsClientWindow() const { return m_strClientType == "1"; }
-  CDuiGridCtrl* PositionGrid();
-  // A copy of the grid row showing the order, read under the grid's row lock.
-  std::optional<GridRowInfo> OrderRow(CDuiGridCtrl* grid, int64_t order);
-  void OpenSpotOrderDlg(bool limit);
-  void OpenSelectedCloseDlg(int64_t order);
-  void OpenSelectedChangeOrder(int64_t order);
-  void OpenSelectedChangeLimit(int64_t order);
-  void ConfirmDelivery(int64_t order);
-  void CloseSelectedGoods(int64_t order);
-  // The deferred delete, once per worker pass.
-  void RunDeferredDelete();
-  // A popup menu at a screen point, owned by the control.
-  void ShowPopupMenu(const std::string& layout, CControlBase* owner, CPoint at,
-                     const std::vector<std::string>& disabled = {});
-  CPoint BelowRow(CControlBase* control, int row);
-  // The right-click menus of the spot grids, the board and the alert grid.
-  LRESULT OnSpotContextMenu(const stuRouteEvent& ev);
-  CPoint BelowControl(CControlBase* control);
-  LRESULT OtcOrderButton(const std::string& name, bool buy);
 
   // Rows of the chain whose operation comes with work not in this program
   // yet: each does nothing and leaves the event to the next row.
@@ -231,40 +188,8 @@ class CDuiHandlerMain : public CDuiHandler {
   // Rows that consume their event and do nothing with it.
   LRESULT Swallow(const stuRouteEvent& ev);
 
-  // Spot grids, menus, title bar.
+  // The title bar's window messages.
   LRESULT OnSkinWndMessage(const stuRouteEvent& ev);
-  LRESULT OnPositionGridDblClk(const stuRouteEvent& ev);
-  LRESULT OnLimitGridDblClk(const stuRouteEvent& ev);
-  LRESULT OnQuoteGridDblClk(const stuRouteEvent& ev);
-  LRESULT OnQuoteGridSelect(const stuRouteEvent& ev);
-  LRESULT OnOtcQuoteDblClk(const stuRouteEvent& ev);
-  LRESULT OnOtcQuoteSelect(const stuRouteEvent& ev);
-  LRESULT OnOtcBuyButton(const stuRouteEvent& ev);
-  LRESULT OnOtcSellButton(const stuRouteEvent& ev);
-  LRESULT OnTopMenu(const stuRouteEvent& ev);
-  LRESULT OnPositionGridMenu(const stuRouteEvent& ev);
-  LRESULT OnLimitGridMenu(const stuRouteEvent& ev);
-  LRESULT OnWarnGridMenu(const stuRouteEvent& ev);
-  LRESULT OnQuoteGridMenu(const stuRouteEvent& ev);
-  LRESULT OnBoardMenu(const stuRouteEvent& ev);
-  LRESULT OnBoardCellMenu(const stuRouteEvent& ev);
-  LRESULT OnGridTabSelect(const stuRouteEvent& ev);
-  LRESULT OnQuoteOrderButton(const stuRouteEvent& ev);
-  LRESULT OnOrderChildButton(const stuRouteEvent& ev);
-  LRESULT OnNoticeGridDblClk(const stuRouteEvent& ev);
-  // The spot order dialogs' openers.
-  LRESULT OnMenuOrder(const stuRouteEvent& ev);
-  LRESULT OnMenuLimitOrder(const stuRouteEvent& ev);
-  LRESULT DoMenuOrderChange(const stuRouteEvent& ev);
-  LRESULT OnMenuCloseOrder(const stuRouteEvent& ev);
-  LRESULT OnMenuDelivery(const stuRouteEvent& ev);
-  LRESULT OnMenuGoodsClose(const stuRouteEvent& ev);
-  LRESULT OnMenuCloseAll(const stuRouteEvent& ev);
-  LRESULT OnMenuChangeLimit(const stuRouteEvent& ev);
-  LRESULT OnMenuDeleteLimit(const stuRouteEvent& ev);
-  LRESULT OnChangeLimitButton(const stuRouteEvent& ev);
-  LRESULT OnDeleteLimitButton(const stuRouteEvent& ev);
-  LRESULT OpenEContractDlg(const stuRouteEvent& ev);
   // The account dialogs' openers.
   LRESULT OnMenuSysSet(const stuRouteEvent& ev);
   // "dlg_about", at once on the UI thread: it asks nothing of the session.
@@ -280,23 +205,12 @@ class CDuiHandlerMain : public CDuiHandler {
   LRESULT OnMenuHistory(const stuRouteEvent& ev);
   LRESULT OnMenuMoneyInTurn(const stuRouteEvent& ev);
   LRESULT OnMenuReport(const stuRouteEvent& ev);
-  LRESULT OnMenuNewWarn(const stuRouteEvent& ev);
-  LRESULT OnMenuModifyWarn(const stuRouteEvent& ev);
-  LRESULT OnMenuDeleteWarn(const stuRouteEvent& ev);
-  LRESULT OnMenuToggleWarn(const stuRouteEvent& ev);
-  // The worker's alert operations on the alert of the last right-click.
-  void OpenNewWarnDlg();
   // The worker's password change (action 7).
   void OpenPasswordDlg();
-  void OpenModifyWarnDlg();
-  void DeleteSelectedWarn();
   // Opened from here: the listing store's address and complaint dialogs.
   LRESULT OnMenuAddress(const stuRouteEvent& ev);
   LRESULT OnMenuComplaint(const stuRouteEvent& ev);
   LRESULT OnMenuUpdateData(const stuRouteEvent& ev);
-  // Spot chart periods.
-  LRESULT ShowTimeShareChart(const stuRouteEvent& ev);
-  LRESULT ShowKLineChart(const stuRouteEvent& ev);
 
   // "item_chd", "item_chdAll", "item_Tgchd", "item_Fxchd" and the parked-order
   // and indicator menus: an action code for the worker.
