@@ -20,12 +20,23 @@ stuSessionSwitches CDataProcess::SwitchesCopy() const {
   return stuSessionSwitches{m_iOrderConfirm,   m_iDeviation,         m_iLimitStop,
                             m_iDisplayCharegM, m_iShowHisTDate,      m_iDispChart,
                             m_iOrderDlg,       m_iIsDisplayDelivery, m_iDeliveryCustom,
-                            m_iDisplayPos,     m_iFundDisplayMode};
+                            m_iDisplayPos,     m_iFundDisplayMode,   m_iShowMultTDate,
+                            m_iEncryptionMode};
 }
 
 std::string CDataProcess::WarnIniPath() const {
   Lock lock(m_csData);
   return m_strWarnIni;
+}
+
+std::string CDataProcess::LoginPasswordDigest() const {
+  Lock lock(m_csData);
+  return m_strPwdDigest;
+}
+
+std::string CDataProcess::SymbolUrl() const {
+  Lock lock(m_csData);
+  return m_strSymbolUrl;
 }
 
 std::optional<stuCodeInfo> CDataProcess::GoodsCopy(const std::string& code) const {

@@ -76,15 +76,9 @@ bool CMainIssueArea::UnlockIssueArea() {
   if (edit == nullptr) return false;
   std::string typed = edit->GetTitle();
   edit->SetTitle("");
-  int mode;
-  std::string account, digest;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    mode = m_main.m_pSession->m_iEncryptionMode;
-    account = m_main.m_pSession->m_strAccount;
-    digest = m_main.m_pSession->m_strPwdDigest;
-  }
-  if (!UnlockPasswordMatches(std::move(typed), mode, account, digest)) {
+  const int mode = m_main.m_pSession->SwitchesCopy().iEncryptionMode;
+  const std::string account = m_main.m_pSession->UserCopy().strAccount;
+  if (!UnlockPasswordMatches(std::move(typed), mode, account, m_main.m_pSession->LoginPasswordDigest())) {
     DuiSystem::MessageBox(nullptr, "密码错误，请重新输入!", "", MB_ICONINFORMATION);
     return false;
   }
@@ -110,13 +104,9 @@ LRESULT CMainIssueArea::OnSlShortcutButton(const stuRouteEvent& ev) {
   } else if (n == 7) {
     UnlockIssueArea();
   } else if (n == 8) {
-    int rights;
-    {
-      std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-      rights = m_main.m_pSession->m_iMarketRight;
-    }
+    const int rights = m_main.m_pSession->UserCopy().iMarketRight;
     if ((rights & MARKET_RIGHT_SL) == 0 || m_main.m_iCurMarket != kMarketIssue) return 1;
-    if (m_main.m_pSession->m_pStores != nullptr && m_main.m_pSession->m_pStores->IsQuoteMode())
+    if (CMarketStores* stores = m_main.m_pSession->Stores(); stores != nullptr && stores->IsQuoteMode())
       m_main.PostAction(kActionFullLogin);
     else
       SwitchSLPage(1, 1, m_iSlLocked.load());
@@ -191,8 +181,7 @@ bool CMainIssueArea::ShowChartMenu(int view, int hitArea, int64_t pointer) {
     menuName = "menu_FsKChartQkOrder";
     m_iQuickLevel = static_cast<int>(pointer - 1);
   } else if (view == 2 && hitArea == 1 && pointer == 1) {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    if (m_main.m_pSession->m_iShowMultTDate != 0) menuName = "menu_FsTChartGs";
+    if (m_main.m_pSession->SwitchesCopy().iShowMultTDate != 0) menuName = "menu_FsTChartGs";
   }
   if (menuName.empty()) return false;
   CDuiMenu menu;
@@ -282,11 +271,7 @@ void CMainIssueArea::RunIndicatorAction(int code) {
 }
 
 void CMainIssueArea::OpenWebSymbolDlg() {
-  std::string templ;
-  {
-    std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
-    templ = m_main.m_pSession->m_strSymbolUrl;
-  }
+  const std::string templ = m_main.m_pSession->SymbolUrl();
   auto chart = MakeSlChartView(m_main.GetControl("SLChart"));
   if (templ.empty() || !chart || m_main.m_pSlStore == nullptr) return;
   const std::string code = chart->GetCurrentCode();

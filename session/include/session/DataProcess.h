@@ -298,6 +298,10 @@ class CDataProcess {
   stuSessionSwitches SwitchesCopy() const;
   // The file of the price warnings and pre-orders.
   std::string WarnIniPath() const;
+  // The log-in password's digest, which the issue area's unlock compares with.
+  std::string LoginPasswordDigest() const;
+  // The goods' web page address template of the issue market.
+  std::string SymbolUrl() const;
   // The record of a code as it is now, or none when the code is not listed.
   std::optional<stuCodeInfo> GoodsCopy(const std::string& code) const;
   // Every listed goods, by display order, then by code.

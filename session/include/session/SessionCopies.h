@@ -45,6 +45,8 @@ struct stuSessionSwitches {
   int iDeliveryCustom = 0;
   int iDisplayPos = 0;
   int iFundDisplayMode = 0;
+  int iShowMultTDate = 0;   // the issue time-share offers its several-day menu
+  int iEncryptionMode = 0;  // how the log-in password is digested
 };
 
 // The last history answer of the spot market.
