@@ -122,10 +122,11 @@ void CFTMtSockOneLinkThrd::OnIdle() {
       break;
     }
     Engine()->PendingRecv.Add(got);
-    // A plain read that did not fill the room emptied the socket: the next
-    // pass waits for data instead of asking again for none. A TLS read says
-    // nothing of the records still in the socket.
-    m_nReadable = m_pSsl != nullptr || got == room ? 1 : 0;
+    // A read that did not fill the room left nothing to read but what the
+    // socket may still get, which the wait sees: the next pass waits instead
+    // of asking again for none. Over TLS, what the session read ahead and
+    // holds still comes back as MoreData and is read below without a wait.
+    m_nReadable = got == room ? 1 : 0;
     m_cutter.Commit(got);
     if (!ReceivePackets()) {
       ShutdownLink();

@@ -120,7 +120,7 @@ void CFTMtSockSendThrd::ReturnSpare(CFTByteBuf* buf) {
 int CFTMtSockSendThrd::WriteNow(const char* data, int len, const stuTickTime& now, bool* begun) {
   *begun = false;
   if (CloseWhenDrained.Get() || !IsRunning()) return 0;
-  m_lastActivity.Set(now);
+  m_lastActivity = now;
   int written = 0;
   while (written < len) {
     const int chunk = std::min(len - written, kChunkBytes);
@@ -167,7 +167,11 @@ void CFTMtSockSendThrd::OnIdle() {
   }
   SetIdleWait(0);
   if (m_nWouldBlock) {
-    m_lastActivity.Set(GetTickTime());
+    const stuTickTime now = GetTickTime();
+    {
+      CFTAutoLock lock(&m_queueLock);
+      m_lastActivity = now;
+    }
     if (!WaitWritable(m_pLink->Sock(), times.sendWaitMs)) return;
   }
   if (m_batch.empty()) {
@@ -197,7 +201,6 @@ void CFTMtSockSendThrd::OnIdle() {
 void CFTMtSockSendThrd::SendBatch() {
   while (m_pLink->Alive.Get() && !m_batch.empty()) {
     stuSendItem* item = m_batch.front();
-    m_lastActivity.Set(GetTickTime());
     const int chunk = std::min(item->buf->Size(), kChunkBytes);
     int tlsErr = 0;
     const int n = SocketSend(m_pLink->Sock(), m_pLink->Ssl(), m_pLink->TlsLock(), item->buf->Data(), chunk, &tlsErr);
@@ -217,8 +220,10 @@ void CFTMtSockSendThrd::SendBatch() {
     item->buf->Consume(n);
     m_nWouldBlock = n < chunk ? 1 : 0;
     const bool sent = item->buf->Size() == 0;
+    const stuTickTime now = GetTickTime();
     {
       CFTAutoLock lock(&m_queueLock);
+      m_lastActivity = now;
       m_nQueuedBytes -= n;
       if (sent) {
         m_batch.pop_front();
@@ -263,18 +268,22 @@ void CFTMtSockSendThrd::CheckHeartbeat() {
     Stop();
     return;
   }
+  stuTickTime lastActivity;
   {
     CFTAutoLock lock(&m_queueLock);
     if (!IsQueueEmpty()) return;
+    lastActivity = m_lastActivity;
   }
   if (CloseWhenDrained.Get()) {
     CloseDrained();
     return;
   }
+  const stuTickTime now = GetTickTime();
   if (HeartbeatEnabled.Get() &&
-      TickDiffMs(GetTickTime(), m_lastActivity.Get()) >= int64_t(m_pOwner->HeartbeatIdleS.Get()) * 1000) {
+      TickDiffMs(now, lastActivity) >= int64_t(m_pOwner->HeartbeatIdleS.Get()) * 1000) {
     PostMsg(SOCKMSG_HEARTBEAT_DUE, "", 1);
-    m_lastActivity.Set(GetTickTime());
+    CFTAutoLock lock(&m_queueLock);
+    m_lastActivity = now;
   }
 }
 

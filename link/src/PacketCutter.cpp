@@ -51,8 +51,11 @@ CFTPacketCutter::E_CutResult CFTPacketCutter::CutPackets(const PkgLenFn& pkgLen,
       DropLarge();
       return CUT_OK;
     }
-    m_builtIn.Compact();
     n = pkgLen(m_builtIn.Data(), m_builtIn.Size());
   }
-  return n == 0 ? CUT_OK : Fail(CUT_PROTOCOL);
+  if (n != 0) return Fail(CUT_PROTOCOL);
+  // Once per read rather than after every packet: the bytes left move to the
+  // front once, and the next read has all the room behind them.
+  m_builtIn.Compact();
+  return CUT_OK;
 }

@@ -36,6 +36,15 @@ class CTlsLockScope {
   CFTLock* m_pLock;
 };
 
+// A TLS call's outcome is read from the thread's error queue, which must be
+// empty before the call. Clearing it walks every slot and frees in each even
+// when it holds nothing, which per packet cost as much as the decryption, so
+// only a queue that holds an error is cleared: SSL_get_error looks no further
+// than whether one is there.
+void ClearTlsErrors() {
+  if (ERR_peek_error() != 0) ERR_clear_error();
+}
+
 int WaitFor(int sock, short events, int ms) {
   if (sock < 0) return 0;
   pollfd p{sock, events, 0};
@@ -124,7 +133,7 @@ int SetSocketBlocking(int sock, int blocking) {
 void ShutdownSocketAndTls(int sock, SSL* ssl, CFTLock* tlsLock) {
   if (ssl != nullptr) {
     CTlsLockScope scope(tlsLock);
-    ERR_clear_error();
+    ClearTlsErrors();
     SSL_shutdown(ssl);
   }
   if (sock >= 0) shutdown(sock, SHUT_RDWR);
@@ -208,7 +217,7 @@ E_RecvResult SocketRecv(int sock, SSL* ssl, CFTLock* tlsLock, char* buf, int siz
     return E_RecvResult::Failed;
   }
   CTlsLockScope scope(tlsLock);
-  ERR_clear_error();
+  ClearTlsErrors();
   const int n = SSL_read(ssl, buf, size);
   if (n > 0) {
     *got = n;
@@ -229,21 +238,21 @@ int SocketSend(int sock, SSL* ssl, CFTLock* tlsLock, const char* buf, int size, 
     return -1;
   }
   CTlsLockScope scope(tlsLock);
-  ERR_clear_error();
+  ClearTlsErrors();
   const int n = SSL_write(ssl, buf, size);
   if (n > 0) return n;
   return MapTlsResult(ssl, n, tlsErr);
 }
 
 E_TlsStep TlsConnectStep(SSL* ssl, int* tlsErr) {
-  ERR_clear_error();
+  ClearTlsErrors();
   const int r = SSL_connect(ssl);
   if (r == 1) return E_TlsStep::Done;
   return MapTlsResult(ssl, r, tlsErr) == 0 ? E_TlsStep::Pending : E_TlsStep::Failed;
 }
 
 E_TlsStep TlsAcceptStep(SSL* ssl, int* tlsErr) {
-  ERR_clear_error();
+  ClearTlsErrors();
   const int r = SSL_accept(ssl);
   if (r == 1) return E_TlsStep::Done;
   return MapTlsResult(ssl, r, tlsErr) == 0 ? E_TlsStep::Pending : E_TlsStep::Failed;

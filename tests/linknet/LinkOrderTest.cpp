@@ -10,8 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LinkTestSupport.h"
@@ -53,6 +56,35 @@ class BurstServer {
   BurstServer& operator=(const BurstServer&) = delete;
 
   int Port() const { return m_port; }
+
+  // One TLS connection whose burst leaves in a single write, all its records
+  // together, and which then stays open and silent until released (at most
+  // 30 s), whatever the client sends.
+  bool ServeInOneWriteAndStay(const std::vector<std::string>& packets, std::future<void> release) {
+    pollfd p{m_listen, POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return false;
+    const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return false;
+    SSL* ssl = SSL_new(m_ctx);
+    SSL_set_fd(ssl, fd);
+    bool ok = SSL_accept(ssl) == 1;
+    if (ok) {
+      SSL_set0_wbio(ssl, BIO_new(BIO_s_mem()));
+      for (size_t i = 0; ok && i < packets.size(); ++i)
+        ok = SSL_write(ssl, packets[i].data(), int(packets[i].size())) == int(packets[i].size());
+      char* sealed = nullptr;
+      const long len = BIO_get_mem_data(SSL_get_wbio(ssl), &sealed);
+      for (long sent = 0; ok && sent < len;) {
+        const ssize_t n = ::send(fd, sealed + sent, size_t(len - sent), MSG_NOSIGNAL);
+        ok = n > 0;
+        sent += ok ? n : 0;
+      }
+      release.wait_for(std::chrono::seconds(30));
+    }
+    SSL_free(ssl);
+    ::close(fd);
+    return ok;
+  }
 
   // One connection: accept (waiting up to 10 s), handshake, the burst, close.
   bool Serve(const std::vector<std::string>& packets, bool tls) {
@@ -134,4 +166,38 @@ TEST(LinkOrder, EachConnectionGivesConnectThenItsPacketsInOrderThenClose) {
       EXPECT_EQ(events[first + kPackets + 1].kind, EClose);
     }
   }
+}
+
+// Records that came in one piece are read ahead by the session at its first
+// read, leaving the socket empty while the connection stays open: the link
+// must hand them all on without waiting for the socket to bring more.
+TEST(LinkOrder, RecordsReadAheadAllReachTheSinkWhileTheConnectionStaysOpen) {
+  constexpr int kPackets = 200;
+  std::vector<std::string> packets;
+  for (int i = 0; i < kPackets; ++i) packets.push_back(exsim::MakePacket('2', std::to_string(i)));
+  const exsim::SimPki* pki = SharedPki();
+  ASSERT_TRUE(pki);
+  TlsHome home(*pki, pki->clientPem, pki->caCert);
+  BurstServer server(pki);
+  ASSERT_NE(server.Port(), 0);
+  bool served = false;
+  std::promise<void> release;
+  std::thread serving(
+      [&] { served = server.ServeInOneWriteAndStay(packets, release.get_future()); });
+  EventSink sink;
+  CLinkNet net(FastClientTimes());
+  char ip[] = "127.0.0.1";
+  ASSERT_EQ(net.InitNet(E_LinkId_Trade, 1, &sink), 1);
+  ASSERT_EQ(net.AddNetAddr(E_LinkId_Trade, ip, server.Port()), 1);
+  ASSERT_EQ(net.LinkNet(E_LinkId_Trade), 1);
+  const bool all = sink.WaitFor(E_LinkId_Trade, EReadMessage, kPackets);
+  release.set_value();
+  serving.join();
+  EXPECT_EQ(net.UnLinkAll(), 1);
+  ASSERT_TRUE(all);
+  EXPECT_TRUE(served);
+  const std::vector<RecordedEvent> reads = sink.Events(E_LinkId_Trade, EReadMessage);
+  ASSERT_EQ(reads.size(), size_t(kPackets));
+  for (int i = 0; i < kPackets; ++i)
+    EXPECT_EQ(reads[size_t(i)].data, packets[size_t(i)]) << "packet " << i;
 }

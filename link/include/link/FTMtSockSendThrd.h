@@ -110,5 +110,6 @@ class CFTMtSockSendThrd : public CFTMtSockThread {
   // because SendPkg asks whether the queue is empty.
   std::list<stuSendItem*> m_batch;
   std::vector<CFTByteBuf*> m_spares;  // under the queue lock
-  CFTLocked<stuTickTime> m_lastActivity;
+  // Under the queue lock, which every write holds or takes next anyway.
+  stuTickTime m_lastActivity;
 };
