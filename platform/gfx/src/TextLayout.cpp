@@ -149,6 +149,7 @@ class LayoutCache {
     cairo_move_to(t, 1 - ink.x, 1 - ink.y);
     pango_cairo_show_layout(t, shaped.layout);
     cairo_destroy(t);
+    cairo_surface_flush(surface);  // its pixels may be read straight
     shaped.inked.push_back({color, surface});
     return surface;
   }
@@ -249,8 +250,11 @@ constexpr int kMostInkedPixels = 1 << 14;
 // Glyphs cost far more to draw than a picture of them: a list draws the same
 // texts in the same colours frame after frame. Cut to r where r lies on whole
 // pixels, the picture covers what the clipped glyphs would. False, with
-// nothing drawn, where the text has no picture to draw.
-bool DrawPicture(cairo_t* cr, ShapedText& shaped, const RectF& r, double x, double y, Color color) {
+// nothing drawn, where the text has no picture to draw. Laid straight into
+// the target's pixels where there is one: cairo's compositing of a small
+// picture costs more than its pixels.
+bool DrawPicture(cairo_t* cr, PixelTarget* target, ShapedText& shaped, const RectF& r, double x,
+                 double y, Color color) {
   bool limitW = r.w > 0, limitH = r.h > 0;
   const PangoRectangle& ink = shaped.ink;
   bool wholeBox = (!limitW || (WholePixels(r.x) && WholePixels(r.w))) &&
@@ -266,7 +270,11 @@ bool DrawPicture(cairo_t* cr, ShapedText& shaped, const RectF& r, double x, doub
   double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
   if (limitW) x1 = std::min(x1, double(r.Right()));
   if (limitH) y1 = std::min(y1, double(r.Bottom()));
-  if (x0 < x1 && y0 < y1) {
+  if (x0 < x1 && y0 < y1 && target != nullptr) {
+    target->Over(cairo_image_surface_get_data(picture), cairo_image_surface_get_width(picture),
+                 cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
+                 int(px), int(py), {int(x0), int(y0), int(x1), int(y1)});
+  } else if (x0 < x1 && y0 < y1) {
     cairo_set_source_surface(cr, picture, px, py);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_fill(cr);
@@ -296,8 +304,8 @@ void DrawGlyphs(cairo_t* cr, const ShapedText& shaped, const RectF& r, double x,
 
 }  // namespace
 
-void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const RectF& r,
-                    const TextFormat& fmt, Color color) {
+void DrawTextLayout(cairo_t* cr, PixelTarget* target, std::string_view text, const Font& font,
+                    const RectF& r, const TextFormat& fmt, Color color) {
   std::string clean = CleanText(text);
   if (clean.empty() || color.a == 0) return;
   bool limitW = r.w > 0, limitH = r.h > 0;
@@ -333,7 +341,7 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   x = std::round(x);
   y = std::round(y);
   cairo_save(cr);
-  if (!DrawPicture(cr, shaped, r, x, y, color)) DrawGlyphs(cr, shaped, r, x, y, color);
+  if (!DrawPicture(cr, target, shaped, r, x, y, color)) DrawGlyphs(cr, shaped, r, x, y, color);
   cairo_restore(cr);
 }
 
