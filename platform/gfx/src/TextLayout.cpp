@@ -275,9 +275,11 @@ bool DrawPicture(cairo_t* cr, PixelTarget* target, ShapedText& shaped, const Rec
                  cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
                  int(px), int(py), {int(x0), int(y0), int(x1), int(y1)});
   } else if (x0 < x1 && y0 < y1) {
+    cairo_save(cr);
     cairo_set_source_surface(cr, picture, px, py);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_fill(cr);
+    cairo_restore(cr);
   }
   return true;
 }
@@ -340,9 +342,11 @@ void DrawTextLayout(cairo_t* cr, PixelTarget* target, std::string_view text, con
   if (fmt.v == VAlign::Bottom) y += roomH;
   x = std::round(x);
   y = std::round(y);
-  cairo_save(cr);
-  if (!DrawPicture(cr, target, shaped, r, x, y, color)) DrawGlyphs(cr, shaped, r, x, y, color);
-  cairo_restore(cr);
+  if (!DrawPicture(cr, target, shaped, r, x, y, color)) {
+    cairo_save(cr);
+    DrawGlyphs(cr, shaped, r, x, y, color);
+    cairo_restore(cr);
+  }
 }
 
 SizeF MeasureTextOn(cairo_t* cr, std::string_view text, const Font& font) {
