@@ -14,6 +14,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,14 +61,37 @@ struct LayoutKey {
   float pixelSize;
   bool bold;
   LayoutBox box;
-  friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+// A key as a text is looked up by, every frame: without copies of the text
+// and its face.
+struct LayoutKeyRef {
+  std::string_view text;
+  std::string_view face;
+  float pixelSize;
+  bool bold;
+  LayoutBox box;
+  friend bool operator==(const LayoutKeyRef&, const LayoutKeyRef&) = default;
+};
+
+LayoutKeyRef RefOf(const LayoutKey& k) { return {k.text, k.face, k.pixelSize, k.bold, k.box}; }
+LayoutKeyRef RefOf(const LayoutKeyRef& k) { return k; }
+
+struct LayoutKeyEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return RefOf(a) == RefOf(b);
+  }
 };
 
 struct LayoutKeyHash {
-  size_t operator()(const LayoutKey& k) const {
-    size_t h = std::hash<std::string>()(k.text);
+  using is_transparent = void;
+  size_t operator()(const LayoutKey& k) const { return (*this)(RefOf(k)); }
+  size_t operator()(const LayoutKeyRef& k) const {
+    size_t h = std::hash<std::string_view>()(k.text);
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>()(k.face));
+    mix(std::hash<std::string_view>()(k.face));
     mix(std::hash<float>()(k.pixelSize));
     mix(size_t(k.bold) | size_t(k.box.wrap) << 1 | size_t(k.box.ellipsize) << 4 | size_t(k.box.align) << 8);
     mix(size_t(uint32_t(k.box.width)) << 32 | uint32_t(k.box.height));
@@ -108,8 +132,8 @@ class LayoutCache {
   // cache's. Called under PangoLock.
   ShapedText& Get(cairo_t* cr, const std::string& text, const Font& font, const LayoutBox& box) {
     Follow(cr);
-    LayoutKey key{text, font.face, font.pixelSize, font.bold, box};
-    if (auto it = map_.find(key); it != map_.end()) {
+    if (auto it = map_.find(LayoutKeyRef{text, font.face, font.pixelSize, font.bold, box});
+        it != map_.end()) {
       order_.splice(order_.begin(), order_, it->second.place);
       return it->second.shaped;
     }
@@ -119,6 +143,7 @@ class LayoutCache {
       map_.erase(last);
       order_.pop_back();
     }
+    LayoutKey key{text, font.face, font.pixelSize, font.bold, box};
     ShapedText shaped{MakeLayout(text, font, box), {}, {}, {}};
     pango_layout_get_pixel_extents(shaped.layout, &shaped.ink, &shaped.logical);
     order_.push_front(key);
@@ -236,7 +261,7 @@ class LayoutCache {
   cairo_font_options_t* options_ = nullptr;  // what the context follows
   cairo_matrix_t matrix_{};
   std::list<LayoutKey> order_;  // the most recently used first
-  std::unordered_map<LayoutKey, Entry, LayoutKeyHash> map_;
+  std::unordered_map<LayoutKey, Entry, LayoutKeyHash, LayoutKeyEqual> map_;
   int64_t picturePixels_ = 0;
 };
 
