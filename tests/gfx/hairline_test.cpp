@@ -43,6 +43,7 @@ struct Case {
   std::vector<PointF> pts;
   PointF move;
   bool clipped;
+  int width = kW;
 };
 
 TEST(Hairline, InksThePixelsCairosStrokeInksAndNearlyAsMuch) {
@@ -62,11 +63,20 @@ TEST(Hairline, InksThePixelsCairosStrokeInksAndNearlyAsMuch) {
       {"repeated point", {{4, 30}, {20, 12}, {20, 12}, {40, 35}}, {0, 0}, false},
       {"chart line", chart, {0, 0}, false},
       {"chart line moved and clipped", chart, {3, -2}, true},
+      // Far along a wide chart, where rounding carries a piece's edge a hair
+      // left of the piece's own pixels.
+      {"sharp turn far along",
+       {{324.862488f - 0.5f, 172.807968f - 160.5f},
+        {330.5f, 191.221191f - 160.5f},
+        {337.137512f - 0.5f, 172.807968f - 160.5f}},
+       {0, 0},
+       false,
+       344},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const RectF clip{10, 6, 40, 30};
-    Bitmap ours(kW, kH), theirs(kW, kH);
+    Bitmap ours(k.width, kH), theirs(k.width, kH);
     for (Bitmap* b : {&ours, &theirs}) MakeCairoCanvas(*b)->Clear(kBlack);
     {
       auto c = MakeCairoCanvas(ours);
@@ -77,7 +87,7 @@ TEST(Hairline, InksThePixelsCairosStrokeInksAndNearlyAsMuch) {
     CairoStroke(theirs, k.pts, k.move, k.clipped ? &clip : nullptr);
     int inked = 0, worst = 0;
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+      for (int x = 0; x < k.width; ++x) {
         int want = theirs.PixelAt(x, y).r, got = ours.PixelAt(x, y).r;
         inked += want > 0;
         // Slivers cairo's sampling sees or misses hold a few levels only.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Hairline.h"
-#include "PixelBox.h"
+#include "PixelTarget.h"
 #include "TextLayout.h"
 #include "gfx/Canvas.h"
 
@@ -143,6 +143,16 @@ class CairoCanvas final : public Canvas {
   }
 
   void Clear(Color c) override {
+    // A frame's clearing is the most pixels it writes: straight, where the
+    // colour's pixel is plain (opaque or none).
+    PixelTarget t;
+    if ((c.a == 255 || c.a == 0) && Direct(t)) {
+      const int w = cairo_image_surface_get_width(Surface()),
+                h = cairo_image_surface_get_height(Surface());
+      t.Fill({{-t.dx, -t.dy, w - t.dx, h - t.dy}}, c.a == 0 ? 0 : OpaquePixel(c));
+      MarkDirty(Surface(), t.dirty);
+      return;
+    }
     cairo_save(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     SetSource(cr_, c);
@@ -205,7 +215,11 @@ class CairoCanvas final : public Canvas {
 
   void DrawText(std::string_view text, const Font& font, const RectF& r, const TextFormat& fmt,
                 Color color) override {
-    if (Finite(r)) DrawTextLayout(cr_, text, font, r, fmt, color);
+    if (!Finite(r)) return;
+    PixelTarget t;
+    bool direct = Direct(t);
+    DrawTextLayout(cr_, direct ? &t : nullptr, text, font, r, fmt, color);
+    if (direct) MarkDirty(Surface(), t.dirty);
   }
   SizeF MeasureText(std::string_view text, const Font& font) override {
     return MeasureTextOn(cr_, text, font);
@@ -306,31 +320,31 @@ class CairoCanvas final : public Canvas {
   // Sets the pixels of the boxes (user space) inside the clip to the opaque
   // colour; false, with nothing drawn, unless user space is device space moved
   // by whole pixels and the clip is whole-pixel rectangles.
-  bool SetPixels(Color c, std::vector<PixelBox>& boxes) {
-    cairo_matrix_t m;
-    auto* surface = static_cast<cairo_surface_t*>(target_.CairoSurface());
-    std::vector<PixelBox> clip;
-    if (!OnWholePixels(surface, m, clip)) return false;
-    if (boxes.empty() || clip.empty()) return true;
-    unsigned char* data = PixelsOf(surface);
-    if (data == nullptr) return false;
-    const int stride = cairo_image_surface_get_stride(surface);
-    const uint32_t px = 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
-    const int dx = int(m.x0), dy = int(m.y0);
-    PixelBox dirty = PixelBox::None();
-    for (const PixelBox& b : boxes)
-      for (const PixelBox& k : clip) {
-        int x0 = std::max(b.x0 + dx, k.x0), x1 = std::min(b.x1 + dx, k.x1);
-        int y0 = std::max(b.y0 + dy, k.y0), y1 = std::min(b.y1 + dy, k.y1);
-        if (x0 >= x1 || y0 >= y1) continue;
-        for (int y = y0; y < y1; ++y) {
-          auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-          std::fill(row + x0, row + x1, px);
-        }
-        dirty.Include({x0, y0, x1, y1});
-      }
-    MarkDirty(surface, dirty);
+  bool SetPixels(Color c, const std::vector<PixelBox>& boxes) {
+    PixelTarget t;
+    if (!Direct(t)) return false;
+    t.Fill(boxes, OpaquePixel(c));
+    MarkDirty(Surface(), t.dirty);
     return true;
+  }
+
+  static uint32_t OpaquePixel(Color c) {
+    return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+  }
+
+  cairo_surface_t* Surface() const { return static_cast<cairo_surface_t*>(target_.CairoSurface()); }
+
+  // The surface's pixels for the canvas's own writers; false unless user space
+  // is device space moved by whole pixels and the clip whole-pixel rectangles.
+  bool Direct(PixelTarget& t) {
+    cairo_matrix_t m;
+    cairo_surface_t* surface = Surface();
+    if (!OnWholePixels(surface, m, t.clip)) return false;
+    t.data = PixelsOf(surface);
+    t.stride = cairo_image_surface_get_stride(surface);
+    t.dx = int(m.x0);
+    t.dy = int(m.y0);
+    return t.data != nullptr;
   }
 
   // An anti-aliased polyline one pixel wide, solid and opaque, written into the
@@ -343,17 +357,14 @@ class CairoCanvas final : public Canvas {
     if (pen.color.a != 255 || pen.dash != DashStyle::Solid || StrokeWidth(pen) != 1.0 ||
         cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE)
       return false;
-    cairo_matrix_t m;
-    auto* surface = static_cast<cairo_surface_t*>(target_.CairoSurface());
-    std::vector<PixelBox> clip;
-    if (!OnWholePixels(surface, m, clip) || clip.size() > 1) return false;
-    if (clip.empty()) return true;
-    unsigned char* data = PixelsOf(surface);
-    if (data == nullptr) return false;
+    PixelTarget t;
+    if (!Direct(t) || t.clip.size() > 1) return false;
+    if (t.clip.empty()) return true;
+    const std::vector<PixelBox>& clip = t.clip;
     double o = StrokeOffset(pen);
     std::vector<PointF> device(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
-      device[i] = {float(pts[i].x + o + m.x0), float(pts[i].y + o + m.y0)};
+      device[i] = {float(pts[i].x + o + t.dx), float(pts[i].y + o + t.dy)};
       // The rasteriser measures each piece over its whole extent: a line
       // reaching far beyond the clip is cairo's.
       const PointF& p = device[i];
@@ -361,8 +372,7 @@ class CairoCanvas final : public Canvas {
           p.y > float(clip[0].y1) + kReach)
         return false;
     }
-    MarkDirty(surface, StrokeHairline(data, cairo_image_surface_get_stride(surface), clip[0],
-                                      pen.color, std::move(device)));
+    MarkDirty(Surface(), StrokeHairline(t.data, t.stride, clip[0], pen.color, std::move(device)));
     return true;
   }
 

@@ -22,9 +22,15 @@ constexpr int kAhead = 6;     // rows fetched ahead when a column is laid down
 // areas give a few levels to.
 constexpr float kLeastCoverage = 8.5f / 255;
 
-uint32_t Mul(uint32_t a, uint32_t b) {
-  uint32_t t = a * b + 0x80;
-  return ((t >> 8) + t) >> 8;
+// std::floor and std::ceil for values well inside int's range, without the
+// library's care for the rest, which costs more than the cell arithmetic.
+int Floor(float v) {
+  int i = int(v);
+  return float(i) > v ? i - 1 : i;
+}
+int Ceil(float v) {
+  int i = int(v);
+  return float(i) < v ? i + 1 : i;
 }
 
 struct Column {
@@ -34,7 +40,11 @@ struct Column {
 
 // Kept per thread: a chart thread draws lines frame after frame.
 struct Scratch {
-  std::vector<float> cells;  // one piece's signed area deltas, row by row
+  // One piece's signed area deltas, column by column, after a column left of
+  // the piece: an edge that rounding carries a hair left of the piece's box
+  // leaves its part there, where no sum reads it.
+  std::vector<float> cells;
+  std::vector<float> sums;  // the running sum of each of the piece's rows
   std::vector<Column> columns;
 };
 
@@ -44,7 +54,8 @@ class Coverage {
       : pixels_(pixels),
         stride_(stride),
         clip_(clip),
-        color_(color),
+        redBlue_(uint32_t(color.r) << 16 | color.b),
+        alphaGreen_(0xFFu << 16 | color.g),
         s_(s),
         dirty_(PixelBox::None()) {
     size_t rows = size_t(clip.y1 - clip.y0);
@@ -58,7 +69,8 @@ class Coverage {
 
   // Adds the part of each pixel inside the polygon: each edge leaves in the
   // cells it crosses the signed area it closes off to its right, so that a
-  // row's running sum is the pixel's part.
+  // row's running sum is the pixel's part. The sums are taken a column at a
+  // time, down the rows, as the window holds the coverage.
   void Add(const PointF* pts, int n) {
     float minx = pts[0].x, maxx = minx, miny = pts[0].y, maxy = miny;
     for (int i = 1; i < n; ++i) {
@@ -70,29 +82,42 @@ class Coverage {
     if (x1 <= clip_.x0 || x0 >= clip_.x1 || y1 <= clip_.y0 || y0 >= clip_.y1 || y0 == y1) return;
     w_ = x1 - x0 + 2;
     h_ = y1 - y0;
-    s_.cells.assign(size_t(w_) * size_t(h_), 0.0f);
+    s_.cells.assign(size_t(w_ + 1) * size_t(h_), 0.0f);
     for (int i = 0; i < n; ++i) {
       PointF a = pts[i], b = pts[(i + 1) % n];
       Edge({a.x - float(x0), a.y - float(y0)}, {b.x - float(x0), b.y - float(y0)});
     }
     const int xlo = std::max(x0, clip_.x0), xhi = std::min(x1 + 1, clip_.x1);
     const bool direct = !MakeRoom(xlo, xhi);
-    for (int y = std::max(y0, clip_.y0); y < std::min(y1, clip_.y1); ++y) {
-      const float* row = s_.cells.data() + size_t(y - y0) * size_t(w_);
-      float sum = 0;
-      for (int x = x0; x < xhi; ++x) {
-        sum += row[x - x0];
-        float c = std::fabs(sum);
-        if (x < xlo || c == 0) continue;
-        if (direct) {
-          Lay(x, y, c);
-          continue;
-        }
-        Column& col = s_.columns[size_t(x % kWindow)];
-        col.cov[size_t(y - clip_.y0)] += c;
-        col.ymin = col.ymax < col.ymin ? y : std::min(col.ymin, y);
-        col.ymax = std::max(col.ymax, y);
+    const int ylo = std::max(y0, clip_.y0), yhi = std::min(y1, clip_.y1);
+    if (ylo >= yhi) return;
+    s_.sums.assign(size_t(h_), 0.0f);
+    float* __restrict sums = s_.sums.data() + (ylo - y0);
+    const int rows = yhi - ylo;
+    for (int x = x0; x < xhi; ++x) {
+      const float* __restrict cell = s_.cells.data() + size_t(x - x0 + 1) * size_t(h_) + (ylo - y0);
+      if (x < xlo) {
+        for (int i = 0; i < rows; ++i) sums[i] += cell[i];
+        continue;
       }
+      if (direct) {
+        for (int i = 0; i < rows; ++i) {
+          sums[i] += cell[i];
+          float c = std::fabs(sums[i]);
+          if (c == 0) continue;
+          Lay(x, ylo + i, c);
+          dirty_.Include({x, ylo + i, x + 1, ylo + i + 1});
+        }
+        continue;
+      }
+      Column& col = s_.columns[size_t(x % kWindow)];
+      float* __restrict cov = col.cov.data() + (ylo - clip_.y0);
+      for (int i = 0; i < rows; ++i) {
+        sums[i] += cell[i];
+        cov[i] += std::fabs(sums[i]);
+      }
+      col.ymin = col.ymax < col.ymin ? ylo : std::min(col.ymin, ylo);
+      col.ymax = std::max(col.ymax, yhi - 1);
     }
   }
 
@@ -127,6 +152,8 @@ class Coverage {
         if (c != 0) Lay(x, y, c);
         c = 0;
       }
+      // The column's span, though its faintest ends may have been left alone.
+      if (col.ymin <= col.ymax) dirty_.Include({x, col.ymin, x + 1, col.ymax + 1});
       col.ymin = 0;
       col.ymax = -1;
     }
@@ -137,12 +164,16 @@ class Coverage {
     uint32_t alpha = uint32_t(std::min(1.0f, coverage) * 255.0f + 0.5f);
     uint32_t& px = reinterpret_cast<uint32_t*>(pixels_ + size_t(y) * size_t(stride_))[x];
     uint32_t d = px, keep = 255 - alpha;
-    uint32_t da = Mul(d >> 24, keep) + alpha,
-             dr = Mul((d >> 16) & 0xFF, keep) + Mul(color_.r, alpha),
-             dg = Mul((d >> 8) & 0xFF, keep) + Mul(color_.g, alpha),
-             db = Mul(d & 0xFF, keep) + Mul(color_.b, alpha);
-    px = da << 24 | dr << 16 | dg << 8 | db;
-    dirty_.Include({x, y, x + 1, y + 1});
+    // Red with blue and alpha with green, each level a * b / 255 rounded as
+    // MulLevels rounds it: two multiplications a pixel instead of seven.
+    px = (MulPair(d, keep) + MulPair(redBlue_, alpha)) |
+         (MulPair(d >> 8, keep) + MulPair(alphaGreen_, alpha)) << 8;
+  }
+
+  static uint32_t MulPair(uint32_t levels, uint32_t k) {
+    constexpr uint32_t kMask = 0x00FF00FF;
+    uint32_t t = (levels & kMask) * k + 0x00800080;
+    return ((t + ((t >> 8) & kMask)) >> 8) & kMask;
   }
 
   // The edge from a to b, in the piece's cells.
@@ -158,29 +189,31 @@ class Coverage {
     for (int y = int(a.y); y < h_ && float(y) < b.y; ++y) {
       float dy = std::min(float(y + 1), b.y) - std::max(float(y), a.y);
       float xnext = x + dxdy * dy, d = dy * dir;
-      float* row = s_.cells.data() + size_t(y) * size_t(w_);
+      // Cell (i, y) of the piece; a column holds its rows one after the other.
+      float* at = s_.cells.data() + h_ + y;
+      auto row = [at, h = size_t(h_)](int i) -> float& { return at[size_t(i) * h]; };
       float l = std::min(x, xnext), r = std::max(x, xnext);
-      int li = int(std::floor(l)), ri = int(std::ceil(r));
+      int li = Floor(l), ri = Ceil(r);
       if (ri <= li + 1) {
         // Within one cell: the part right of the edge's middle there.
         float mid = 0.5f * (x + xnext) - float(li);
-        row[li] += d * (1 - mid);
-        row[li + 1] += d * mid;
+        row(li) += d * (1 - mid);
+        row(li + 1) += d * mid;
       } else {
         // Across cells: the area left of the edge grows as a quadratic, then linearly.
         float inv = 1 / (r - l), lf = l - float(li), rf = r - float(ri) + 1;
         float first = 0.5f * inv * (1 - lf) * (1 - lf), last = 0.5f * inv * rf * rf;
-        row[li] += d * first;
+        row(li) += d * first;
         if (ri == li + 2) {
-          row[li + 1] += d * (1 - first - last);
+          row(li + 1) += d * (1 - first - last);
         } else {
           float second = inv * (1.5f - lf);
-          row[li + 1] += d * (second - first);
-          for (int i = li + 2; i < ri - 1; ++i) row[i] += d * inv;
+          row(li + 1) += d * (second - first);
+          for (int i = li + 2; i < ri - 1; ++i) row(i) += d * inv;
           float before = second + float(ri - li - 3) * inv;
-          row[ri - 1] += d * (1 - before - last);
+          row(ri - 1) += d * (1 - before - last);
         }
-        row[ri] += d * last;
+        row(ri) += d * last;
       }
       x = xnext;
     }
@@ -189,7 +222,7 @@ class Coverage {
   uint8_t* pixels_;
   int stride_;
   PixelBox clip_;
-  Color color_;
+  uint32_t redBlue_, alphaGreen_;  // the opaque colour's levels in pairs
   Scratch& s_;
   PixelBox dirty_;
   int base_ = 0;  // the window's first column

@@ -18,7 +18,7 @@ namespace gfx {
 // (premultiplied, stride in bytes), inside clip only. Where the pieces of the
 // outline overlap at a joint each is laid over the other, so a pixel there
 // may come out a little stronger than cairo's; the pixels inked are the same.
-// Returns the box of pixels written (empty when none).
+// Returns a box holding every pixel written (empty when none).
 PixelBox StrokeHairline(uint8_t* pixels, int stride, const PixelBox& clip, Color color,
                         std::vector<PointF> pts);
 

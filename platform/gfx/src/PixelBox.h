@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace gfx {
 
@@ -21,6 +22,12 @@ struct PixelBox {
     *this = {std::min(x0, b.x0), std::min(y0, b.y0), std::max(x1, b.x1), std::max(y1, b.y1)};
   }
 };
+
+// a * b / 255 for 8-bit levels, rounded as cairo's compositor rounds it.
+inline uint32_t MulLevels(uint32_t a, uint32_t b) {
+  uint32_t t = a * b + 0x80;
+  return ((t >> 8) + t) >> 8;
+}
 
 // A whole number of pixels, small enough to be taken as an int.
 inline bool WholePixels(double v) { return v == std::floor(v) && std::fabs(v) < 1e8; }

@@ -14,6 +14,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,14 +61,37 @@ struct LayoutKey {
   float pixelSize;
   bool bold;
   LayoutBox box;
-  friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+// A key as a text is looked up by, every frame: without copies of the text
+// and its face.
+struct LayoutKeyRef {
+  std::string_view text;
+  std::string_view face;
+  float pixelSize;
+  bool bold;
+  LayoutBox box;
+  friend bool operator==(const LayoutKeyRef&, const LayoutKeyRef&) = default;
+};
+
+LayoutKeyRef RefOf(const LayoutKey& k) { return {k.text, k.face, k.pixelSize, k.bold, k.box}; }
+LayoutKeyRef RefOf(const LayoutKeyRef& k) { return k; }
+
+struct LayoutKeyEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return RefOf(a) == RefOf(b);
+  }
 };
 
 struct LayoutKeyHash {
-  size_t operator()(const LayoutKey& k) const {
-    size_t h = std::hash<std::string>()(k.text);
+  using is_transparent = void;
+  size_t operator()(const LayoutKey& k) const { return (*this)(RefOf(k)); }
+  size_t operator()(const LayoutKeyRef& k) const {
+    size_t h = std::hash<std::string_view>()(k.text);
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>()(k.face));
+    mix(std::hash<std::string_view>()(k.face));
     mix(std::hash<float>()(k.pixelSize));
     mix(size_t(k.bold) | size_t(k.box.wrap) << 1 | size_t(k.box.ellipsize) << 4 | size_t(k.box.align) << 8);
     mix(size_t(uint32_t(k.box.width)) << 32 | uint32_t(k.box.height));
@@ -108,8 +132,8 @@ class LayoutCache {
   // cache's. Called under PangoLock.
   ShapedText& Get(cairo_t* cr, const std::string& text, const Font& font, const LayoutBox& box) {
     Follow(cr);
-    LayoutKey key{text, font.face, font.pixelSize, font.bold, box};
-    if (auto it = map_.find(key); it != map_.end()) {
+    if (auto it = map_.find(LayoutKeyRef{text, font.face, font.pixelSize, font.bold, box});
+        it != map_.end()) {
       order_.splice(order_.begin(), order_, it->second.place);
       return it->second.shaped;
     }
@@ -119,6 +143,7 @@ class LayoutCache {
       map_.erase(last);
       order_.pop_back();
     }
+    LayoutKey key{text, font.face, font.pixelSize, font.bold, box};
     ShapedText shaped{MakeLayout(text, font, box), {}, {}, {}};
     pango_layout_get_pixel_extents(shaped.layout, &shaped.ink, &shaped.logical);
     order_.push_front(key);
@@ -149,6 +174,7 @@ class LayoutCache {
     cairo_move_to(t, 1 - ink.x, 1 - ink.y);
     pango_cairo_show_layout(t, shaped.layout);
     cairo_destroy(t);
+    cairo_surface_flush(surface);  // its pixels may be read straight
     shaped.inked.push_back({color, surface});
     return surface;
   }
@@ -235,7 +261,7 @@ class LayoutCache {
   cairo_font_options_t* options_ = nullptr;  // what the context follows
   cairo_matrix_t matrix_{};
   std::list<LayoutKey> order_;  // the most recently used first
-  std::unordered_map<LayoutKey, Entry, LayoutKeyHash> map_;
+  std::unordered_map<LayoutKey, Entry, LayoutKeyHash, LayoutKeyEqual> map_;
   int64_t picturePixels_ = 0;
 };
 
@@ -249,8 +275,11 @@ constexpr int kMostInkedPixels = 1 << 14;
 // Glyphs cost far more to draw than a picture of them: a list draws the same
 // texts in the same colours frame after frame. Cut to r where r lies on whole
 // pixels, the picture covers what the clipped glyphs would. False, with
-// nothing drawn, where the text has no picture to draw.
-bool DrawPicture(cairo_t* cr, ShapedText& shaped, const RectF& r, double x, double y, Color color) {
+// nothing drawn, where the text has no picture to draw. Laid straight into
+// the target's pixels where there is one: cairo's compositing of a small
+// picture costs more than its pixels.
+bool DrawPicture(cairo_t* cr, PixelTarget* target, ShapedText& shaped, const RectF& r, double x,
+                 double y, Color color) {
   bool limitW = r.w > 0, limitH = r.h > 0;
   const PangoRectangle& ink = shaped.ink;
   bool wholeBox = (!limitW || (WholePixels(r.x) && WholePixels(r.w))) &&
@@ -266,10 +295,16 @@ bool DrawPicture(cairo_t* cr, ShapedText& shaped, const RectF& r, double x, doub
   double y0 = limitH ? std::max(py, double(r.y)) : py, y1 = py + ink.height + 2;
   if (limitW) x1 = std::min(x1, double(r.Right()));
   if (limitH) y1 = std::min(y1, double(r.Bottom()));
-  if (x0 < x1 && y0 < y1) {
+  if (x0 < x1 && y0 < y1 && target != nullptr) {
+    target->Over(cairo_image_surface_get_data(picture), cairo_image_surface_get_width(picture),
+                 cairo_image_surface_get_height(picture), cairo_image_surface_get_stride(picture),
+                 int(px), int(py), {int(x0), int(y0), int(x1), int(y1)});
+  } else if (x0 < x1 && y0 < y1) {
+    cairo_save(cr);
     cairo_set_source_surface(cr, picture, px, py);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_fill(cr);
+    cairo_restore(cr);
   }
   return true;
 }
@@ -296,8 +331,8 @@ void DrawGlyphs(cairo_t* cr, const ShapedText& shaped, const RectF& r, double x,
 
 }  // namespace
 
-void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const RectF& r,
-                    const TextFormat& fmt, Color color) {
+void DrawTextLayout(cairo_t* cr, PixelTarget* target, std::string_view text, const Font& font,
+                    const RectF& r, const TextFormat& fmt, Color color) {
   std::string clean = CleanText(text);
   if (clean.empty() || color.a == 0) return;
   bool limitW = r.w > 0, limitH = r.h > 0;
@@ -332,9 +367,11 @@ void DrawTextLayout(cairo_t* cr, std::string_view text, const Font& font, const 
   if (fmt.v == VAlign::Bottom) y += roomH;
   x = std::round(x);
   y = std::round(y);
-  cairo_save(cr);
-  if (!DrawPicture(cr, shaped, r, x, y, color)) DrawGlyphs(cr, shaped, r, x, y, color);
-  cairo_restore(cr);
+  if (!DrawPicture(cr, target, shaped, r, x, y, color)) {
+    cairo_save(cr);
+    DrawGlyphs(cr, shaped, r, x, y, color);
+    cairo_restore(cr);
+  }
 }
 
 SizeF MeasureTextOn(cairo_t* cr, std::string_view text, const Font& font) {
