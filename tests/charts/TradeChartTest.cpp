@@ -11,6 +11,23 @@ bool IsBlack(gfx::Color c) { return c.r < 30 && c.g < 30 && c.b < 30; }
 bool IsRed(gfx::Color c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 bool IsCyan(gfx::Color c) { return c.r < 30 && c.g > 230 && c.b > 230; }
 
+// "AG01" on five-minute bars: 40 of them from t0, each opening at the price
+// the function gives for its number.
+void FeedFiveMinuteBars(CDuiTradeChart* c, int32_t t0, const std::function<double(int)>& price) {
+  stuChartGoods g = Goods("AG01", "白银");
+  stuTradeHours h = stuTradeHours::TimeShareDefault();
+  c->SelectGoods(&g, 5, &h);
+  stuChartQuote header;
+  header.period = 5;
+  c->AddQuoteRecord(&header, 0, 0);
+  for (int i = 0; i < 40; ++i) {
+    const double p = price(i);
+    stuChartQuote q = Quote(t0 + i * 300, p, p + 0.2, p - 0.2, p + 0.1, 50);
+    c->AddQuoteRecord(&q, 0, 0);
+  }
+  c->RefreshFromTime(0);
+}
+
 }  // namespace
 
 using TradeChart = ChartFixture;
@@ -318,19 +335,8 @@ TEST_F(TradeChart, TickVolumeFromTotalsNeverGoesNegative) {
 TEST_F(TradeChart, ABarOpenedByTicksGetsItsIndicatorsSoonAfter) {
   auto* c = Open("dlg_spotchart", "tradechart_1");
   ASSERT_NE(c, nullptr);
-  stuChartGoods g = Goods("AG01", "白银");
-  stuTradeHours h = stuTradeHours::TimeShareDefault();
-  c->SelectGoods(&g, 5, &h);
-  stuChartQuote header;
-  header.period = 5;
-  c->AddQuoteRecord(&header, 0, 0);
-  int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
-  for (int i = 0; i < 40; ++i) {
-    double p = 30 + std::sin(i / 5.0);
-    stuChartQuote q = Quote(t0 + i * 300, p, p + 0.2, p - 0.2, p + 0.1, 50);
-    c->AddQuoteRecord(&q, 0, 0);
-  }
-  c->RefreshFromTime(0);
+  const int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
+  FeedFiveMinuteBars(c, t0, [](int i) { return 30 + std::sin(i / 5.0); });
   stuChartQuote tick = Quote(t0 + 40 * 300 + 10, 31, 31, 31, 31, 2);
   tick.code = "AG01";
   c->PushRealtimeQuote(&tick);
@@ -394,18 +400,8 @@ TEST_F(TradeChart, ADoubleClickOnThePanelsDealsAsksForTheDealList) {
 TEST_F(TradeChart, OutOfViewItDrawsNothingAndComesBackWithTheCurrentData) {
   auto* c = Open("dlg_spotchart", "tradechart_1");
   ASSERT_NE(c, nullptr);
-  stuChartGoods g = Goods("AG01", "白银");
-  stuTradeHours h = stuTradeHours::TimeShareDefault();
-  c->SelectGoods(&g, 5, &h);
-  stuChartQuote header;
-  header.period = 5;
-  c->AddQuoteRecord(&header, 0, 0);
-  int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
-  for (int i = 0; i < 40; ++i) {
-    stuChartQuote q = Quote(t0 + i * 300, 30, 30.2, 29.8, 30.1, 50);
-    c->AddQuoteRecord(&q, 0, 0);
-  }
-  c->RefreshFromTime(0);
+  const int32_t t0 = LocalSeconds(2026, 12, 11, 9, 0);
+  FeedFiveMinuteBars(c, t0, [](int) { return 30.0; });
   Settle(c);
   auto before = c->LatestFrame();
   CControlBase* area = c->GetParentControl();
