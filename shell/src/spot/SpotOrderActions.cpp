@@ -1,6 +1,5 @@
 #include "shell/spot/SpotOrderActions.h"
 
-#include <mutex>
 
 #include "dui/DuiSystem.h"
 #include "session/DataProcess.h"
@@ -17,9 +16,8 @@ bool CSpotOrderActions::Confirm(const std::string& text) {
 }
 
 stuSenderIds CSpotOrderActions::Ids() {
-  const int64_t user = m_session.SessionUserId();
-  std::lock_guard lock(m_session.m_csData);
-  return CloseSenderIds(m_session.m_strType, m_session.m_strTypeD, user, m_session.m_iMemberId);
+  const stuSessionUser who = m_session.UserCopy();
+  return CloseSenderIds(who.strType, who.strTypeD, m_session.SessionUserId(), who.iMemberId);
 }
 
 bool CSpotOrderActions::CloseAll() {
