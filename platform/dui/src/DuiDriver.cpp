@@ -487,14 +487,21 @@ std::string CDuiDriver::GetControlTitle(CDlgBase* pDlg, const std::string& contr
   return c ? c->GetTitle() : "";
 }
 
+// A grid is read under its row lock, as its fillers write it: a refill in
+// progress is seen whole or not at all, never as rows whose cells are not
+// written yet.
 std::string CDuiDriver::GetCellText(CDlgBase* pDlg, const std::string& gridName, int nRow, int nColumn) const {
   const auto g = Hold<CDuiGridCtrl>(pDlg, gridName);
-  return g ? g->GetSubItemText(nRow, nColumn) : "";
+  if (!g) return "";
+  std::lock_guard lock(g->RowLock());
+  return g->GetSubItemText(nRow, nColumn);
 }
 
 int CDuiDriver::GetRowCount(CDlgBase* pDlg, const std::string& gridName) const {
   const auto g = Hold<CDuiGridCtrl>(pDlg, gridName);
-  return g ? g->GetRowCount() : -1;
+  if (!g) return -1;
+  std::lock_guard lock(g->RowLock());
+  return g->GetRowCount();
 }
 
 bool CDuiDriver::SaveWindowPng(CDlgBase* pDlg, const std::string& path) const {
