@@ -37,7 +37,7 @@ TEST(AmountText, ReadsDigitsWithAtMostTwoDecimalsIntoHundredths) {
     SCOPED_TRACE(c.text);
     const stuAmount a = ParseAmount(c.text);
     EXPECT_EQ(a.eCheck, c.check);
-    if (c.check == E_AmountCheck::Ok) EXPECT_EQ(a.iHundredths, c.hundredths);
+    if (c.check == E_AmountCheck::Ok) { EXPECT_EQ(a.iHundredths, c.hundredths); }
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(HistoryDlg, EveryColumnTitleFitsAndTheLastColumnIsReachedBySideways) {
     ASSERT_TRUE(g.GetColumnInfo(c, column));
     const int shown = g.GetShownColumnWidth(c);
     total += shown;
-    if (column.width > 4) EXPECT_GE(shown, int(gfx::MeasureTextLayout(column.title, font).w)) << column.title;
+    if (column.width > 4) { EXPECT_GE(shown, int(gfx::MeasureTextLayout(column.title, font).w)) << column.title; }
   }
   // Wider than the grid: a bar at its bottom takes the view to the last column.
   const CRect bar = g.GetHScrollRect();

@@ -21,7 +21,7 @@ std::string Sha1(const std::string& text) {
 
 proto::OutInOutFundsApplyReq LastApply(const std::vector<std::string>& bodies) {
   proto::OutInOutFundsApplyReq apply;
-  if (!bodies.empty()) EXPECT_TRUE(apply.ParseFromString(bodies.back()));
+  if (!bodies.empty()) { EXPECT_TRUE(apply.ParseFromString(bodies.back())); }
   return apply;
 }
 

@@ -33,8 +33,9 @@ TEST_F(AccountE2e, TheTransferFormShowsTheAccountAndSendsNothing) {
   // Heartbeats aside, nothing went out.
   for (size_t i = before; i < sim->Frames(exsim::Role::Trade).size(); ++i) {
     exsim::TradeFrame frame;
-    if (exsim::ReadTradeFrame(sim->Frames(exsim::Role::Trade)[i].bytes, &frame))
+    if (exsim::ReadTradeFrame(sim->Frames(exsim::Role::Trade)[i].bytes, &frame)) {
       EXPECT_NE(frame.msgId, 80011) << frame.msgId;
+    }
   }
 }
 

@@ -35,7 +35,7 @@ TEST_F(RegistE2e, TheAccountCheckGoesOutEvenWhenEmpty) {
         [&] { return !TradeBodies(80062).empty() || driver.FindDialog("dlg_msgbox") != nullptr; },
         std::chrono::seconds(1));
     // Sent before the link is up, the check is refused with a box; it is answered and tried again.
-    if (driver.FindDialog("dlg_msgbox") != nullptr) ASSERT_TRUE(AnswerBox(nullptr));
+    if (driver.FindDialog("dlg_msgbox") != nullptr) { ASSERT_TRUE(AnswerBox(nullptr)); }
   }
   ASSERT_FALSE(TradeBodies(80062).empty());
   proto::OutCheckUserAccountReq check;
@@ -87,7 +87,7 @@ TEST_F(RegistE2e, TheFormIsCheckedOnTheDialogThenSent) {
         std::chrono::seconds(1));
     // Sent before the link is up, the sign-up is refused with a box; it is answered and tried
     // again.
-    if (driver.FindDialog("dlg_msgbox") != nullptr) ASSERT_TRUE(AnswerBox(nullptr));
+    if (driver.FindDialog("dlg_msgbox") != nullptr) { ASSERT_TRUE(AnswerBox(nullptr)); }
   }
   ASSERT_FALSE(TradeBodies(80060).empty());
   proto::OutPCUserRegisterReq request;

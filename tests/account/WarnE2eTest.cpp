@@ -123,7 +123,7 @@ TEST_F(WarnE2e, AnAlertSetUpFromTheGridFiresOnceWhenAQuoteCrossesItsPrice) {
   ASSERT_TRUE(WaitForWindowGone("dlg_WarnSet"));
 
   const std::string ini = base::ReadWholeFile(home + "/Warn.ini").value_or("");
-  for (const std::string line : {std::string("WarnNum=1"), std::string("WarnType1=0"),
+  for (const std::string& line : {std::string("WarnNum=1"), std::string("WarnType1=0"),
                                  "WarnItem1=" + base::Utf8ToGbk("白银"), "WarnCondition1=" + base::Utf8ToGbk("买价>="),
                                  std::string("WarnConditionValue1=5100"), std::string("ValidBeginTm1=0"),
                                  std::string("ValidEndTm1=2400"), std::string("WarnMode1=2")})

@@ -130,7 +130,7 @@ TEST_F(WarnSetDlg, ANewAlertSavesItsKindThresholdWindowAndMode) {
   const auto saved = store->FindWarn(0);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->WarnItem, "净值");
-  for (const std::string line : {std::string("WarnNum=1"), std::string("WarnType1=2"), "WarnItem1=" + base::Utf8ToGbk("净值"),
+  for (const std::string& line : {std::string("WarnNum=1"), std::string("WarnType1=2"), "WarnItem1=" + base::Utf8ToGbk("净值"),
                                  std::string("WarnCondition1=<"), std::string("WarnConditionValue1=5000"),
                                  std::string("ValidBeginTm1=1200"), std::string("ValidEndTm1=2400"),
                                  std::string("WarnOpen1=1"), std::string("WarnMode1=2")})

@@ -66,7 +66,7 @@ TEST_F(ListingLayouts, EveryControlTheHandlersLookUpIsInItsLayout) {
     ASSERT_NE(dlg, nullptr) << layout;
     for (const std::string& name : controls)
       EXPECT_NE(dlg->GetControl(name), nullptr) << layout << ": " << name;
-    if (CControlBase* done = dlg->GetControl("divOK")) EXPECT_FALSE(done->GetVisible()) << layout;
+    if (CControlBase* done = dlg->GetControl("divOK")) { EXPECT_FALSE(done->GetVisible()) << layout; }
     DuiSystem::RemoveDialog(dlg);
   }
 }

@@ -93,7 +93,7 @@ TEST_F(LtDialogTest, ListingRequestRefusalsShowTheirTextAndSendNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    if (c.chooseGoods) ASSERT_TRUE(Choose(driver, dlg, "Gp_SP", "白银"));
+    if (c.chooseGoods) { ASSERT_TRUE(Choose(driver, dlg, "Gp_SP", "白银")); }
     driver.TypeText(dlg, "Gp_JG", c.price);
     driver.TypeText(dlg, "Gp_JYSL", c.quantity);
     driver.TypeText(dlg, "Gp_ZXSL", c.minimum);

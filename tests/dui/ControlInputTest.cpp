@@ -73,8 +73,9 @@ TEST_P(ControlInputTest, WorksByMouseAndKeyboard) {
                      }};
   c.run(scene);
   // The window as the case left it, to look at.
-  if (const char* dir = std::getenv("KORVANE_CONTROLS_PNG_DIR"))
+  if (const char* dir = std::getenv("KORVANE_CONTROLS_PNG_DIR")) {
     EXPECT_TRUE(driver.SaveWindowPng(dlg, std::string(dir) + "/controls-" + std::to_string(GetParam()) + ".png"));
+  }
 }
 
 // The display's text input (and the input method with it) is on exactly

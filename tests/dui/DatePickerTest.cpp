@@ -64,7 +64,7 @@ TEST(DatePickerParse, AcceptsWholeDatesOnly) {
     SCOPED_TRACE(c.text);
     DuiDate d{1, 1, 1};
     EXPECT_EQ(CDuiDateTime::ParseDate(c.text, d), c.ok);
-    if (c.ok) EXPECT_EQ(d, c.date);
+    if (c.ok) { EXPECT_EQ(d, c.date); }
   }
 }
 

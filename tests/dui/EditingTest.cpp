@@ -51,7 +51,7 @@ TEST_F(EditingTest, EditingKeysMoveTheCaretAndChangeTheTextByCharacters) {
     CDuiEdit* e = Edit("edit.user");
     e->SetTitle(c.start);
     for (const auto& k : c.keys) EXPECT_TRUE(e->ApplyEditKey(k.code, k.shift, k.ctrl));
-    if (*c.typed) EXPECT_TRUE(e->ApplyTyping(c.typed, false));
+    if (*c.typed) { EXPECT_TRUE(e->ApplyTyping(c.typed, false)); }
     EXPECT_EQ(e->GetTitle(), c.text) << c.start << " -> " << c.text;
     EXPECT_EQ(e->GetCaret(), c.caret) << c.text;
     EXPECT_EQ(e->GetSelectionAnchor(), c.anchor) << c.text;

@@ -115,5 +115,5 @@ TEST_F(PostedTasksTest, TypingTellsTheWindowThatTheEditsTextChanged) {
   ASSERT_TRUE(driver.WaitFor([&] { return h->Count("edit.a", MSG_EDIT_CHANGE) == 1; }));
   std::lock_guard lk(h->mutex);
   for (size_t i = 0; i < h->msgs.size(); ++i)
-    if (h->msgs[i].msg == MSG_EDIT_CHANGE) EXPECT_EQ(h->threads[i], loopThread);
+    if (h->msgs[i].msg == MSG_EDIT_CHANGE) { EXPECT_EQ(h->threads[i], loopThread); }
 }

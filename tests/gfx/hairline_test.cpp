@@ -91,9 +91,10 @@ TEST(Hairline, InksThePixelsCairosStrokeInksAndNearlyAsMuch) {
         int want = theirs.PixelAt(x, y).r, got = ours.PixelAt(x, y).r;
         inked += want > 0;
         // Slivers cairo's sampling sees or misses hold a few levels only.
-        if (std::max(got, want) > kSliver)
+        if (std::max(got, want) > kSliver) {
           EXPECT_EQ(got > 0, want > 0)
               << "pixel " << x << "," << y << ": " << got << " against " << want;
+        }
         worst = std::max(worst, std::abs(got - want));
       }
     EXPECT_GT(inked, 20);

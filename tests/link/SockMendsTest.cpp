@@ -171,5 +171,5 @@ TEST(SockEngine, StopWakesALiveLinkFromItsReceiveWait) {
   ASSERT_TRUE(sock.WaitCount(SOCKMSG_LINK_DOWN, key, 1));
   // Woken by the shutdown, the link still reports the stop, not a failed read.
   for (const auto& e : sock.Events())
-    if (e.kind == SOCKMSG_LINK_DOWN) EXPECT_EQ(e.reason, LINKDOWN_STOPPED);
+    if (e.kind == SOCKMSG_LINK_DOWN) { EXPECT_EQ(e.reason, LINKDOWN_STOPPED); }
 }

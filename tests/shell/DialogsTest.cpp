@@ -21,7 +21,7 @@ TEST_F(ShellFixture, RiskNoticeTickSwitchesItOffUnlessItIsAlwaysOn) {
     StartApp();
     CDlgBase* risk = LogInTo("dlg_riskprompt");
     ASSERT_NE(risk, nullptr);
-    if (c.untick) ASSERT_TRUE(driver.Click(risk, "checkbutton1"));
+    if (c.untick) { ASSERT_TRUE(driver.Click(risk, "checkbutton1")); }
     ASSERT_TRUE(driver.Click(risk, "btnok"));
     CDlgBase* main = WaitForWindow("dlg_main");
     ASSERT_NE(main, nullptr);

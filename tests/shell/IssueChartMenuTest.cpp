@@ -78,7 +78,7 @@ TEST_F(IssueChartMenuTest, ViewHitAreaAndPointerChooseTheMenu) {
     SCOPED_TRACE(std::to_string(c.view) + "/" + std::to_string(c.hitArea) + "/" + std::to_string(c.pointer));
     store.m_bQuoteMode = c.quoteOnly;
     EXPECT_EQ(handler->ShowChartMenu(c.view, c.hitArea, c.pointer), c.item != nullptr);
-    if (c.item != nullptr) EXPECT_NE(Menu(c.item), nullptr);
+    if (c.item != nullptr) { EXPECT_NE(Menu(c.item), nullptr); }
     CloseMenus();
   }
   // The time-share's multi-day menu only where the skin offers several days.

@@ -158,7 +158,7 @@ TEST_F(MainMarkets, SwitchButtonsShowOneAreaAtATime) {
     // The area shows first, then the buttons take their colours.
     EXPECT_TRUE(driver.WaitFor([&] { return Shown(main, c.area) && TextColor(main, c.button) == "00FFFF"; }));
     for (const char* area : {"M_OTC", "M_GP", "M_SL"})
-      if (std::string(area) != c.area) EXPECT_FALSE(Shown(main, area)) << area;
+      if (std::string(area) != c.area) { EXPECT_FALSE(Shown(main, area)) << area; }
     for (const char* button : {"Change_OTC", "Change_Gp", "Change_SL"})
       EXPECT_EQ(TextColor(main, button), std::string(button) == c.button ? "00FFFF" : "FFFFFF") << button;
     if (c.render != nullptr) Render(main, c.render);
@@ -194,7 +194,7 @@ TEST_F(MainMarkets, QualityStandardsShowAndTheChosenOnesGoWithTheListing) {
   // no row, and a person clicks again.
   CDlgBase* shown = nullptr;
   for (int tries = 0; tries < 3 && shown == nullptr; ++tries) {
-    if (Newest("dlg_QualityDetail") == nullptr) ASSERT_TRUE(driver.Click(main, "BtnQStQ301"));
+    if (Newest("dlg_QualityDetail") == nullptr) { ASSERT_TRUE(driver.Click(main, "BtnQStQ301")); }
     shown = WaitForWindow("dlg_QualityDetail", 5000);
   }
   ASSERT_NE(shown, nullptr);

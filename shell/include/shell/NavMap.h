@@ -14,7 +14,7 @@ struct stuNavEntry {
   std::string text = "0";  // item: its name; category: the layout loaded into its panel
   CControlBase* panel = nullptr;   // not owned
   CControlBase* parent = nullptr;  // "LeftSel" or "RightDisplay"; not owned
-  std::map<std::string, stuNavEntry> items;
+  std::map<std::string, stuNavEntry> items = {};
 };
 
 enum E_NavPageCode {

@@ -45,7 +45,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-struct CHtmlPage::Container : public litehtml::document_container {
+struct CHtmlPage::Container final : public litehtml::document_container {
   std::string baseFolder;
   std::string title;
   std::string clicked;
