@@ -40,7 +40,7 @@ void CDuiTradeChart::DealListRequest(std::vector<OwnerCall>& calls) {
   });
 }
 
-void CDuiTradeChart::OnKeyDown(unsigned key) {
+void CDuiTradeChart::OnChartKey(unsigned key) {
   using namespace ChartKeys;
   std::vector<OwnerCall> calls;
   int view = m_view;
@@ -273,7 +273,7 @@ void CDuiTradeChart::OnMouse(const DuiInput& in) {
 void CDuiTradeChart::OnInput(const DuiInput& input) {
   using Kind = DuiInput::Kind;
   switch (input.kind) {
-    case Kind::KeyDown: OnKeyDown(input.key); break;
+    case Kind::KeyDown: OnChartKey(input.key); break;
     // Typed characters come as their keys first; the rest (key releases,
     // the pointer leaving, a right press) asks nothing of the chart.
     case Kind::MouseMove:

@@ -146,7 +146,7 @@ class CDuiTradeChart : public CDuiPanel {
   void PushRealtimeLocked(const stuChartQuote& quote, const stuQuoteRow* ownerRow);
   void OlderBarsRequest(std::vector<OwnerCall>& calls);
   void DealListRequest(std::vector<OwnerCall>& calls);
-  void OnKeyDown(unsigned key);
+  void OnChartKey(unsigned key);
   void OnMouse(const DuiInput& in);
   // A point of the chart, on the screen.
   CPoint ToScreen(int x, int y) const;
