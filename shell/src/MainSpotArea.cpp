@@ -129,7 +129,7 @@ void CMainSpotArea::InitSpotContent() {
   config.quoteGoods = window.iQuoteGoods;
   config.dispBigBoard = window.iDispBigBoard;
   config.dispBigBoardCode = window.iDispBigBoardCode;
-  config.warnFile = DuiSystem::GetExePath() + "Warn.ini";
+  config.warnFile = m_session.WarnIniPath();
   config.account = m_session.UserCopy().strAccount;
   // Only an ordinary client feeds the chart in the board's place.
   config.dispChart = config.client ? m_session.SwitchesCopy().iDispChart : 0;
@@ -159,11 +159,8 @@ void CMainSpotArea::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
         m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
     }
   }
-  auto grid = [this](const char* name) {
-    return dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(name));
-  };
-  if (flows || bank) FillFundFlowGrid(grid("gridctrl_funds"), m_session);
-  if (bank) FillMoneyInOutGrid(grid("gridctrl_moneyinout"), m_session);
+  if (flows || bank) FillFundFlowGrid(Grid("gridctrl_funds"), m_session);
+  if (bank) FillMoneyInOutGrid(Grid("gridctrl_moneyinout"), m_session);
   if (lists) {
     m_spot->Grids().FillOrderGrid();
     m_spot->Grids().FillLimitGrid();
@@ -171,8 +168,8 @@ void CMainSpotArea::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
     m_spot->Grids().FillDeliveryGrid();
   }
   if (funds || lists) m_spot->RefreshFundsPanel();
-  if (notices) FillNoticeGrid(grid("gridctrl_notice"), m_session);
-  if (goods) FillGoodsInfoGrid(grid("gridctrl_goodsinfo"), m_session);
+  if (notices) FillNoticeGrid(Grid("gridctrl_notice"), m_session);
+  if (goods) FillGoodsInfoGrid(Grid("gridctrl_goodsinfo"), m_session);
 }
 
 void CMainSpotArea::RefreshQuotes(const std::vector<stuCodeInfo>& changed) {

@@ -57,8 +57,12 @@ CMainSpotArea::stuSpotSelection CMainSpotArea::Selection() const {
   return m_sel;
 }
 
+CDuiGridCtrl* CMainSpotArea::Grid(const std::string& name) const {
+  return dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(name));
+}
+
 CDuiGridCtrl* CMainSpotArea::PositionGrid() {
-  return dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(m_main.IsClientWindow() ? "gridctrl_order" : "gridctrl_memberorder"));
+  return Grid(m_main.IsClientWindow() ? "gridctrl_order" : "gridctrl_memberorder");
 }
 
 std::optional<GridRowInfo> CMainSpotArea::OrderRow(CDuiGridCtrl* grid, int64_t order) {
@@ -123,7 +127,7 @@ void CMainSpotArea::OpenSelectedChangeOrder(int64_t order) {
 }
 
 void CMainSpotArea::OpenSelectedChangeLimit(int64_t order) {
-  const std::optional<GridRowInfo> row = OrderRow(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_limit")), order);
+  const std::optional<GridRowInfo> row = OrderRow(Grid("gridctrl_limit"), order);
   if (!row) return;
   const stuChangeRow change{Cell(*row, kLimCode), Cell(*row, kLimOrder), Cell(*row, kLimQuantity),
                             Cell(*row, kLimSl),   Cell(*row, kLimTp),    Cell(*row, kLimKind),
@@ -134,7 +138,7 @@ void CMainSpotArea::OpenSelectedChangeLimit(int64_t order) {
 
 void CMainSpotArea::ConfirmDelivery(int64_t order) {
   if (m_main.ProxyRefused() || order <= 0) return;
-  const std::optional<GridRowInfo> row = OrderRow(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_order")), order);
+  const std::optional<GridRowInfo> row = OrderRow(Grid("gridctrl_order"), order);
   if (!row) return;
   CSpotOrderActions(m_session, m_main.m_pDlg)
       .Deliver(Cell(*row, kPosCode), CellOrder(*row, kPosOrder),
@@ -218,7 +222,7 @@ LRESULT CMainSpotArea::OnChangeLimitButton(const stuRouteEvent& ev) {
 
 LRESULT CMainSpotArea::OnLimitGridDblClk(const stuRouteEvent& ev) {
   if (!m_main.IsClientWindow()) return 1;
-  const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(ev.name)), ev.wParam);
+  const std::optional<GridRowInfo> row = RowAt(Grid(ev.name), ev.wParam);
   if (row) OpenSelectedChangeLimit(CellOrder(*row, kLimOrder));
   return 1;
 }
@@ -282,14 +286,14 @@ LRESULT CMainSpotArea::OnQuoteOrderButton(const stuRouteEvent& ev) {
 // A selected goods shows in the spot chart when the client's chart is fed.
 LRESULT CMainSpotArea::OnQuoteGridSelect(const stuRouteEvent& ev) {
   if (!m_main.IsClientWindow() || m_session.SwitchesCopy().iDispChart == 0) return 0;
-  const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(ev.name)), ev.wParam);
+  const std::optional<GridRowInfo> row = RowAt(Grid(ev.name), ev.wParam);
   if (!row) return 0;
   m_main.m_spotChart->ShowSpotChartGoods(std::string(base::Trim(Cell(*row, 1))));
   return 1;
 }
 
 LRESULT CMainSpotArea::OnQuoteGridDblClk(const stuRouteEvent& ev) {
-  auto* grid = dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(ev.name));
+  auto* grid = Grid(ev.name);
   const int index = static_cast<int>(ev.wParam);
   std::optional<GridRowInfo> row;
   if (index >= 0) {
@@ -318,7 +322,7 @@ LRESULT CMainSpotArea::OnGridTabSelect(const stuRouteEvent& ev) {
 }
 
 LRESULT CMainSpotArea::OnNoticeGridDblClk(const stuRouteEvent& ev) {
-  const std::optional<GridRowInfo> row = RowAt(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl(ev.name)), ev.wParam);
+  const std::optional<GridRowInfo> row = RowAt(Grid(ev.name), ev.wParam);
   if (!row) return 1;
   TellUnsent(m_session.RequestNoticeText(std::atoi(Cell(*row, 0).c_str())), m_main.m_pDlg);
   return 1;

@@ -15,7 +15,7 @@
 #include "shell/spot/SpotMenus.h"
 
 LRESULT CMainSpotArea::OnWarnGridMenu(const stuRouteEvent& ev) {
-  auto* grid = dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_Warn"));
+  auto* grid = Grid("gridctrl_Warn");
   if (grid == nullptr || m_main.m_pDlg == nullptr) return 1;
   int row = static_cast<int>(ev.wParam), number = -1;
   {

@@ -64,6 +64,8 @@ class CMainSpotArea {
   };
   stuSpotSelection Selection() const;
 
+  // A grid of the window by name; null when there is none of that name.
+  CDuiGridCtrl* Grid(const std::string& name) const;
   CDuiGridCtrl* PositionGrid();
   // A copy of the grid row showing the order, read under the grid's row lock.
   std::optional<GridRowInfo> OrderRow(CDuiGridCtrl* grid, int64_t order);
