@@ -122,7 +122,7 @@ CDlgBase* ShellFixture::WaitForWindow(const std::string& layout, int timeoutMs) 
   driver.WaitFor(
       [&] {
         auto d = Newest(layout);
-        if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop()) return false;
+        if (d == nullptr || !d->IsWindowVisible() || !d->IsInModalLoop() || d->IsInitPending()) return false;
         found = d.get();
         return true;
       },

@@ -48,7 +48,7 @@ class ShellFixture : public ::testing::Test {
   CDlgBase* LogInToMain(const std::string& account = "trader", const std::string& password = "secret");
   // The newest open window of that layout, held alive, or null.
   static std::shared_ptr<CDlgBase> Newest(const std::string& layout);
-  // The newest window of that layout once it runs its modal loop.
+  // The newest window of that layout once it runs its modal loop, its set-up done.
   CDlgBase* WaitForWindow(const std::string& layout, int timeoutMs = 30000);
   bool WaitForWindowGone(const std::string& layout, int timeoutMs = 30000);
   // Answers the message box and waits until it is gone, so the window under
