@@ -65,6 +65,23 @@ stuUserFund CDataProcess::FundCopy() const {
   return m_stUserFund;
 }
 
+std::vector<stuUserFundFlow> CDataProcess::FundFlowsCopy() const {
+  Lock lock(m_csData);
+  return m_vecFundFlows;
+}
+
+std::vector<stuUserInOutFund> CDataProcess::InOutFundsCopy() const {
+  Lock lock(m_csData);
+  return m_vecInOutFunds;
+}
+
+std::vector<stuUserNotice> CDataProcess::NoticeTitlesCopy() {
+  Lock lock(m_csData);
+  std::stable_sort(m_vecNoticeTitles.begin(), m_vecNoticeTitles.end(),
+                   [](const stuUserNotice& a, const stuUserNotice& b) { return a.iNoticeId > b.iNoticeId; });
+  return m_vecNoticeTitles;
+}
+
 std::optional<std::vector<stuUserChannel>> CDataProcess::BankChannelsCopy(int market) const {
   Lock lock(m_csData);
   const auto it = m_mapBankChannels.find(market);

@@ -64,9 +64,8 @@ void CMainQuickOrder::InitQuickOrderPanel() {
 }
 
 void CMainQuickOrder::RefreshMemberPositions() {
-  std::lock_guard<base::CriticalSection> lock(m_main.m_pSession->m_csData);
   FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_memberposition")),
-                      *m_main.m_pSession);
+                      m_main.m_pSession->MemberPositionsCopy());
 }
 
 void CMainQuickOrder::SelectQuickSymbol(const std::string& code) {

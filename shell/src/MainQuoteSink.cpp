@@ -14,6 +14,7 @@
 #include "shell/ChartControl.h"
 #include "shell/MainHandler.h"
 #include "shell/MainSpotArea.h"
+#include "shell/MainQuickOrder.h"
 #include "shell/MainSpotChart.h"
 #include "shell/SlQuoteReader.h"
 #include "shell/spot/PositionSummary.h"
@@ -34,7 +35,7 @@ void CMainSinkHost::RefreshAll() {
   // The order grids follow the session's answers through its "trademsg"
   // task; what only this event brings is the member's position grid.
   if (!m_main.IsClientWindow())
-    FillMemberPositions(dynamic_cast<CDuiGridCtrl*>(m_main.GetControl("gridctrl_memberposition")), *m_main.m_pSession);
+    m_main.m_quickOrder->RefreshMemberPositions();
 }
 
 void CMainSinkHost::RefreshPositionSummary() {

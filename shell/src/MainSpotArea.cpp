@@ -133,8 +133,6 @@ void CMainSpotArea::InitSpotContent() {
   config.account = m_session.UserCopy().strAccount;
   // Only an ordinary client feeds the chart in the board's place.
   config.dispChart = config.client ? m_session.SwitchesCopy().iDispChart : 0;
-  // The content fills its grids from the session's records as it sets up.
-  std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
   m_spot = std::make_unique<CSpotMainContent>(m_session, m_main.m_pDlg, config);
   m_spot->Init();
 }
@@ -142,7 +140,6 @@ void CMainSpotArea::InitSpotContent() {
 void CMainSpotArea::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
   if (!m_spot || replies.empty()) return;
   bool funds = false, lists = false, flows = false, bank = false, notices = false, goods = false;
-  std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
   for (const stuReply& reply : replies) {
     // A refill entry stands for answers the session could not keep.
     bool refill = reply.iMsgId == kReplyRefill;
@@ -161,22 +158,14 @@ void CMainSpotArea::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
   }
   if (flows || bank) FillFundFlowGrid(Grid("gridctrl_funds"), m_session);
   if (bank) FillMoneyInOutGrid(Grid("gridctrl_moneyinout"), m_session);
-  if (lists) {
-    m_spot->Grids().FillOrderGrid();
-    m_spot->Grids().FillLimitGrid();
-    m_spot->Grids().FillCloseGrid();
-    m_spot->Grids().FillDeliveryGrid();
-  }
+  if (lists) m_spot->Grids().FillGrids();
   if (funds || lists) m_spot->RefreshFundsPanel();
   if (notices) FillNoticeGrid(Grid("gridctrl_notice"), m_session);
   if (goods) FillGoodsInfoGrid(Grid("gridctrl_goodsinfo"), m_session);
 }
 
 void CMainSpotArea::RefreshQuotes(const std::vector<stuCodeInfo>& changed) {
-  if (!m_spot) return;
-  // The positions' floating profits are the session's records.
-  std::lock_guard<base::CriticalSection> lock(m_session.m_csData);
-  m_spot->RefreshQuotes(changed);
+  if (m_spot) m_spot->RefreshQuotes(changed);
 }
 
 void CMainSpotArea::RefreshAllQuotes() {

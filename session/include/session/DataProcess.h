@@ -25,6 +25,7 @@
 //   notices                           Notices.cpp              m_csData
 //   browser launcher                  OpenUrl.cpp              none
 //   copies for the windows, receivers SessionCopies.cpp        m_csData
+//   the spot book, priced positions   SpotBook.cpp             m_csData
 //   services, the event sink          (set at start-up)        none; m_pEventHandler is atomic
 #pragma once
 
@@ -56,6 +57,7 @@
 #include "session/QuoteEvent.h"
 #include "session/SendResult.h"
 #include "session/SessionCopies.h"
+#include "session/SpotBook.h"
 #include "session/ShellServices.h"
 #include "session/WindowPost.h"
 
@@ -256,6 +258,8 @@ class CDataProcess {
   int64_t StoreUserId();
   void StampTradeTick();
   void StampQuoteTick();
+  // A link closed (down) or showed life: the time it has been down counts from the close.
+  void StampLinkTick(bool down);
   // The quote link is up: sends the quote log-in packets for the rights.
   void OnQuoteConnect();
   // The quote log-in answers '7' and '8' (packet with its head).
@@ -307,6 +311,10 @@ class CDataProcess {
   // Every listed goods, by display order, then by code.
   std::vector<stuCodeInfo> GoodsCopies() const;
   stuUserFund FundCopy() const;
+  std::vector<stuUserFundFlow> FundFlowsCopy() const;
+  std::vector<stuUserInOutFund> InOutFundsCopy() const;
+  // Sorts the notice titles newest first, then hands them out.
+  std::vector<stuUserNotice> NoticeTitlesCopy();
   std::optional<std::vector<stuUserChannel>> BankChannelsCopy(int market) const;
   stuHistoryCopy HistoryCopy() const;
   // The same, and the history answer is marked as read.
@@ -314,6 +322,20 @@ class CDataProcess {
   // Sums the positions, then hands out the sums and the held orders they came from.
   std::pair<std::map<std::string, stuPositionSum>, std::vector<stuOrder>> PositionsCopy();
   stuStaleTabs StaleTabs() const;
+
+  // --- The spot book (SpotBook.cpp); each takes m_csData itself ---
+  // Prices every position whose goods is listed at its goods' prices, then
+  // hands out the book. For an ordinary client (clientAccount) the account's
+  // floating profit becomes the sum of its positions'.
+  stuSpotBook SpotBookCopy(bool clientAccount);
+  // Prices the goods' positions at a quote's price texts and contract unit;
+  // the account's floating profit follows as above.
+  stuRepricing RepriceGoods(const std::string& code, const std::string& sellText, const std::string& buyText,
+                            double contractUnit, bool clientAccount);
+  size_t PositionCount() const;
+  // A member's client positions whose goods are listed, in arrival order.
+  std::vector<stuMemberPositionRow> MemberPositionsCopy() const;
+
   bool TradeLinkDown() const;
   bool QuoteLinkDown() const;
   // The server's clock: its log-in time moved on by the local time since;
@@ -489,7 +511,7 @@ class CDataProcess {
   std::size_t m_nMsgDropped = 0;         // texts not queued since the last trace, under m_csMsgList
   uint32_t m_dwTradeReqTick = 0;    // under m_csTick
   uint32_t m_dwQuoteReqTick = 0;    // under m_csTick
-  uint32_t m_dwLinkTick = 0;
+  uint32_t m_dwLinkTick = 0;       // under m_csTick
   int m_iUnLinkWaitTm = 60000;
   int m_iDeliveryCustom = 0;
   int m_iDisplayCharegM = 0;

@@ -28,6 +28,11 @@ void CDataProcess::StampQuoteTick() {
   m_dwQuoteReqTick = base::GetTickCount();
 }
 
+void CDataProcess::StampLinkTick(bool down) {
+  std::lock_guard<CriticalSection> lock(m_csTick);
+  m_dwLinkTick = down ? base::GetTickCount() : 0;
+}
+
 int64_t CDataProcess::StoreUserId() {
   std::lock_guard<CriticalSection> lock(m_csData);
   return ParseTradeUserId(m_strUserId);

@@ -40,7 +40,7 @@ class CMainSpotArea {
   void RefreshSpotFromReplies(const std::list<stuReply>& replies);
   // The rows and cells of the goods a burst of quotes changed.
   void RefreshQuotes(const std::vector<stuCodeInfo>& changed);
-  // Every goods; the caller holds the session's quote-apply and data locks.
+  // Every goods, from copies of their rows.
   void RefreshAllQuotes();
   // The worker's spot and alert actions (1, 2, 10 to 14, 16, 20 to 22);
   // false for another code.

@@ -1,6 +1,5 @@
 #include "shell/spot/AccountGrids.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -86,7 +85,7 @@ void FillFundFlowGrid(CDuiGridCtrl* grid, CDataProcess& session) {
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
   double total = 1e-8;
-  for (const stuUserFundFlow& f : session.m_vecFundFlows) {
+  for (const stuUserFundFlow& f : session.FundFlowsCopy()) {
     PutRow(grid, f.szChangeTime,
            {f.szChangeTime, Money(f.iChangeFund), Money(f.iBalance), FundFlowTypeText(f.eFundFlowType),
             std::to_string(f.iChangeSn), f.szRemark});
@@ -98,19 +97,15 @@ void FillFundFlowGrid(CDuiGridCtrl* grid, CDataProcess& session) {
 
 std::optional<std::string> FillGoodsInfoGrid(CDuiGridCtrl* grid, CDataProcess& session) {
   if (grid == nullptr) return std::nullopt;
-  std::vector<const stuCodeInfo*> goods;
-  for (const auto& [code, info] : session.m_mapCodeInfo) goods.push_back(info.get());
-  std::stable_sort(goods.begin(), goods.end(), [](const stuCodeInfo* a, const stuCodeInfo* b) {
-    return a->iShowOrder != b->iShowOrder ? a->iShowOrder < b->iShowOrder : a->strCode < b->strCode;
-  });
+  const std::vector<stuCodeInfo> goods = session.GoodsCopies();
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
-  for (const stuCodeInfo* g : goods)
-    PutRow(grid, g->strCode,
-           {g->strCode, g->strName, Fixed2(g->dbMinPerAmount), Fixed2(g->dbMaxPerAmount), Fixed2(g->dbMaxBuyPosition),
-            Fixed2(g->dbMaxSellPosition), Fixed2(g->dbAgreeUnit), TradeRightText(g->iTradeRight)});
+  for (const stuCodeInfo& g : goods)
+    PutRow(grid, g.strCode,
+           {g.strCode, g.strName, Fixed2(g.dbMinPerAmount), Fixed2(g.dbMaxPerAmount), Fixed2(g.dbMaxBuyPosition),
+            Fixed2(g.dbMaxSellPosition), Fixed2(g.dbAgreeUnit), TradeRightText(g.iTradeRight)});
   grid->UpdateControl();
-  return goods.size() >= 2 ? std::optional<std::string>(goods[1]->strCode) : std::nullopt;
+  return goods.size() >= 2 ? std::optional<std::string>(goods[1].strCode) : std::nullopt;
 }
 
 void FillMoneyInOutGrid(CDuiGridCtrl* grid, CDataProcess& session) {
@@ -118,7 +113,7 @@ void FillMoneyInOutGrid(CDuiGridCtrl* grid, CDataProcess& session) {
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
   double total = 1e-8;
-  for (const stuUserInOutFund& r : session.m_vecInOutFunds) {
+  for (const stuUserInOutFund& r : session.InOutFundsCopy()) {
     const char t = r.eInoutType;
     const std::string type = t == '1'   ? "签约"
                              : t == '2' ? "解约"
@@ -144,11 +139,10 @@ void FillMoneyInOutGrid(CDuiGridCtrl* grid, CDataProcess& session) {
 
 void FillNoticeGrid(CDuiGridCtrl* grid, CDataProcess& session) {
   if (grid == nullptr) return;
-  std::stable_sort(session.m_vecNoticeTitles.begin(), session.m_vecNoticeTitles.end(),
-                   [](const stuUserNotice& a, const stuUserNotice& b) { return a.iNoticeId > b.iNoticeId; });
+  const std::vector<stuUserNotice> titles = session.NoticeTitlesCopy();
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
-  for (const stuUserNotice& n : session.m_vecNoticeTitles)
+  for (const stuUserNotice& n : titles)
     PutRow(grid, std::to_string(n.iNoticeId),
            {std::to_string(n.iNoticeId), n.ssCda, n.ssTitle, n.eNoticetype == '1' ? "必读" : "普通", n.ssPublisher,
             n.eNoticeStatus == '0' ? "未读" : "已读"});

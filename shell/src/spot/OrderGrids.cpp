@@ -79,16 +79,6 @@ CSpotOrderGrids::CSpotOrderGrids(CDataProcess& session, Grids grids, bool client
       m_strBuy(DuiSystem::ExpandStringRefs("[BUY]")),
       m_strSell(DuiSystem::ExpandStringRefs("[SELL]")) {}
 
-std::optional<double> CSpotOrderGrids::PositionProfit(const stuOrder& order, const stuCodeInfo& goods,
-                                                      const std::string& closeText) {
-  const double c = std::strtod(closeText.c_str(), nullptr);
-  const double h = std::strtod(Price(order.iHolderPrice, goods.iMinDecimal).c_str(), nullptr);
-  if (c <= 1e-8 || h <= 1e-8) return std::nullopt;
-  double p = (c - h) * order.dbOpenAmount * goods.dbAgreeUnit;
-  if (order.eDirection != 'b') p = -p;
-  return Round2(p) + 0.0;
-}
-
 std::string CSpotOrderGrids::ProfitText(double profit) {
   std::string text = Qty(profit);
   return text == "-0.00" ? "0.00" : text;
@@ -104,12 +94,11 @@ void CSpotOrderGrids::PutButton(CDuiGridCtrl* grid, int row, int column, const c
   grid->SetSubItemControl(row, column, button);
 }
 
-void CSpotOrderGrids::AddOrderRow(CDuiGridCtrl* grid, int row, stuOrder& o, const stuCodeInfo& g) {
+void CSpotOrderGrids::AddOrderRow(CDuiGridCtrl* grid, int row, const stuOrder& o, const stuCodeInfo& g) {
   std::lock_guard lock(grid->RowLock());
   row = grid->InsertRow(row, o.szGoodsCode);
   const int d = g.iMinDecimal;
-  const std::string closeText = GoodsHasQuote(g) ? (o.eDirection == 's' ? g.strBuy : g.strSell)
-                                                 : Price(o.iHolderPrice, d);
+  const std::string closeText = PositionCloseText(o, g);
   grid->SetSubItem(row, 0, o.szGoodsCode);
   grid->SetSubItem(row, 1, g.strName);
   grid->SetSubItem(row, 2, Num(o.iOpensn));
@@ -126,12 +115,7 @@ void CSpotOrderGrids::AddOrderRow(CDuiGridCtrl* grid, int row, stuOrder& o, cons
   grid->SetSubItem(row, 11, closeText);
   grid->SetSubItem(row, 12, Money(o.iOpenCharge));
   grid->SetSubItem(row, 13, Money(o.iSumSwap));
-  if (std::optional<double> p = PositionProfit(o, g, closeText)) {
-    o.iPl = *p;
-    grid->SetSubItem(row, 14, ProfitText(*p), ValueColor(*p));
-  } else {
-    o.iPl = 1e-8;
-  }
+  if (o.iPl != kNoProfit) grid->SetSubItem(row, 14, ProfitText(o.iPl), ValueColor(o.iPl));
   if (m_bClient) grid->SetSubItem(row, 15, Money(o.iBail));
   grid->SetSubItem(row, 16, o.szOpenRemarkets);
   if (m_bClient && m_iShowXy != 0) {
@@ -200,56 +184,84 @@ void CSpotOrderGrids::DropTotalsRow(CDuiGridCtrl* grid) {
   if (last >= 0 && IsTotalsRow(grid, last)) grid->DeleteRow(last);
 }
 
-void CSpotOrderGrids::Refill(CDuiGridCtrl* grid, Target target) {
+void CSpotOrderGrids::Refill(CDuiGridCtrl* grid, const stuSpotBook& book, const std::vector<stuOrder>& rows,
+                             Target target) {
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
-  auto fill = [&](COrderList& list, bool openKeyed, auto add) {
-    for (const stuOrder& row : list) {
-      const stuCodeInfo* goods = m_session.FindCodeInfo(row.szGoodsCode);
-      if (goods == nullptr) continue;
-      if (stuOrder* rec = list.Find(openKeyed ? row.iOpensn : row.iCloseSn))
-        (this->*add)(grid, grid->GetRowCount(), *rec, *goods);
+  for (const stuOrder& row : rows) {
+    auto goods = book.goods.find(row.szGoodsCode);
+    if (goods == book.goods.end()) continue;
+    switch (target) {
+      case Target::Position: AddOrderRow(grid, grid->GetRowCount(), row, goods->second); break;
+      case Target::Pending: AddLimitRow(grid, grid->GetRowCount(), row, goods->second); break;
+      case Target::Closed: AddCloseRow(grid, grid->GetRowCount(), row, goods->second); break;
+      case Target::Delivered: AddDeliveryRow(grid, grid->GetRowCount(), row, goods->second); break;
+      case Target::None: break;
     }
-  };
-  switch (target) {
-    case Target::Position: fill(m_session.m_vecHoldOrders, true, &CSpotOrderGrids::AddOrderRow); break;
-    case Target::Pending: fill(m_session.m_vecPendingOrders, true, &CSpotOrderGrids::AddLimitRow); break;
-    case Target::Closed: fill(m_session.m_vecClosedOrders, false, &CSpotOrderGrids::AddCloseRow); break;
-    case Target::Delivered: fill(m_session.m_vecDeliveryOrders, false, &CSpotOrderGrids::AddDeliveryRow); break;
-    case Target::None: break;
   }
 }
 
+CDuiGridCtrl* CSpotOrderGrids::GridOf(Target target) const {
+  switch (target) {
+    case Target::Position: return m_grids.position;
+    case Target::Pending: return m_grids.limit;
+    case Target::Closed: return m_grids.close;
+    case Target::Delivered: return m_grids.delivery;
+    case Target::None: break;
+  }
+  return nullptr;
+}
+
+void CSpotOrderGrids::FillFrom(const stuSpotBook& book, Target target) {
+  CDuiGridCtrl* grid = GridOf(target);
+  if (grid == nullptr) return;
+  std::lock_guard lock(grid->RowLock());
+  switch (target) {
+    case Target::Position:
+      Refill(grid, book, book.positions, target);
+      FillOrderTotals(book.positions);
+      break;
+    case Target::Pending:
+      Refill(grid, book, book.pending, target);
+      FillLimitTotals(book.pending);
+      break;
+    case Target::Closed:
+      Refill(grid, book, book.closed, target);
+      FillCloseTotals(book.closed);
+      break;
+    case Target::Delivered:
+      Refill(grid, book, book.delivered, target);
+      FillDeliveryTotals(book.delivered);
+      break;
+    case Target::None: break;
+  }
+  grid->UpdateControl();
+}
+
+void CSpotOrderGrids::FillGrids() {
+  std::lock_guard lock(m_mutex);
+  const stuSpotBook book = m_session.SpotBookCopy(m_bClient);
+  for (Target target : {Target::Position, Target::Pending, Target::Closed, Target::Delivered}) FillFrom(book, target);
+}
+
 void CSpotOrderGrids::FillOrderGrid() {
-  if (m_grids.position == nullptr) return;
-  std::lock_guard lock(m_grids.position->RowLock());
-  Refill(m_grids.position, Target::Position);
-  FillOrderTotals();
-  m_grids.position->UpdateControl();
+  std::lock_guard lock(m_mutex);
+  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Position);
 }
 
 void CSpotOrderGrids::FillLimitGrid() {
-  if (m_grids.limit == nullptr) return;
-  std::lock_guard lock(m_grids.limit->RowLock());
-  Refill(m_grids.limit, Target::Pending);
-  FillLimitTotals();
-  m_grids.limit->UpdateControl();
+  std::lock_guard lock(m_mutex);
+  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Pending);
 }
 
 void CSpotOrderGrids::FillCloseGrid() {
-  if (m_grids.close == nullptr) return;
-  std::lock_guard lock(m_grids.close->RowLock());
-  Refill(m_grids.close, Target::Closed);
-  FillCloseTotals();
-  m_grids.close->UpdateControl();
+  std::lock_guard lock(m_mutex);
+  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Closed);
 }
 
 void CSpotOrderGrids::FillDeliveryGrid() {
-  if (m_grids.delivery == nullptr) return;
-  std::lock_guard lock(m_grids.delivery->RowLock());
-  Refill(m_grids.delivery, Target::Delivered);
-  FillDeliveryTotals();
-  m_grids.delivery->UpdateControl();
+  std::lock_guard lock(m_mutex);
+  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Delivered);
 }
 
 namespace {
@@ -274,10 +286,10 @@ void WriteTotals(CDuiGridCtrl* grid, const std::vector<std::pair<int, std::strin
 
 }  // namespace
 
-void CSpotOrderGrids::FillOrderTotals() {
+void CSpotOrderGrids::FillOrderTotals(const std::vector<stuOrder>& positions) {
   if (m_grids.position == nullptr) return;
   double amount = 1e-8, charge = 1e-8, swap = 1e-8, pl = 1e-8, bail = 1e-8;
-  for (const stuOrder& o : m_session.m_vecHoldOrders) {
+  for (const stuOrder& o : positions) {
     amount += o.dbOpenAmount;
     charge += o.iOpenCharge;
     swap += o.iSumSwap;
@@ -290,23 +302,22 @@ void CSpotOrderGrids::FillOrderTotals() {
       {14, std::fabs(pl) <= 1e-8 ? "0.00" : FormatDecimal(false, pl, 2)}};
   if (m_bClient) cells.emplace_back(15, SumText(bail));
   WriteTotals(m_grids.position, cells, std::make_pair(14, ValueColor(pl)));
-  if (m_bClient) m_session.m_stUserFund.iFpl = pl;
 }
 
-void CSpotOrderGrids::FillLimitTotals() {
+void CSpotOrderGrids::FillLimitTotals(const std::vector<stuOrder>& pending) {
   if (m_grids.limit == nullptr) return;
   double amount = 1e-8, bail = 1e-8;
-  for (const stuOrder& o : m_session.m_vecPendingOrders) {
+  for (const stuOrder& o : pending) {
     amount += o.dbOrderAmount;
     bail += o.iBail;
   }
   WriteTotals(m_grids.limit, {{5, Qty(amount)}, {14, SumText(bail)}});
 }
 
-void CSpotOrderGrids::FillCloseTotals() {
+void CSpotOrderGrids::FillCloseTotals(const std::vector<stuOrder>& closed) {
   if (m_grids.close == nullptr) return;
   double amount = 1e-8, pl = 1e-8, open = 1e-8, swap = 1e-8, close = 1e-8;
-  for (const stuOrder& o : m_session.m_vecClosedOrders) {
+  for (const stuOrder& o : closed) {
     amount += o.dbCloseAmount;
     pl += o.iPl;
     open += o.iOpenCharge;
@@ -317,10 +328,10 @@ void CSpotOrderGrids::FillCloseTotals() {
               {{10, Qty(amount)}, {13, SumText(pl)}, {14, SumText(open)}, {15, SumText(swap)}, {16, SumText(close)}});
 }
 
-void CSpotOrderGrids::FillDeliveryTotals() {
+void CSpotOrderGrids::FillDeliveryTotals(const std::vector<stuOrder>& delivered) {
   if (m_grids.delivery == nullptr) return;
   double open = 1e-8, amount = 1e-8, charge = 1e-8;
-  for (const stuOrder& o : m_session.m_vecDeliveryOrders) {
+  for (const stuOrder& o : delivered) {
     open += o.iOpenCharge;
     amount += o.dbCloseAmount;
     charge += o.iDeliveryCharge;
@@ -355,25 +366,30 @@ void CSpotOrderGrids::RemoveOrderRow(int kind, int64_t orderNumber) {
   grid->UpdateControl();
 }
 
-CSpotOrderGrids::Target CSpotOrderGrids::FindOrder(int64_t orderNumber, stuOrder*& order) {
-  order = nullptr;
-  const int64_t n = orderNumber;
-  if ((order = m_session.m_vecHoldOrders.Find(n))) return Target::Position;
-  if ((order = m_session.m_vecPendingOrders.Find(n))) return Target::Pending;
-  // Closed and delivered records are keyed by their close number; a position
+CSpotOrderGrids::Target CSpotOrderGrids::FindOrder(const stuSpotBook& book, int64_t orderNumber,
+                                                   const stuOrder*& order) {
+  // Closed and delivered rows are keyed by their close number; a position
   // closed in parts has several, the newest last.
-  auto newest = [n](COrderList& list) -> stuOrder* {
+  auto newest = [orderNumber](const std::vector<stuOrder>& rows) -> const stuOrder* {
     const stuOrder* found = nullptr;
-    for (const stuOrder& o : list)
-      if (o.iOpensn == n) found = &o;
-    return found ? list.Find(found->iCloseSn) : nullptr;
+    for (const stuOrder& o : rows)
+      if (o.iOpensn == orderNumber) found = &o;
+    return found;
   };
-  if ((order = newest(m_session.m_vecClosedOrders))) return Target::Closed;
-  if ((order = newest(m_session.m_vecDeliveryOrders))) return Target::Delivered;
+  auto first = [orderNumber](const std::vector<stuOrder>& rows) -> const stuOrder* {
+    for (const stuOrder& o : rows)
+      if (o.iOpensn == orderNumber) return &o;
+    return nullptr;
+  };
+  if ((order = first(book.positions))) return Target::Position;
+  if ((order = first(book.pending))) return Target::Pending;
+  if ((order = newest(book.closed))) return Target::Closed;
+  if ((order = newest(book.delivered))) return Target::Delivered;
   return Target::None;
 }
 
-void CSpotOrderGrids::WriteAnswerRow(CDuiGridCtrl* grid, Target target, stuOrder& order, const stuCodeInfo& goods) {
+void CSpotOrderGrids::WriteAnswerRow(CDuiGridCtrl* grid, Target target, const stuOrder& order,
+                                     const stuCodeInfo& goods) {
   std::lock_guard lock(grid->RowLock());
   // The order's row, when the grid shows it already, is rewritten where it stands.
   int row = -1;
@@ -399,21 +415,19 @@ void CSpotOrderGrids::WriteAnswerRow(CDuiGridCtrl* grid, Target target, stuOrder
 }
 
 void CSpotOrderGrids::ApplyOrderAnswer(int msgId, int64_t orderNumber) {
+  std::lock_guard fill(m_mutex);
+  const stuSpotBook book = m_session.SpotBookCopy(m_bClient);
   if (msgId == 80010) {
     RemoveOrderRow(2, orderNumber);
     if (m_grids.limit != nullptr) {
       std::lock_guard lock(m_grids.limit->RowLock());
-      FillLimitTotals();
+      FillLimitTotals(book.pending);
     }
     return;
   }
-  stuOrder* order = nullptr;
-  const Target target = FindOrder(orderNumber, order);
-  CDuiGridCtrl* grid = target == Target::Position  ? m_grids.position
-                       : target == Target::Pending ? m_grids.limit
-                       : target == Target::Closed  ? m_grids.close
-                       : target == Target::Delivered ? m_grids.delivery
-                                                     : nullptr;
+  const stuOrder* order = nullptr;
+  const Target target = FindOrder(book, orderNumber, order);
+  CDuiGridCtrl* grid = GridOf(target);
   if (grid == nullptr) return;
 
   if (msgId == 80008) {
@@ -435,8 +449,9 @@ void CSpotOrderGrids::ApplyOrderAnswer(int msgId, int64_t orderNumber) {
     return;
   }
 
-  const stuCodeInfo* goods = m_session.FindCodeInfo(order->szGoodsCode);
-  if (goods == nullptr) return;
+  auto found = book.goods.find(order->szGoodsCode);
+  if (found == book.goods.end()) return;
+  const stuCodeInfo& goods = found->second;
   auto lockAll = [this](auto fn) {
     // The position grid before the limit grid, the same order everywhere.
     std::unique_lock<std::recursive_mutex> p, l;
@@ -447,65 +462,65 @@ void CSpotOrderGrids::ApplyOrderAnswer(int msgId, int64_t orderNumber) {
   lockAll([&] {
     switch (target) {
       case Target::Position:
-        WriteAnswerRow(grid, target, *order, *goods);
+        WriteAnswerRow(grid, target, *order, goods);
         RemoveOrderRow(2, orderNumber);  // a filled limit order
-        FillOrderTotals();
-        FillLimitTotals();
+        FillOrderTotals(book.positions);
+        FillLimitTotals(book.pending);
         break;
       case Target::Pending:
         if (order->eOrderStatus == '2' || order->eOrderStatus == '3')
           RemoveOrderRow(2, orderNumber);
         else
-          WriteAnswerRow(grid, target, *order, *goods);
-        FillLimitTotals();
+          WriteAnswerRow(grid, target, *order, goods);
+        FillLimitTotals(book.pending);
         break;
       case Target::Closed:
       case Target::Delivered:
-        WriteAnswerRow(grid, target, *order, *goods);
+        WriteAnswerRow(grid, target, *order, goods);
         RemoveOrderRow(1, orderNumber);
-        FillOrderTotals();
+        FillOrderTotals(book.positions);
         if (target == Target::Closed) {
           std::lock_guard lock(grid->RowLock());
-          FillCloseTotals();
+          FillCloseTotals(book.closed);
         } else {
           std::lock_guard lock(grid->RowLock());
-          FillDeliveryTotals();
+          FillDeliveryTotals(book.delivered);
         }
         break;
       case Target::None: break;
     }
   });
   grid->UpdateControl();
-  RefreshGoodsProfit(goods->strCode, goods->strSell, goods->strBuy, goods->iTickDir, goods->dbAgreeUnit);
+  RefreshGoodsProfit(goods.strCode, goods.strSell, goods.strBuy, goods.iTickDir, goods.dbAgreeUnit);
 }
 
 void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::string& sellText,
                                          const std::string& buyText, int direction, double contractUnit) {
+  std::lock_guard fill(m_mutex);
   const Color dirColor = DirectionColor(direction);
   if (CDuiGridCtrl* grid = m_grids.position) {
+    const stuRepricing priced = m_session.RepriceGoods(code, sellText, buyText, contractUnit, m_bClient);
     {
       std::lock_guard lock(grid->RowLock());
-      const stuCodeInfo* goods = m_session.FindCodeInfo(code);
-      stuCodeInfo priced;
-      if (goods != nullptr) priced = *goods;
-      priced.dbAgreeUnit = contractUnit;
+      auto position = [&](int64_t number) -> const stuOrder* {
+        for (const stuOrder& o : priced.positions)
+          if (o.iOpensn == number) return &o;
+        return nullptr;
+      };
       const int columns = grid->GetColumnCount();
       const int rows = grid->GetRowCount();
-      for (int r = 0; r < rows && !Closing(); ++r) {
+      for (int r = 0; r < rows && priced.goods && !Closing(); ++r) {
         GridRowInfo info;
         if (!grid->GetRowInfo(r, info) || int(info.items.size()) != columns) break;
         if (info.items[0].title == kTotals) break;
         if (info.items[0].title != code) continue;
-        stuOrder* order = m_session.m_vecHoldOrders.Find(CellNumber(grid, r, kOrderColumn));
-        if (order == nullptr || goods == nullptr) continue;
-        const std::string& closeText = order->eDirection == 'b' ? sellText : buyText;
-        grid->SetSubItem(r, 11, closeText, dirColor);
-        if (std::optional<double> p = PositionProfit(*order, priced, closeText)) {
-          order->iPl = *p;
-          grid->SetSubItem(r, 14, ProfitText(*p), ValueColor(*p));
-        }
+        const stuOrder* order = position(CellNumber(grid, r, kOrderColumn));
+        if (order == nullptr) continue;
+        grid->SetSubItem(r, 11, order->eDirection == 'b' ? sellText : buyText, dirColor);
+        if (std::find(priced.priced.begin(), priced.priced.end(), order->iOpensn) != priced.priced.end())
+          grid->SetSubItem(r, 14, ProfitText(order->iPl), ValueColor(order->iPl));
       }
-      FillOrderTotals();
+      FillOrderTotals(priced.positions);
     }
     if (onFloatingProfit) onFloatingProfit();
   }

@@ -129,16 +129,13 @@ bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& cod
   return false;
 }
 
-void FillMemberPositions(CDuiGridCtrl* grid, CDataProcess& session) {
+void FillMemberPositions(CDuiGridCtrl* grid, const std::vector<stuMemberPositionRow>& rows) {
   if (grid == nullptr) return;
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
   double amounts[7] = {};  // columns 1-5, 14, 15
   int64_t money[4] = {};   // columns 6-9
-  for (const stuGoodsPosition& p : session.m_vecMemberPositions) {
-    const stuCodeInfo* g = session.FindCodeInfo(p.szGoodsCode);
-    if (g == nullptr) continue;
-    const int d = g->iMinDecimal;
+  for (const auto& [p, d] : rows) {
     const int64_t a = p.iCurBuyFPl + p.iCurSellFPl + p.iPl;
     const int64_t b = p.iCounterPartyCurBuyFPl + p.iCounterPartyCurSellFPl + p.iCounterPartyPl;
     const double q[7] = {p.dbBuyAmount, p.dbSellAmount, p.dbCounterPartyBuyAmount, p.dbCounterPartySellAmount,

@@ -110,11 +110,11 @@ bool CQuoteBoard::Build(CControlBase* board, CDataProcess& session, const stuBoa
   const int span = layout.displayPos == 0 ? layout.screenWidth - layout.splitX : layout.splitX;
   const int perLine = std::max(1, span / kPitch);
   int i = 0;
-  for (const stuCodeInfo* g : GoodsInDisplayOrder(session)) {
+  for (const stuCodeInfo& g : session.GoodsCopies()) {
     const int left = (i % perLine) * kPitch + 20;
     const int line = i / perLine;
     const int top = line == 0 ? 2 : line * 160;
-    AddCell(board, g->strCode, layout.dispBigBoardCode == 0 ? g->strCode + g->strName : g->strName, left, top);
+    AddCell(board, g.strCode, layout.dispBigBoardCode == 0 ? g.strCode + g.strName : g.strName, left, top);
     ++i;
   }
   m_controls[board->GetName()] = board;

@@ -33,25 +33,15 @@ std::vector<stuGridColumn> QuoteListColumns(const stuQuoteListLayout& l) {
   };
 }
 
-std::vector<const stuCodeInfo*> GoodsInDisplayOrder(CDataProcess& session) {
-  std::vector<const stuCodeInfo*> goods;
-  for (const auto& [code, info] : session.m_mapCodeInfo) goods.push_back(info.get());
-  std::stable_sort(goods.begin(), goods.end(), [](const stuCodeInfo* a, const stuCodeInfo* b) {
-    return a->iShowOrder != b->iShowOrder ? a->iShowOrder < b->iShowOrder : a->strCode < b->strCode;
-  });
-  return goods;
-}
-
 void InitQuoteList(CDuiGridCtrl* grid, CDataProcess& session, const stuQuoteListLayout& layout) {
   if (grid == nullptr) return;
   std::lock_guard lock(grid->RowLock());
   static constexpr Color kTitle = Color::Argb(255, 200, 200, 200);
   for (const stuGridColumn& c : QuoteListColumns(layout))
     grid->InsertColumn(grid->GetColumnCount(), c.title, c.width, kTitle, c.align);
-  for (const stuCodeInfo* g : GoodsInDisplayOrder(session)) {
-    const int row = grid->InsertRow(-1, g->strCode);
-    const std::string cells[] = {"", g->strCode, g->strName, g->strSell, g->strBuy, g->strHigh, g->strLow,
-                                 g->strQuoteTime};
+  for (const stuCodeInfo& g : session.GoodsCopies()) {
+    const int row = grid->InsertRow(-1, g.strCode);
+    const std::string cells[] = {"", g.strCode, g.strName, g.strSell, g.strBuy, g.strHigh, g.strLow, g.strQuoteTime};
     for (int c = 0; c < int(std::size(cells)); ++c) grid->SetSubItem(row, c, cells[c]);
   }
 }

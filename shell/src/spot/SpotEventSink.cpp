@@ -40,11 +40,8 @@ constexpr int kSpotNoticeTitles = 80026, kIssueNoticeTitles = 200064;
 }  // namespace
 
 void CSpotEventSink::StampLinkTick(E_LinkEventKind kind) {
-  std::lock_guard lock(m_session.m_csTick);
-  if (kind == E_LinkEventKind::Close)
-    m_session.m_dwLinkTick = base::GetTickCount();
-  else if (kind == E_LinkEventKind::Connect || kind == E_LinkEventKind::Read)
-    m_session.m_dwLinkTick = 0;
+  if (kind == E_LinkEventKind::Close || kind == E_LinkEventKind::Connect || kind == E_LinkEventKind::Read)
+    m_session.StampLinkTick(kind == E_LinkEventKind::Close);
 }
 
 int CSpotEventSink::PreTradeEvent(const stuLinkEvent& ev) {
@@ -79,7 +76,6 @@ int CSpotEventSink::OnQuoteEvent(const stuLinkEvent& ev) {
   if (type == '7' || type == '8') {
     m_host.ShowLoginInfo();
   } else if (type == 'b') {
-    std::lock_guard lock(m_session.m_csData);
     m_host.RefreshQuotes();
     m_host.RefreshAll();
     m_host.RefreshPositionSummary();
@@ -93,7 +89,6 @@ int CSpotEventSink::OnTradeEvent(const stuLinkEvent& ev) {
   if (!frame || frame->iErrorCode != 0) return 0;
   for (int id : kRefreshIds)
     if (frame->iMsgId == id) {
-      std::lock_guard lock(m_session.m_csData);
       m_host.RefreshAll();
       m_host.RefreshPositionSummary();
       return 0;
@@ -248,8 +243,7 @@ void CSpotEventSink::RequestView(int period, int wanted, int held, int view) {
   }
   m_host.SendQuotePacket(ChartRequest::Packet(wire, 'g', period, wanted, held));
   m_host.SendQuotePacket(ChartRequest::Packet(wire, 'a', 0, 100, 0));
-  std::lock_guard lock(m_session.m_csTick);
-  m_session.m_dwQuoteReqTick = base::GetTickCount();
+  m_session.StampQuoteTick();
 }
 
 int CSpotEventSink::AnsweredView(int period) {
@@ -271,8 +265,7 @@ void CSpotEventSink::RequestTicks(int count) {
   const std::string code = chart->GetCurrentCode();
   if (code.empty() || !SelectChartGoods(*chart, code, 0)) return;
   m_host.SendQuotePacket(ChartRequest::Packet(base::Utf8ToGbk(code), 'a', 0, count, 0));
-  std::lock_guard lock(m_session.m_csTick);
-  m_session.m_dwQuoteReqTick = base::GetTickCount();
+  m_session.StampQuoteTick();
 }
 
 void CSpotEventSink::OnChartData(int type, const void* data, int len) {

@@ -31,19 +31,16 @@ void CSpotMainContent::Init() {
                   {c.screenWidth, c.splitX, c.displayPos, c.dispBigBoard, c.dispBigBoardCode, c.dispChart});
   m_warns.SetGrid(dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_Warn")), c.account);
   m_warns.LoadWarns();
-  m_grids->FillOrderGrid();
-  m_grids->FillLimitGrid();
-  m_grids->FillCloseGrid();
-  m_grids->FillDeliveryGrid();
+  m_grids->FillGrids();
   RefreshFundsPanel();
 }
 
 void CSpotMainContent::RefreshQuotes() {
   if (closing) return;
   auto* list = dynamic_cast<CDuiGridCtrl*>(m_pDlg->GetControl("gridctrl_quote"));
-  for (const auto& [code, info] : m_session.m_mapCodeInfo) {
+  for (const stuCodeInfo& goods : m_session.GoodsCopies()) {
     if (closing) return;
-    RefreshGoodsQuote(list, *info);
+    RefreshGoodsQuote(list, goods);
   }
 }
 
@@ -68,9 +65,9 @@ void CSpotMainContent::RefreshGoodsQuote(CDuiGridCtrl* list, const stuCodeInfo& 
 }
 
 void CSpotMainContent::RefreshFundsPanel() {
-  const stuFundsView view =
-      ComputeFundsView(m_session.m_stUserFund, {m_config.client, m_session.m_vecHoldOrders.size(),
-                                                m_config.fundDisplayMode, m_config.calcRiskMode});
+  const stuFundsView view = ComputeFundsView(
+      m_session.FundCopy(),
+      {m_config.client, m_session.PositionCount(), m_config.fundDisplayMode, m_config.calcRiskMode});
   const auto values = ShowFundsView(m_pDlg, view);
   for (int kind = 1; kind <= 4; ++kind) CheckPriceWarn(m_warns, m_config.client, kind, "", values[size_t(kind - 1)], "");
 }

@@ -7,7 +7,3 @@ Color CompareColor(const std::string& newText, const std::string& oldText) {
   return n > o ? kRiseColor : n < o ? kFallColor : kFlatColor;
 }
 
-bool GoodsHasQuote(const stuCodeInfo& goods) {
-  auto known = [](const std::string& t) { return !t.empty() && t != "-"; };
-  return known(goods.strHigh) || known(goods.strLow);
-}

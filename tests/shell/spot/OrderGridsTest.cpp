@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "SpotFixture.h"
 #include "session/PriceFunctions.h"
@@ -241,4 +243,41 @@ TEST_F(OrderGridsTest, MemberPositionRowsHaveNoStopsButtonsOrMargin) {
   EXPECT_EQ(Cell(Pos(), 1, 15), "");
   // A member's own floating profit comes from the server, not from the rows.
   EXPECT_EQ(session.m_stUserFund.iFpl, 0);
+}
+
+// The grids read copies of the book and the session prices the positions: a
+// link thread filing orders and quotes while the window fills and reprices
+// races with nothing (run under the thread sanitizer), and the last fill
+// shows the records as they ended, priced once.
+TEST_F(OrderGridsTest, FillsAndRepricingRunWhileTheSessionFilesOrders) {
+  stuCodeInfo& goods = AddGoods("AG", "白银", 10);
+  Quote(goods, "101.50", "101.00");
+  CSpotOrderGrids& g = Open();
+  constexpr int kRounds = 200;
+  std::thread link([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      std::lock_guard<base::CriticalSection> lock(session.m_csData);
+      session.m_vecHoldOrders.Replace(Position(1 + i % 7, "AG", i % 2 ? 's' : 'b', 1, 10000 + i));
+      if (i % 5 == 0) session.m_vecHoldOrders.Remove(1 + (i + 3) % 7);
+      session.m_vecPendingOrders.Replace(Pending(100 + i % 3, "AG", 'b', 1, 9900));
+      goods.strSell = i % 2 ? "101.60" : "101.50";
+    }
+  });
+  for (int i = 0; i < kRounds / 4; ++i) {
+    g.FillGrids();
+    g.RefreshGoodsProfit("AG", "101.55", "101.05", i % 3, 10);
+    g.ApplyOrderAnswer(80006, 1 + i % 7);
+  }
+  link.join();
+  g.FillGrids();
+  std::lock_guard<base::CriticalSection> lock(session.m_csData);
+  ASSERT_EQ(Pos()->GetRowCount(), int(session.m_vecHoldOrders.size()) + 1);
+  double sum = 1e-8;
+  for (int r = 0; r + 1 < Pos()->GetRowCount(); ++r) {
+    const stuOrder* o = session.m_vecHoldOrders.Find(std::strtoll(Cell(Pos(), r, 2).c_str(), nullptr, 10));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(Cell(Pos(), r, 14), CSpotOrderGrids::ProfitText(o->iPl)) << r;
+    sum += o->iPl;
+  }
+  EXPECT_DOUBLE_EQ(session.m_stUserFund.iFpl, Round2(sum));
 }

@@ -113,7 +113,7 @@ TEST_F(QuickOrderTest, ARefusedConfirmationSendsNothing) {
 
 TEST_F(QuickOrderTest, MemberPositionsAndTheirTotals) {
   CDuiGridCtrl* grid = Grid(dlg, "gridctrl_memberposition");
-  FillMemberPositions(grid, session);
+  FillMemberPositions(grid, session.MemberPositionsCopy());
   ASSERT_EQ(grid->GetRowCount(), 1);
   EXPECT_EQ(grid->GetSubItemText(0, 6), "0.00");
 
@@ -126,7 +126,7 @@ TEST_F(QuickOrderTest, MemberPositionsAndTheirTotals) {
   session.m_vecMemberPositions.push_back(p);
   p.szGoodsCode = "XX";  // not a goods of the session: left out
   session.m_vecMemberPositions.push_back(p);
-  FillMemberPositions(grid, session);
+  FillMemberPositions(grid, session.MemberPositionsCopy());
   ASSERT_EQ(grid->GetRowCount(), 2);
   EXPECT_EQ(grid->GetSubItemText(0, 10), "4010.00");
   EXPECT_EQ(grid->GetSubItemText(1, 1), "2.00");

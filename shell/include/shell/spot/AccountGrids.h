@@ -1,8 +1,8 @@
 // The lower pane's account, notice and goods grids (columns from the skin):
 // fund flow, goods information, funds in/out and notice titles, each refilled
 // whole from the session's lists; and the tab selection that loads a list
-// from the server the first time its tab is shown. The fills run while the
-// caller holds the session's data lock.
+// from the server the first time its tab is shown. The fills read copies of
+// the session's lists.
 #pragma once
 
 #include <optional>

@@ -2,25 +2,28 @@
 // lists: full fills, totals rows, single-order answers and the repricing of a
 // goods' positions on every quote.
 //
-// Every call runs while the caller holds the session's data lock (m_csData);
-// each grid change of more than one step, and each read of the row it acts
-// on, holds that grid's row lock. A position's floating profit is computed
-// once per price, rounded to cents, and that one value is what its row, the
-// totals row, the record, the session total and the funds bar show.
+// Every fill works from one copy of the session's spot book, taken and
+// written under this object's own lock, so that fills from different threads
+// reach the grids in the order of their copies; each grid change of more
+// than one step, and each read of the row it acts on, holds that grid's row
+// lock. The session prices the positions: a position's floating profit is
+// computed once per price, rounded to cents, and that one value is what its
+// row, the totals row, the record, the session total and the funds bar show.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dui/DuiGridCtrl.h"
+#include "session/SpotBook.h"
 
 class CDataProcess;
 class CDlgBase;
-struct stuOrder;
-struct stuCodeInfo;
 
 class CSpotOrderGrids {
  public:
@@ -41,15 +44,12 @@ class CSpotOrderGrids {
   // The main window's closing flag; scans stop early once it is set.
   const std::atomic<bool>* pClosing = nullptr;
 
+  // The four grids from one copy of the book.
+  void FillGrids();
   void FillOrderGrid();
   void FillLimitGrid();
   void FillCloseGrid();
   void FillDeliveryGrid();
-
-  void FillOrderTotals();
-  void FillLimitTotals();
-  void FillCloseTotals();
-  void FillDeliveryTotals();
 
   // kind 1 the position grid, 2 the limit grid.
   void RemoveOrderRow(int kind, int64_t orderNumber);
@@ -59,10 +59,6 @@ class CSpotOrderGrids {
   void RefreshGoodsProfit(const std::string& code, const std::string& sellText, const std::string& buyText,
                           int direction, double contractUnit);
 
-  // Floating profit of a position at a close reference price text, in
-  // currency units rounded to cents; nothing when the price is no price.
-  static std::optional<double> PositionProfit(const stuOrder& order, const stuCodeInfo& goods,
-                                              const std::string& closeText);
   // "%.2f" of a profit, never "-0.00".
   static std::string ProfitText(double profit);
   // A copy of the data row showing the order number, read under the grid's
@@ -74,7 +70,13 @@ class CSpotOrderGrids {
  private:
   enum class Target { None, Position, Pending, Closed, Delivered };
 
-  void AddOrderRow(CDuiGridCtrl* grid, int row, stuOrder& order, const stuCodeInfo& goods);
+  CDuiGridCtrl* GridOf(Target target) const;
+  void FillFrom(const stuSpotBook& book, Target target);
+  void FillOrderTotals(const std::vector<stuOrder>& positions);
+  void FillLimitTotals(const std::vector<stuOrder>& pending);
+  void FillCloseTotals(const std::vector<stuOrder>& closed);
+  void FillDeliveryTotals(const std::vector<stuOrder>& delivered);
+  void AddOrderRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
   void AddLimitRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
   void AddCloseRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
   void AddDeliveryRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
@@ -83,14 +85,16 @@ class CSpotOrderGrids {
   // The row of the order number above the totals row, or -1 (row lock held).
   static int FindOrderRow(CDuiGridCtrl* grid, int64_t orderNumber);
   static void DropTotalsRow(CDuiGridCtrl* grid);
-  // The grid's data rows are rebuilt, then its totals (row lock held).
-  void Refill(CDuiGridCtrl* grid, Target target);
-  void WriteAnswerRow(CDuiGridCtrl* grid, Target target, stuOrder& order, const stuCodeInfo& goods);
-  Target FindOrder(int64_t orderNumber, stuOrder*& order);
+  // The grid's data rows are rebuilt from the book's rows (row lock held).
+  void Refill(CDuiGridCtrl* grid, const stuSpotBook& book, const std::vector<stuOrder>& rows, Target target);
+  void WriteAnswerRow(CDuiGridCtrl* grid, Target target, const stuOrder& order, const stuCodeInfo& goods);
+  static Target FindOrder(const stuSpotBook& book, int64_t orderNumber, const stuOrder*& order);
   bool Closing() const { return pClosing != nullptr && pClosing->load(); }
 
   CDataProcess& m_session;
   Grids m_grids;
+  // Held from taking a copy of the book to the last grid write from it.
+  std::recursive_mutex m_mutex;
   bool m_bClient;
   int m_iShowXy;
   std::string m_strBuy;

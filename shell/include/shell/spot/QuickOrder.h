@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "session/SpotBook.h"
 
 class CDataProcess;
 class CDlgBase;
@@ -30,5 +33,5 @@ void ShowQuickPrices(CDlgBase* dlg, CDataProcess& session, const std::string& co
 // went out (a request the link could not take is told in a box).
 bool SendQuickOrder(CDlgBase* dlg, CDataProcess& session, const std::string& code, bool sell);
 
-// Refills "gridctrl_memberposition" from the session's member positions (data lock held by the caller).
-void FillMemberPositions(CDuiGridCtrl* grid, CDataProcess& session);
+// Refills "gridctrl_memberposition" from a copy of the member's client positions.
+void FillMemberPositions(CDuiGridCtrl* grid, const std::vector<stuMemberPositionRow>& rows);

@@ -24,8 +24,8 @@ std::pair<std::string, std::string> SplitBoardPrice(const std::string& text);
 
 class CQuoteBoard {
  public:
-  // Builds the cells once, in display order (caller holds the session's data
-  // lock); false when the board is not shown, is built already or has no area.
+  // Builds the cells once, in display order; false when the board is not
+  // shown, is built already or has no area.
   bool Build(CControlBase* boardDiv, CDataProcess& session, const stuBoardLayout& layout);
   // One goods' quote into its cell; false when skipped.
   bool UpdateCell(const std::string& code, const std::string& sell, const std::string& buy, const std::string& high,

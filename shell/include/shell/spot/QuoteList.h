@@ -21,11 +21,7 @@ struct stuQuoteListLayout {
 
 std::vector<stuGridColumn> QuoteListColumns(const stuQuoteListLayout& layout);
 
-// The goods in display order; goods sharing a display number keep the map's
-// order, so the listing ends whatever numbers the server sends.
-std::vector<const stuCodeInfo*> GoodsInDisplayOrder(CDataProcess& session);
-
-// Columns and one row per goods (caller holds the session's data lock).
+// Columns and one row per goods, from a copy of the session's goods.
 void InitQuoteList(CDuiGridCtrl* grid, CDataProcess& session, const stuQuoteListLayout& layout);
 
 // Writes one goods' quote into its row; false when no row shows the code.

@@ -59,7 +59,7 @@ class CSpotSinkHost {
   virtual bool IsClosing() const = 0;
   // The spot chart, or null when the window has none.
   virtual CSpotChartPort* SpotChart() = 0;
-  // Called with the session's data lock held.
+  // Called without session locks; each reads copies.
   virtual void RefreshQuotes() = 0;
   virtual void RefreshAll() = 0;
   virtual void RefreshPositionSummary() = 0;

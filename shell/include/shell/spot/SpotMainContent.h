@@ -41,15 +41,14 @@ class CSpotMainContent {
  public:
   CSpotMainContent(CDataProcess& session, CDlgBase* dlg, const stuSpotMainConfig& config);
 
-  // Columns, quote list, board, the four grids, the funds bar and the alerts
-  // (caller holds the session's data lock).
+  // Columns, quote list, board, the four grids, the funds bar and the alerts.
   void Init();
   // Every goods into the quote list and board (or the quick-order prices),
-  // then the repricing of quoted goods; caller holds the quote-apply and data locks.
+  // then the repricing of quoted goods.
   void RefreshQuotes();
   // The same for the goods a burst of quotes changed, from the copies of
-  // their rows; the rows and cells of the others stay as they are. The caller
-  // holds the data lock, under which the positions' profits are repriced.
+  // their rows; the rows and cells of the others stay as they are. The
+  // session reprices the positions.
   void RefreshQuotes(const std::vector<stuCodeInfo>& rows);
   // The funds bar from the session's account, and the account alerts.
   void RefreshFundsPanel();

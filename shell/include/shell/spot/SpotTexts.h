@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dui/ControlBase.h"
-#include "session/CodeInfo.h"
 
 inline constexpr Color kRiseColor = Color::Argb(255, 255, 0, 0);
 inline constexpr Color kFallColor = Color::Argb(255, 0, 255, 0);
@@ -20,5 +19,3 @@ inline Color DirectionColor(int direction) {
 }
 // A new value against the text it replaces, both read as numbers.
 Color CompareColor(const std::string& newText, const std::string& oldText);
-// True once the goods has had a quote (its high or low is known).
-bool GoodsHasQuote(const stuCodeInfo& goods);

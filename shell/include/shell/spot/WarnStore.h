@@ -81,7 +81,7 @@ void RaiseWarn(int mode, const std::string& text);
 
 // The main window's alert hook: for a client log-in, checks the alerts of the
 // kind against the values now and raises the one that fires on the toolkit's
-// task thread, so a caller holding the quote and data locks never waits for
-// the notice or the sound; its mode or -1.
+// task thread, so a caller never waits for the notice or the sound; its mode
+// or -1.
 int CheckPriceWarn(CWarnStore& store, bool client, int kind, const std::string& code, const std::string& value,
                    const std::string& value2);
