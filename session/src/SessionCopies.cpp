@@ -102,6 +102,7 @@ stuHistoryCopy CDataProcess::TakeHistory() {
 
 std::pair<std::map<std::string, stuPositionSum>, std::vector<stuOrder>> CDataProcess::PositionsCopy() {
   Lock lock(m_csData);
+  PricePositions();
   SummarizePositions();
   return {m_mapPositionSum, std::vector<stuOrder>(m_vecHoldOrders.begin(), m_vecHoldOrders.end())};
 }

@@ -48,18 +48,23 @@ void SumFloatingProfit(const COrderList& positions, stuUserFund& fund) {
 
 }  // namespace
 
+void CDataProcess::PricePositions() {
+  Lock lock(m_csData);
+  for (const stuOrder& row : m_vecHoldOrders) {
+    const stuCodeInfo* goods = FindCodeInfo(row.szGoodsCode);
+    stuOrder* o = m_vecHoldOrders.Find(row.iOpensn);
+    if (goods == nullptr || o == nullptr) continue;
+    o->iPl = PositionProfit(*o, *goods, PositionCloseText(*o, *goods)).value_or(kNoProfit);
+  }
+}
+
 stuSpotBook CDataProcess::SpotBookCopy(bool clientAccount) {
   Lock lock(m_csData);
   stuSpotBook book;
   for (const COrderList* list : {&m_vecHoldOrders, &m_vecPendingOrders, &m_vecClosedOrders, &m_vecDeliveryOrders})
     for (const stuOrder& o : *list)
       if (const stuCodeInfo* goods = FindCodeInfo(o.szGoodsCode)) book.goods.emplace(o.szGoodsCode, *goods);
-  for (const stuOrder& row : m_vecHoldOrders) {
-    auto goods = book.goods.find(row.szGoodsCode);
-    stuOrder* o = m_vecHoldOrders.Find(row.iOpensn);
-    if (goods == book.goods.end() || o == nullptr) continue;
-    o->iPl = PositionProfit(*o, goods->second, PositionCloseText(*o, goods->second)).value_or(kNoProfit);
-  }
+  PricePositions();
   if (clientAccount) SumFloatingProfit(m_vecHoldOrders, m_stUserFund);
   book.positions = RowsOf(m_vecHoldOrders, true);
   book.pending = RowsOf(m_vecPendingOrders, true);

@@ -94,14 +94,23 @@ TEST(SessionCopies, AReceiverSlotIsGivenBackOnlyByTheWindowThatHoldsIt) {
   EXPECT_EQ(session.m_pHistoryRecv, nullptr);
 }
 
-TEST(SessionCopies, PositionsAreSummedBeforeTheyAreHandedOut) {
+// A position is handed out priced at its goods' prices, as the order grids
+// show it: a new position's floating profit is not the zero it was filed with.
+TEST(SessionCopies, PositionsArePricedAndSummedBeforeTheyAreHandedOut) {
   CDataProcess session;
-  session.AddCodeInfo(Goods("AG"));
+  std::unique_ptr<stuCodeInfo> ag = Goods("AG");
+  ag->dbAgreeUnit = 10;
+  ag->strSell = "101.50";
+  ag->strBuy = "101.00";
+  ag->strHigh = "102.00";
+  session.AddCodeInfo(std::move(ag));
   stuOrder hold;
   hold.iOpensn = 7;
   hold.szGoodsCode = "AG";
   hold.eDirection = 'b';
   hold.dbOrderAmount = 3;
+  hold.dbOpenAmount = 3;
+  hold.iHolderPrice = 10000;
   {
     std::lock_guard<CDataProcess::CriticalSection> lock(session.m_csData);
     session.m_vecHoldOrders.Replace(hold);
@@ -109,6 +118,7 @@ TEST(SessionCopies, PositionsAreSummedBeforeTheyAreHandedOut) {
   const auto [sums, orders] = session.PositionsCopy();
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0].iOpensn, 7);
+  EXPECT_DOUBLE_EQ(orders[0].iPl, 45.0);  // (101.50 - 100.00) x 3 x 10
   EXPECT_EQ(sums.size(), 1u);
 }
 

@@ -190,6 +190,8 @@ class CDataProcess {
   int64_t RemovePendingOrder(int64_t orderNumber);
   stuOrder FindHoldOrder(int64_t orderNumber);
   void SummarizePositions();
+  // Prices every position whose goods is listed at its goods' prices (SpotBook.cpp).
+  void PricePositions();
   void AddMemberPosition(const stuGoodsPosition& position);
   // Empties the four current order lists before a full order answer.
   void ClearCurrentOrders();
@@ -319,7 +321,7 @@ class CDataProcess {
   stuHistoryCopy HistoryCopy() const;
   // The same, and the history answer is marked as read.
   stuHistoryCopy TakeHistory();
-  // Sums the positions, then hands out the sums and the held orders they came from.
+  // Prices and sums the positions, then hands out the sums and the held orders they came from.
   std::pair<std::map<std::string, stuPositionSum>, std::vector<stuOrder>> PositionsCopy();
   stuStaleTabs StaleTabs() const;
 
