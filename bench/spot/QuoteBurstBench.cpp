@@ -77,9 +77,7 @@ void BM_QuoteBurstToSpotArea(benchmark::State& state) {
   for (auto _ : state) {
     const std::vector<uint8_t>& packet = bursts[round++ % 2];
     sink.OnRealQuotes(session.ApplyRealQuote(packet.data(), int(packet.size())));
-    const std::vector<stuCodeInfo> changed = host.rows.Take();
-    std::lock_guard<base::CriticalSection> lock(session.m_csData);
-    content->RefreshQuotes(changed);
+    content->RefreshQuotes(host.rows.Take());
   }
   content.reset();
   DuiSystem::Release();

@@ -215,24 +215,17 @@ CDuiGridCtrl* CSpotOrderGrids::GridOf(Target target) const {
 void CSpotOrderGrids::FillFrom(const stuSpotBook& book, Target target) {
   CDuiGridCtrl* grid = GridOf(target);
   if (grid == nullptr) return;
+  const std::vector<stuOrder>& rows = target == Target::Position  ? book.positions
+                                      : target == Target::Pending ? book.pending
+                                      : target == Target::Closed  ? book.closed
+                                                                  : book.delivered;
   std::lock_guard lock(grid->RowLock());
+  Refill(grid, book, rows, target);
   switch (target) {
-    case Target::Position:
-      Refill(grid, book, book.positions, target);
-      FillOrderTotals(book.positions);
-      break;
-    case Target::Pending:
-      Refill(grid, book, book.pending, target);
-      FillLimitTotals(book.pending);
-      break;
-    case Target::Closed:
-      Refill(grid, book, book.closed, target);
-      FillCloseTotals(book.closed);
-      break;
-    case Target::Delivered:
-      Refill(grid, book, book.delivered, target);
-      FillDeliveryTotals(book.delivered);
-      break;
+    case Target::Position: FillOrderTotals(rows); break;
+    case Target::Pending: FillLimitTotals(rows); break;
+    case Target::Closed: FillCloseTotals(rows); break;
+    case Target::Delivered: FillDeliveryTotals(rows); break;
     case Target::None: break;
   }
   grid->UpdateControl();
