@@ -41,9 +41,7 @@ std::vector<stuOrder> RowsOf(const COrderList& list, bool openKeyed) {
 // The account's floating profit of an ordinary client is its positions' sum,
 // rounded as the totals row shows it (m_csData held).
 void SumFloatingProfit(const COrderList& positions, stuUserFund& fund) {
-  double pl = kNoProfit;
-  for (const stuOrder& o : positions) pl += o.iPl;
-  fund.iFpl = Round2(pl) + 0.0;
+  fund.iFpl = Round2(SumPositions(positions).pl) + 0.0;
 }
 
 }  // namespace
@@ -91,10 +89,11 @@ stuRepricing CDataProcess::RepriceGoods(const std::string& code, const std::stri
         o->iPl = *p;
         out.priced.push_back(o->iOpensn);
       }
+      out.positions.push_back(*o);
     }
   }
   if (clientAccount) SumFloatingProfit(m_vecHoldOrders, m_stUserFund);
-  out.positions = RowsOf(m_vecHoldOrders, true);
+  out.totals = SumPositions(m_vecHoldOrders);
   out.fund = m_stUserFund;
   return out;
 }

@@ -24,11 +24,31 @@ struct stuSpotBook {
   stuUserFund fund;
 };
 
+// The sums of the positions' totals row, each started a hair above zero as
+// the row has always summed them.
+struct stuPositionTotals {
+  double amount = 1e-8, charge = 1e-8, swap = 1e-8, pl = 1e-8, bail = 1e-8;
+};
+
+template <class Rows>
+stuPositionTotals SumPositions(const Rows& positions) {
+  stuPositionTotals t;
+  for (const stuOrder& o : positions) {
+    t.amount += o.dbOpenAmount;
+    t.charge += o.iOpenCharge;
+    t.swap += o.iSumSwap;
+    t.pl += o.iPl;
+    t.bail += o.iBail;
+  }
+  return t;
+}
+
 // What a quote's pricing of a goods' positions changed.
 struct stuRepricing {
-  std::vector<stuOrder> positions;   // every position, for the totals
-  std::vector<int64_t> priced;       // the goods' positions given a profit now
+  std::vector<stuOrder> positions;   // the goods' positions
+  std::vector<int64_t> priced;       // those of them given a profit now
   std::optional<stuCodeInfo> goods;  // none when the goods is not listed
+  stuPositionTotals totals;          // over every position
   stuUserFund fund;
 };
 

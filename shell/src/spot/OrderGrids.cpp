@@ -222,7 +222,7 @@ void CSpotOrderGrids::FillFrom(const stuSpotBook& book, Target target) {
   std::lock_guard lock(grid->RowLock());
   Refill(grid, book, rows, target);
   switch (target) {
-    case Target::Position: FillOrderTotals(rows); break;
+    case Target::Position: FillOrderTotals(SumPositions(rows)); break;
     case Target::Pending: FillLimitTotals(rows); break;
     case Target::Closed: FillCloseTotals(rows); break;
     case Target::Delivered: FillDeliveryTotals(rows); break;
@@ -279,21 +279,13 @@ void WriteTotals(CDuiGridCtrl* grid, const std::vector<std::pair<int, std::strin
 
 }  // namespace
 
-void CSpotOrderGrids::FillOrderTotals(const std::vector<stuOrder>& positions) {
+void CSpotOrderGrids::FillOrderTotals(const stuPositionTotals& totals) {
   if (m_grids.position == nullptr) return;
-  double amount = 1e-8, charge = 1e-8, swap = 1e-8, pl = 1e-8, bail = 1e-8;
-  for (const stuOrder& o : positions) {
-    amount += o.dbOpenAmount;
-    charge += o.iOpenCharge;
-    swap += o.iSumSwap;
-    pl += o.iPl;
-    bail += o.iBail;
-  }
-  pl = Round2(pl) + 0.0;
+  const double pl = Round2(totals.pl) + 0.0;
   std::vector<std::pair<int, std::string>> cells{
-      {5, Qty(amount)}, {12, SumText(charge)}, {13, SumText(swap)},
+      {5, Qty(totals.amount)}, {12, SumText(totals.charge)}, {13, SumText(totals.swap)},
       {14, std::fabs(pl) <= 1e-8 ? "0.00" : FormatDecimal(false, pl, 2)}};
-  if (m_bClient) cells.emplace_back(15, SumText(bail));
+  if (m_bClient) cells.emplace_back(15, SumText(totals.bail));
   WriteTotals(m_grids.position, cells, std::make_pair(14, ValueColor(pl)));
 }
 
@@ -457,7 +449,7 @@ void CSpotOrderGrids::ApplyOrderAnswer(int msgId, int64_t orderNumber) {
       case Target::Position:
         WriteAnswerRow(grid, target, *order, goods);
         RemoveOrderRow(2, orderNumber);  // a filled limit order
-        FillOrderTotals(book.positions);
+        FillOrderTotals(SumPositions(book.positions));
         FillLimitTotals(book.pending);
         break;
       case Target::Pending:
@@ -471,7 +463,7 @@ void CSpotOrderGrids::ApplyOrderAnswer(int msgId, int64_t orderNumber) {
       case Target::Delivered:
         WriteAnswerRow(grid, target, *order, goods);
         RemoveOrderRow(1, orderNumber);
-        FillOrderTotals(book.positions);
+        FillOrderTotals(SumPositions(book.positions));
         if (target == Target::Closed) {
           std::lock_guard lock(grid->RowLock());
           FillCloseTotals(book.closed);
@@ -513,7 +505,7 @@ void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::str
         if (std::find(priced.priced.begin(), priced.priced.end(), order->iOpensn) != priced.priced.end())
           grid->SetSubItem(r, 14, ProfitText(order->iPl), ValueColor(order->iPl));
       }
-      FillOrderTotals(priced.positions);
+      FillOrderTotals(priced.totals);
     }
     if (onFloatingProfit) onFloatingProfit();
   }

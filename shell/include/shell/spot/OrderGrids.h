@@ -72,7 +72,7 @@ class CSpotOrderGrids {
 
   CDuiGridCtrl* GridOf(Target target) const;
   void FillFrom(const stuSpotBook& book, Target target);
-  void FillOrderTotals(const std::vector<stuOrder>& positions);
+  void FillOrderTotals(const stuPositionTotals& totals);
   void FillLimitTotals(const std::vector<stuOrder>& pending);
   void FillCloseTotals(const std::vector<stuOrder>& closed);
   void FillDeliveryTotals(const std::vector<stuOrder>& delivered);
