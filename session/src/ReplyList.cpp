@@ -46,3 +46,11 @@ std::list<stuReply> CDataProcess::TakeReplies() {
   m_bReplyTaskQueued = false;
   return replies;
 }
+
+stuTradeRefresh CDataProcess::TakeTradeRefresh(bool clientAccount) {
+  std::lock_guard<CriticalSection> lock(m_csData);
+  stuTradeRefresh refresh;
+  refresh.replies = TakeReplies();
+  refresh.book = SpotBookCopy(clientAccount);
+  return refresh;
+}

@@ -250,11 +250,11 @@ void CDuiHandlerMain::CheckForcedLogout() {
 
 void CDuiHandlerMain::RefreshAll() {
   if (m_bStop) return;
-  const std::list<stuReply> replies = m_pSession->TakeReplies();
-  m_spotArea->RefreshSpotFromReplies(replies);
+  const stuTradeRefresh refresh = m_pSession->TakeTradeRefresh(IsClientWindow());
+  m_spotArea->RefreshSpotFromReplies(refresh);
   if (!IsClientWindow()) m_quickOrder->RefreshMemberPositions();
   bool reload = false;
-  for (const stuReply& reply : replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
+  for (const stuReply& reply : refresh.replies) reload = reload || reply.iMsgId == kDataReloadAnswer;
   if (!reload) return;
   DuiSystem::MessageBox(m_pDlg, "您的数据需要重新加载，请退出重新登录！", "", MB_ICONINFORMATION);
   Close();

@@ -137,7 +137,8 @@ void CMainSpotArea::InitSpotContent() {
   m_spot->Init();
 }
 
-void CMainSpotArea::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
+void CMainSpotArea::RefreshSpotFromReplies(const stuTradeRefresh& refresh) {
+  const std::list<stuReply>& replies = refresh.replies;
   if (!m_spot || replies.empty()) return;
   bool funds = false, lists = false, flows = false, bank = false, notices = false, goods = false;
   for (const stuReply& reply : replies) {
@@ -153,12 +154,12 @@ void CMainSpotArea::RefreshSpotFromReplies(const std::list<stuReply>& replies) {
     if (kOrderAnswers.count(reply.iMsgId) != 0 && !reply.vecNumbers.empty()) {
       funds = flows = true;
       for (int64_t number : reply.vecNumbers)
-        m_spot->Grids().ApplyOrderAnswer(reply.iMsgId, number);
+        m_spot->Grids().ApplyOrderAnswer(refresh.book, reply.iMsgId, number);
     }
   }
   if (flows || bank) FillFundFlowGrid(Grid("gridctrl_funds"), m_session);
   if (bank) FillMoneyInOutGrid(Grid("gridctrl_moneyinout"), m_session);
-  if (lists) m_spot->Grids().FillGrids();
+  if (lists) m_spot->Grids().FillGrids(refresh.book);
   if (funds || lists) m_spot->RefreshFundsPanel();
   if (notices) FillNoticeGrid(Grid("gridctrl_notice"), m_session);
   if (goods) FillGoodsInfoGrid(Grid("gridctrl_goodsinfo"), m_session);

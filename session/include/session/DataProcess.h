@@ -95,6 +95,13 @@ struct stuReply {
   std::vector<int64_t> vecNumbers;
 };
 
+// What the trade road hands the main window in one take: the answers that
+// came since its last look and copies of the spot book as they left it.
+struct stuTradeRefresh {
+  std::list<stuReply> replies;
+  stuSpotBook book;
+};
+
 // The id of the entry that stands for answers folded away when the reply list
 // was full: its reader refills everything those answers could have changed.
 inline constexpr int kReplyRefill = 0;
@@ -285,6 +292,8 @@ class CDataProcess {
   // Takes every entry out of the list; an entry appended afterwards queues the
   // next "trademsg".
   std::list<stuReply> TakeReplies();
+  // Takes the entries with the spot book as they left it (see SpotBookCopy).
+  stuTradeRefresh TakeTradeRefresh(bool clientAccount);
 
   // --- Notices (Notices.cpp) ---
   void AddNoticeTitle(const stuUserNotice& notice);

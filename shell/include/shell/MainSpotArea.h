@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +20,7 @@ class CDuiHandlerMain;
 class CDataProcess;
 class CSpotMainContent;
 struct stuCodeInfo;
-struct stuReply;
+struct stuTradeRefresh;
 
 class CMainSpotArea {
  public:
@@ -36,8 +35,9 @@ class CMainSpotArea {
 
   // The content, once the window's split is resolved.
   void InitSpotContent();
-  // The grids, funds bar, notices and goods the session's answers changed.
-  void RefreshSpotFromReplies(const std::list<stuReply>& replies);
+  // The grids, funds bar, notices and goods the session's answers changed,
+  // the order grids from the book that came with the answers.
+  void RefreshSpotFromReplies(const stuTradeRefresh& refresh);
   // The rows and cells of the goods a burst of quotes changed.
   void RefreshQuotes(const std::vector<stuCodeInfo>& changed);
   // Every goods, from copies of their rows.

@@ -231,30 +231,11 @@ void CSpotOrderGrids::FillFrom(const stuSpotBook& book, Target target) {
   grid->UpdateControl();
 }
 
-void CSpotOrderGrids::FillGrids() {
+void CSpotOrderGrids::FillGrids() { FillGrids(m_session.SpotBookCopy(m_bClient)); }
+
+void CSpotOrderGrids::FillGrids(const stuSpotBook& book) {
   std::lock_guard lock(m_mutex);
-  const stuSpotBook book = m_session.SpotBookCopy(m_bClient);
   for (Target target : {Target::Position, Target::Pending, Target::Closed, Target::Delivered}) FillFrom(book, target);
-}
-
-void CSpotOrderGrids::FillOrderGrid() {
-  std::lock_guard lock(m_mutex);
-  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Position);
-}
-
-void CSpotOrderGrids::FillLimitGrid() {
-  std::lock_guard lock(m_mutex);
-  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Pending);
-}
-
-void CSpotOrderGrids::FillCloseGrid() {
-  std::lock_guard lock(m_mutex);
-  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Closed);
-}
-
-void CSpotOrderGrids::FillDeliveryGrid() {
-  std::lock_guard lock(m_mutex);
-  FillFrom(m_session.SpotBookCopy(m_bClient), Target::Delivered);
 }
 
 namespace {
@@ -399,9 +380,8 @@ void CSpotOrderGrids::WriteAnswerRow(CDuiGridCtrl* grid, Target target, const st
   }
 }
 
-void CSpotOrderGrids::ApplyOrderAnswer(int msgId, int64_t orderNumber) {
+void CSpotOrderGrids::ApplyOrderAnswer(const stuSpotBook& book, int msgId, int64_t orderNumber) {
   std::lock_guard fill(m_mutex);
-  const stuSpotBook book = m_session.SpotBookCopy(m_bClient);
   if (msgId == 80010) {
     RemoveOrderRow(2, orderNumber);
     if (m_grids.limit != nullptr) {

@@ -117,6 +117,22 @@ TEST_F(DispatcherTest, AnAcceptedNewOrderIsQueuedWithItsNumbers) {
   EXPECT_EQ(session.m_lstReply.front().vecNumbers, (std::vector<int64_t>{11, 12}));
 }
 
+// The main window takes the answers together with the book they left: the
+// new positions are in it, and a second take has neither answers nor stale ones.
+TEST_F(DispatcherTest, TheAnswersComeWithTheBookTheyLeft) {
+  session.m_pMainRecv = Handler(0);
+  session.m_strType = "1";
+  auto answer = OrderAnswer({Order(11, '1'), Order(12, '1')});
+  Dispatch(Frame(80006, 0, &answer));
+  const stuTradeRefresh refresh = session.TakeTradeRefresh(true);
+  ASSERT_EQ(refresh.replies.size(), 1u);
+  EXPECT_EQ(refresh.replies.front().vecNumbers, (std::vector<int64_t>{11, 12}));
+  std::vector<int64_t> positions;
+  for (const stuOrder& o : refresh.book.positions) positions.push_back(o.iOpensn);
+  EXPECT_EQ(positions, (std::vector<int64_t>{11, 12}));
+  EXPECT_TRUE(session.TakeTradeRefresh(true).replies.empty());
+}
+
 TEST_F(DispatcherTest, AClosingTradeIsShownAtOnceUnlessTheCloseDialogIsOpen) {
   session.m_pMainRecv = Handler(0);
   session.m_strType = "1";

@@ -13,10 +13,15 @@ namespace {
 class OrderGridsTest : public SpotFixture {
  protected:
   CSpotOrderGrids& Open(bool client = true, const std::string& layout = "dlg_spot") {
+    clientAccount = client;
     dlg = Window(layout);
     InitOrderGridColumns(dlg, {client, 1920, 1200, 1, 0, 0});
     grids = std::make_unique<CSpotOrderGrids>(session, CSpotOrderGrids::FindGrids(dlg, client), client);
     return *grids;
+  }
+  // A single-order answer with the book as the session holds it now.
+  void Answer(CSpotOrderGrids& g, int msgId, int64_t number) {
+    g.ApplyOrderAnswer(session.SpotBookCopy(clientAccount), msgId, number);
   }
   CDuiGridCtrl* Pos() { return grids->grids().position; }
   CDuiGridCtrl* Lim() { return grids->grids().limit; }
@@ -41,6 +46,7 @@ class OrderGridsTest : public SpotFixture {
   }
 
   CDlgBase* dlg = nullptr;
+  bool clientAccount = true;
   std::unique_ptr<CSpotOrderGrids> grids;
 };
 
@@ -48,10 +54,7 @@ class OrderGridsTest : public SpotFixture {
 
 TEST_F(OrderGridsTest, EmptyListsLeaveOnlyTheTotalsRows) {
   CSpotOrderGrids& g = Open();
-  g.FillOrderGrid();
-  g.FillLimitGrid();
-  g.FillCloseGrid();
-  g.FillDeliveryGrid();
+  g.FillGrids();
   for (auto* grid : {g.grids().position, g.grids().limit, g.grids().close, g.grids().delivery}) {
     ASSERT_EQ(grid->GetRowCount(), 1);
     EXPECT_EQ(Cell(grid, 0, 0), "合计：");
@@ -85,7 +88,7 @@ TEST_F(OrderGridsTest, PositionProfitBySideAndPrice) {
     Quote(goods, c.sell, c.buy);
     session.m_vecHoldOrders.Replace(Position(number++, "AG", c.side, c.amount, 10000));
     CSpotOrderGrids& g = Open();
-    g.FillOrderGrid();
+    g.FillGrids();
     ASSERT_EQ(Pos()->GetRowCount(), 2);
     EXPECT_EQ(Cell(Pos(), 0, 11), c.side == 'b' ? c.sell : c.buy);
     EXPECT_EQ(Cell(Pos(), 0, 14), c.shown);
@@ -98,7 +101,7 @@ TEST_F(OrderGridsTest, APositionWithoutQuotesShowsItsHoldingPriceAndNoProfit) {
   AddGoods("AG", "白银");
   session.m_vecHoldOrders.Replace(Position(7, "AG", 'b', 1, 12345));
   CSpotOrderGrids& g = Open();
-  g.FillOrderGrid();
+  g.FillGrids();
   EXPECT_EQ(Cell(Pos(), 0, 11), "123.45");
   EXPECT_EQ(Cell(Pos(), 0, 14), "0.00");
   EXPECT_EQ(Cell(Pos(), 1, 14), "0.00");
@@ -120,7 +123,7 @@ TEST_F(OrderGridsTest, EveryShownProfitIsTheOneRoundedValueOfItsRecord) {
   CSpotOrderGrids& g = Open();
   int refreshed = 0;
   g.onFloatingProfit = [&] { ++refreshed; };
-  g.FillOrderGrid();
+  g.FillGrids();
   Quote(goods, "101.41", "101.02", 0);
   g.RefreshGoodsProfit("AG", goods.strSell, goods.strBuy, 0, goods.dbAgreeUnit);
   EXPECT_EQ(refreshed, 1);
@@ -145,9 +148,7 @@ TEST_F(OrderGridsTest, SingleOrderAnswers) {
   session.m_vecPendingOrders.Replace(Pending(21, "AG", 'b', 2, 9900));
   session.m_vecPendingOrders.Replace(Pending(22, "AG", 's', 1, 10300));
   CSpotOrderGrids& g = Open();
-  g.FillOrderGrid();
-  g.FillLimitGrid();
-  g.FillCloseGrid();
+  g.FillGrids();
   ASSERT_EQ(Lim()->GetRowCount(), 3);
 
   // A modification changes only stop-loss and take-profit of a position.
@@ -156,7 +157,7 @@ TEST_F(OrderGridsTest, SingleOrderAnswers) {
   changed.iTpPrice = 11000;
   session.m_vecHoldOrders.Replace(changed);
   const std::string profit = Cell(Pos(), 0, 14);
-  g.ApplyOrderAnswer(80008, 11);
+  Answer(g, 80008, 11);
   EXPECT_EQ(Cell(Pos(), 0, 8), "95.00");
   EXPECT_EQ(Cell(Pos(), 0, 10), "110.00");
   EXPECT_EQ(Cell(Pos(), 0, 14), profit);
@@ -165,7 +166,7 @@ TEST_F(OrderGridsTest, SingleOrderAnswers) {
   // A filled limit order arrives as a position: its limit row goes, a position row comes.
   session.m_vecPendingOrders.Remove(21);
   session.m_vecHoldOrders.Replace(Position(21, "AG", 'b', 2, 9900));
-  g.ApplyOrderAnswer(80034, 21);
+  Answer(g, 80034, 21);
   ASSERT_EQ(Pos()->GetRowCount(), 3);
   EXPECT_EQ(Cell(Pos(), 1, 2), "21");
   EXPECT_EQ(Cell(Pos(), 2, 0), "合计：");
@@ -175,16 +176,16 @@ TEST_F(OrderGridsTest, SingleOrderAnswers) {
   EXPECT_EQ(Cell(Lim(), 1, 5), "1.00");
 
   // The same answer again rewrites the row where it stands instead of adding one.
-  g.ApplyOrderAnswer(80006, 21);
+  Answer(g, 80006, 21);
   EXPECT_EQ(Pos()->GetRowCount(), 3);
   EXPECT_EQ(Cell(Pos(), 1, 2), "21");
 
   // A cancellation removes only its own limit row.
   session.m_vecPendingOrders.Replace(Pending(23, "AG", 'b', 4, 9800));
-  g.ApplyOrderAnswer(80006, 23);
+  Answer(g, 80006, 23);
   ASSERT_EQ(Lim()->GetRowCount(), 3);
   session.m_vecPendingOrders.Remove(22);
-  g.ApplyOrderAnswer(80010, 22);
+  Answer(g, 80010, 22);
   ASSERT_EQ(Lim()->GetRowCount(), 2);
   EXPECT_EQ(Cell(Lim(), 0, 2), "23");
   EXPECT_EQ(Cell(Lim(), 1, 5), "4.00");
@@ -197,7 +198,7 @@ TEST_F(OrderGridsTest, SingleOrderAnswers) {
   closed.iClosePrice = 10150;
   closed.iPl = 1500;
   session.m_vecClosedOrders.Replace(closed);
-  g.ApplyOrderAnswer(80006, 11);
+  Answer(g, 80006, 11);
   ASSERT_EQ(Pos()->GetRowCount(), 2);
   EXPECT_EQ(Cell(Pos(), 0, 2), "21");
   CDuiGridCtrl* close = g.grids().close;
@@ -211,11 +212,11 @@ TEST_F(OrderGridsTest, OrderNumbersBeyondThirtyTwoBitsNeverMatchTheirLowBits) {
   AddGoods("AG", "白银");
   session.m_vecPendingOrders.Replace(Pending(7, "AG", 'b', 1, 9900));
   CSpotOrderGrids& g = Open();
-  g.FillLimitGrid();
+  g.FillGrids();
   const int64_t wide = (int64_t(1) << 32) + 7;
   g.RemoveOrderRow(2, wide);
-  g.ApplyOrderAnswer(80010, wide);
-  g.ApplyOrderAnswer(80006, wide);
+  Answer(g, 80010, wide);
+  Answer(g, 80006, wide);
   ASSERT_EQ(Lim()->GetRowCount(), 2);
   EXPECT_FALSE(CSpotOrderGrids::FindOrderRowCopy(Lim(), wide));
   const std::optional<GridRowInfo> row = CSpotOrderGrids::FindOrderRowCopy(Lim(), 7);
@@ -233,7 +234,7 @@ TEST_F(OrderGridsTest, MemberPositionRowsHaveNoStopsButtonsOrMargin) {
   p.iSlPrice = 9000;
   session.m_vecHoldOrders.Replace(p);
   CSpotOrderGrids& g = Open(false, "dlg_spot_member");
-  g.FillOrderGrid();
+  g.FillGrids();
   ASSERT_EQ(Pos()->GetColumnCount(), 17);
   for (int c : {8, 10, 15}) EXPECT_EQ(Cell(Pos(), 0, c), "") << c;
   GridItemInfo cell;
@@ -266,7 +267,7 @@ TEST_F(OrderGridsTest, FillsAndRepricingRunWhileTheSessionFilesOrders) {
   for (int i = 0; i < kRounds / 4; ++i) {
     g.FillGrids();
     g.RefreshGoodsProfit("AG", "101.55", "101.05", i % 3, 10);
-    g.ApplyOrderAnswer(80006, 1 + i % 7);
+    Answer(g, 80006, 1 + i % 7);
   }
   link.join();
   g.FillGrids();

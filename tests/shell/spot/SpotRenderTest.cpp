@@ -34,10 +34,7 @@ TEST_F(SpotRenderTest, GridsFundsAndQuotesDrawInTheirColours) {
   UpdateQuoteListRow(Grid(dlg, "gridctrl_quote"), "AU", "398.20", "397.80", "401.00", "396.00", "10:15:00", 1);
   InitOrderGridColumns(dlg, {true, 1280, 1280, 0, 0, 0});
   CSpotOrderGrids grids(session, CSpotOrderGrids::FindGrids(dlg, true), true);
-  grids.FillOrderGrid();
-  grids.FillLimitGrid();
-  grids.FillCloseGrid();
-  grids.FillDeliveryGrid();
+  grids.FillGrids();
   session.m_stUserFund.iBalance = 1000000;
   session.m_stUserFund.iUsed = 200000;
   session.m_stUserFund.dbCustomerBailCallLevel = 100;

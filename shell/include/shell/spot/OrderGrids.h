@@ -2,9 +2,10 @@
 // lists: full fills, totals rows, single-order answers and the repricing of a
 // goods' positions on every quote.
 //
-// Every fill works from one copy of the session's spot book, taken and
-// written under this object's own lock, so that fills from different threads
-// reach the grids in the order of their copies; each grid change of more
+// Every fill works from a copy of the session's spot book and writes under
+// this object's own lock, so that fills from different threads do not
+// interleave (a quote's repricing takes its copy under that lock; the trade
+// road's book comes with its answers); each grid change of more
 // than one step, and each read of the row it acts on, holds that grid's row
 // lock. The session prices the positions: a position's floating profit is
 // computed once per price, rounded to cents, and that one value is what its
@@ -44,17 +45,15 @@ class CSpotOrderGrids {
   // The main window's closing flag; scans stop early once it is set.
   const std::atomic<bool>* pClosing = nullptr;
 
-  // The four grids from one copy of the book.
+  // The four grids from a copy of the book taken now, or from the one given.
   void FillGrids();
-  void FillOrderGrid();
-  void FillLimitGrid();
-  void FillCloseGrid();
-  void FillDeliveryGrid();
+  void FillGrids(const stuSpotBook& book);
 
   // kind 1 the position grid, 2 the limit grid.
   void RemoveOrderRow(int kind, int64_t orderNumber);
-  // One order of a single-order answer (80006, 80008, 80010, 80034, 80039).
-  void ApplyOrderAnswer(int msgId, int64_t orderNumber);
+  // One order of a single-order answer (80006, 80008, 80010, 80034, 80039),
+  // from the book that came with it.
+  void ApplyOrderAnswer(const stuSpotBook& book, int msgId, int64_t orderNumber);
   // Reprices a goods' positions and pending orders from its price texts.
   void RefreshGoodsProfit(const std::string& code, const std::string& sellText, const std::string& buyText,
                           int direction, double contractUnit);
