@@ -1,4 +1,4 @@
-// The spot window's position grid: refilling it with 1000 positions, and one
+// The spot window's order grids: refilling them with 1000 positions, and one
 // quote repricing 200 positions of a goods with their profits and totals.
 #include <benchmark/benchmark.h>
 
@@ -36,14 +36,14 @@ struct Bench {
 void BM_RefillPositionGrid1000(benchmark::State& state) {
   Bench b(1000, 20);
   if (b.dlg == nullptr) return state.SkipWithError("spot test skin not found");
-  for (auto _ : state) b.grids->FillOrderGrid();
+  for (auto _ : state) b.grids->FillGrids();
 }
 BENCHMARK(BM_RefillPositionGrid1000)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_QuoteRepricing200Positions(benchmark::State& state) {
   Bench b(200, 1);
   if (b.dlg == nullptr) return state.SkipWithError("spot test skin not found");
-  b.grids->FillOrderGrid();
+  b.grids->FillGrids();
   int tick = 0;
   for (auto _ : state) {
     const std::string sell = tick % 2 ? "101.70" : "101.30";
