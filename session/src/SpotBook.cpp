@@ -77,24 +77,20 @@ stuRepricing CDataProcess::RepriceGoods(const std::string& code, const std::stri
   Lock lock(m_csData);
   stuRepricing out;
   if (const stuCodeInfo* goods = FindCodeInfo(code)) {
-    out.goods = *goods;
+    out.bListed = true;
     stuCodeInfo priced = *goods;
     priced.dbAgreeUnit = contractUnit;
     for (const stuOrder& row : m_vecHoldOrders) {
       if (row.szGoodsCode != code) continue;
       stuOrder* o = m_vecHoldOrders.Find(row.iOpensn);
       if (o == nullptr) continue;
-      // A price that is no price leaves the profit it had.
-      if (std::optional<double> p = PositionProfit(*o, priced, o->eDirection == 'b' ? sellText : buyText)) {
-        o->iPl = *p;
-        out.priced.push_back(o->iOpensn);
-      }
-      out.positions.push_back(*o);
+      const std::optional<double> p = PositionProfit(*o, priced, o->eDirection == 'b' ? sellText : buyText);
+      if (p) o->iPl = *p;
+      out.positions.push_back({o->iOpensn, o->eDirection, o->iPl, p.has_value()});
     }
   }
   if (clientAccount) SumFloatingProfit(m_vecHoldOrders, m_stUserFund);
   out.totals = SumPositions(m_vecHoldOrders);
-  out.fund = m_stUserFund;
   return out;
 }
 

@@ -43,13 +43,19 @@ stuPositionTotals SumPositions(const Rows& positions) {
   return t;
 }
 
+// One of a goods' positions as a quote priced it.
+struct stuPricedPosition {
+  int64_t iOpensn = 0;
+  char eDirection = 0;
+  double iPl = 0;
+  bool bPriced = false;  // given a profit now; a price that is no price leaves the one it had
+};
+
 // What a quote's pricing of a goods' positions changed.
 struct stuRepricing {
-  std::vector<stuOrder> positions;   // the goods' positions
-  std::vector<int64_t> priced;       // those of them given a profit now
-  std::optional<stuCodeInfo> goods;  // none when the goods is not listed
-  stuPositionTotals totals;          // over every position
-  stuUserFund fund;
+  bool bListed = false;                      // the goods is listed
+  std::vector<stuPricedPosition> positions;  // the goods' positions
+  stuPositionTotals totals;                  // over every position
 };
 
 // A member's client position with the decimals of its goods.

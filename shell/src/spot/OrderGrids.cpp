@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "dui/DlgBase.h"
@@ -467,23 +468,20 @@ void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::str
     const stuRepricing priced = m_session.RepriceGoods(code, sellText, buyText, contractUnit, m_bClient);
     {
       std::lock_guard lock(grid->RowLock());
-      auto position = [&](int64_t number) -> const stuOrder* {
-        for (const stuOrder& o : priced.positions)
-          if (o.iOpensn == number) return &o;
-        return nullptr;
-      };
+      std::unordered_map<int64_t, const stuPricedPosition*> position;
+      for (const stuPricedPosition& o : priced.positions) position.emplace(o.iOpensn, &o);
       const int columns = grid->GetColumnCount();
       const int rows = grid->GetRowCount();
-      for (int r = 0; r < rows && priced.goods && !Closing(); ++r) {
+      for (int r = 0; r < rows && priced.bListed && !Closing(); ++r) {
         GridRowInfo info;
         if (!grid->GetRowInfo(r, info) || int(info.items.size()) != columns) break;
         if (info.items[0].title == kTotals) break;
         if (info.items[0].title != code) continue;
-        const stuOrder* order = position(CellNumber(grid, r, kOrderColumn));
-        if (order == nullptr) continue;
-        grid->SetSubItem(r, 11, order->eDirection == 'b' ? sellText : buyText, dirColor);
-        if (std::find(priced.priced.begin(), priced.priced.end(), order->iOpensn) != priced.priced.end())
-          grid->SetSubItem(r, 14, ProfitText(order->iPl), ValueColor(order->iPl));
+        auto found = position.find(CellNumber(grid, r, kOrderColumn));
+        if (found == position.end()) continue;
+        const stuPricedPosition& order = *found->second;
+        grid->SetSubItem(r, 11, order.eDirection == 'b' ? sellText : buyText, dirColor);
+        if (order.bPriced) grid->SetSubItem(r, 14, ProfitText(order.iPl), ValueColor(order.iPl));
       }
       FillOrderTotals(priced.totals);
     }
