@@ -1,4 +1,5 @@
 #include "session/SlDataStore.h"
+#include "session/quote/QuoteReaders.h"
 
 #include <algorithm>
 #include <charconv>

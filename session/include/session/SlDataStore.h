@@ -23,7 +23,15 @@
 
 #include "base/TickCount.h"
 #include "session/SendResult.h"
-#include "session/quote/QuoteReaders.h"
+#include "session/quote/QuoteRecords.h"
+
+// The readers' results (session/quote/QuoteReaders.h, which brings the wire schema).
+struct SQuoteListPage;
+struct SDealDetails;
+struct STickSeries;
+struct SKLineSeries;
+struct STrendSeries;
+struct SMarketSetup;
 
 namespace google::protobuf {
 class MessageLite;

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "session/SlDataStore.h"
+#include "session/quote/QuoteReaders.h"
 
 namespace {
 bool SameCode(const std::string& a, const std::string& b) { return !a.empty() && strcasecmp(a.c_str(), b.c_str()) == 0; }

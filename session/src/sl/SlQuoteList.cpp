@@ -7,6 +7,7 @@
 #include "base/TickCount.h"
 #include "base/Trace.h"
 #include "session/SlDataStore.h"
+#include "session/quote/QuoteReaders.h"
 #include "session/quote/QuoteRequests.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "session/QuoteBytes.h"
 #include "session/QuoteEvent.h"
 #include "session/WireText.h"
-#include "session/quote/QuoteReaders.h"
+#include "session/quote/QuoteRead.h"
 #include "shell/MainActions.h"
 #include "session/sl/SlRecords.h"
 

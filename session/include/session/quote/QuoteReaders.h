@@ -15,36 +15,8 @@
 
 #include "qx_quote.pb.h"
 #include "qx_tradeserver_out_struct_sl.pb.h"
+#include "session/quote/QuoteRead.h"
 #include "session/quote/QuoteRecords.h"
-
-using QuoteBytes = std::span<const uint8_t>;
-
-// Largest uncompressed body accepted: well above a 1000-row list page
-// (218,008 bytes), far below what a hostile stated size could ask for.
-inline constexpr uint32_t kQuoteUnzipCeiling = 16u << 20;
-
-enum class EQuoteError {
-  None,
-  Truncated,    // fewer bytes than the head announces, or no whole head
-  ShortBody,    // a body shorter than its own fixed head
-  ZipTooShort,  // a compressed body without its stated size and one byte of data
-  ZipSize,      // a stated uncompressed size of 0 or above the ceiling
-  ZipData,      // a zlib stream that does not inflate into the stated size
-  NotRead,      // a type that this reader does not decode
-};
-const char* QuoteErrorName(EQuoteError error);
-
-template <class T>
-struct QuoteRead {
-  EQuoteError error = EQuoteError::None;
-  T value{};
-  explicit operator bool() const { return error == EQuoteError::None; }
-};
-
-template <class T>
-QuoteRead<T> QuoteFailure(EQuoteError error) {
-  return {error, T{}};
-}
 
 // A whole packet split into its type and its body of exactly L bytes.
 struct SQuotePacketView {
@@ -107,17 +79,6 @@ struct SKLineSeries {
 };
 QuoteRead<SKLineSeries> ReadKLines(QuoteBytes body);
 QuoteRead<SKLineSeries> ReadKLinesZip(QuoteBytes body);
-
-// 'g': the spot chart's bars after code, decimals and period.
-struct SKDataSeries {
-  std::string strCode;
-  uint8_t cDecimals = 0;
-  uint16_t uiPeriod = 0;
-  std::vector<stuKDataItem> bars;
-};
-QuoteRead<SKDataSeries> ReadKData(QuoteBytes body);
-// 'a': the spot chart's ticks.
-QuoteRead<std::vector<stuStkDataItem>> ReadStkData(QuoteBytes body);
 
 // 't', 'u' / 'T': one day's time-share.
 struct STrendSeries {

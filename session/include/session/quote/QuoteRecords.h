@@ -6,8 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+// A received quote-link body, read in place.
+using QuoteBytes = std::span<const uint8_t>;
 
 // Sizes of the packed wire records and heads.
 inline constexpr size_t kQuoteDataSize = 218;
