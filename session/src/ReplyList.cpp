@@ -51,6 +51,7 @@ stuTradeRefresh CDataProcess::TakeTradeRefresh(bool clientAccount) {
   std::lock_guard<CriticalSection> lock(m_csData);
   stuTradeRefresh refresh;
   refresh.replies = TakeReplies();
-  refresh.book = SpotBookCopy(clientAccount);
+  // Without answers the window has nothing to show from the book.
+  if (!refresh.replies.empty()) refresh.book = SpotBookCopy(clientAccount);
   return refresh;
 }

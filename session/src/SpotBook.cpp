@@ -24,8 +24,10 @@ std::optional<double> PositionProfit(const stuOrder& order, const stuCodeInfo& g
 
 std::string PositionCloseText(const stuOrder& order, const stuCodeInfo& goods) {
   if (!GoodsHasQuote(goods)) return FormatTicks("", order.iHolderPrice, goods.iMinDecimal);
-  return order.eDirection == 's' ? goods.strBuy : goods.strSell;
+  return CloseSideText(order.eDirection, goods.strSell, goods.strBuy);
 }
+
+double FloatingProfit(const stuPositionTotals& totals) { return Round2(totals.pl) + 0.0; }
 
 namespace {
 
@@ -36,12 +38,6 @@ std::vector<stuOrder> RowsOf(const COrderList& list, bool openKeyed) {
   for (const stuOrder& row : list)
     if (const stuOrder* rec = list.Find(openKeyed ? row.iOpensn : row.iCloseSn)) rows.push_back(*rec);
   return rows;
-}
-
-// The account's floating profit of an ordinary client is its positions' sum,
-// rounded as the totals row shows it (m_csData held).
-void SumFloatingProfit(const COrderList& positions, stuUserFund& fund) {
-  fund.iFpl = Round2(SumPositions(positions).pl) + 0.0;
 }
 
 }  // namespace
@@ -63,12 +59,12 @@ stuSpotBook CDataProcess::SpotBookCopy(bool clientAccount) {
     for (const stuOrder& o : *list)
       if (const stuCodeInfo* goods = FindCodeInfo(o.szGoodsCode)) book.goods.emplace(o.szGoodsCode, *goods);
   PricePositions();
-  if (clientAccount) SumFloatingProfit(m_vecHoldOrders, m_stUserFund);
+  // An ordinary client's floating profit is its positions' sum.
+  if (clientAccount) m_stUserFund.iFpl = FloatingProfit(SumPositions(m_vecHoldOrders));
   book.positions = RowsOf(m_vecHoldOrders, true);
   book.pending = RowsOf(m_vecPendingOrders, true);
   book.closed = RowsOf(m_vecClosedOrders, false);
   book.delivered = RowsOf(m_vecDeliveryOrders, false);
-  book.fund = m_stUserFund;
   return book;
 }
 
@@ -84,13 +80,13 @@ stuRepricing CDataProcess::RepriceGoods(const std::string& code, const std::stri
       if (row.szGoodsCode != code) continue;
       stuOrder* o = m_vecHoldOrders.Find(row.iOpensn);
       if (o == nullptr) continue;
-      const std::optional<double> p = PositionProfit(*o, priced, o->eDirection == 'b' ? sellText : buyText);
+      const std::optional<double> p = PositionProfit(*o, priced, CloseSideText(o->eDirection, sellText, buyText));
       if (p) o->iPl = *p;
       out.positions.push_back({o->iOpensn, o->eDirection, o->iPl, p.has_value()});
     }
   }
-  if (clientAccount) SumFloatingProfit(m_vecHoldOrders, m_stUserFund);
   out.totals = SumPositions(m_vecHoldOrders);
+  if (clientAccount) m_stUserFund.iFpl = FloatingProfit(out.totals);
   return out;
 }
 

@@ -292,7 +292,8 @@ class CDataProcess {
   // Takes every entry out of the list; an entry appended afterwards queues the
   // next "trademsg".
   std::list<stuReply> TakeReplies();
-  // Takes the entries with the spot book as they left it (see SpotBookCopy).
+  // Takes the entries with the spot book as they left it (see SpotBookCopy);
+  // no book when there are none.
   stuTradeRefresh TakeTradeRefresh(bool clientAccount);
 
   // --- Notices (Notices.cpp) ---

@@ -1,6 +1,6 @@
 // The spot market's orders as the windows show them, handed out as copies:
-// the four lists in the order of their rows, the goods they name and the
-// account's funds, with every position priced at its goods' prices. The
+// the four lists in the order of their rows and the goods they name, with
+// every position priced at its goods' prices. The
 // session prices the positions, so that a position's row, the totals, the
 // funds bar and the order dialogs' usable funds all show one value.
 #pragma once
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "session/FundRecords.h"
 #include "session/CodeInfo.h"
 #include "session/OrderRecords.h"
 
@@ -21,7 +20,6 @@ inline constexpr double kNoProfit = 1e-8;
 struct stuSpotBook {
   std::vector<stuOrder> positions, pending, closed, delivered;
   std::map<std::string, stuCodeInfo> goods;  // the listed goods the rows name
-  stuUserFund fund;
 };
 
 // The sums of the positions' totals row, each started a hair above zero as
@@ -51,6 +49,9 @@ struct stuPricedPosition {
   bool bPriced = false;  // given a profit now; a price that is no price leaves the one it had
 };
 
+// The positions' floating profit as the totals row and the account show it.
+double FloatingProfit(const stuPositionTotals& totals);
+
 // What a quote's pricing of a goods' positions changed.
 struct stuRepricing {
   bool bListed = false;                      // the goods is listed
@@ -69,6 +70,11 @@ bool GoodsHasQuote(const stuCodeInfo& goods);
 // Floating profit of a position at a close reference price text, in
 // currency units rounded to cents; nothing when the price is no price.
 std::optional<double> PositionProfit(const stuOrder& order, const stuCodeInfo& goods, const std::string& closeText);
-// The price a position is closed at now: what the other side pays, or its
-// holding price while its goods has no quote.
+// Of a goods' two price texts, the one a position of that side closes at: a
+// buy is sold at the sell price, a sell bought back at the buy price.
+inline const std::string& CloseSideText(char direction, const std::string& sellText, const std::string& buyText) {
+  return direction == 's' ? buyText : sellText;
+}
+// The price a position is closed at now, or its holding price while its
+// goods has no quote.
 std::string PositionCloseText(const stuOrder& order, const stuCodeInfo& goods);

@@ -186,20 +186,23 @@ void CSpotOrderGrids::DropTotalsRow(CDuiGridCtrl* grid) {
 }
 
 void CSpotOrderGrids::Refill(CDuiGridCtrl* grid, const stuSpotBook& book, const std::vector<stuOrder>& rows,
-                             Target target) {
+                             AddRow add) {
   std::lock_guard lock(grid->RowLock());
   grid->ClearItems();
-  for (const stuOrder& row : rows) {
-    auto goods = book.goods.find(row.szGoodsCode);
-    if (goods == book.goods.end()) continue;
-    switch (target) {
-      case Target::Position: AddOrderRow(grid, grid->GetRowCount(), row, goods->second); break;
-      case Target::Pending: AddLimitRow(grid, grid->GetRowCount(), row, goods->second); break;
-      case Target::Closed: AddCloseRow(grid, grid->GetRowCount(), row, goods->second); break;
-      case Target::Delivered: AddDeliveryRow(grid, grid->GetRowCount(), row, goods->second); break;
-      case Target::None: break;
-    }
+  for (const stuOrder& row : rows)
+    if (auto goods = book.goods.find(row.szGoodsCode); goods != book.goods.end())
+      (this->*add)(grid, grid->GetRowCount(), row, goods->second);
+}
+
+CSpotOrderGrids::AddRow CSpotOrderGrids::AddRowOf(Target target) {
+  switch (target) {
+    case Target::Position: return &CSpotOrderGrids::AddOrderRow;
+    case Target::Pending: return &CSpotOrderGrids::AddLimitRow;
+    case Target::Closed: return &CSpotOrderGrids::AddCloseRow;
+    case Target::Delivered: return &CSpotOrderGrids::AddDeliveryRow;
+    case Target::None: break;
   }
+  return nullptr;
 }
 
 CDuiGridCtrl* CSpotOrderGrids::GridOf(Target target) const {
@@ -221,7 +224,7 @@ void CSpotOrderGrids::FillFrom(const stuSpotBook& book, Target target) {
                                       : target == Target::Closed  ? book.closed
                                                                   : book.delivered;
   std::lock_guard lock(grid->RowLock());
-  Refill(grid, book, rows, target);
+  Refill(grid, book, rows, AddRowOf(target));
   switch (target) {
     case Target::Position: FillOrderTotals(SumPositions(rows)); break;
     case Target::Pending: FillLimitTotals(rows); break;
@@ -263,7 +266,7 @@ void WriteTotals(CDuiGridCtrl* grid, const std::vector<std::pair<int, std::strin
 
 void CSpotOrderGrids::FillOrderTotals(const stuPositionTotals& totals) {
   if (m_grids.position == nullptr) return;
-  const double pl = Round2(totals.pl) + 0.0;
+  const double pl = FloatingProfit(totals);
   std::vector<std::pair<int, std::string>> cells{
       {5, Qty(totals.amount)}, {12, SumText(totals.charge)}, {13, SumText(totals.swap)},
       {14, std::fabs(pl) <= 1e-8 ? "0.00" : FormatDecimal(false, pl, 2)}};
@@ -372,23 +375,14 @@ void CSpotOrderGrids::WriteAnswerRow(CDuiGridCtrl* grid, Target target, const st
   DropTotalsRow(grid);
   if (row >= 0) grid->DeleteRow(row);
   const int at = row >= 0 ? row : grid->GetRowCount();
-  switch (target) {
-    case Target::Position: AddOrderRow(grid, at, order, goods); break;
-    case Target::Pending: AddLimitRow(grid, at, order, goods); break;
-    case Target::Closed: AddCloseRow(grid, at, order, goods); break;
-    case Target::Delivered: AddDeliveryRow(grid, at, order, goods); break;
-    case Target::None: break;
-  }
+  if (AddRow add = AddRowOf(target)) (this->*add)(grid, at, order, goods);
 }
 
 void CSpotOrderGrids::ApplyOrderAnswer(const stuSpotBook& book, int msgId, int64_t orderNumber) {
   std::lock_guard fill(m_mutex);
   if (msgId == 80010) {
     RemoveOrderRow(2, orderNumber);
-    if (m_grids.limit != nullptr) {
-      std::lock_guard lock(m_grids.limit->RowLock());
-      FillLimitTotals(book.pending);
-    }
+    FillLimitTotals(book.pending);
     return;
   }
   const stuOrder* order = nullptr;
@@ -445,13 +439,10 @@ void CSpotOrderGrids::ApplyOrderAnswer(const stuSpotBook& book, int msgId, int64
         WriteAnswerRow(grid, target, *order, goods);
         RemoveOrderRow(1, orderNumber);
         FillOrderTotals(SumPositions(book.positions));
-        if (target == Target::Closed) {
-          std::lock_guard lock(grid->RowLock());
+        if (target == Target::Closed)
           FillCloseTotals(book.closed);
-        } else {
-          std::lock_guard lock(grid->RowLock());
+        else
           FillDeliveryTotals(book.delivered);
-        }
         break;
       case Target::None: break;
     }
@@ -480,7 +471,7 @@ void CSpotOrderGrids::RefreshGoodsProfit(const std::string& code, const std::str
         auto found = position.find(CellNumber(grid, r, kOrderColumn));
         if (found == position.end()) continue;
         const stuPricedPosition& order = *found->second;
-        grid->SetSubItem(r, 11, order.eDirection == 'b' ? sellText : buyText, dirColor);
+        grid->SetSubItem(r, 11, CloseSideText(order.eDirection, sellText, buyText), dirColor);
         if (order.bPriced) grid->SetSubItem(r, 14, ProfitText(order.iPl), ValueColor(order.iPl));
       }
       FillOrderTotals(priced.totals);

@@ -79,13 +79,16 @@ class CSpotOrderGrids {
   void AddLimitRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
   void AddCloseRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
   void AddDeliveryRow(CDuiGridCtrl* grid, int row, const stuOrder& order, const stuCodeInfo& goods);
+  using AddRow = void (CSpotOrderGrids::*)(CDuiGridCtrl*, int, const stuOrder&, const stuCodeInfo&);
+  // How a grid of the target writes one order's row; null for none.
+  static AddRow AddRowOf(Target target);
   void PutButton(CDuiGridCtrl* grid, int row, int column, const char* tag, const std::string& name,
                  const std::string& image);
   // The row of the order number above the totals row, or -1 (row lock held).
   static int FindOrderRow(CDuiGridCtrl* grid, int64_t orderNumber);
   static void DropTotalsRow(CDuiGridCtrl* grid);
   // The grid's data rows are rebuilt from the book's rows (row lock held).
-  void Refill(CDuiGridCtrl* grid, const stuSpotBook& book, const std::vector<stuOrder>& rows, Target target);
+  void Refill(CDuiGridCtrl* grid, const stuSpotBook& book, const std::vector<stuOrder>& rows, AddRow add);
   void WriteAnswerRow(CDuiGridCtrl* grid, Target target, const stuOrder& order, const stuCodeInfo& goods);
   static Target FindOrder(const stuSpotBook& book, int64_t orderNumber, const stuOrder*& order);
   bool Closing() const { return pClosing != nullptr && pClosing->load(); }
